@@ -1,0 +1,24 @@
+#pragma once
+// The game's resources: a table filled from the imported JAR, or, while that table is empty,
+// the files of the extracted data folder.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace j2me {
+
+// Resource name (bytes, compared bytewise) to the resource's bytes; owns them for the process.
+using ResourceTable = std::map<std::string, std::vector<uint8_t>, std::less<>>;
+
+ResourceTable& resourceTable();
+// The extracted data folder read in folder mode (UTF-8 path).
+std::string& dataDir();
+
+// Looks up a resource by name (UTF-8, leading '/' already removed) and appends nothing on
+// failure: `out` receives exactly the resource's bytes when true is returned.
+bool readResource(std::string_view name, std::vector<uint8_t>& out);
+
+} // namespace j2me
