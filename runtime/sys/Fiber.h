@@ -52,12 +52,12 @@ private:
     };
 
     void* savedStackPointer_ = nullptr;
-    void* mapping_ = nullptr;       // guard page plus stack; null for the thread fiber
+    void* mapping_ = nullptr; // guard page plus stack; null for the thread fiber
     std::size_t mappingSize_ = 0;
-    const void* stackBottom_ = nullptr;  // lowest usable address, for the sanitizer
+    const void* stackBottom_ = nullptr; // lowest usable address, for the sanitizer
     std::size_t stackSize_ = 0;
-    void* fakeStack_ = nullptr;      // AddressSanitizer's per-fiber bookkeeping
-    ExceptionState exceptions_;      // the C++ runtime's caught-exception chain of this fiber
+    void* fakeStack_ = nullptr; // AddressSanitizer's per-fiber bookkeeping
+    ExceptionState exceptions_; // the C++ runtime's caught-exception chain of this fiber
     Entry entry_ = nullptr;
     void* argument_ = nullptr;
 };

@@ -185,7 +185,7 @@ std::unique_ptr<Fiber> Fiber::create(std::size_t stackReserve, Entry entry, void
     auto* top = reinterpret_cast<std::uintptr_t*>(static_cast<char*>(mapping) + mappingSize);
     std::uintptr_t* frame = top - 10;
     std::memset(frame, 0, 10 * sizeof(std::uintptr_t));
-    frame[0] = 0x1F80 | (std::uintptr_t{0x037F} << 32); // default MXCSR and x87 control word
+    frame[0] = 0x1F80 | (std::uintptr_t{0x037F} << 32);                // default MXCSR and x87 control word
     frame[3] = reinterpret_cast<std::uintptr_t>(fiber.get());          // r13: argument
     frame[4] = reinterpret_cast<std::uintptr_t>(&vpFiberEntry);        // r12: entry
     frame[7] = reinterpret_cast<std::uintptr_t>(&vp_fiber_trampoline); // return address
@@ -193,7 +193,9 @@ std::unique_ptr<Fiber> Fiber::create(std::size_t stackReserve, Entry entry, void
     return fiber;
 }
 
-void Fiber::runEntry(Fiber* self) { self->entry_(self->argument_); }
+void Fiber::runEntry(Fiber* self) {
+    self->entry_(self->argument_);
+}
 
 void Fiber::switchTo() {
     Fiber* from = running();

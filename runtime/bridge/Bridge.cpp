@@ -1,0 +1,247 @@
+#include "runtime/bridge/Bridge.h"
+
+#include "runtime/lang/Exceptions.h"
+#include "runtime/lang/Log.h"
+#include "runtime/lang/Scheduler.h"
+#include "runtime/lang/System.h"
+
+namespace j2me {
+
+namespace {
+
+struct BridgeState {
+    GameBinding game;
+    PortSettings port;
+};
+
+BridgeState& bridge() {
+    static BridgeState* state = new BridgeState();
+    return *state;
+}
+
+constexpr int32_t screenHeight = 480;
+constexpr int32_t playState = 6;
+
+Canvas* currentCanvasHook() {
+    return currentGameCanvas();
+}
+
+bool isGameThreadHook(Ref<Object> runnable) {
+    const GameBinding& game = bridge().game;
+    return game.isGameCanvas != nullptr && game.isGameCanvas(runnable.get());
+}
+
+bool recordPaintHook() {
+    return gameInPlay();
+}
+
+void applyPortSettings() {
+    const GameBinding& game = bridge().game;
+    if (game.applyPortSettings != nullptr) {
+        game.applyPortSettings(bridge().port);
+    }
+}
+
+// Runs a call into the current game canvas on the main fiber, swallowing Java exceptions.
+template <class Call> void notifyCanvasQuietly(Call call) {
+    if (!display().gameStarted) {
+        return;
+    }
+    Canvas* canvas = currentGameCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    Ref<Canvas> held = Ref<Canvas>::retain(canvas);
+    try {
+        call(held);
+    } catch (JavaThrow&) {
+    }
+}
+
+void deliverKey(const char* eventName, int32_t code, bool pressed) {
+    if (!display().gameStarted) {
+        return;
+    }
+    Canvas* canvas = currentGameCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    Ref<Canvas> held = Ref<Canvas>::retain(canvas);
+    deliverEvent(eventName, [&] {
+        if (pressed) {
+            held->keyPressed(code);
+        } else {
+            held->keyReleased(code);
+        }
+    });
+}
+
+} // namespace
+
+Canvas* currentGameCanvas() {
+    Displayable* current = display().currentDisplayable.get();
+    const GameBinding& game = bridge().game;
+    if (current == nullptr || game.isGameCanvas == nullptr || !game.isGameCanvas(current)) {
+        return nullptr;
+    }
+    return dynamic_cast<Canvas*>(current);
+}
+
+void configurePort(int32_t width, bool interpolation, bool portMenus) {
+    BridgeState& state = bridge();
+    bool started = display().gameStarted;
+    bool widthChanged = started && width != state.port.width;
+    state.port.width = width;
+    state.port.interpolation = interpolation;
+    if (!started) {
+        state.port.portMenus = portMenus;
+    }
+    if (started) {
+        applyPortSettings();
+    }
+    if (widthChanged && state.game.widthChanged != nullptr) {
+        state.game.widthChanged();
+    }
+}
+
+const PortSettings& portSettings() {
+    return bridge().port;
+}
+
+void startGame(const GameBinding& game) {
+    DisplayState& screen = display();
+    if (screen.gameStarted) {
+        return;
+    }
+    screen.gameStarted = true;
+    bridge().game = game;
+    System::out();
+
+    SchedulerHooks hooks;
+    hooks.currentCanvas = currentCanvasHook;
+    hooks.runRunnable = game.runRunnable;
+    hooks.isGameThread = isGameThreadHook;
+    hooks.recordPaint = recordPaintHook;
+    installScheduler(hooks);
+    scheduler().paintCanvas = paintCanvas;
+
+    for (void (*initialise)() : game.staticInitialisers) {
+        initialise();
+    }
+    applyPortSettings();
+    ensureScreen(bridge().port.width, screenHeight);
+    screen.theMIDlet = game.createMIDlet();
+    try {
+        screen.theMIDlet->startApp();
+        if (Canvas* canvas = currentGameCanvas()) {
+            Ref<Canvas>::retain(canvas)->showNotify();
+        }
+    } catch (JavaThrow& thrown) {
+        logLine("startApp: " + describe(thrown));
+    }
+    createFibers();
+}
+
+bool gameFinished() {
+    return display().gameEnded;
+}
+
+void runTick() {
+    DisplayState& screen = display();
+    if (!screen.gameStarted || screen.gameEnded) {
+        return;
+    }
+    ensureScreen(bridge().port.width, screenHeight);
+    if (!stepGame()) {
+        screen.gameEnded = true;
+    }
+}
+
+void deliverKeyPressed(int32_t code) {
+    deliverKey("keyPressed", code, true);
+}
+void deliverKeyReleased(int32_t code) {
+    deliverKey("keyReleased", code, false);
+}
+
+void pauseGame() {
+    notifyCanvasQuietly([](const Ref<Canvas>& canvas) { canvas->hideNotify(); });
+}
+
+void resumeGame() {
+    notifyCanvasQuietly([](const Ref<Canvas>& canvas) { canvas->showNotify(); });
+}
+
+void destroyGame() {
+    DisplayState& screen = display();
+    if (!screen.gameStarted || screen.gameEnded || !screen.theMIDlet) {
+        return;
+    }
+    try {
+        Ref<MIDlet> midlet = screen.theMIDlet;
+        midlet->destroyApp(true);
+    } catch (JavaThrow&) {
+    }
+}
+
+bool gameInPlay() {
+    const GameBinding& game = bridge().game;
+    return display().gameStarted && game.screenState != nullptr && game.screenState() == playState;
+}
+
+Picture currentPicture() {
+    const Image* image = display().screenImage.get();
+    if (image == nullptr) {
+        return {};
+    }
+    return {image->pixels.data(), image->width, image->height};
+}
+
+void ensureScreen(int32_t width, int32_t height) {
+    DisplayState& screen = display();
+    Ref<Image> old = screen.screenImage;
+    if (old && old->width == width && old->height == height) {
+        return;
+    }
+    Ref<Image> fresh = Image::createImage(width, height);
+    std::fill(fresh->pixels.begin(), fresh->pixels.end(), 0xFF000000u);
+    if (old) {
+        // The old picture stays centred horizontally; columns it does not reach stay black.
+        const int32_t shift = (width - old->width) / 2;
+        const int32_t rows = std::min(old->height, height);
+        for (int32_t y = 0; y < rows; ++y) {
+            for (int32_t x = 0; x < old->width; ++x) {
+                int32_t column = shift + x;
+                if (column >= 0 && column < width) {
+                    fresh->pixels[static_cast<std::size_t>(y) * width + column] =
+                        old->pixels[static_cast<std::size_t>(y) * old->width + x];
+                }
+            }
+        }
+    }
+    screen.screenGraphics = fresh->getGraphics();
+    screen.screenImage = fresh;
+}
+
+void paintCanvas(Canvas* canvas) {
+    DisplayState& screen = display();
+    scheduler().repaintPending = false;
+    Ref<Graphics> g = screen.screenGraphics;
+    if (!g || canvas == nullptr) {
+        return;
+    }
+    g->translateX = 0;
+    g->translateY = 0;
+    g->clipX = 0;
+    g->clipY = 0;
+    g->clipW = g->target->width;
+    g->clipH = g->target->height;
+    Ref<Canvas> held = Ref<Canvas>::retain(canvas);
+    try {
+        held->paint(g);
+    } catch (JavaThrow& thrown) {
+        logLine("uncaught in paint: " + describe(thrown));
+    }
+}
+
+} // namespace j2me

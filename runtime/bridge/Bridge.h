@@ -1,0 +1,69 @@
+#pragma once
+// The operations the hosts drive the game through, all called on the host's one thread.
+//
+// The runtime knows no game class: the game plugs in through a GameBinding that names its static
+// initialisers, its MIDlet factory, how to recognise its canvas and run its threads, its screen
+// state, and where its port settings live.
+
+#include "runtime/lang/Object.h"
+#include "runtime/lcdui/Display.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace j2me {
+
+struct PortSettings {
+    int32_t width = 800;
+    bool interpolation = false;
+    bool portMenus = true;
+};
+
+struct GameBinding {
+    // Run once each at start, in this order, before the MIDlet is made.
+    std::vector<void (*)()> staticInitialisers;
+    Ref<MIDlet> (*createMIDlet)() = nullptr;
+    // Is this object of the game canvas class (the one whose run() is the game thread)?
+    bool (*isGameCanvas)(Object* object) = nullptr;
+    // Runs a started thread's runnable (the game's canvas base class runs; others do nothing).
+    void (*runRunnable)(Ref<Object> runnable) = nullptr;
+    // The game's screen state; 6 is play.
+    int32_t (*screenState)() = nullptr;
+    // Copies the port settings into the game's statics (at start, and on every later change).
+    void (*applyPortSettings)(const PortSettings& settings) = nullptr;
+    // Lays the game out again after the logical width changed while running.
+    void (*widthChanged)() = nullptr;
+};
+
+// Stores the logical width, the in-between switch and (before start only) the PC-options switch.
+void configurePort(int32_t width, bool interpolation, bool portMenus);
+const PortSettings& portSettings();
+
+void startGame(const GameBinding& game);
+bool gameFinished();
+void runTick();
+double tickSeconds();
+void deliverKeyPressed(int32_t code);
+void deliverKeyReleased(int32_t code);
+void pauseGame();
+void resumeGame();
+void destroyGame();
+bool gameInPlay();
+
+struct Picture {
+    const uint32_t* pixels = nullptr; // null before the screen exists
+    int32_t width = 0;
+    int32_t height = 0;
+};
+Picture currentPicture();
+
+// Makes sure the screen image has this size; a new screen keeps the old picture centred
+// horizontally, cut at the sides when narrower, black elsewhere.
+void ensureScreen(int32_t width, int32_t height);
+// The paint driver: paints the canvas into the screen image.
+void paintCanvas(Canvas* canvas);
+
+// The game canvas that is current, or null.
+Canvas* currentGameCanvas();
+
+} // namespace j2me

@@ -1,0 +1,84 @@
+#pragma once
+// Java threads as fibers on the host's one thread, driven by a virtual millisecond clock.
+//
+// The game thread runs on its own fiber; the host resumes it once per world tick (stepGame), and
+// it hands control back at its next frame boundary: a paint through serviceRepaints, a sleep with
+// a repaint pending, or 100 virtual milliseconds of sleeping. Every other started thread is a
+// service thread that gets one turn per tick, running until it sleeps, yields or ends. Nothing
+// reads real time once the game has started, so equal inputs at equal ticks replay identically.
+//
+// Calls from code on the host's own (main) fiber, such as startApp or a key event, never switch
+// to the main fiber itself: there, sleep and yield only advance the clock, and serviceRepaints
+// paints without ending the tick.
+
+#include "runtime/lang/Object.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace j2me {
+
+namespace sys {
+class Fiber;
+}
+class Canvas;
+class Thread;
+
+// How the scheduler reaches the game without knowing its classes.
+struct SchedulerHooks {
+    Canvas* (*currentCanvas)() = nullptr; // the current game canvas, or null
+    void (*runRunnable)(Ref<Object> runnable) = nullptr;
+    bool (*isGameThread)(Ref<Object> runnable) = nullptr;
+    bool (*recordPaint)() = nullptr; // may this paint be recorded for in-between pictures
+};
+
+struct ServiceThread {
+    Ref<Object> runnable;
+    std::unique_ptr<sys::Fiber> fiber; // null when its stack could not be reserved
+    sys::Fiber* returnFiber = nullptr;
+    bool finished = false;
+};
+
+struct SchedulerState {
+    bool installed = false;
+    SchedulerHooks hooks;
+    sys::Fiber* mainFiber = nullptr;
+    std::unique_ptr<sys::Fiber> gameFiber;
+    Ref<Object> gameRunnable;
+    bool gameThreadEnded = false;
+    std::vector<std::unique_ptr<ServiceThread>> serviceThreads;
+    ServiceThread* currentService = nullptr;
+    int64_t clockNow = 1000000;
+    int64_t clockReading = -1;
+    int64_t lastFrameBoundary = 1000000;
+    int64_t lastTickLength = 71;
+    bool repaintPending = false;
+    // Set while an in-between picture should be shown instead of the screen; a tick clears it.
+    bool showInBetween = false;
+    // Paints a canvas into the screen; installed by the display layer.
+    void (*paintCanvas)(Canvas* canvas) = nullptr;
+};
+
+inline constexpr std::size_t gameFiberStackReserve = 0x800000;
+inline constexpr std::size_t serviceFiberStackReserve = 0x100000;
+
+// The process-wide scheduler state.
+SchedulerState& scheduler();
+
+// Entry points of the Java side.
+void startThread(Ref<Thread> thread);
+void sleep(int64_t ms);
+void yieldThread();
+void serviceRepaints(Canvas* canvas);
+
+// Entry points of the host bridge.
+void installScheduler(const SchedulerHooks& hooks);
+void createFibers();
+bool stepGame();
+double tickSeconds();
+// Runs a Java call on the main fiber; an escaping Java exception is logged as
+// "uncaught in <name>: <exception>" and goes no further.
+void deliverEvent(const char* name, const std::function<void()>& action);
+
+} // namespace j2me

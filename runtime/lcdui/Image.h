@@ -1,0 +1,34 @@
+#pragma once
+// A rectangle of 32-bit pixels 0xAARRGGBB (not premultiplied), rows top to bottom. Drawing code and
+// the presentation read the fields directly.
+
+#include "runtime/lang/Object.h"
+
+#include <vector>
+
+namespace j2me {
+
+class Graphics;
+class String;
+
+class Image final : public Object {
+public:
+    // A blank mutable image of opaque white pixels; a size of 0 or less raises
+    // IllegalArgumentException "image size".
+    static Ref<Image> createImage(int32_t width, int32_t height);
+
+    // A new Graphics drawing into this image; an immutable image raises IllegalStateException.
+    Ref<Graphics> getGraphics();
+
+    int32_t getWidth() const { return width; }
+    int32_t getHeight() const { return height; }
+    bool isMutable() const { return mutableImage; }
+
+    int32_t width = 0;
+    int32_t height = 0;
+    bool mutableImage = false;
+    bool hasAlpha = false;
+    std::vector<uint32_t> pixels;
+};
+
+} // namespace j2me
