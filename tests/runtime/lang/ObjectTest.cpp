@@ -53,7 +53,8 @@ TEST(References, ReleasingTheLastReferenceFreesTheGraphItOwns) {
 TEST(References, SelfAssignmentAndAssignmentFromAnOwnedFieldAreSafe) {
     int live = 0;
     Ref<Tracked> a = make<Tracked>(&live);
-    a = a;
+    Ref<Tracked>& same = a;
+    a = same;
     EXPECT_EQ(a->referenceCount(), 1);
     a->next = make<Tracked>(&live);
     // The new target is taken before the old one (which owns it) is released.
