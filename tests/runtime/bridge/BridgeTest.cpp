@@ -14,7 +14,8 @@ void fillScreenColumns(const Ref<Graphics>& g) {
     Image& image = *g->target.get();
     for (int32_t y = 0; y < image.height; ++y) {
         for (int32_t x = 0; x < image.width; ++x) {
-            image.pixels[static_cast<std::size_t>(y) * image.width + x] = 0xFF000000u | static_cast<uint32_t>(x);
+            image.pixels[static_cast<std::size_t>(y) * image.width + x] =
+                0xFF000000u | static_cast<uint32_t>(x);
         }
     }
 }
@@ -29,13 +30,19 @@ TEST_F(GameTest, StartRunsInitialisersThenTheMidletThenShowNotify) {
     GameBinding game = binding();
     static std::vector<std::string>* calls = nullptr;
     calls = &order;
-    game.staticInitialisers = {[] { calls->push_back("init first"); }, [] { calls->push_back("init second"); }};
-    world().onStart = [&] { order.push_back("inside startApp, screen " + std::to_string(currentPicture().width)); };
+    game.staticInitialisers = {[] { calls->push_back("init first"); },
+                               [] {
+                                   calls->push_back("init second");
+                               }};
+    world().onStart = [&] {
+        order.push_back("inside startApp, screen " + std::to_string(currentPicture().width));
+    };
     configurePort(854, true, false);
     EXPECT_EQ(currentPicture().pixels, nullptr); // no screen before the start
     startGame(game);
     order.insert(order.end(), canvas().events.begin(), canvas().events.end());
-    EXPECT_EQ(order, (std::vector<std::string>{"init first", "init second", "inside startApp, screen 854", "show"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"init first", "init second", "inside startApp, screen 854", "show"}));
     ASSERT_EQ(world().portUpdates.size(), 1u);
     EXPECT_EQ(world().portUpdates[0].width, 854);
     EXPECT_TRUE(world().portUpdates[0].interpolation);
@@ -49,7 +56,9 @@ TEST_F(GameTest, StartRunsInitialisersThenTheMidletThenShowNotify) {
 }
 
 TEST_F(GameTest, AThrowingStartAppIsLoggedAndTheGameThreadStillRuns) {
-    world().onStart = [] { raise("java.lang.RuntimeException", "no data"); };
+    world().onStart = [] {
+        raise("java.lang.RuntimeException", "no data");
+    };
     loopPaintingEvery(20);
     start();
     EXPECT_EQ(log(), std::vector<std::string>{"startApp: java.lang.RuntimeException: no data"});
@@ -59,7 +68,9 @@ TEST_F(GameTest, AThrowingStartAppIsLoggedAndTheGameThreadStillRuns) {
 }
 
 TEST_F(GameTest, AThrowingFirstShowNotifyIsLoggedLikeStartApp) {
-    canvas().onShow = [] { throwNullPointer(); };
+    canvas().onShow = [] {
+        throwNullPointer();
+    };
     start();
     EXPECT_EQ(log(), std::vector<std::string>{"startApp: java.lang.NullPointerException"});
 }

@@ -63,7 +63,9 @@ TEST_F(GameTest, ARepaintRequestIsPaintedAtTheNextSleepAndEndsTheTick) {
 
 TEST_F(GameTest, TheClockReadsTheStartValueInStartAppAndOnTheGameThread) {
     std::vector<int64_t> readings;
-    world().onStart = [&] { readings.push_back(System::currentTimeMillis()); };
+    world().onStart = [&] {
+        readings.push_back(System::currentTimeMillis());
+    };
     canvas().body = [&] {
         readings.push_back(System::currentTimeMillis());
         for (;;) {
@@ -80,13 +82,16 @@ TEST_F(GameTest, ServiceThreadsTakeOneTurnPerTickAndTheirSleepsStopNoClock) {
     Ref<Helper> helper = make<Helper>();
     helper->body = [&] {
         for (int turn = 0;; ++turn) {
-            turns.push_back("service " + std::to_string(turn) + " at " + std::to_string(System::currentTimeMillis()));
+            turns.push_back("service " + std::to_string(turn) + " at " +
+                            std::to_string(System::currentTimeMillis()));
             Thread::sleep(1000);
         }
     };
     // A second thread of the game canvas class is a service thread too: the game thread is taken.
     Ref<TestCanvas> secondCanvas = make<TestCanvas>();
-    secondCanvas->body = [&] { turns.push_back("second canvas thread ran"); };
+    secondCanvas->body = [&] {
+        turns.push_back("second canvas thread ran");
+    };
     world().onStart = [&] {
         make<Thread>(helper)->start();
         make<Thread>(secondCanvas)->start();
@@ -105,13 +110,17 @@ TEST_F(GameTest, ServiceThreadsTakeOneTurnPerTickAndTheirSleepsStopNoClock) {
 TEST_F(GameTest, AServiceThreadStartedDuringATurnWaitsForTheNextTick) {
     std::vector<std::string> turns;
     Ref<Helper> late = make<Helper>();
-    late->body = [&] { turns.push_back("late"); };
+    late->body = [&] {
+        turns.push_back("late");
+    };
     Ref<Helper> starter = make<Helper>();
     starter->body = [&] {
         turns.push_back("starter");
         make<Thread>(late)->start();
     };
-    world().onStart = [&] { make<Thread>(starter)->start(); };
+    world().onStart = [&] {
+        make<Thread>(starter)->start();
+    };
     loopPaintingEvery(20);
     start();
     runTick();
@@ -135,7 +144,9 @@ TEST_F(GameTest, AGameThreadThatThrowsEndsTheGameAtItsTick) {
 }
 
 TEST_F(GameTest, AGameThreadThatReturnsEndsTheGame) {
-    canvas().body = [] { Thread::sleep(20); };
+    canvas().body = [] {
+        Thread::sleep(20);
+    };
     start();
     runTick();
     EXPECT_TRUE(gameFinished());
@@ -153,7 +164,9 @@ TEST_F(GameTest, WithoutAGameThreadTheFirstTickEndsTheGame) {
 TEST_F(GameTest, AServiceThreadThatThrowsEndsAloneAndTheOthersGoOn) {
     std::vector<std::string> turns;
     Ref<Helper> failing = make<Helper>();
-    failing->body = [] { raise("java.lang.IllegalStateException", "closed player"); };
+    failing->body = [] {
+        raise("java.lang.IllegalStateException", "closed player");
+    };
     Ref<Helper> steady = make<Helper>();
     steady->body = [&] {
         for (;;) {
@@ -169,7 +182,8 @@ TEST_F(GameTest, AServiceThreadThatThrowsEndsAloneAndTheOthersGoOn) {
     start();
     runTick();
     runTick();
-    EXPECT_EQ(log(), std::vector<std::string>{"service thread ended: java.lang.IllegalStateException: closed player"});
+    EXPECT_EQ(log(), std::vector<std::string>{
+                         "service thread ended: java.lang.IllegalStateException: closed player"});
     EXPECT_EQ(turns, (std::vector<std::string>{"steady", "steady"}));
     EXPECT_FALSE(gameFinished());
 }
@@ -210,13 +224,16 @@ TEST_F(GameTest, AnExceptionHandledAcrossATickStaysWithItsFiber) {
             Thread::sleep(100);
         }
     };
-    canvas().onKey = [](int32_t) { raise("java.lang.RuntimeException", "key side"); };
+    canvas().onKey = [](int32_t) {
+        raise("java.lang.RuntimeException", "key side");
+    };
     start();
     runTick();
     deliverKeyPressed(-1); // throws and is caught on the main fiber meanwhile
     runTick();
     EXPECT_EQ(seen, std::vector<std::string>{"java.lang.RuntimeException: game side"});
-    EXPECT_EQ(log(), std::vector<std::string>{"uncaught in keyPressed: java.lang.RuntimeException: key side"});
+    EXPECT_EQ(log(),
+              std::vector<std::string>{"uncaught in keyPressed: java.lang.RuntimeException: key side"});
 }
 
 } // namespace

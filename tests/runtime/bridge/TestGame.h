@@ -102,7 +102,9 @@ inline void TestMIDlet::destroyApp(bool unconditional) {
 
 inline GameBinding binding() {
     GameBinding game;
-    game.createMIDlet = [] { return Ref<MIDlet>(make<TestMIDlet>()); };
+    game.createMIDlet = [] {
+        return Ref<MIDlet>(make<TestMIDlet>());
+    };
     game.isGameCanvas = [](Object* object) {
         return dynamic_cast<TestCanvas*>(object) != nullptr && dynamic_cast<Helper*>(object) == nullptr;
     };
@@ -111,9 +113,15 @@ inline GameBinding binding() {
             Ref<TestCanvas>::retain(canvas)->run();
         }
     };
-    game.screenState = [] { return world().screenState; };
-    game.applyPortSettings = [](const PortSettings& settings) { world().portUpdates.push_back(settings); };
-    game.widthChanged = [] { ++world().widthChanges; };
+    game.screenState = [] {
+        return world().screenState;
+    };
+    game.applyPortSettings = [](const PortSettings& settings) {
+        world().portUpdates.push_back(settings);
+    };
+    game.widthChanged = [] {
+        ++world().widthChanges;
+    };
     return game;
 }
 

@@ -23,8 +23,8 @@ TEST(Digest, NumbersAreSignExtendedAndListed) {
         expected = (expected ^ v) * P;
     }
     EXPECT_EQ(digest.hash, expected);
-    EXPECT_EQ(lines, (std::vector<std::string>{"n.a=18446744073709551615", "n.b=18446744073709551614", "n.c=1",
-                                               "n.d=5"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"n.a=18446744073709551615", "n.b=18446744073709551614",
+                                               "n.c=1", "n.d=5"}));
 }
 
 TEST(Digest, NullAndEmptyStringsDiffer) {

@@ -70,7 +70,8 @@ TEST(ByteArrayStreams, ReadSkipAndMarkFollowTheirLimits) {
     EXPECT_EQ(in->available(), 2);
     EXPECT_EQ(in->skip(100), 2);
     EXPECT_EQ(in->available(), 0);
-    EXPECT_EQ(thrownBy([&] { in->read(target, 2, 3); }), "java.lang.ArrayIndexOutOfBoundsException: 2 (length 4)");
+    EXPECT_EQ(thrownBy([&] { in->read(target, 2, 3); }),
+              "java.lang.ArrayIndexOutOfBoundsException: 2 (length 4)");
     EXPECT_EQ(thrownBy([&] { in->read(nullptr, 0, 0); }), "java.lang.NullPointerException");
 }
 
@@ -80,7 +81,8 @@ TEST(ByteArrayStreams, AWindowEndsAtTheArrayEvenWhenAskedForMore) {
     EXPECT_EQ(in->read(), 3);
     in->reset(); // the mark starts at the offset
     EXPECT_EQ(in->read(), 3);
-    EXPECT_EQ(thrownBy([] { make<ByteArrayInputStream>(Arr<int8_t>(), 0, 1); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownBy([] { make<ByteArrayInputStream>(Arr<int8_t>(), 0, 1); }),
+              "java.lang.NullPointerException");
 }
 
 TEST(DataStreams, ReadsAreBigEndianAndSigned) {

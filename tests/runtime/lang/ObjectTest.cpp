@@ -25,7 +25,9 @@ struct Tracked : Object {
 struct Base : Object {};
 struct Derived : Base {};
 
-std::string javaText(const JavaThrow& thrown) { return describe(thrown); }
+std::string javaText(const JavaThrow& thrown) {
+    return describe(thrown);
+}
 
 template <class Body> std::string thrownBy(Body body) {
     try {
@@ -148,7 +150,9 @@ TEST(IntArithmetic, DivisionRemainderAndShiftsFollowJava) {
     EXPECT_EQ(thrownBy([] { irem(1, 0); }), "java.lang.ArithmeticException: / by zero");
 }
 
-std::vector<int32_t> values(const Arr<int32_t>& array) { return {array->begin(), array->end()}; }
+std::vector<int32_t> values(const Arr<int32_t>& array) {
+    return {array->begin(), array->end()};
+}
 
 Arr<int32_t> sequence(int32_t length) {
     Arr<int32_t> array = newArray<int32_t>(length);

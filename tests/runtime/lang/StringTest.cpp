@@ -1,5 +1,5 @@
-#include "runtime/lang/Exceptions.h"
 #include "runtime/lang/String.h"
+#include "runtime/lang/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@ using namespace j2me;
 
 namespace {
 
-Ref<String> s(std::u16string_view text) { return make<String>(std::u16string(text)); }
+Ref<String> s(std::u16string_view text) {
+    return make<String>(std::u16string(text));
+}
 
 template <class Body> std::string thrownBy(Body body) {
     try {
@@ -55,14 +57,15 @@ TEST(Strings, IndexOfFollowsTheJavaRules) {
         int32_t expected;
     };
     const Case cases[] = {
-        {u"hello", u"", -100, 0},   {u"hello", u"lo", -100, 3}, {u"hello", u"hello!", -100, -1},
-        {u"hello", u"", 99, 5},     {u"hello", u"x", 99, -1},   {u"hello", u"l", -7, 2},
-        {u"hello", u"l", 3, 3},     {u"hello", u"", 2, 2},      {u"hello", u"h", 1, -1},
-        {u"hello", u"", 5, 5},      {u"", u"", 0, 0},
+        {u"hello", u"", -100, 0}, {u"hello", u"lo", -100, 3}, {u"hello", u"hello!", -100, -1},
+        {u"hello", u"", 99, 5},   {u"hello", u"x", 99, -1},   {u"hello", u"l", -7, 2},
+        {u"hello", u"l", 3, 3},   {u"hello", u"", 2, 2},      {u"hello", u"h", 1, -1},
+        {u"hello", u"", 5, 5},    {u"", u"", 0, 0},
     };
     for (const Case& c : cases) {
         Ref<String> haystack = s(c.haystack);
-        int32_t found = c.from == -100 ? haystack->indexOf(s(c.needle)) : haystack->indexOf(s(c.needle), c.from);
+        int32_t found =
+            c.from == -100 ? haystack->indexOf(s(c.needle)) : haystack->indexOf(s(c.needle), c.from);
         EXPECT_EQ(found, c.expected) << toUtf8(c.haystack) << " / " << toUtf8(c.needle) << " from " << c.from;
     }
     EXPECT_EQ(thrownBy([] { s(u"a")->indexOf(nullptr); }), "java.lang.NullPointerException");
@@ -154,7 +157,7 @@ TEST(Integers, ToStringCoversTheWholeRange) {
 
 TEST(Integers, ParseIntAcceptsAndRejectsLikeCldc) {
     struct Case {
-        const char* text; // null for a null String
+        const char* text;    // null for a null String
         const char* outcome; // the value, or the exception's toString()
     };
     const Case cases[] = {
