@@ -275,3 +275,9 @@ TEST_F(ResourceStreams, ANonEmptyTableNeverFallsBackToTheFolder) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(ResourceStreams, AFolderIsNotAResource) {
+    EXPECT_FALSE(make<Object>()->getClass()->getResourceAsStream(fromBytes("/sub")));
+}
+} // namespace
