@@ -37,4 +37,14 @@ bool inflateRaw(std::span<const uint8_t> input, std::vector<uint8_t>& out, Outpu
 // read nor checked. Input shorter than two bytes fails.
 bool inflateZlib(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound = {});
 
+// Bytes a fixed output buffer needs past the bound, as room for the decoder to work in.
+inline constexpr std::size_t inflateWorkingRoom = 267;
+
+// inflateZlib into a caller's buffer, for output whose size is known beforehand: at most
+// buffer.size() - inflateWorkingRoom bytes are kept, output past that fails or is dropped as
+// `overflow` says, and `stored` tells how many were kept. The buffer's contents past `stored` are
+// unspecified. Saves growing (and zero-filling) a vector for large images.
+bool inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer, Overflow overflow,
+                     std::size_t& stored);
+
 } // namespace j2me

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 namespace j2me {
 namespace {
@@ -342,11 +343,13 @@ bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, 
     if (chunks.imageData.size() < 2 || bytesNeeded > maxInflatedSize(chunks.imageData.size() - 2)) {
         return false;
     }
-    std::vector<uint8_t> decoded;
-    // The bound plus the decoder's working room, so the buffer never moves while it fills.
-    decoded.reserve(static_cast<std::size_t>(bytesNeeded) + 512);
-    if (!inflateZlib(chunks.imageData, decoded, {static_cast<std::size_t>(bytesNeeded), Overflow::Discard}) ||
-        decoded.size() < bytesNeeded) {
+    // The decoded stream is only read back row by row, so its buffer need not be zero-filled first.
+    const std::size_t needed = static_cast<std::size_t>(bytesNeeded);
+    std::unique_ptr<uint8_t[]> decoded(new uint8_t[needed + inflateWorkingRoom]);
+    std::size_t stored = 0;
+    if (!inflateZlibInto(chunks.imageData, std::span(decoded.get(), needed + inflateWorkingRoom),
+                         Overflow::Discard, stored) ||
+        stored < needed) {
         return false;
     }
 
@@ -358,7 +361,7 @@ bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, 
     PixelConverter converter(chunks, pixels);
     const std::size_t unit = std::max(1, samplesPerPixel(header.colourType) * header.bitDepth / 8);
     std::vector<uint8_t> zeroRow;
-    uint8_t* cursor = decoded.data();
+    uint8_t* cursor = decoded.get();
     for (const PassLayout& layout : layouts) {
         zeroRow.assign(layout.rowBytes, 0);
         const uint8_t* previous = zeroRow.data();

@@ -356,6 +356,23 @@ TEST(Inflate, DiscardBoundKeepsThePrefixAndStillChecksTheTail) {
     EXPECT_FALSE(inflateBoth(stream, {1000, Overflow::Discard}).has_value());
 }
 
+TEST(Inflate, FixedBufferKeepsWhatTheBoundKeeps) {
+    const auto stream = fixture("level6.zlib");
+    for (std::size_t bound : {std::size_t{0}, std::size_t{500}, std::size_t{19563}, std::size_t{30000}}) {
+        for (Overflow overflow : {Overflow::Fail, Overflow::Discard}) {
+            SCOPED_TRACE(bound);
+            auto expected = inflateBoth(stream, {bound, overflow}, true);
+            std::vector<uint8_t> buffer(bound + inflateWorkingRoom);
+            std::size_t stored = 99;
+            bool ok = inflateZlibInto(stream, buffer, overflow, stored);
+            ASSERT_EQ(ok, expected.has_value());
+            if (ok) {
+                EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + stored), *expected);
+            }
+        }
+    }
+}
+
 // Every prefix and many single-byte changes of real streams: the shipped decoder and the oracle
 // must agree on each, whether it decodes or not.
 TEST(Inflate, AgreesWithTheReferenceOnDamagedStreams) {

@@ -1,4 +1,5 @@
 #include "runtime/io/Sha256.h"
+#include "runtime/io/Sha256Blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -49,3 +50,25 @@ TEST(Sha256, HashesAFile) {
 
 } // namespace
 } // namespace j2me
+
+namespace j2me::sha256detail {
+namespace {
+
+// The processor's SHA instructions and the portable rounds must compress alike.
+TEST(Sha256, ShaExtensionsMatchThePortableRounds) {
+    if (!hasShaExtensions()) {
+        GTEST_SKIP() << "no SHA extensions on this processor";
+    }
+    std::vector<uint8_t> blocks(64 * 5);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i] = static_cast<uint8_t>(i * 131 + 17);
+    }
+    State portable = {1, 2, 3, 4, 5, 6, 7, 0xFFFFFFFF};
+    State accelerated = portable;
+    compressBlocksPortable(portable, blocks.data(), 5);
+    compressBlocksWithShaExtensions(accelerated, blocks.data(), 5);
+    EXPECT_EQ(portable, accelerated);
+}
+
+} // namespace
+} // namespace j2me::sha256detail
