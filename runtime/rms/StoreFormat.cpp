@@ -63,7 +63,8 @@ StoreContents decodeStoreFile(std::span<const uint8_t> bytes) {
         if (bytes.size() - position < length) {
             break;
         }
-        store.records.push_back({id, std::vector<uint8_t>(bytes.begin() + position, bytes.begin() + position + length)});
+        store.records.push_back(
+            {id, std::vector<uint8_t>(bytes.begin() + position, bytes.begin() + position + length)});
         position += length;
     }
     return store;

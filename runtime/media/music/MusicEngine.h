@@ -33,7 +33,8 @@ public:
 
     // `volume` is the user's volume setting, or 0 when sound is muted. The devices, the clock and
     // the sink must outlive the engine.
-    MusicEngine(MidiDevice& midi, WaveOutput& wave, SequencerClock& clock, LogLineSink logLines, int32_t volume);
+    MusicEngine(MidiDevice& midi, WaveOutput& wave, SequencerClock& clock, LogLineSink logLines,
+                int32_t volume);
     ~MusicEngine() override; // shutdownMusic()
 
     void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;

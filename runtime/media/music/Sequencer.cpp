@@ -155,7 +155,7 @@ void Sequencer::startPendingSong(Batch& batch) {
     for (int channel = 0; channel < channelCount; ++channel) {
         const auto status = static_cast<uint32_t>(channel);
         batch.push_back(controlChange(channel, resetAllControllers, 0));
-        batch.push_back(0xC0u | status);              // program 0
+        batch.push_back(0xC0u | status);             // program 0
         batch.push_back(0xE0u | status | 64u << 16); // pitch bend centre
         channelVolume_[channel] = 100;
         batch.push_back(controlChange(channel, mainVolume, scaledVolume(volumeScale_, 100)));
@@ -195,7 +195,8 @@ void Sequencer::setScaleFromRequest() {
 
 void Sequencer::sendChannelVolumes(Batch& batch) const {
     for (int channel = 0; channel < channelCount; ++channel) {
-        batch.push_back(controlChange(channel, mainVolume, scaledVolume(volumeScale_, channelVolume_[channel])));
+        batch.push_back(
+            controlChange(channel, mainVolume, scaledVolume(volumeScale_, channelVolume_[channel])));
     }
 }
 
@@ -206,7 +207,8 @@ void Sequencer::sendEvent(Batch& batch, uint32_t message) {
         // The song's own main volume is remembered per channel and always sent scaled.
         const int channel = static_cast<int>(status & 0x0F);
         channelVolume_[channel] = static_cast<int32_t>(message >> 16 & 0xFF);
-        batch.push_back(controlChange(channel, mainVolume, scaledVolume(volumeScale_, channelVolume_[channel])));
+        batch.push_back(
+            controlChange(channel, mainVolume, scaledVolume(volumeScale_, channelVolume_[channel])));
         return;
     }
     batch.push_back(message);
@@ -245,8 +247,8 @@ void Sequencer::waitUntil(std::optional<int64_t> deadline, std::unique_lock<std:
         if (remaining <= 0) {
             return;
         }
-        const int64_t milliseconds =
-            std::min((remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, longestWaitMilliseconds);
+        const int64_t milliseconds = std::min(
+            (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, longestWaitMilliseconds);
         if (clock_.waitFor(lock, milliseconds)) {
             return;
         }

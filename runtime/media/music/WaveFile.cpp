@@ -53,7 +53,8 @@ bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout) {
             return haveFormat;
         }
         // A format chunk counts only when its fields are inside the file.
-        if (hasId(file, position, "fmt ") && size >= formatFieldsSize && file.size() - body >= formatFieldsSize) {
+        if (hasId(file, position, "fmt ") && size >= formatFieldsSize &&
+            file.size() - body >= formatFieldsSize) {
             readFormatChunk(file.subspan(body, formatFieldsSize), layout);
             haveFormat = true;
         }

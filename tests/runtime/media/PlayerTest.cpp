@@ -1,5 +1,5 @@
-#include "runtime/lang/Exceptions.h"
 #include "runtime/media/Player.h"
+#include "runtime/lang/Exceptions.h"
 #include "runtime/media/SoundOutput.h"
 
 #include <gtest/gtest.h>

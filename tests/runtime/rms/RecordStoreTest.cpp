@@ -1,5 +1,5 @@
-#include "runtime/lang/Exceptions.h"
 #include "runtime/rms/RecordStore.h"
+#include "runtime/lang/Exceptions.h"
 #include "runtime/rms/StoreFiles.h"
 #include "runtime/sys/Files.h"
 
@@ -28,7 +28,8 @@ Arr<int8_t> javaBytes(const Bytes& bytes) {
 }
 
 // Runs `call` and checks that it raises the Java exception with this class name and message.
-void expectJavaException(const std::function<void()>& call, std::string_view className, std::string_view message) {
+void expectJavaException(const std::function<void()>& call, std::string_view className,
+                         std::string_view message) {
     try {
         call();
         ADD_FAILURE() << "no exception, expected " << className;
@@ -77,10 +78,10 @@ protected:
 
 // "PRMS", version 1, next id, count, then (id, length, data) per record.
 const Bytes threeRecordStore = {
-    'P', 'R', 'M', 'S', 1, 0, 0, 0, 4, 0, 0, 0, 3, //
-    0, 0, 0, 1, 0, 0, 0, 2, 0xAB, 0xCD,             // record 1: two bytes
-    0, 0, 0, 2, 0, 0, 0, 0,                         // record 2: empty
-    0, 0, 0, 3, 0, 0, 0, 3, 7, 8, 9,                // record 3: three bytes
+    'P', 'R', 'M', 'S', 1, 0, 0, 0, 4,    0,    0, 0, 3, //
+    0,   0,   0,   1,   0, 0, 0, 2, 0xAB, 0xCD,          // record 1: two bytes
+    0,   0,   0,   2,   0, 0, 0, 0,                      // record 2: empty
+    0,   0,   0,   3,   0, 0, 0, 3, 7,    8,    9,       // record 3: three bytes
 };
 
 TEST_F(RecordStoreTest, ACreatingOpenWritesTheEmptyStoreAtOnce) {
@@ -127,9 +128,12 @@ TEST_F(RecordStoreTest, DamagedFilesLoadAsFarAsTheirRecordsAreWhole) {
     hugeLength[35] = 0xFF; // record 3 claims 0xFF000003 bytes
     const Case cases[] = {
         {"whole", threeRecordStore, 3, 4},
-        {"cut inside the third record's data", Bytes(threeRecordStore.begin(), threeRecordStore.end() - 1), 2, 4},
-        {"cut inside the third record's header", Bytes(threeRecordStore.begin(), threeRecordStore.end() - 8), 2, 4},
-        {"header only, count says three", Bytes(threeRecordStore.begin(), threeRecordStore.begin() + 13), 0, 4},
+        {"cut inside the third record's data", Bytes(threeRecordStore.begin(), threeRecordStore.end() - 1), 2,
+         4},
+        {"cut inside the third record's header", Bytes(threeRecordStore.begin(), threeRecordStore.end() - 8),
+         2, 4},
+        {"header only, count says three", Bytes(threeRecordStore.begin(), threeRecordStore.begin() + 13), 0,
+         4},
         {"third record longer than the file", hugeLength, 2, 4},
         {"twelve bytes", Bytes(threeRecordStore.begin(), threeRecordStore.begin() + 12), 0, 1},
         {"empty file", {}, 0, 1},
@@ -168,7 +172,8 @@ TEST_F(RecordStoreTest, NamesThatCouldLeaveTheSaveFolderAreRefused) {
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(message);
         expectJavaException([&] { RecordStore::openRecordStore(javaString(name), true); }, notFound, message);
-        expectJavaException([&] { RecordStore::openRecordStore(javaString(name), false); }, notFound, message);
+        expectJavaException([&] { RecordStore::openRecordStore(javaString(name), false); }, notFound,
+                            message);
         expectJavaException([&] { RecordStore::deleteRecordStore(javaString(name)); }, notFound, message);
     }
     EXPECT_TRUE(entriesOf(folder).empty());

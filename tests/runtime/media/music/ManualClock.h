@@ -24,7 +24,8 @@ public:
         {
             std::lock_guard lock(mutex_);
             sequencerMutex_ = sequencerLock.mutex();
-            deadline_ = milliseconds < 0 ? std::numeric_limits<int64_t>::max() : now_ + milliseconds * 1000000;
+            deadline_ =
+                milliseconds < 0 ? std::numeric_limits<int64_t>::max() : now_ + milliseconds * 1000000;
             if (deadline_ <= now_) {
                 return false;
             }

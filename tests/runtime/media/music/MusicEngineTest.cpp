@@ -90,11 +90,8 @@ protected:
 };
 
 TEST_F(MusicEngineTest, ASongResetsEveryChannelThenSendsEachEventWhenItsTimeComes) {
-    play(MidiFileBuilder()
-             .event(0, {0x90, 60, 64})
-             .event(10, {0x80, 60, 0})
-             .event(25, {0xC1, 5})
-             .endAt(1260));
+    play(
+        MidiFileBuilder().event(0, {0x90, 60, 64}).event(10, {0x80, 60, 0}).event(25, {0xC1, 5}).endAt(1260));
     EXPECT_EQ(logLines, std::vector<std::string>{"music: track of 1.3 s, 3 events"});
     EXPECT_EQ(midi->takeMessages(), songStart(100) + Messages{noteOn});
     EXPECT_TRUE(engine->isMusicPlaying());
@@ -122,14 +119,15 @@ TEST_F(MusicEngineTest, MainVolumeFollowsTheSquareRootOfTheUsersVolume) {
         uint32_t sentValue;  // the song's value scaled
     };
     const Case cases[] = {
-        {100, 100, 100, 100}, {25, 100, 50, 50}, {0, 100, 0, 0},   {100, 127, 100, 127},
+        {100, 100, 100, 100}, {25, 100, 50, 50}, {0, 100, 0, 0},       {100, 127, 100, 127},
         {49, 127, 70, 89},    {64, 50, 80, 40},  {150, 127, 100, 127}, {-5, 127, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userVolume);
         makeEngine(c.userVolume);
         play(MidiFileBuilder().event(0, {0xB3, 7, static_cast<uint8_t>(c.songValue)}).endAt(100));
-        EXPECT_EQ(midi->takeMessages(), songStart(c.startValue) + Messages{shortMessage(0xB3, 7, c.sentValue)});
+        EXPECT_EQ(midi->takeMessages(),
+                  songStart(c.startValue) + Messages{shortMessage(0xB3, 7, c.sentValue)});
     }
 }
 
@@ -227,8 +225,9 @@ TEST_F(MusicEngineTest, ASongIsReadOnceButAFailingFileIsReportedOnEveryPlay) {
     engine->play(notMidi, 0, 1);
     engine->play(notMidi, 0, 1);
     engine->play(badFormat, 0, 1);
-    EXPECT_EQ(logLines, (std::vector<std::string>{"music: track of 2.0 s, 1 events", "music: not a MIDI file",
-                                                  "music: not a MIDI file", "music: unsupported MIDI format"}));
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{"music: track of 2.0 s, 1 events", "music: not a MIDI file",
+                                        "music: not a MIDI file", "music: unsupported MIDI format"}));
     // A file that cannot be played still stops the song before it.
     EXPECT_FALSE(engine->isMusicPlaying());
 }
@@ -280,16 +279,22 @@ TEST(Fnv1aTest, MatchesTheReferenceValues) {
     const std::pair<std::string_view, uint64_t> cases[] = {
         {"", 0xcbf29ce484222325u}, {"a", 0xaf63dc4c8601ec8cu}, {"foobar", 0x85944171f73967e8u}};
     for (const auto& [text, hash] : cases) {
-        EXPECT_EQ(fnv1a64(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())), hash) << text;
+        EXPECT_EQ(fnv1a64(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())), hash)
+            << text;
     }
 }
 
 // A RIFF WAVE file: "fmt " with the given tag, one channel at 8000 Hz, then "data".
 std::vector<uint8_t> waveFile(uint16_t formatTag, uint16_t bits, std::vector<uint8_t> samples) {
     const uint32_t bytesPerSecond = 8000 * bits / 8;
-    std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
-    auto put16 = [&](uint32_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)}); };
-    auto put32 = [&](uint32_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                                 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
+    auto put16 = [&](uint32_t v) {
+        file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)});
+    };
+    auto put32 = [&](uint32_t v) {
+        file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    };
     put16(formatTag);
     put16(1);
     put32(8000);
@@ -320,7 +325,8 @@ TEST_F(MusicEngineTest, PcmWavSamplesAreScaledByTheVolumeRoundingHalvesAwayFromZ
     const Case cases[] = {
         {"16-bit PCM", waveFile(1, 16, samples16({100, -100, 3, -3, 1, -1, 32767, -32768})),
          waveFile(1, 16, samples16({50, -50, 2, -2, 1, -1, 16384, -16384}))},
-        {"8-bit PCM", waveFile(1, 8, {128, 255, 0, 129, 127, 130}), waveFile(1, 8, {128, 192, 64, 129, 127, 129})},
+        {"8-bit PCM", waveFile(1, 8, {128, 255, 0, 129, 127, 130}),
+         waveFile(1, 8, {128, 192, 64, 129, 127, 129})},
         {"IMA ADPCM", waveFile(0x11, 4, {1, 2, 3, 250}), waveFile(0x11, 4, {1, 2, 3, 250})},
     };
     makeEngine(50);
@@ -368,11 +374,11 @@ TEST_F(MusicEngineTest, AWavWithoutFormatOrDataIsUnreadable) {
     noData.resize(noData.size() - 8);
     std::vector<uint8_t> shortFormat = waveFile(1, 8, {1, 2});
     shortFormat[16] = 14;
-    std::vector<uint8_t> dataFirst = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                      'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2};
+    std::vector<uint8_t> dataFirst = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
+                                      'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   1,   2};
     std::vector<uint8_t> chunkPastEnd = waveFile(1, 8, {1, 2});
     chunkPastEnd[16] = 200; // the format chunk runs past the end
-    const std::vector<uint8_t> nineteenBytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A',
+    const std::vector<uint8_t> nineteenBytes = {'R', 'I', 'F', 'F', 0,   0,   0, 0, 'W', 'A',
                                                 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0};
     for (const auto& file : {noData, shortFormat, dataFirst, chunkPastEnd, nineteenBytes}) {
         engine->play(file, 1, 1);
