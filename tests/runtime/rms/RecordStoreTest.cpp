@@ -169,8 +169,9 @@ TEST_F(RecordStoreTest, NamesThatCouldLeaveTheSaveFolderAreRefused) {
         {u"a..b", "a..b"},
         {std::u16string(u"x\0y", 3), std::string("x\0y", 3)},
     };
-    for (const auto& [name, message] : cases) {
+    for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
+        const std::u16string& name = text; // a plain reference, which lambdas can capture
         expectJavaException([&] { RecordStore::openRecordStore(javaString(name), true); }, notFound, message);
         expectJavaException([&] { RecordStore::openRecordStore(javaString(name), false); }, notFound,
                             message);
