@@ -24,7 +24,8 @@ constexpr std::size_t distanceSymbols = 32;
 constexpr std::size_t codeLengthSymbols = 19;
 // A subtable holds at most 2^(15 - primary bits) entries and every reachable long code opens at most
 // one subtable, so these sizes bound every table the builder can make.
-constexpr std::size_t literalTableSize = (1u << literalPrimaryBits) + literalSymbols * (1u << (15 - literalPrimaryBits));
+constexpr std::size_t literalTableSize =
+    (1u << literalPrimaryBits) + literalSymbols * (1u << (15 - literalPrimaryBits));
 constexpr std::size_t distanceTableSize =
     (1u << distancePrimaryBits) + distanceSymbols * (1u << (15 - distancePrimaryBits));
 constexpr std::size_t codeLengthTableSize = 1u << codeLengthPrimaryBits;
@@ -37,21 +38,31 @@ enum Kind : uint32_t { Literal = 0, Match = 1, EndOfBlock = 2, Link = 3, Invalid
 constexpr uint32_t makeEntry(Kind kind, uint32_t value, uint32_t extraBits = 0, uint32_t codeBits = 0) {
     return codeBits | (uint32_t{kind} << 5) | (extraBits << 8) | (value << 16);
 }
-constexpr uint32_t codeBitsOf(uint32_t entry) { return entry & 31; }
-constexpr Kind kindOf(uint32_t entry) { return static_cast<Kind>((entry >> 5) & 7); }
-constexpr uint32_t extraBitsOf(uint32_t entry) { return (entry >> 8) & 15; }
-constexpr uint32_t valueOf(uint32_t entry) { return entry >> 16; }
+constexpr uint32_t codeBitsOf(uint32_t entry) {
+    return entry & 31;
+}
+constexpr Kind kindOf(uint32_t entry) {
+    return static_cast<Kind>((entry >> 5) & 7);
+}
+constexpr uint32_t extraBitsOf(uint32_t entry) {
+    return (entry >> 8) & 15;
+}
+constexpr uint32_t valueOf(uint32_t entry) {
+    return entry >> 16;
+}
 
-constexpr std::array<uint16_t, 29> lengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint16_t, 29> lengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                 15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> lengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> distanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                   33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint16_t, 30> distanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, 30> distanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr std::array<uint8_t, 19> codeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<uint8_t, 19> codeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 uint32_t literalSymbolEntry(unsigned symbol) {
     if (symbol < 256) {
@@ -67,10 +78,13 @@ uint32_t literalSymbolEntry(unsigned symbol) {
 }
 
 uint32_t distanceSymbolEntry(unsigned symbol) {
-    return symbol < 30 ? makeEntry(Match, distanceBase[symbol], distanceExtra[symbol]) : makeEntry(Invalid, 0);
+    return symbol < 30 ? makeEntry(Match, distanceBase[symbol], distanceExtra[symbol])
+                       : makeEntry(Invalid, 0);
 }
 
-uint32_t codeLengthSymbolEntry(unsigned symbol) { return makeEntry(Literal, symbol); }
+uint32_t codeLengthSymbolEntry(unsigned symbol) {
+    return makeEntry(Literal, symbol);
+}
 
 uint32_t reverseBits(uint32_t code, unsigned length) {
     uint32_t reversed = 0;
@@ -89,7 +103,8 @@ struct CanonicalCode {
 // Numbers the codes as canonical decoding does: the codes of length L start at
 // first(L) = (first(L-1) + count(L-1)) * 2 and follow symbol order. A code that does not fit in L
 // bits (an over-subscribed set) can never be matched and is left out.
-std::size_t reachableCodes(std::span<const uint8_t> lengths, std::array<CanonicalCode, literalSymbols>& codes) {
+std::size_t reachableCodes(std::span<const uint8_t> lengths,
+                           std::array<CanonicalCode, literalSymbols>& codes) {
     std::array<uint32_t, maxCodeBits + 1> count{};
     for (uint8_t length : lengths) {
         ++count[length];
@@ -118,7 +133,8 @@ std::size_t reachableCodes(std::span<const uint8_t> lengths, std::array<Canonica
 // Fills `table` (primary table of 2^primaryBits entries, then the subtables) for the code lengths.
 // Bit patterns that no code matches get an Invalid entry.
 template <typename SymbolEntry>
-void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEntry symbolEntry, uint32_t* table) {
+void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEntry symbolEntry,
+                uint32_t* table) {
     std::array<CanonicalCode, literalSymbols> codes;
     std::size_t used = reachableCodes(lengths, codes);
     const uint32_t primarySize = 1u << primaryBits;
@@ -136,7 +152,8 @@ void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEn
     for (uint32_t prefix = 0; prefix < primarySize; ++prefix) {
         if (subtableBits[prefix] != 0) {
             uint32_t size = 1u << subtableBits[prefix];
-            table[reverseBits(prefix, primaryBits)] = makeEntry(Link, nextSubtable, subtableBits[prefix], primaryBits);
+            table[reverseBits(prefix, primaryBits)] =
+                makeEntry(Link, nextSubtable, subtableBits[prefix], primaryBits);
             std::fill(table + nextSubtable, table + nextSubtable + size, makeEntry(Invalid, 0));
             nextSubtable += size;
         }
@@ -146,7 +163,8 @@ void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEn
         const CanonicalCode& code = codes[i];
         uint32_t entry = symbolEntry(code.symbol);
         if (code.length <= primaryBits) {
-            for (uint32_t slot = reverseBits(code.code, code.length); slot < primarySize; slot += 1u << code.length) {
+            for (uint32_t slot = reverseBits(code.code, code.length); slot < primarySize;
+                 slot += 1u << code.length) {
                 table[slot] = entry | code.length;
             }
             continue;
@@ -386,8 +404,10 @@ private:
         if (!prepareOutput(length, storable)) {
             return false;
         }
-        std::memcpy(out, in, storable);
-        out += storable;
+        if (storable != 0) { // `out` may still be null while nothing was stored
+            std::memcpy(out, in, storable);
+            out += storable;
+        }
         in += length;
         return true;
     }

@@ -23,8 +23,9 @@ struct OutputBound {
 // The most output a DEFLATE stream of `inputSize` bytes can produce: a match of 258 bytes takes at
 // least two bits. Lets a caller refuse sizes no valid stream of that input could reach.
 constexpr std::size_t maxInflatedSize(std::size_t inputSize) {
-    return inputSize > std::numeric_limits<std::size_t>::max() / 1032 ? std::numeric_limits<std::size_t>::max()
-                                                                        : inputSize * 1032;
+    return inputSize > std::numeric_limits<std::size_t>::max() / 1032
+               ? std::numeric_limits<std::size_t>::max()
+               : inputSize * 1032;
 }
 
 // Decodes a raw DEFLATE stream, appending the output to `out`. Decoding ends with the block whose
