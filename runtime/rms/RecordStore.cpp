@@ -47,7 +47,7 @@ std::u16string decodeUtf8(std::string_view bytes) {
             whole = (next & 0xC0) == 0x80;
             code = code << 6 | (next & 0x3F);
         }
-        if (!whole) {
+        if (!whole || code > 0x10FFFF) {
             text.push_back(u'\uFFFD');
             ++at;
             continue;

@@ -31,7 +31,9 @@ std::string storePath(std::string_view name) {
 } // namespace
 
 bool isSafeStoreName(std::string_view name) {
-    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+    // "." would name the folder itself.
+    return !name.empty() && name != "." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
 

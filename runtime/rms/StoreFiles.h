@@ -57,7 +57,7 @@ const std::string& saveDir();
 void setStoreFiles(StoreFiles* files);
 StoreFiles& storeFiles();
 
-// A name that stays inside the save folder: not empty, no '/' or '\', no "..", no NUL byte.
+// A name of a file inside the save folder: not empty, not ".", no '/' or '\', no "..", no NUL byte.
 // (Leading slashes are removed before this test, as every store name is.)
 bool isSafeStoreName(std::string_view name);
 

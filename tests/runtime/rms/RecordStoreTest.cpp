@@ -164,6 +164,7 @@ TEST_F(RecordStoreTest, NamesThatCouldLeaveTheSaveFolderAreRefused) {
         {u"../outside", "../outside"},
         {u"/../outside", "../outside"},
         {u"..", ".."},
+        {u".", "."},
         {u"sub/store", "sub/store"},
         {u"sub\\store", "sub\\store"},
         {u"a..b", "a..b"},
