@@ -1,0 +1,258 @@
+#include "runtime/media/music/Sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace j2mehost {
+
+namespace {
+
+constexpr int channelCount = 16;
+constexpr int64_t nanosecondsPerMillisecond = 1000000;
+constexpr int64_t longestWaitMilliseconds = 86400000;
+
+constexpr uint32_t controlChange(int channel, int controller, int value) {
+    return 0xB0u | static_cast<uint32_t>(channel) | static_cast<uint32_t>(controller) << 8 |
+           static_cast<uint32_t>(value) << 16;
+}
+
+constexpr int mainVolume = 7;
+constexpr int expression = 11;
+constexpr int sustain = 64;
+constexpr int allSoundOff = 120;
+constexpr int resetAllControllers = 121;
+constexpr int allNotesOff = 123;
+
+int64_t millisecondsToNanoseconds(double milliseconds) {
+    return std::llround(milliseconds * static_cast<double>(nanosecondsPerMillisecond));
+}
+
+// A channel's main volume under the user's volume scale, as the synthesiser gets it.
+int scaledVolume(double scale, int32_t value) {
+    return static_cast<int>(std::clamp<long>(std::lround(scale * value), 0, 127));
+}
+
+} // namespace
+
+Sequencer::Sequencer(MidiDevice& device, SequencerClock& clock) : device_(device), clock_(clock) {
+    thread_ = std::thread([this] { run(); });
+}
+
+Sequencer::~Sequencer() {
+    shutdown();
+}
+
+void Sequencer::playSong(std::shared_ptr<const MidiSong> song, int32_t loops) {
+    std::lock_guard lock(mutex_);
+    pendingSong_ = std::move(song);
+    pendingLoops_ = loops == 0 ? 1 : loops;
+    stopRequest_ = false;
+    playing_ = true;
+    clock_.wake();
+}
+
+void Sequencer::stop() {
+    std::lock_guard lock(mutex_);
+    pendingSong_.reset();
+    stopRequest_ = true;
+    playing_ = false;
+    clock_.wake();
+}
+
+void Sequencer::setVolume(int32_t volume) {
+    std::lock_guard lock(mutex_);
+    requestedVolume_ = volume;
+    volumeRequest_ = true;
+    clock_.wake();
+}
+
+std::vector<std::string> Sequencer::takeMessages() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(messages_, {});
+}
+
+void Sequencer::shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        clock_.wake();
+    }
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void Sequencer::run() {
+    std::unique_lock lock(mutex_);
+    openDevice(lock);
+    Batch batch;
+    while (!quit_) {
+        if (stopRequest_) {
+            stopRequest_ = false;
+            if (song_) {
+                silence(batch);
+                song_.reset();
+            }
+        }
+        if (pendingSong_) {
+            if (song_) {
+                silence(batch);
+            }
+            startPendingSong(batch);
+        }
+        if (volumeRequest_) {
+            volumeRequest_ = false;
+            setScaleFromRequest();
+            if (song_) {
+                sendChannelVolumes(batch);
+            }
+        }
+        std::optional<int64_t> wakeAt;
+        if (song_) {
+            wakeAt = advanceSong(batch, clock_.nowNanoseconds());
+        }
+        flush(batch, lock);
+        // Requests posted while the lock was released for sending are served before any wait.
+        if (!hasRequests()) {
+            waitUntil(wakeAt, lock);
+        }
+    }
+    if (song_) {
+        silence(batch);
+        song_.reset();
+    }
+    flush(batch, lock);
+    lock.unlock();
+    if (deviceOpen_) {
+        device_.reset();
+        device_.close();
+    }
+}
+
+void Sequencer::openDevice(std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    std::string reason;
+    const bool opened = device_.open(reason);
+    lock.lock();
+    deviceOpen_ = opened;
+    if (!opened) {
+        messages_.push_back("music: no MIDI output device (" + reason + ")");
+    }
+}
+
+bool Sequencer::hasRequests() const {
+    return quit_ || stopRequest_ || pendingSong_ || volumeRequest_;
+}
+
+void Sequencer::startPendingSong(Batch& batch) {
+    song_ = std::move(pendingSong_);
+    loopsLeft_ = pendingLoops_;
+    nextEvent_ = 0;
+    loopStart_ = clock_.nowNanoseconds();
+    setScaleFromRequest();
+    volumeRequest_ = false;
+    for (int channel = 0; channel < channelCount; ++channel) {
+        const auto status = static_cast<uint32_t>(channel);
+        batch.push_back(controlChange(channel, resetAllControllers, 0));
+        batch.push_back(0xC0u | status);             // program 0
+        batch.push_back(0xE0u | status | 64u << 16); // pitch bend centre
+        channelVolume_[channel] = 100;
+        batch.push_back(controlChange(channel, mainVolume, scaledVolume(volumeScale_, 100)));
+        batch.push_back(controlChange(channel, expression, 127));
+    }
+}
+
+std::optional<int64_t> Sequencer::advanceSong(Batch& batch, int64_t now) {
+    const std::vector<MidiEvent>& events = song_->events;
+    const double elapsed = static_cast<double>(now - loopStart_) / nanosecondsPerMillisecond;
+    while (nextEvent_ < events.size() && events[nextEvent_].time <= elapsed) {
+        sendEvent(batch, events[nextEvent_].message);
+        ++nextEvent_;
+    }
+    if (nextEvent_ < events.size()) {
+        return loopStart_ + millisecondsToNanoseconds(events[nextEvent_].time);
+    }
+    if (elapsed < song_->duration) {
+        return loopStart_ + millisecondsToNanoseconds(song_->duration);
+    }
+    if (loopsLeft_ < 0 || --loopsLeft_ > 0) {
+        // At least a millisecond per loop, so an empty looping song cannot spin. Controllers
+        // carry over from one loop to the next.
+        loopStart_ += millisecondsToNanoseconds(std::max(song_->duration, 1.0));
+        nextEvent_ = 0;
+        return loopStart_;
+    }
+    silence(batch);
+    song_.reset();
+    playing_ = false;
+    return std::nullopt;
+}
+
+void Sequencer::setScaleFromRequest() {
+    volumeScale_ = std::sqrt(std::clamp(requestedVolume_, 0, 100) / 100.0);
+}
+
+void Sequencer::sendChannelVolumes(Batch& batch) const {
+    for (int channel = 0; channel < channelCount; ++channel) {
+        batch.push_back(
+            controlChange(channel, mainVolume, scaledVolume(volumeScale_, channelVolume_[channel])));
+    }
+}
+
+void Sequencer::sendEvent(Batch& batch, uint32_t message) {
+    const uint32_t status = message & 0xFF;
+    const uint32_t controller = message >> 8 & 0xFF;
+    if ((status & 0xF0) == 0xB0 && controller == mainVolume) {
+        // The song's own main volume is remembered per channel and always sent scaled.
+        const int channel = static_cast<int>(status & 0x0F);
+        channelVolume_[channel] = static_cast<int32_t>(message >> 16 & 0xFF);
+        batch.push_back(
+            controlChange(channel, mainVolume, scaledVolume(volumeScale_, channelVolume_[channel])));
+        return;
+    }
+    batch.push_back(message);
+}
+
+void Sequencer::silence(Batch& batch) const {
+    for (int channel = 0; channel < channelCount; ++channel) {
+        batch.push_back(controlChange(channel, sustain, 0));
+        batch.push_back(controlChange(channel, allNotesOff, 0));
+        batch.push_back(controlChange(channel, allSoundOff, 0));
+    }
+}
+
+void Sequencer::flush(Batch& batch, std::unique_lock<std::mutex>& lock) {
+    if (batch.empty()) {
+        return;
+    }
+    if (deviceOpen_) {
+        lock.unlock();
+        for (uint32_t message : batch) {
+            device_.send(message);
+        }
+        lock.lock();
+    }
+    batch.clear();
+}
+
+void Sequencer::waitUntil(std::optional<int64_t> deadline, std::unique_lock<std::mutex>& lock) {
+    if (!deadline) {
+        clock_.waitFor(lock, -1);
+        return;
+    }
+    // Whole-millisecond waits, re-reading the clock after each; a wake ends the wait.
+    for (;;) {
+        const int64_t remaining = *deadline - clock_.nowNanoseconds();
+        if (remaining <= 0) {
+            return;
+        }
+        const int64_t milliseconds = std::min(
+            (remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, longestWaitMilliseconds);
+        if (clock_.waitFor(lock, milliseconds)) {
+            return;
+        }
+    }
+}
+
+} // namespace j2mehost

@@ -1,0 +1,90 @@
+#include "runtime/media/music/WaveFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace j2mehost {
+
+namespace {
+
+constexpr std::size_t firstChunk = 12;
+constexpr std::size_t chunkHeaderSize = 8;
+constexpr std::size_t formatFieldsSize = 16;
+constexpr uint16_t pcmFormat = 1;
+
+uint32_t littleEndian32(std::span<const uint8_t> bytes, std::size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+}
+
+uint16_t littleEndian16(std::span<const uint8_t> bytes, std::size_t at) {
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+bool hasId(std::span<const uint8_t> bytes, std::size_t at, const char* id) {
+    return std::memcmp(bytes.data() + at, id, 4) == 0;
+}
+
+void readFormatChunk(std::span<const uint8_t> fields, WaveLayout& layout) {
+    layout.formatTag = littleEndian16(fields, 0);
+    layout.averageBytesPerSecond = littleEndian32(fields, 8);
+    layout.bitsPerSample = littleEndian16(fields, 14);
+}
+
+} // namespace
+
+bool isWaveFile(std::span<const uint8_t> file) {
+    return file.size() >= 12 && hasId(file, 0, "RIFF") && hasId(file, 8, "WAVE");
+}
+
+bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout) {
+    if (file.size() <= 19) {
+        return false;
+    }
+    bool haveFormat = false;
+    std::size_t position = firstChunk;
+    while (file.size() - position >= chunkHeaderSize) {
+        const uint32_t size = littleEndian32(file, position + 4);
+        const std::size_t body = position + chunkHeaderSize;
+        if (hasId(file, position, "data")) {
+            layout.dataOffset = body;
+            layout.dataLength = std::min<std::size_t>(size, file.size() - body);
+            return haveFormat;
+        }
+        // A format chunk counts only when its fields are inside the file.
+        if (hasId(file, position, "fmt ") && size >= formatFieldsSize &&
+            file.size() - body >= formatFieldsSize) {
+            readFormatChunk(file.subspan(body, formatFieldsSize), layout);
+            haveFormat = true;
+        }
+        const std::size_t padded = std::size_t{size} + (size & 1);
+        if (padded > file.size() - body) {
+            return false;
+        }
+        position = body + padded;
+    }
+    return false;
+}
+
+void scaleWaveSamples(std::span<uint8_t> file, const WaveLayout& layout, double gain) {
+    if (layout.formatTag != pcmFormat) {
+        return;
+    }
+    gain = std::clamp(gain, 0.0, 1.0);
+    std::span<uint8_t> data = file.subspan(layout.dataOffset, layout.dataLength);
+    if (layout.bitsPerSample == 16) {
+        for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
+            const auto sample = static_cast<int16_t>(littleEndian16(data, at));
+            const auto scaled = static_cast<uint16_t>(std::lround(sample * gain));
+            data[at] = static_cast<uint8_t>(scaled);
+            data[at + 1] = static_cast<uint8_t>(scaled >> 8);
+        }
+    } else if (layout.bitsPerSample == 8) {
+        for (uint8_t& sample : data) {
+            sample = static_cast<uint8_t>(std::lround((sample - 128) * gain) + 128);
+        }
+    }
+}
+
+} // namespace j2mehost

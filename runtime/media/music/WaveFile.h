@@ -1,0 +1,29 @@
+#pragma once
+// The few facts the music engine needs from a RIFF WAVE file, and volume scaling of PCM samples.
+
+#include <cstdint>
+#include <span>
+
+namespace j2mehost {
+
+struct WaveLayout {
+    uint16_t formatTag = 0; // 1 is PCM
+    uint32_t averageBytesPerSecond = 0;
+    uint16_t bitsPerSample = 0;
+    std::size_t dataOffset = 0;
+    std::size_t dataLength = 0; // limited to the bytes the file holds
+};
+
+// True for "RIFF" at offset 0 and "WAVE" at offset 8.
+bool isWaveFile(std::span<const uint8_t> file);
+
+// Walks the chunks after the RIFF header for a "fmt " chunk of at least 16 bytes and the "data"
+// chunk. False when either is missing, the file has 19 bytes or fewer, or a chunk header runs
+// past the end before the data chunk.
+bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout);
+
+// Multiplies every 8- or 16-bit PCM sample of the data chunk by `gain` (0..1), rounding halves
+// away from zero. Other formats and sample sizes are left as they are.
+void scaleWaveSamples(std::span<uint8_t> file, const WaveLayout& layout, double gain);
+
+} // namespace j2mehost
