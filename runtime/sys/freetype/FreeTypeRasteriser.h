@@ -20,3 +20,13 @@ struct FontFiles {
 std::unique_ptr<GlyphRasteriser> openFreeTypeRasteriser(const FontFiles& files, std::string& error);
 
 } // namespace j2me::sys
+
+namespace j2me::sys {
+
+// Where Debian's fonts-wine package puts the Tahoma files.
+extern const FontFiles debianTahoma;
+
+// openFreeTypeRasteriser for the Tahoma files, its failure message extended by how to install them.
+std::unique_ptr<GlyphRasteriser> openTahoma(const FontFiles& files, std::string& error);
+
+} // namespace j2me::sys

@@ -4,9 +4,9 @@
 
 namespace j2me::sys {
 
-// Debian's fonts-wine package carries a free Tahoma in both weights.
-std::unique_ptr<GlyphRasteriser> openSystemGlyphRasteriser(std::string& error) {
-    const FontFiles files{"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+const FontFiles debianTahoma{"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+
+std::unique_ptr<GlyphRasteriser> openTahoma(const FontFiles& files, std::string& error) {
     std::string detail;
     std::unique_ptr<GlyphRasteriser> rasteriser = openFreeTypeRasteriser(files, detail);
     if (!rasteriser) {
@@ -14,6 +14,10 @@ std::unique_ptr<GlyphRasteriser> openSystemGlyphRasteriser(std::string& error) {
                 "; the Tahoma font comes with the Debian package fonts-wine (apt-get install fonts-wine)";
     }
     return rasteriser;
+}
+
+std::unique_ptr<GlyphRasteriser> openSystemGlyphRasteriser(std::string& error) {
+    return openTahoma(debianTahoma, error);
 }
 
 } // namespace j2me::sys
