@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace j2me {
 
@@ -144,8 +145,21 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     const PixelBox box = effectiveClip();
     const int64_t firstRow = std::max<int64_t>(y, box.top);
     const int64_t endRow = std::min<int64_t>(int64_t{y} + height, box.bottom);
-    for (int64_t row = firstRow; row < endRow; ++row) {
-        fillRow(*target, box, x, int64_t{x} + width - 1, row, color);
+    const int64_t left = std::max<int64_t>(x, box.left);
+    const int64_t right = std::min<int64_t>(int64_t{x} + width, box.right);
+    if (firstRow >= endRow || left >= right) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(right - left);
+    const uint32_t* filled = pixelRow(*target, firstRow) + left;
+    fillSpan(pixelRow(*target, firstRow) + left, count, color);
+    for (int64_t row = firstRow + 1; row < endRow; ++row) {
+        if ((color >> 24) == 255) {
+            // Every row is the same: copying the first one is faster than storing the colour.
+            std::memcpy(pixelRow(*target, row) + left, filled, count * sizeof(uint32_t));
+        } else {
+            fillSpan(pixelRow(*target, row) + left, count, color);
+        }
     }
 }
 

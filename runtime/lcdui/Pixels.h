@@ -3,6 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// Every x86-64 processor has SSE2; elsewhere the plain loops below do the same work.
+#if defined(__SSE2__) || defined(_M_X64)
+#define VP_PIXELS_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace j2me {
 
@@ -35,6 +42,41 @@ constexpr uint32_t blend(uint32_t destination, uint32_t source) {
     return opaqueAlpha | redBlue | (green << 8);
 }
 
+#if VP_PIXELS_SSE2
+namespace pixels_sse2 {
+
+// The blend rule for four pixels at once, each channel in a 16-bit lane: no lane exceeds
+// 255 * 255 + 127 + 1 + 254 < 65536, so the division-free quotient is exact here too.
+inline __m128i mixChannels(__m128i destination, __m128i source) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)),
+                              _mm_mullo_epi16(source, alpha));
+    x = _mm_add_epi16(x, _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i blend4(__m128i destination, __m128i source) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(opaqueAlpha));
+    const __m128i low = mixChannels(_mm_unpacklo_epi8(destination, zero), _mm_unpacklo_epi8(source, zero));
+    const __m128i high = mixChannels(_mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi8(source, zero));
+    const __m128i mixed = _mm_or_si128(_mm_packus_epi16(low, high), alphaMask);
+    // Fully transparent source pixels leave the destination as it was, alpha included.
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alphaMask), zero);
+    return _mm_or_si128(_mm_and_si128(clear, destination), _mm_andnot_si128(clear, mixed));
+}
+
+inline __m128i load(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store(uint32_t* p, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), value);
+}
+
+} // namespace pixels_sse2
+#endif
+
 // Writes one colour over `count` pixels: a plain fill when it is opaque.
 inline void fillSpan(uint32_t* row, std::size_t count, uint32_t color) {
     const uint32_t alpha = color >> 24;
@@ -42,23 +84,60 @@ inline void fillSpan(uint32_t* row, std::size_t count, uint32_t color) {
         for (std::size_t i = 0; i < count; ++i) {
             row[i] = color;
         }
-    } else if (alpha != 0) {
-        for (std::size_t i = 0; i < count; ++i) {
-            row[i] = blend(row[i], color);
+        return;
+    }
+    if (alpha == 0) {
+        return;
+    }
+    std::size_t i = 0;
+#if VP_PIXELS_SSE2
+    const __m128i source = _mm_set1_epi32(static_cast<int>(color));
+    for (; i + 4 <= count; i += 4) {
+        pixels_sse2::store(row + i, pixels_sse2::blend4(pixels_sse2::load(row + i), source));
+    }
+#endif
+    for (; i < count; ++i) {
+        row[i] = blend(row[i], color);
+    }
+}
+
+// Copies `count` source pixels as opaque (their alpha byte forced to 255). The copy itself goes
+// through the library's memmove, which uses the widest moves the processor has (and allows an
+// image drawn onto itself); the pixels are then still in the nearest cache, so finding the rare
+// ones that are not opaque costs little.
+inline void copySpanOpaque(uint32_t* destination, const uint32_t* source, std::size_t count) {
+    std::memmove(destination, source, count * sizeof(uint32_t));
+    uint32_t common = opaqueAlpha;
+    for (std::size_t i = 0; i < count; ++i) {
+        common &= destination[i];
+    }
+    if (common == opaqueAlpha) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        destination[i] |= opaqueAlpha;
+    }
+}
+
+// Blends `count` source pixels, each by its own alpha. Runs of opaque or fully transparent
+// pixels (most of a sprite) are stored or skipped four at a time.
+inline void blendSpan(uint32_t* destination, const uint32_t* source, std::size_t count) {
+    std::size_t i = 0;
+#if VP_PIXELS_SSE2
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(opaqueAlpha));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i value = pixels_sse2::load(source + i);
+        const __m128i alpha = _mm_and_si128(value, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            pixels_sse2::store(destination + i, value);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) != 0xFFFF) {
+            pixels_sse2::store(destination + i,
+                               pixels_sse2::blend4(pixels_sse2::load(destination + i), value));
         }
     }
-}
-
-// Copies `count` source pixels as opaque (their alpha byte forced to 255).
-inline void copySpanOpaque(uint32_t* destination, const uint32_t* source, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        destination[i] = source[i] | opaqueAlpha;
-    }
-}
-
-// Blends `count` source pixels, each by its own alpha.
-inline void blendSpan(uint32_t* destination, const uint32_t* source, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
+#endif
+    for (; i < count; ++i) {
         destination[i] = blend(destination[i], source[i]);
     }
 }
