@@ -106,6 +106,9 @@ inline void fillSpan(uint32_t* row, std::size_t count, uint32_t color) {
 // image drawn onto itself); the pixels are then still in the nearest cache, so finding the rare
 // ones that are not opaque costs little.
 inline void copySpanOpaque(uint32_t* destination, const uint32_t* source, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
     std::memmove(destination, source, count * sizeof(uint32_t));
     uint32_t common = opaqueAlpha;
     for (std::size_t i = 0; i < count; ++i) {

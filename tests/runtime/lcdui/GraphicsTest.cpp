@@ -548,10 +548,13 @@ TEST(Graphics, RegionFailures) {
     EXPECT_EQ(thrownText([&] { g->drawRegion(nullptr, 0, 0, 1, 1, 0, 0, 0, 0); }),
               "java.lang.NullPointerException");
     EXPECT_EQ(thrownText([&] { g->drawImage(nullptr, 0, 0, 0); }), "java.lang.NullPointerException");
-    for (auto [x, y, w, h] : {std::array{1, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}}) {
-        EXPECT_EQ(thrownText([&] { g->drawRegion(source, x, y, w, h, 0, 0, 0, 0); }),
+    struct {
+        int32_t x, y, w, h;
+    } outside[] = {{1, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}};
+    for (const auto& r : outside) {
+        EXPECT_EQ(thrownText([&] { g->drawRegion(source, r.x, r.y, r.w, r.h, 0, 0, 0, 0); }),
                   "java.lang.IllegalArgumentException: drawRegion source")
-            << x << " " << y << " " << w << " " << h;
+            << r.x << " " << r.y << " " << r.w << " " << r.h;
     }
     // An empty region is checked for nothing else.
     EXPECT_EQ(thrownText([&] { g->drawRegion(source, 5, 5, 0, 9, 0, 0, 0, 0); }), "nothing thrown");
