@@ -1,6 +1,7 @@
 // The rasteriser's hot paths beside what they are measured against: an opaque full-screen fill
 // against memset, an opaque image copy against memcpy, an alpha-blended image, a line of text, and
 // an in-between picture replaying a typical play paint at 1120 × 480.
+#include "runtime/bridge/Bridge.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Graphics.h"
 #include "runtime/lcdui/Recording.h"
@@ -192,29 +193,27 @@ public:
 
 void BM_DrawInBetweenTypicalPaint(benchmark::State& state) {
     ensureFonts();
+    // The bridge's in-between picture needs a started game and its screen; the paints themselves
+    // are recorded here directly, as the paint driver would.
+    DisplayState& shown = display();
+    shown.gameStarted = true;
+    ensureScreen(screenWidth, screenHeight);
     setInterpolation(true);
-    Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
-    Ref<Graphics> screenGraphics = screen->getGraphics();
+    Graphics& screenGraphics = *shown.screenGraphics;
     PlayPaint paint;
     for (int32_t tick = 0; tick < 2; ++tick) {
-        screenGraphics->setClip(0, 0, screenWidth, screenHeight);
-        startPaintRecording(*screenGraphics);
-        paint(*screenGraphics, tick);
+        screenGraphics.setClip(0, 0, screenWidth, screenHeight);
+        startPaintRecording(screenGraphics);
+        paint(screenGraphics, tick);
         finishPaintRecording();
     }
-    // What drawInBetween does once the in-between image exists: the pixels under the latest paint,
-    // then the replay on a fresh Graphics.
-    RecordingState& recorded = recording();
-    Ref<Image> inBetween = Image::createImage(screenWidth, screenHeight);
     double alpha = 0.25;
     for (auto _ : state) {
-        std::copy(recorded.prePaintPixels.begin(), recorded.prePaintPixels.end(), inBetween->pixels.begin());
-        Ref<Graphics> g = inBetween->getGraphics();
-        replayLatest(*g, alpha);
+        benchmark::DoNotOptimize(drawInBetween(alpha));
         alpha = alpha < 0.7 ? alpha + 0.25 : 0.25;
         benchmark::ClobberMemory();
     }
-    state.counters["commands"] = static_cast<double>(recorded.latest.commands.size());
+    state.counters["commands"] = static_cast<double>(recording().latest.commands.size());
 }
 BENCHMARK(BM_DrawInBetweenTypicalPaint)->Unit(benchmark::kMicrosecond);
 

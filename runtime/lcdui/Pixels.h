@@ -101,6 +101,29 @@ inline void fillSpan(uint32_t* row, std::size_t count, uint32_t color) {
     }
 }
 
+// Are all `count` pixels opaque? Four running ANDs keep both loads of a cycle busy.
+inline bool allOpaque(const uint32_t* pixels, std::size_t count) {
+    std::size_t i = 0;
+    uint32_t common = opaqueAlpha;
+#if VP_PIXELS_SSE2
+    __m128i a = _mm_set1_epi32(-1), b = a, c = a, d = a;
+    for (; i + 16 <= count; i += 16) {
+        a = _mm_and_si128(a, pixels_sse2::load(pixels + i));
+        b = _mm_and_si128(b, pixels_sse2::load(pixels + i + 4));
+        c = _mm_and_si128(c, pixels_sse2::load(pixels + i + 8));
+        d = _mm_and_si128(d, pixels_sse2::load(pixels + i + 12));
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                    _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)));
+    common &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < count; ++i) {
+        common &= pixels[i];
+    }
+    return common == opaqueAlpha;
+}
+
 // Copies `count` source pixels as opaque (their alpha byte forced to 255). The copy itself goes
 // through the library's memmove, which uses the widest moves the processor has (and allows an
 // image drawn onto itself); the pixels are then still in the nearest cache, so finding the rare
@@ -110,11 +133,7 @@ inline void copySpanOpaque(uint32_t* destination, const uint32_t* source, std::s
         return;
     }
     std::memmove(destination, source, count * sizeof(uint32_t));
-    uint32_t common = opaqueAlpha;
-    for (std::size_t i = 0; i < count; ++i) {
-        common &= destination[i];
-    }
-    if (common == opaqueAlpha) {
+    if (allOpaque(destination, count)) {
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {
