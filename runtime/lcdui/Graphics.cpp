@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace j2me {
 
@@ -151,15 +150,8 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
         return;
     }
     const auto count = static_cast<std::size_t>(right - left);
-    const uint32_t* filled = pixelRow(*target, firstRow) + left;
-    fillSpan(pixelRow(*target, firstRow) + left, count, color);
-    for (int64_t row = firstRow + 1; row < endRow; ++row) {
-        if ((color >> 24) == 255) {
-            // Every row is the same: copying the first one is faster than storing the colour.
-            std::memcpy(pixelRow(*target, row) + left, filled, count * sizeof(uint32_t));
-        } else {
-            fillSpan(pixelRow(*target, row) + left, count, color);
-        }
+    for (int64_t row = firstRow; row < endRow; ++row) {
+        fillSpan(pixelRow(*target, row) + left, count, color);
     }
 }
 

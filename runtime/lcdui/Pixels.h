@@ -10,6 +10,9 @@
 #define VP_PIXELS_SSE2 1
 #include <emmintrin.h>
 #endif
+#if defined(_MSC_VER) && defined(_M_X64)
+#include <intrin.h>
+#endif
 
 namespace j2me {
 
@@ -77,13 +80,26 @@ inline void store(uint32_t* p, __m128i value) {
 } // namespace pixels_sse2
 #endif
 
+// Stores one value into `count` pixels. On x86 the string store instruction does it with the
+// widest stores the processor has, as the library's memset does; no build flag can promise more
+// than SSE2 to the plain loop.
+inline void storeRun(uint32_t* row, std::size_t count, uint32_t value) {
+#if defined(_MSC_VER) && defined(_M_X64)
+    __stosd(reinterpret_cast<unsigned long*>(row), value, count);
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+    asm volatile("rep stosl" : "+D"(row), "+c"(count) : "a"(value) : "memory");
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+        row[i] = value;
+    }
+#endif
+}
+
 // Writes one colour over `count` pixels: a plain fill when it is opaque.
 inline void fillSpan(uint32_t* row, std::size_t count, uint32_t color) {
     const uint32_t alpha = color >> 24;
     if (alpha == 255) {
-        for (std::size_t i = 0; i < count; ++i) {
-            row[i] = color;
-        }
+        storeRun(row, count, color);
         return;
     }
     if (alpha == 0) {
