@@ -2,6 +2,8 @@
 
 #include "runtime/sys/Files.h"
 
+#include <utility>
+
 namespace j2me {
 
 ResourceTable& resourceTable() {
@@ -28,7 +30,13 @@ bool readResource(std::string_view name, std::vector<uint8_t>& out) {
     std::string path = dataDir();
     path += sys::pathSeparator;
     path += name;
-    return sys::readWholeFile(path, out);
+    // Read aside first: a file that fails part-way must leave `out` as it was.
+    std::vector<uint8_t> bytes;
+    if (!sys::readWholeFile(path, bytes)) {
+        return false;
+    }
+    out = std::move(bytes);
+    return true;
 }
 
 } // namespace j2me

@@ -17,8 +17,9 @@ ResourceTable& resourceTable();
 // The extracted data folder read in folder mode (UTF-8 path).
 std::string& dataDir();
 
-// Looks up a resource by name (UTF-8, leading '/' already removed) and appends nothing on
-// failure: `out` receives exactly the resource's bytes when true is returned.
+// Looks up a resource by name (UTF-8, leading '/' already removed). A non-empty table is the only
+// source (no fallback to the folder); an empty one selects the data folder. `out` receives exactly
+// the resource's bytes when true is returned and is left untouched otherwise.
 bool readResource(std::string_view name, std::vector<uint8_t>& out);
 
 } // namespace j2me
