@@ -49,8 +49,12 @@ CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& 
         } else if (option == "--config") {
             options.configArg = value();
         } else if (option == "--save-dir") {
-            host.saveDir = value();
-            host.platform.createFolder(host.saveDir);
+            // An empty folder name would put the settings and saves at the root of the file system.
+            std::string folder = value();
+            if (!folder.empty()) {
+                host.saveDir = folder;
+                host.platform.createFolder(folder);
+            }
         } else if (option == "--width") {
             options.width = widthOption(value());
         } else if (option == "--fps") {

@@ -24,6 +24,7 @@ public:
     void applyWindowShape() override;
     void destroy() override {}
 
+    // The client area of a window at the default size (854 x 480 at scale 2).
     ClientSize client{1708, 960};
 
 protected:

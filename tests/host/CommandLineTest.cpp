@@ -150,6 +150,14 @@ TEST(CommandLineTest, SaveDirTakesEffectWhenMetAndBeforeHelp) {
     EXPECT_FALSE(std::filesystem::exists(after));
 }
 
+TEST(CommandLineTest, AnEmptySaveDirIsIgnored) {
+    HostRig rig;
+    rig.host.saveDir = "default";
+    readOptions({"p", "--save-dir", "", "--save-dir"}, rig.host);
+    EXPECT_EQ(rig.host.saveDir, "default");
+    EXPECT_TRUE(rig.platform.createdFolders.empty());
+}
+
 TEST(CommandLineTest, SaveDirCreatesOneLevelOnly) {
     HostRig rig;
     const std::string deep = rig.folder / "a/b/c";
