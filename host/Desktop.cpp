@@ -8,6 +8,7 @@
 #include "host/Text.h"
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/rms/StoreFiles.h"
 #include "runtime/lang/Log.h"
 
 namespace j2mehost {
@@ -129,6 +130,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
         reportMissingGame(host);
         return 1;
     }
+    // Record stores live in the save folder that the options settled on.
+    j2me::setSaveDir(host.saveDir);
     if (!startWindowAndGame(host, options, *game)) {
         return 1;
     }

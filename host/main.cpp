@@ -4,6 +4,7 @@
 #include "host/NullServices.h"
 #include "host/sdl/SdlDialogs.h"
 #include "host/sdl/SdlPlatform.h"
+#include "host/sdl/SdlSound.h"
 
 #include <SDL.h>
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         j2mehost::NullWindow window(host);
         j2mehost::NullInput input;
         j2mehost::NullOverlay overlay;
-        j2mehost::NullSound sound;
+        j2mehost::SdlSound sound(host);
         host.attach(window, input, overlay, sound);
         exitCode = j2mehost::runDesktop(host, arguments, j2mehost::translatedGame());
     }

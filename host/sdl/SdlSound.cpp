@@ -1,0 +1,63 @@
+#include "host/sdl/SdlSound.h"
+
+#include "host/Host.h"
+#include "host/sdl/SdlAudio.h"
+#include "runtime/media/music/MusicEngine.h"
+#include "runtime/media/music/SequencerClock.h"
+
+namespace j2mehost {
+
+SdlSound::SdlSound(Host& host) : host_(host) {
+    j2me::setSoundOutput(this);
+}
+
+SdlSound::~SdlSound() {
+    shutDown();
+    j2me::setSoundOutput(nullptr);
+}
+
+MusicEngine& SdlSound::engine() {
+    if (!engine_) {
+        audio_ = std::make_unique<SdlAudio>(chooseSoundFont(host_.saveDir));
+        std::string reason;
+        // Without a stream the synthesiser cannot open either; the engine then logs its device
+        // line and keeps time as if it played.
+        audio_->openStream(reason);
+        clock_ = std::make_unique<SteadySequencerClock>();
+        const int32_t volume = host_.settings.mute ? 0 : host_.settings.volume;
+        // Music lines go straight into the log list, outside its limit, in the order they happen.
+        engine_ = std::make_unique<MusicEngine>(
+            *audio_, *audio_, *clock_, [this](std::string line) { host_.log.appendWithoutLimit({line}); },
+            volume);
+    }
+    return *engine_;
+}
+
+void SdlSound::setMusicVolume(int32_t volume) {
+    engine().setMusicVolume(volume);
+}
+
+std::vector<std::string> SdlSound::shutDown() {
+    if (engine_) {
+        engine_->shutdownMusic();
+        engine_->drainMusicMessages();
+        engine_.reset();
+    }
+    return {};
+}
+
+void SdlSound::play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) {
+    engine().play(data, kind, loopCount);
+}
+
+void SdlSound::stopMusic() {
+    if (engine_) {
+        engine_->stopMusic();
+    }
+}
+
+bool SdlSound::isMusicPlaying() {
+    return engine_ && engine_->isMusicPlaying();
+}
+
+} // namespace j2mehost

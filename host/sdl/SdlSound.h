@@ -1,0 +1,41 @@
+#pragma once
+// The desktop's sound: the game's players play through the music engine, which drives FluidSynth
+// and the WAV mixer of one SDL audio stream. The engine is made when the first sound or volume
+// change needs it, so it takes the settings and save folder that start-up settled on.
+
+#include "host/Services.h"
+#include "runtime/media/SoundOutput.h"
+
+#include <memory>
+
+namespace j2mehost {
+
+class Host;
+class MusicEngine;
+class SdlAudio;
+class SteadySequencerClock;
+
+class SdlSound final : public Sound, public j2me::SoundOutput {
+public:
+    explicit SdlSound(Host& host);
+    ~SdlSound() override;
+
+    // Sound, for the host.
+    void setMusicVolume(int32_t volume) override;
+    std::vector<std::string> shutDown() override;
+
+    // SoundOutput, for the game's players.
+    void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;
+    void stopMusic() override;
+    bool isMusicPlaying() override;
+
+private:
+    MusicEngine& engine();
+
+    Host& host_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SteadySequencerClock> clock_;
+    std::unique_ptr<MusicEngine> engine_;
+};
+
+} // namespace j2mehost
