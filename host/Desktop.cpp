@@ -4,12 +4,13 @@
 #include "host/GameData.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
+#include "host/Options.h"
 #include "host/Pacer.h"
 #include "host/Text.h"
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
-#include "runtime/rms/StoreFiles.h"
 #include "runtime/lang/Log.h"
+#include "runtime/rms/StoreFiles.h"
 
 namespace j2mehost {
 
@@ -106,6 +107,15 @@ int shutDown(Host& host, const CommandLineOptions& options) {
     return 0;
 }
 
+// The game's options menu reaches the settings while the desktop runs, and nothing after.
+class PortOptionsInstallation {
+public:
+    explicit PortOptionsInstallation(j2me::PortOptions& options) { j2me::setPortOptions(&options); }
+    ~PortOptionsInstallation() { j2me::setPortOptions(nullptr); }
+    PortOptionsInstallation(const PortOptionsInstallation&) = delete;
+    PortOptionsInstallation& operator=(const PortOptionsInstallation&) = delete;
+};
+
 } // namespace
 
 int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding* game) {
@@ -132,6 +142,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     }
     // Record stores live in the save folder that the options settled on.
     j2me::setSaveDir(host.saveDir);
+    OptionsServices optionsMenu(host);
+    PortOptionsInstallation menuServices(optionsMenu);
     if (!startWindowAndGame(host, options, *game)) {
         return 1;
     }

@@ -2,6 +2,8 @@
 // settings, driven against the test game.
 #include "TestGame.h"
 
+#include "runtime/bridge/PortOptions.h"
+
 using namespace testgame;
 
 namespace {
@@ -250,4 +252,16 @@ TEST_F(GameTest, CanvasWidthIsThePhonesWhateverTheLogicalWidth) {
     EXPECT_EQ(currentPicture().width, 1120);
 }
 
+} // namespace
+
+namespace {
+TEST(PortOptionsTest, WithoutAHostTheMenuSeesNoRowsAndNoCapture) {
+    j2me::PortOptions& options = j2me::portOptions();
+    EXPECT_FALSE(options.capturing());
+    EXPECT_EQ(options.itemCount(0), 0);
+    EXPECT_EQ(options.itemLabel(0, 0), "");
+    EXPECT_EQ(options.itemValue(1, 1), "");
+    options.change(0, 0, 1);
+    options.commit();
+}
 } // namespace
