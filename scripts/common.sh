@@ -1,5 +1,5 @@
 # Shared by the set-up commands: the package list and the build helper.
-BUILD_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config)
+BUILD_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config libfreetype-dev fonts-wine)
 
 # configure_and_build DIR [cmake options...]
 configure_and_build() {

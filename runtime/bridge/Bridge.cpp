@@ -4,6 +4,8 @@
 #include "runtime/lang/Log.h"
 #include "runtime/lang/Scheduler.h"
 #include "runtime/lang/System.h"
+#include "runtime/lcdui/Font.h"
+#include "runtime/lcdui/Recording.h"
 
 namespace j2me {
 
@@ -93,6 +95,7 @@ void configurePort(int32_t width, bool interpolation, bool portMenus) {
     bool widthChanged = started && width != state.port.width;
     state.port.width = width;
     state.port.interpolation = interpolation;
+    setInterpolation(interpolation);
     if (!started) {
         state.port.portMenus = portMenus;
     }
@@ -116,6 +119,7 @@ void startGame(const GameBinding& game) {
     screen.gameStarted = true;
     bridge().game = game;
     System::out();
+    configureFonts({16, 20, 24}, "Tahoma");
 
     SchedulerHooks hooks;
     hooks.currentCanvas = currentCanvasHook;
@@ -124,6 +128,7 @@ void startGame(const GameBinding& game) {
     hooks.recordPaint = recordPaintHook;
     installScheduler(hooks);
     scheduler().paintCanvas = paintCanvas;
+    setInterpolation(bridge().port.interpolation);
 
     for (void (*initialise)() : game.staticInitialisers) {
         initialise();
@@ -189,7 +194,37 @@ bool gameInPlay() {
     return display().gameStarted && game.screenState != nullptr && game.screenState() == playState;
 }
 
+bool drawInBetween(double alpha) {
+    DisplayState& screen = display();
+    RecordingState& state = recording();
+    if (!screen.gameStarted || !state.interpolationOn || !state.latest.valid || !screen.screenImage ||
+        state.recordedPaints <= 1) {
+        return false;
+    }
+    const Image& shown = *screen.screenImage;
+    if (!state.inBetweenImage || state.inBetweenImage->width != shown.width ||
+        state.inBetweenImage->height != shown.height) {
+        state.inBetweenImage = Image::createImage(shown.width, shown.height);
+    }
+    // After a change of the screen size the old pixels stay under the replay.
+    std::vector<uint32_t>& pixels = state.inBetweenImage->pixels;
+    if (state.prePaintPixels.size() == pixels.size()) {
+        std::copy(state.prePaintPixels.begin(), state.prePaintPixels.end(), pixels.begin());
+    }
+    Ref<Graphics> g = state.inBetweenImage->getGraphics();
+    if (!replayLatest(*g, alpha)) {
+        return false;
+    }
+    scheduler().showInBetween = true;
+    return true;
+}
+
 Picture currentPicture() {
+    const RecordingState& state = recording();
+    if (scheduler().showInBetween && state.inBetweenImage) {
+        const Image& image = *state.inBetweenImage;
+        return {image.pixels.data(), image.width, image.height};
+    }
     const Image* image = display().screenImage.get();
     if (image == nullptr) {
         return {};
@@ -236,11 +271,21 @@ void paintCanvas(Canvas* canvas) {
     g->clipY = 0;
     g->clipW = g->target->width;
     g->clipH = g->target->height;
+    const bool recorded = recording().interpolationOn && scheduler().hooks.recordPaint != nullptr &&
+                          scheduler().hooks.recordPaint();
+    if (recorded) {
+        startPaintRecording(*g);
+    }
     Ref<Canvas> held = Ref<Canvas>::retain(canvas);
     try {
         held->paint(g);
     } catch (JavaThrow& thrown) {
         logLine("uncaught in paint: " + describe(thrown));
+    }
+    if (recorded) {
+        finishPaintRecording();
+    } else {
+        paintNotRecorded();
     }
 }
 

@@ -55,7 +55,12 @@ struct Picture {
     int32_t width = 0;
     int32_t height = 0;
 };
+// The in-between picture while one is to be shown, else the screen.
 Picture currentPicture();
+// Draws the picture at `alpha` (0 the previous tick, 1 the latest) of the way between the last two
+// recorded paints into the in-between image and shows it until the next tick. False when none can
+// be made: not started, interpolation off, or fewer than two recorded paints in a row.
+bool drawInBetween(double alpha);
 
 // Makes sure the screen image has this size; a new screen keeps the old picture centred
 // horizontally, cut at the sides when narrower, black elsewhere.

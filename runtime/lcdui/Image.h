@@ -16,6 +16,13 @@ public:
     // A blank mutable image of opaque white pixels; a size of 0 or less raises
     // IllegalArgumentException "image size".
     static Ref<Image> createImage(int32_t width, int32_t height);
+    // The PNG resource of that name (leading '/' ignored); IOException "missing resource " + name
+    // when there is none, "PNG decode failed" when it is no PNG.
+    static Ref<Image> createImage(Ref<String> name);
+    // The PNG held in `length` bytes of `data` from `offset`.
+    static Ref<Image> createImage(Arr<int8_t> data, int32_t offset, int32_t length);
+    // A mutable copy of the image's pixels and transparency flag.
+    static Ref<Image> snapshotOf(const Image& image);
 
     // A new Graphics drawing into this image; an immutable image raises IllegalStateException.
     Ref<Graphics> getGraphics();

@@ -1,1 +1,291 @@
+#include "runtime/io/Png.h"
+#include "runtime/sys/Files.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace j2me {
+namespace {
+
+const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/png/";
+
+struct Decoded {
+    bool ok = false;
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool hasAlpha = false;
+};
+
+Decoded decode(const std::vector<uint8_t>& bytes) {
+    Decoded d;
+    d.ok = decodePng(bytes, d.width, d.height, d.pixels, d.hasAlpha);
+    return d;
+}
+
+// Reads an RGB_ALPHA PAM file into 0xAARRGGBB pixels.
+std::vector<uint32_t> readPam(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(sys::readWholeFile(path, bytes)) << path;
+    std::string text(bytes.begin(), bytes.end());
+    std::size_t body = text.find("ENDHDR\n") + 7;
+    std::vector<uint32_t> pixels;
+    for (std::size_t at = body; at + 4 <= bytes.size(); at += 4) {
+        pixels.push_back(uint32_t{bytes[at + 3]} << 24 | uint32_t{bytes[at]} << 16 | uint32_t{bytes[at + 1]} << 8 |
+                         bytes[at + 2]);
+    }
+    return pixels;
+}
+
+// The images in fixtures/png were written by libpng, and each .pam beside them is what libpng
+// decodes from it (make_pngs.c); expected.txt lists sizes and whether the image has alpha.
+TEST(Png, ImagesWrittenByLibpngDecodeAsLibpngReadsThem) {
+    std::ifstream manifest(fixtureDir + "expected.txt");
+    std::string line;
+    int images = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string name, size, alpha;
+        fields >> name >> size >> alpha;
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".png", png));
+        Decoded d = decode(png);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(std::to_string(d.width) + "x" + std::to_string(d.height), size);
+        EXPECT_EQ(d.hasAlpha, alpha == "alpha=1");
+        EXPECT_EQ(d.pixels, readPam(fixtureDir + name + ".pam"));
+        ++images;
+    }
+    EXPECT_EQ(images, 52);
+}
+
+// Hand-built files: chunk CRCs are left zero (wrong), which the decoder does not check; image data
+// goes into stored DEFLATE blocks behind a two-byte zlib header.
+std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
+    std::vector<uint8_t> out = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
+        bool final = at + length == raw.size();
+        out.push_back(final ? 1 : 0);
+        out.push_back(static_cast<uint8_t>(length));
+        out.push_back(static_cast<uint8_t>(length >> 8));
+        out.push_back(static_cast<uint8_t>(~length));
+        out.push_back(static_cast<uint8_t>(~length >> 8));
+        out.insert(out.end(), raw.begin() + at, raw.begin() + at + length);
+        at += length;
+    } while (at < raw.size());
+    return out;
+}
+
+struct PngBuilder {
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+    PngBuilder& chunk(const char* type, const std::vector<uint8_t>& data) {
+        uint32_t length = static_cast<uint32_t>(data.size());
+        for (int shift : {24, 16, 8, 0}) {
+            bytes.push_back(static_cast<uint8_t>(length >> shift));
+        }
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), 4, 0); // CRC, not checked
+        return *this;
+    }
+    PngBuilder& header(uint32_t width, uint32_t height, uint8_t depth, uint8_t type, uint8_t interlace = 0) {
+        std::vector<uint8_t> data;
+        for (uint32_t value : {width, height}) {
+            for (int shift : {24, 16, 8, 0}) {
+                data.push_back(static_cast<uint8_t>(value >> shift));
+            }
+        }
+        data.insert(data.end(), {depth, type, 0, 0, interlace});
+        return chunk("IHDR", data);
+    }
+    PngBuilder& image(const std::vector<uint8_t>& filteredRows) { return chunk("IDAT", zlibStored(filteredRows)); }
+    PngBuilder& end() { return chunk("IEND", {}); }
+};
+
+// A 2 × 1 RGB image: filter byte 0, two pixels.
+PngBuilder smallRgb() {
+    PngBuilder png;
+    png.header(2, 1, 8, 2).image({0, 10, 20, 30, 40, 50, 60}).end();
+    return png;
+}
+
+TEST(Png, SmallImageDecodesOpaque) {
+    Decoded d = decode(smallRgb().bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, 2);
+    EXPECT_EQ(d.height, 1);
+    EXPECT_FALSE(d.hasAlpha);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C}));
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<FailureCase> failureCases() {
+    std::vector<uint8_t> signature = PngBuilder().bytes;
+    auto truncated = smallRgb().bytes;
+    truncated.resize(12);
+    auto withHeader = [](uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlace) {
+        PngBuilder png;
+        // Enough zero rows for any of these headers to decode if it were accepted.
+        return png.header(w, h, depth, type, interlace).image(std::vector<uint8_t>(4096, 0)).end().bytes;
+    };
+    PngBuilder shortHeader;
+    shortHeader.chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0}).image({0, 0}).end();
+    PngBuilder noImageData;
+    noImageData.header(1, 1, 8, 0).end();
+    PngBuilder badStream;
+    badStream.header(1, 1, 8, 0).chunk("IDAT", {0x78, 0x01, 0x07}).end();
+    PngBuilder oneByteShort;
+    oneByteShort.header(2, 2, 8, 0).image({0, 1, 2, 0, 3}).end();
+    PngBuilder imageAfterEnd;
+    imageAfterEnd.header(1, 1, 8, 0).end().image({0, 7});
+    auto wrongSignature = smallRgb().bytes;
+    wrongSignature[1] = 'p';
+    return {
+        {"sevenBytes", std::vector<uint8_t>(signature.begin(), signature.begin() + 7)},
+        {"wrongSignature", wrongSignature},
+        {"twelveBytes", truncated},
+        {"noHeader", PngBuilder().image({0, 1}).end().bytes},
+        {"headerShorterThan13", shortHeader.bytes},
+        {"widthZero", withHeader(0, 1, 8, 0, 0)},
+        {"width8193", withHeader(8193, 1, 8, 0, 0)},
+        {"height8193", withHeader(1, 8193, 8, 0, 0)},
+        {"interlace2", withHeader(1, 1, 8, 0, 2)},
+        {"colourType5", withHeader(1, 1, 8, 5, 0)},
+        {"bitDepth3", withHeader(1, 1, 3, 0, 0)},
+        {"noImageData", noImageData.bytes},
+        {"damagedImageData", badStream.bytes},
+        {"decodedOneByteShort", oneByteShort.bytes},
+        {"imageDataAfterEnd", imageAfterEnd.bytes},
+        // A huge picture claimed by a few bytes is refused without decoding.
+        {"hugeClaim", PngBuilder().header(8192, 8192, 16, 6).image({0, 0, 0}).end().bytes},
+    };
+}
+
+class PngFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(PngFailures, AreRejected) { EXPECT_FALSE(decode(GetParam().bytes).ok); }
+
+INSTANTIATE_TEST_SUITE_P(Png, PngFailures, testing::ValuesIn(failureCases()),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(Png, WidestImageDecodes) {
+    std::vector<uint8_t> row(1 + 8192 / 8, 0xFF);
+    row[0] = 0;
+    Decoded d = decode(PngBuilder().header(8192, 1, 1, 0).image(row).end().bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels.size(), 8192u);
+    EXPECT_EQ(d.pixels.back(), 0xFFFFFFFF);
+}
+
+TEST(Png, TwoBitGreyScalesToFullRange) {
+    // One row: filter 0, samples 0 1 2 3 packed most significant first.
+    Decoded d = decode(PngBuilder().header(4, 1, 2, 0).image({0, 0b00011011}).end().bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}));
+}
+
+TEST(Png, PaletteIndicesPastThePaletteAreBlackAndTransparencyIsPerIndex) {
+    PngBuilder png;
+    png.header(4, 1, 8, 3)
+        .chunk("PLTE", {255, 0, 0, 0, 255, 0}) // two entries
+        .chunk("tRNS", {128, 255, 0})          // entries 0 to 2
+        .image({0, 0, 1, 2, 3})
+        .end();
+    Decoded d = decode(png.bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_TRUE(d.hasAlpha);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF000000}));
+}
+
+TEST(Png, PaletteWithoutTransparencyIsOpaque) {
+    Decoded d = decode(PngBuilder().header(1, 1, 8, 3).chunk("PLTE", {1, 2, 3}).image({0, 0}).end().bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_FALSE(d.hasAlpha);
+    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF010203});
+}
+
+TEST(Png, UnknownFilterTypeLeavesTheRowAsItIs) {
+    PngBuilder png;
+    png.header(2, 2, 8, 0).image({0, 10, 20, /* filter 7 */ 7, 1, 2}).end();
+    Decoded d = decode(png.bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF010101, 0xFF020202}));
+}
+
+TEST(Png, EachFilterTypeUndoesItsPrediction) {
+    // Grey 3 × 2: first row unfiltered 10 20 30; second row filtered with type `filter` so that it
+    // decodes to 40 50 60. a = left, b = above, c = above-left.
+    struct Case {
+        uint8_t filter;
+        std::vector<uint8_t> row;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, {40, 10, 10}},                                      // minus left
+             {2, {30, 30, 30}},                                      // minus above
+             {3, {static_cast<uint8_t>(40 - 5), 50 - 30, 60 - 40}}, // minus (left + above) / 2
+             {4, {40 - 10, 50 - 40, 60 - 50}},                      // minus Paeth: b, a, a
+         }) {
+        SCOPED_TRACE(int{c.filter});
+        std::vector<uint8_t> data = {0, 10, 20, 30, c.filter};
+        data.insert(data.end(), c.row.begin(), c.row.end());
+        Decoded d = decode(PngBuilder().header(3, 2, 8, 0).image(data).end().bytes);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828, 0xFF323232,
+                                                   0xFF3C3C3C}));
+    }
+}
+
+TEST(Png, OnePixelInterlacedImageUsesOnlyTheFirstPass) {
+    Decoded d = decode(PngBuilder().header(1, 1, 8, 0, 1).image({0, 99}).end().bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF636363});
+}
+
+TEST(Png, ChunkWalkRules) {
+    // A later IHDR replaces an earlier one; unknown critical chunks and a missing IEND are fine.
+    PngBuilder png;
+    png.header(5, 5, 8, 0).chunk("ABCD", {1, 2, 3}).header(1, 1, 8, 0).image({0, 42});
+    Decoded d = decode(png.bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
+    // A chunk that runs past the end stops the walk; what came before it is used.
+    png.chunk("tEXt", {1, 2, 3, 4});
+    png.bytes.resize(png.bytes.size() - 6);
+    EXPECT_TRUE(decode(png.bytes).ok);
+}
+
+TEST(Png, SurplusImageDataIsIgnoredButADamagedTailFails) {
+    PngBuilder surplus;
+    surplus.header(1, 1, 8, 0).image({0, 42, 1, 2, 3, 4}).end();
+    Decoded d = decode(surplus.bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
+    // The same data with a second stored block whose length runs past the stream.
+    PngBuilder damaged;
+    std::vector<uint8_t> stream = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0, 42, 0x01, 0x09, 0x00, 0xF6, 0xFF, 1};
+    damaged.header(1, 1, 8, 0).chunk("IDAT", stream).end();
+    EXPECT_FALSE(decode(damaged.bytes).ok);
+}
+
+TEST(Png, GreyColourKeyComparesTheRawSample) {
+    PngBuilder png;
+    png.header(3, 1, 4, 0).chunk("tRNS", {0, 5}).image({0, 0x5F, 0x50}).end();
+    Decoded d = decode(png.bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_TRUE(d.hasAlpha);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x00555555, 0xFFFFFFFF, 0x00555555}));
+}
+
+} // namespace
+} // namespace j2me

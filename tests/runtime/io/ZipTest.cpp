@@ -1,1 +1,271 @@
+#include "runtime/io/Sha256.h"
+#include "runtime/io/Zip.h"
+#include "runtime/sys/Files.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace j2me {
+namespace {
+
+const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/jar/";
+
+// Archives written by jar and zip (make_jars.sh): deflated with data descriptors, stored, with
+// archive and entry comments and extra fields that differ between local and central headers, and
+// streamed. Each .expected lists the file entries in order with the SHA-256 of what unzip extracts.
+TEST(Zip, ArchivesWrittenByJarAndZipExtractAsUnzipDoes) {
+    for (const char* name : {"jar-deflated", "jar-stored", "zip-comments", "zip-streamed"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> archive;
+        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".jar", archive));
+        std::vector<ZipFile> files;
+        std::string error;
+        ASSERT_TRUE(extractZipEntries(archive, files, error)) << error;
+        std::ostringstream actual;
+        for (const auto& [entryName, bytes] : files) {
+            actual << entryName << ' ' << toHex(sha256(bytes)) << '\n';
+        }
+        std::ifstream expected(fixtureDir + name + ".expected");
+        std::stringstream expectedText;
+        expectedText << expected.rdbuf();
+        EXPECT_EQ(actual.str(), expectedText.str());
+    }
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+void putText(std::vector<uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+
+struct TestEntry {
+    std::string name;
+    std::vector<uint8_t> data;
+    uint16_t method = 0;
+    uint32_t uncompressedSize = 0;
+    uint16_t localExtra = 0;   // zero bytes of extra field in the local header
+    uint16_t centralExtra = 0; // and in the directory record
+    std::string comment;
+};
+
+TestEntry stored(const std::string& name, const std::string& text) {
+    TestEntry entry;
+    entry.name = name;
+    entry.data.assign(text.begin(), text.end());
+    entry.uncompressedSize = static_cast<uint32_t>(text.size());
+    return entry;
+}
+
+// A deflated entry made of one stored DEFLATE block.
+TestEntry deflated(const std::string& name, const std::string& text) {
+    std::vector<uint8_t> data = {0x01};
+    put16(data, static_cast<uint32_t>(text.size()));
+    put16(data, ~static_cast<uint32_t>(text.size()) & 0xFFFF);
+    putText(data, text);
+    TestEntry entry;
+    entry.name = name;
+    entry.data = data;
+    entry.method = 8;
+    entry.uncompressedSize = static_cast<uint32_t>(text.size());
+    return entry;
+}
+
+struct ArchiveOptions {
+    int countAdjust = 0; // added to the entry count of the end record
+    std::string comment;
+};
+
+// Local headers with data, then the central directory, then the end record.
+std::vector<uint8_t> buildArchive(const std::vector<TestEntry>& entries, const ArchiveOptions& options = {}) {
+    std::vector<uint8_t> out;
+    std::vector<uint32_t> offsets;
+    for (const TestEntry& e : entries) {
+        offsets.push_back(static_cast<uint32_t>(out.size()));
+        put32(out, 0x04034b50);
+        put16(out, 20);         // version needed
+        put16(out, 0);          // flags
+        put16(out, e.method);   // method (ignored by the reader)
+        put32(out, 0);          // time, date
+        put32(out, 0);          // CRC-32 (never checked)
+        put32(out, 0xFFFFFFFF); // sizes: the local ones are ignored
+        put32(out, 0xFFFFFFFF);
+        put16(out, static_cast<uint32_t>(e.name.size()));
+        put16(out, e.localExtra);
+        putText(out, e.name);
+        out.insert(out.end(), e.localExtra, 0);
+        out.insert(out.end(), e.data.begin(), e.data.end());
+    }
+    uint32_t directory = static_cast<uint32_t>(out.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TestEntry& e = entries[i];
+        put32(out, 0x02014b50);
+        put16(out, 20); // made by
+        put16(out, 20); // needed
+        put16(out, 0);  // flags
+        put16(out, e.method);
+        put32(out, 0); // time, date
+        put32(out, 0); // CRC-32
+        put32(out, static_cast<uint32_t>(e.data.size()));
+        put32(out, e.uncompressedSize);
+        put16(out, static_cast<uint32_t>(e.name.size()));
+        put16(out, e.centralExtra);
+        put16(out, static_cast<uint32_t>(e.comment.size()));
+        put16(out, 0); // disk
+        put16(out, 0); // internal attributes
+        put32(out, 0); // external attributes
+        put32(out, offsets[i]);
+        putText(out, e.name);
+        out.insert(out.end(), e.centralExtra, 0);
+        putText(out, e.comment);
+    }
+    uint32_t directorySize = static_cast<uint32_t>(out.size()) - directory;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<uint32_t>(entries.size()));
+    put16(out, static_cast<uint32_t>(static_cast<int>(entries.size()) + options.countAdjust));
+    put32(out, directorySize);
+    put32(out, directory);
+    put16(out, static_cast<uint32_t>(options.comment.size()));
+    putText(out, options.comment);
+    return out;
+}
+
+struct ExtractResult {
+    bool ok;
+    std::vector<ZipFile> files;
+    std::string error;
+};
+
+ExtractResult extract(const std::vector<uint8_t>& archive) {
+    ExtractResult r;
+    r.ok = extractZipEntries(archive, r.files, r.error);
+    return r;
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<uint8_t> archive;
+    std::string error;
+};
+
+std::vector<FailureCase> failureCases() {
+    auto base = buildArchive({stored("a.txt", "AB")});
+    std::vector<FailureCase> cases;
+    cases.push_back({"tooSmall", std::vector<uint8_t>(21, 0), "file is too small to be a JAR"});
+    cases.push_back({"noEndRecord", std::vector<uint8_t>(100, 0x50), "not a ZIP/JAR archive"});
+    // Junk past the longest possible comment hides the end record.
+    auto farEnd = base;
+    farEnd.insert(farEnd.end(), 65536, 0);
+    cases.push_back({"endRecordBeforeSearchedRange", farEnd, "not a ZIP/JAR archive"});
+    cases.push_back({"fewerRecordsThanCounted", buildArchive({stored("a.txt", "AB")}, {1, ""}), "corrupt central directory"});
+    auto badSignature = base;
+    badSignature[base.size() - 22 - 51] ^= 1; // first byte of the directory record
+    cases.push_back({"directorySignature", badSignature, "corrupt central directory"});
+    auto longName = base;
+    longName[base.size() - 22 - 51 + 28] = 200; // name length runs into and past the end record
+    cases.push_back({"nameRunsPastEnd", longName, "corrupt entry name"});
+    auto badLocal = base;
+    badLocal[0] ^= 1;
+    cases.push_back({"localSignature", badLocal, "corrupt local header"});
+    auto farLocal = base;
+    farLocal[base.size() - 22 - 51 + 45] = 0x7F; // local header offset far past the end
+    cases.push_back({"localHeaderPastEnd", farLocal, "corrupt local header"});
+    cases.push_back({"dataRunsPastEnd", [] {
+                         auto archive = buildArchive({stored("big.bin", "xyz")});
+                         archive[archive.size() - 22 - 53 + 20] = 0xFF; // compressed size 255 bytes
+                         return archive;
+                     }(),
+                     "truncated entry big.bin"});
+    TestEntry shrunk = stored("m.bin", "data");
+    shrunk.method = 12;
+    cases.push_back({"unsupportedMethod", buildArchive({shrunk}), "unsupported compression in m.bin"});
+    TestEntry empty = deflated("e.bin", "");
+    empty.data.clear();
+    cases.push_back({"deflatedWithoutData", buildArchive({empty}), "cannot decompress e.bin"});
+    TestEntry longer = deflated("l.bin", "hello");
+    longer.uncompressedSize = 6;
+    cases.push_back({"deflatedShorterThanRecorded", buildArchive({longer}), "cannot decompress l.bin"});
+    TestEntry bomb = deflated("b.bin", std::string(5000, 'x'));
+    bomb.uncompressedSize = 10;
+    cases.push_back({"deflatedPastRecordedSize", buildArchive({bomb}), "cannot decompress b.bin"});
+    TestEntry damaged = deflated("d.bin", "hello");
+    damaged.data[0] = 0x07;
+    cases.push_back({"deflatedDamaged", buildArchive({stored("ok.txt", "fine"), damaged}), "cannot decompress d.bin"});
+    return cases;
+}
+
+class ZipFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ZipFailures, ReportTheirText) {
+    ExtractResult r = extract(GetParam().archive);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, GetParam().error);
+    EXPECT_TRUE(r.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zip, ZipFailures, testing::ValuesIn(failureCases()),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(Zip, EmptyEndRecordAloneIsAnEmptyArchive) {
+    ExtractResult r = extract(buildArchive({}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.files.empty());
+}
+
+TEST(Zip, EndRecordIsFoundBeforeTheLongestComment) {
+    ExtractResult r = extract(buildArchive({stored("a", "1")}, {0, std::string(65535, 'c')}));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.files.size(), 1u);
+}
+
+TEST(Zip, OnlyTheCountedRecordsAreRead) {
+    ExtractResult r = extract(buildArchive({stored("a", "1"), stored("b", "2")}, {-1, ""}));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_EQ(r.files[0].first, "a");
+}
+
+TEST(Zip, DirectoriesAndEmptyNamesAreSkipped) {
+    ExtractResult r = extract(buildArchive({stored("META-INF/", ""), stored("", "x"), stored("META-INF/MANIFEST.MF", "M")}));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_EQ(r.files[0].first, "META-INF/MANIFEST.MF");
+}
+
+TEST(Zip, DataIsPlacedByTheLocalHeaderLengths) {
+    TestEntry entry = deflated("x/y.bin", "payload");
+    entry.localExtra = 28;
+    entry.centralExtra = 4;
+    entry.comment = "note";
+    auto archive = buildArchive({entry, stored("Name With Spaces.TXT", "second")});
+    std::vector<ZipEntry> entries;
+    std::string error;
+    ASSERT_TRUE(readZipDirectory(archive, entries, error)) << error;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].method, 8);
+    EXPECT_EQ(entries[0].compressedSize, 12u);
+    EXPECT_EQ(entries[0].uncompressedSize, 7u);
+    EXPECT_EQ(entries[0].dataOffset, 30u + 7 + 28);
+    ExtractResult r = extract(archive);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.files[0], (ZipFile{"x/y.bin", {'p', 'a', 'y', 'l', 'o', 'a', 'd'}}));
+    EXPECT_EQ(r.files[1].first, "Name With Spaces.TXT");
+}
+
+TEST(Zip, StoredEntryIgnoresItsRecordedSize) {
+    TestEntry entry = stored("s.bin", "abc");
+    entry.uncompressedSize = 99;
+    ExtractResult r = extract(buildArchive({entry}));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.files[0].second, (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+} // namespace
+} // namespace j2me

@@ -31,7 +31,8 @@ TEST(Fiber, SwitchesBackAndForthKeepingEachSidesState) {
         trace.push_back("main " + std::to_string(i));
         fiber->switchTo();
     }
-    EXPECT_EQ(trace, (std::vector<std::string>{"main 0", "fiber 0", "main 1", "fiber 1", "main 2", "fiber 2"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"main 0", "fiber 0", "main 1", "fiber 1", "main 2", "fiber 2"}));
     EXPECT_EQ(Fiber::running(), Fiber::threadFiber());
 }
 
@@ -42,7 +43,8 @@ TEST(Fiber, SwitchingToTheRunningFiberDoesNothing) {
 }
 
 TEST(Fiber, StackReserveIsAtLeastWhatWasAskedFor) {
-    auto fiber = Fiber::create(0x800000, [](void*) {}, nullptr);
+    auto fiber = Fiber::create(
+        0x800000, [](void*) {}, nullptr);
     ASSERT_NE(fiber, nullptr);
     EXPECT_GE(fiber->stackReserve(), 0x800000u);
 }

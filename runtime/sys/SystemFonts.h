@@ -1,0 +1,15 @@
+#pragma once
+// The system's own character drawing for the runtime's fonts, written once per platform.
+
+#include "runtime/lcdui/GlyphRasteriser.h"
+
+#include <memory>
+#include <string>
+
+namespace j2me::sys {
+
+// The rasteriser over the platform's copy of the Tahoma face, or null with a message naming what
+// is missing and how to install it.
+std::unique_ptr<GlyphRasteriser> openSystemGlyphRasteriser(std::string& error);
+
+} // namespace j2me::sys

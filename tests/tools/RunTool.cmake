@@ -1,0 +1,38 @@
+# Runs veyraplus-tool once and checks what it did. Variables:
+#   TOOL, ARGS (a list joined by '|'), WORK (a fresh folder to run in), EXIT (expected exit status),
+#   STDOUT (file whose bytes standard output must equal), STDERR (text standard error must contain),
+#   OUTPUT + EXPECTED (a file the tool wrote and the file it must equal), ABSENT (paths joined by '|',
+#   relative to WORK, that must not exist afterwards).
+string(REPLACE "|" ";" ARGS "${ARGS}")
+string(REPLACE "|" ";" ABSENT "${ABSENT}")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${TOOL}" ${ARGS} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status
+                OUTPUT_FILE "${WORK}/stdout" ERROR_VARIABLE errors)
+if(NOT status EQUAL EXIT)
+    message(FATAL_ERROR "exit status ${status}, expected ${EXIT}; standard error: ${errors}")
+endif()
+if(DEFINED STDOUT)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/stdout" "${STDOUT}" RESULT_VARIABLE differs)
+    if(differs)
+        file(READ "${WORK}/stdout" printed)
+        message(FATAL_ERROR "standard output differs from ${STDOUT}:\n${printed}")
+    endif()
+endif()
+if(DEFINED STDERR)
+    string(FIND "${errors}" "${STDERR}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "standard error lacks '${STDERR}': ${errors}")
+    endif()
+endif()
+if(DEFINED OUTPUT)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${OUTPUT}" "${EXPECTED}" RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "${OUTPUT} differs from ${EXPECTED}")
+    endif()
+endif()
+foreach(path IN LISTS ABSENT)
+    if(EXISTS "${WORK}/${path}")
+        message(FATAL_ERROR "${path} was written")
+    endif()
+endforeach()

@@ -1,0 +1,219 @@
+// veyraplus-tool: inspects game data with the game's own decoders. Exit status 0 on success, 1 when
+// decoding (or reading, or writing) fails, with the reason on standard error, 2 on a usage error.
+
+#include "runtime/io/Inflate.h"
+#include "runtime/io/Png.h"
+#include "runtime/io/Sha256.h"
+#include "runtime/io/Zip.h"
+#include "runtime/media/music/MidiFile.h"
+#include "runtime/sys/FileOutput.h"
+#include "runtime/sys/Files.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace j2me;
+
+constexpr int exitSuccess = 0;
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+constexpr const char* usageText = "usage: veyraplus-tool COMMAND ARGUMENTS\n"
+                                  "  jar-list JAR          list the file entries of a JAR\n"
+                                  "  jar-extract JAR DIR   write every file entry under DIR\n"
+                                  "  inflate [--zlib] FILE decode a raw (or zlib) DEFLATE stream to standard output\n"
+                                  "  png FILE OUT          decode a PNG into a PAM file\n"
+                                  "  midi FILE             list the timed messages of a MIDI file\n"
+                                  "  sha256 FILE           print the SHA-256 digest of a file\n";
+
+int usage() {
+    std::fputs(usageText, stderr);
+    return exitUsage;
+}
+
+int fail(const std::string& reason) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return exitFailure;
+}
+
+bool readInput(const std::string& path, std::vector<uint8_t>& bytes) {
+    if (sys::readWholeFile(path, bytes)) {
+        return true;
+    }
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return false;
+}
+
+int listJar(const std::string& path) {
+    std::vector<uint8_t> archive;
+    if (!readInput(path, archive)) {
+        return exitFailure;
+    }
+    std::vector<ZipEntry> entries;
+    std::string error;
+    if (!readZipDirectory(archive, entries, error)) {
+        return fail(error);
+    }
+    for (const ZipEntry& entry : entries) {
+        std::printf("%u %" PRIu32 " %" PRIu32 " %s\n", unsigned{entry.method}, entry.compressedSize,
+                    entry.uncompressedSize, entry.name.c_str());
+    }
+    return exitSuccess;
+}
+
+// A name that stays inside the target folder whatever system writes it: relative, no `..`
+// component, no drive letter or stream suffix, and no NUL byte.
+bool staysInside(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        if (name.substr(start, end - start) == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool writeEntry(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = folder + "/" + name;
+    std::size_t slash = path.find_last_of('/');
+    return sys::createDirectories(path.substr(0, slash)) && sys::writeWholeFile(path, bytes);
+}
+
+int extractJar(const std::string& path, const std::string& folder) {
+    std::vector<uint8_t> archive;
+    if (!readInput(path, archive)) {
+        return exitFailure;
+    }
+    std::vector<ZipFile> files;
+    std::string error;
+    if (!extractZipEntries(archive, files, error)) {
+        return fail(error);
+    }
+    int status = exitSuccess;
+    for (const auto& [name, bytes] : files) {
+        if (!staysInside(name)) {
+            std::fprintf(stderr, "refusing to write %s: it would leave %s\n", name.c_str(), folder.c_str());
+            status = exitFailure;
+        } else if (!writeEntry(folder, name, bytes)) {
+            std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
+            status = exitFailure;
+        }
+    }
+    return status;
+}
+
+int inflateFile(const std::string& path, bool zlib) {
+    std::vector<uint8_t> input;
+    if (!readInput(path, input)) {
+        return exitFailure;
+    }
+    std::vector<uint8_t> output;
+    if (!(zlib ? inflateZlib(input, output) : inflateRaw(input, output))) {
+        return fail("cannot decompress " + path);
+    }
+    return sys::writeStandardOutput(output) ? exitSuccess : fail("cannot write standard output");
+}
+
+// PAM with RGB_ALPHA tuples: the ARGB pixels as R, G, B, A bytes.
+std::vector<uint8_t> toPam(int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
+    std::string header = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
+                         "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    std::vector<uint8_t> pam(header.begin(), header.end());
+    pam.reserve(pam.size() + pixels.size() * 4);
+    for (uint32_t pixel : pixels) {
+        pam.insert(pam.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                               static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 24)});
+    }
+    return pam;
+}
+
+int decodePngFile(const std::string& path, const std::string& outPath) {
+    std::vector<uint8_t> bytes;
+    if (!readInput(path, bytes)) {
+        return exitFailure;
+    }
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool hasAlpha = false;
+    if (!decodePng(bytes, width, height, pixels, hasAlpha)) {
+        return fail("PNG decode failed");
+    }
+    if (!sys::writeWholeFile(outPath, toPam(width, height, pixels))) {
+        return fail("cannot write " + outPath);
+    }
+    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", width, height, hasAlpha ? 1 : 0);
+    return exitSuccess;
+}
+
+int listMidi(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!readInput(path, bytes)) {
+        return exitFailure;
+    }
+    j2mehost::MidiSong song;
+    std::string error;
+    if (!j2mehost::readMidiFile(bytes, song, error)) {
+        return fail(error);
+    }
+    for (const j2mehost::MidiEvent& event : song.events) {
+        std::printf("%.3f %08" PRIX32 "\n", event.time, event.message);
+    }
+    std::printf("duration %.3f\n", song.duration);
+    return exitSuccess;
+}
+
+int hashFile(const std::string& path) {
+    Sha256Digest digest;
+    if (!sha256File(path, digest)) {
+        return fail("cannot read " + path);
+    }
+    std::printf("%s  %s\n", toHex(digest).c_str(), path.c_str());
+    return exitSuccess;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return usage();
+    }
+    const std::string& command = args[0];
+    const std::size_t operands = args.size() - 1;
+    if (command == "jar-list" && operands == 1) {
+        return listJar(args[1]);
+    }
+    if (command == "jar-extract" && operands == 2) {
+        return extractJar(args[1], args[2]);
+    }
+    if (command == "inflate" && operands == 1 && args[1] != "--zlib") {
+        return inflateFile(args[1], false);
+    }
+    if (command == "inflate" && operands == 2 && args[1] == "--zlib") {
+        return inflateFile(args[2], true);
+    }
+    if (command == "png" && operands == 2) {
+        return decodePngFile(args[1], args[2]);
+    }
+    if (command == "midi" && operands == 1) {
+        return listMidi(args[1]);
+    }
+    if (command == "sha256" && operands == 1) {
+        return hashFile(args[1]);
+    }
+    return usage();
+}
