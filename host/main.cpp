@@ -2,23 +2,51 @@
 #include "host/GameLink.h"
 #include "host/Host.h"
 #include "host/NullServices.h"
+#include "host/OverlayPainter.h"
+#include "host/OverlayTexts.h"
+#include "host/PlayerInput.h"
 #include "host/sdl/SdlDialogs.h"
+#include "host/sdl/SdlGamepad.h"
 #include "host/sdl/SdlPlatform.h"
+#include "host/sdl/SdlWindow.h"
+#include "runtime/sys/SystemFonts.h"
 
 #include <SDL.h>
+
+namespace {
+
+// The overlay's face: Tahoma at the size of the system's default interface font. Without the font
+// files the overlay texts are not drawn, and the trace channel says why.
+std::unique_ptr<j2me::GlyphFace> openOverlayFace(j2mehost::Platform& platform) {
+    std::string error;
+    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    if (!rasteriser) {
+        platform.debugOutput("overlay texts are off: " + error + "\n");
+        return nullptr;
+    }
+    j2me::FaceRequest request;
+    request.faceName = "Tahoma";
+    request.pixelHeight = j2mehost::overlayEmHeight;
+    return rasteriser->openFace(request);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     j2mehost::SdlPlatform platform;
     j2mehost::SdlDialogs dialogs;
     j2mehost::Host host(platform, dialogs);
-    // FIXME: there is no SDL window, input or overlay yet; the null services stand in for them.
-    j2mehost::NullWindow window(host);
-    j2mehost::NullInput input;
-    j2mehost::NullOverlay overlay;
+    j2mehost::SdlWindow window(host, openOverlayFace(platform));
+    j2mehost::SdlGamepad gamepad;
+    j2mehost::BridgePhoneKeys phoneKeys;
+    j2mehost::PlayerInput input(host, gamepad, phoneKeys);
+    j2mehost::OverlayTexts overlay(host);
+    // FIXME: there is no music output yet; the null sound stands in for it.
     j2mehost::NullSound sound;
     host.attach(window, input, overlay, sound);
     int exitCode = j2mehost::runDesktop(host, arguments, j2mehost::translatedGame());
+    window.destroy();
     SDL_Quit();
     return exitCode;
 }
