@@ -84,7 +84,8 @@ void SdlGamepad::closeDetached() {
     });
 }
 
-void SdlGamepad::openArrived() {
+bool SdlGamepad::openArrived() {
+    bool opened = false;
     const int devices = SDL_NumJoysticks();
     for (int index = 0; index < devices && controllers_.size() < padSlots; ++index) {
         if (!SDL_IsGameController(index) || isOpen(SDL_JoystickGetDeviceInstanceID(index))) {
@@ -92,8 +93,10 @@ void SdlGamepad::openArrived() {
         }
         if (SDL_GameController* controller = SDL_GameControllerOpen(index)) {
             controllers_.push_back(controller);
+            opened = true;
         }
     }
+    return opened;
 }
 
 bool SdlGamepad::read(PadState& state) {
@@ -103,7 +106,10 @@ bool SdlGamepad::read(PadState& state) {
     // Takes in pads that came or went since the last look, and their newest state.
     SDL_GameControllerUpdate();
     closeDetached();
-    openArrived();
+    if (openArrived()) {
+        // Opening sets a trigger to its resting value until the pad's state is read again.
+        SDL_GameControllerUpdate();
+    }
     if (controllers_.empty()) {
         return false;
     }

@@ -34,7 +34,8 @@ public:
 
 private:
     void closeDetached();
-    void openArrived();
+    // True when a pad was opened.
+    bool openArrived();
     bool isOpen(SDL_JoystickID id) const;
 
     std::vector<SDL_GameController*> controllers_;
