@@ -2,42 +2,21 @@
 #include "host/GameLink.h"
 #include "host/Host.h"
 #include "host/NullServices.h"
-#include "host/OverlayPainter.h"
 #include "host/OverlayTexts.h"
 #include "host/PlayerInput.h"
 #include "host/sdl/SdlDialogs.h"
 #include "host/sdl/SdlGamepad.h"
 #include "host/sdl/SdlPlatform.h"
 #include "host/sdl/SdlWindow.h"
-#include "runtime/sys/SystemFonts.h"
 
 #include <SDL.h>
-
-namespace {
-
-// The overlay's face: Tahoma at the size of the system's default interface font. Without the font
-// files the overlay texts are not drawn, and the trace channel says why.
-std::unique_ptr<j2me::GlyphFace> openOverlayFace(j2mehost::Platform& platform) {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
-    if (!rasteriser) {
-        platform.debugOutput("overlay texts are off: " + error + "\n");
-        return nullptr;
-    }
-    j2me::FaceRequest request;
-    request.faceName = "Tahoma";
-    request.pixelHeight = j2mehost::overlayEmHeight;
-    return rasteriser->openFace(request);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     j2mehost::SdlPlatform platform;
     j2mehost::SdlDialogs dialogs;
     j2mehost::Host host(platform, dialogs);
-    j2mehost::SdlWindow window(host, openOverlayFace(platform));
+    j2mehost::SdlWindow window(host, j2mehost::openOverlayFace(platform));
     j2mehost::SdlGamepad gamepad;
     j2mehost::BridgePhoneKeys phoneKeys;
     j2mehost::PlayerInput input(host, gamepad, phoneKeys);

@@ -4,6 +4,7 @@
 #include "host/WindowEvents.h"
 #include "host/WindowShape.h"
 #include "host/sdl/SdlKeys.h"
+#include "runtime/sys/SystemFonts.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,6 +22,20 @@ bool sameSize(ClientSize a, ClientSize b) {
 }
 
 } // namespace
+
+std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform) {
+    std::string error;
+    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    if (!rasteriser) {
+        platform.debugOutput("overlay texts are off: " + error + "\n");
+        return nullptr;
+    }
+    j2me::FaceRequest request;
+    request.faceName = "Tahoma";
+    request.pixelHeight = overlayEmHeight;
+    // The face keeps what it needs of the rasteriser alive.
+    return rasteriser->openFace(request);
+}
 
 bool SdlWindow::StreamingTexture::ensure(SDL_Renderer* renderer, int32_t w, int32_t h, SDL_BlendMode blend) {
     if (texture != nullptr && width == w && height == h) {

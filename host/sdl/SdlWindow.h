@@ -19,6 +19,12 @@
 namespace j2mehost {
 
 class Host;
+class Platform;
+
+// The overlay's face: Tahoma at the size of the system's default interface font, 13 pixels to the
+// em. Null, with the reason on the trace channel, when the font files are missing; the window
+// then draws no overlay texts.
+std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform);
 
 class SdlWindow final : public Window {
 public:

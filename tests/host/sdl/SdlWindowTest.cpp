@@ -31,9 +31,11 @@ struct Frame {
 class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Headless unless the caller chose a driver; the software renderer reads back exactly.
+        // Headless unless the caller chose a driver; the software renderer reads back exactly, and
+        // with the window's own framebuffer under it no GL library is loaded at all.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         rig.useWindow(window);
     }
     void TearDown() override { window.destroy(); }
