@@ -7,6 +7,7 @@
 #include "runtime/sys/SystemFonts.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace j2mehost {
@@ -124,15 +125,26 @@ ClientSize SdlWindow::clientSize() {
 }
 
 // SDL sets client sizes, so the frame the window manager draws comes off the outer minimum. The
-// frame is known once the window is on screen; where none is reported the client gets the whole
-// minimum.
+// frame is reported a little after the window appears, if at all; until then the client gets the
+// whole outer minimum, except that it never grows the window past the size it opened with.
 void SdlWindow::applyMinimumSize() {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    ClientSize minimum = minimumOuterSize;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-        minimum = minimumClientSize(left, top, right, bottom);
+    std::array<int, 4> frame{}; // top, left, bottom, right
+    const bool reported = SDL_GetWindowBordersSize(window_, &frame[0], &frame[1], &frame[2], &frame[3]) == 0;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 ||
+        (minimumApplied_ && frame == appliedFrame_)) {
+        return; // a fullscreen window keeps no minimum; the frame is looked at again afterwards
+    }
+    const bool framed = reported && frame != std::array<int, 4>{};
+    ClientSize minimum =
+        framed ? minimumClientSize(frame[1], frame[0], frame[3], frame[2]) : minimumOuterSize;
+    if (!framed) {
+        const ClientSize opened = clientSize();
+        minimum.width = std::min(minimum.width, opened.width);
+        minimum.height = std::min(minimum.height, opened.height);
     }
     SDL_SetWindowMinimumSize(window_, std::max(minimum.width, 1), std::max(minimum.height, 1));
+    minimumApplied_ = true;
+    appliedFrame_ = frame;
 }
 
 void SdlWindow::show() {
@@ -219,6 +231,9 @@ void SdlWindow::pumpEvents(WindowEvents& events) {
         default:
             break;
         }
+    }
+    if (minimumApplied_) {
+        applyMinimumSize();
     }
 }
 

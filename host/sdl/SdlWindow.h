@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,10 @@ private:
     std::string overlayDrawnText_;
     ClientSize overlayDrawnArea_;
     bool overlayShown_ = false;
+
+    // The frame thicknesses the minimum size was last set for.
+    bool minimumApplied_ = false;
+    std::array<int, 4> appliedFrame_{};
 
     SavedPlacement savedPlacement_;
     bool hasFocus_ = true;

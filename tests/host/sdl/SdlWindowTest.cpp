@@ -139,9 +139,11 @@ TEST_F(SdlWindowTest, OpensHiddenResizableAndTitledWithItsInitialSize) {
     EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN, 0u);
     int minimumWidth = 0, minimumHeight = 0;
     SDL_GetWindowMinimumSize(sdl, &minimumWidth, &minimumHeight);
-    // This driver reports no frame, so the whole outer minimum goes to the client.
+    // This driver reports no frame, so the whole outer minimum goes to the client, but it does
+    // not grow the window past the size it opened with.
     EXPECT_EQ(minimumWidth, 820);
-    EXPECT_EQ(minimumHeight, 520);
+    EXPECT_EQ(minimumHeight, 480);
+    EXPECT_EQ(window.clientSize().height, 480);
 }
 
 struct WholeFrameCase {

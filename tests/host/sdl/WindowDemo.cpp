@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
     overlay.showHelp();
     j2mehost::runMainLoop(host);
     j2me::destroyGame();
-    std::printf("frames %lld, logical width %d, fullscreen %d\n", static_cast<long long>(demo().frames),
-                host.logicalWidth, host.settings.fullscreen ? 1 : 0);
+    std::printf("frames %lld, logical width %d, fullscreen %d, last measured %.1f fps\n",
+                static_cast<long long>(demo().frames), host.logicalWidth, host.settings.fullscreen ? 1 : 0,
+                host.measuredFps);
     for (const std::string& line : host.log.lines()) {
         std::printf("log: %s\n", line.c_str());
     }
