@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a -DVP_FUZZ=ON build for a short while, seeded from the test fixtures.
+#   fuzz/run-fuzzers.sh BUILD_DIR [SECONDS_EACH]
+# Corpora grow in BUILD_DIR/fuzz/corpus/NAME; a crash leaves its input in BUILD_DIR/fuzz/artifacts.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+seconds=${2:-40}
+fixtures=$ROOT/tests/runtime
+corpus=$build/fuzz/corpus
+artifacts=$build/fuzz/artifacts
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay} "$artifacts"
+
+cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
+cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
+cp "$fixtures"/media/music/fixtures/*.mid "$corpus/midi/"
+# The inflate target reads a selector byte first: bit 0 picks zlib framing, the rest the bound.
+for stream in "$fixtures"/io/fixtures/deflate/*.raw; do
+    { printf '\x1e'; cat "$stream"; } > "$corpus/inflate/$(basename "$stream")"
+done
+{ printf '\x1f'; cat "$fixtures"/io/fixtures/deflate/level6.zlib; } > "$corpus/inflate/level6.zlib"
+
+printf '[display]\nwidth=auto\nfps=native\n[audio]\nvolume=80\n[game]\njar=/home/p/a.jar\n[keyboard]\njump=UP,W,F1,NUMPAD5\n[gamepad]\nattack=X,RT\ndeadzone=40\n' \
+    > "$corpus/settings/seed.ini"
+printf '0 + -5\n3 x -5\n-1 + 49\n9223372036854775807 + 42\n' > "$corpus/autoplay/seed.txt"
+
+for name in zip inflate png midi settings autoplay; do
+    # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
+    max_len=65536
+    [ "$name" = inflate ] && max_len=4096
+    echo "== fuzz_$name for ${seconds}s"
+    log=$build/fuzz/fuzz_$name.log
+    if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
+        -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus/$name" >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        echo "fuzz_$name failed; its input is in $artifacts" >&2
+        exit 1
+    fi
+    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || true
+done
