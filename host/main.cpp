@@ -1,10 +1,13 @@
 #include "host/Desktop.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
-#include "host/NullServices.h"
+#include "host/OverlayTexts.h"
+#include "host/PlayerInput.h"
 #include "host/sdl/SdlDialogs.h"
+#include "host/sdl/SdlGamepad.h"
 #include "host/sdl/SdlPlatform.h"
 #include "host/sdl/SdlSound.h"
+#include "host/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -12,16 +15,19 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     int exitCode = 0;
     {
+        // Every SDL service ends inside this scope, before SDL itself shuts down.
         j2mehost::SdlPlatform platform;
         j2mehost::SdlDialogs dialogs;
         j2mehost::Host host(platform, dialogs);
-        // FIXME: there is no SDL window, input or overlay yet; the null services stand in for them.
-        j2mehost::NullWindow window(host);
-        j2mehost::NullInput input;
-        j2mehost::NullOverlay overlay;
+        j2mehost::SdlWindow window(host, j2mehost::openOverlayFace(platform));
+        j2mehost::SdlGamepad gamepad;
+        j2mehost::BridgePhoneKeys phoneKeys;
+        j2mehost::PlayerInput input(host, gamepad, phoneKeys);
+        j2mehost::OverlayTexts overlay(host);
         j2mehost::SdlSound sound(host);
         host.attach(window, input, overlay, sound);
         exitCode = j2mehost::runDesktop(host, arguments, j2mehost::translatedGame());
+        window.destroy();
     }
     SDL_Quit();
     return exitCode;

@@ -1,0 +1,375 @@
+#include "host/sdl/SdlWindow.h"
+
+#include "host/Host.h"
+#include "host/WindowEvents.h"
+#include "host/WindowShape.h"
+#include "host/sdl/SdlKeys.h"
+#include "runtime/sys/SystemFonts.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace j2mehost {
+
+namespace {
+
+constexpr const char* windowTitle = "Veyra+";
+// The overlay text keeps this distance from every edge of the client area.
+constexpr int32_t overlayMargin = 8;
+
+bool sameSize(ClientSize a, ClientSize b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+} // namespace
+
+std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform) {
+    std::string error;
+    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    if (!rasteriser) {
+        platform.debugOutput("overlay texts are off: " + error + "\n");
+        return nullptr;
+    }
+    j2me::FaceRequest request;
+    request.faceName = "Tahoma";
+    request.pixelHeight = overlayEmHeight;
+    // The face keeps what it needs of the rasteriser alive.
+    return rasteriser->openFace(request);
+}
+
+bool SdlWindow::StreamingTexture::ensure(SDL_Renderer* renderer, int32_t w, int32_t h, SDL_BlendMode blend) {
+    if (texture != nullptr && width == w && height == h) {
+        return true;
+    }
+    release();
+    // The pictures' 0xAARRGGBB words are this format as they stand: uploads are plain copies.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, blend);
+    width = w;
+    height = h;
+    return true;
+}
+
+void SdlWindow::StreamingTexture::upload(const uint32_t* pixels) const {
+    SDL_UpdateTexture(texture, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
+}
+
+void SdlWindow::StreamingTexture::release() {
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
+    texture = nullptr;
+    width = 0;
+    height = 0;
+}
+
+SdlWindow::SdlWindow(Host& host, std::unique_ptr<j2me::GlyphFace> overlayFace, PictureSource pictures)
+    : host_(host), pictures_(std::move(pictures)) {
+    if (overlayFace) {
+        overlayPainter_ = std::make_unique<OverlayPainter>(std::move(overlayFace));
+    }
+}
+
+SdlWindow::~SdlWindow() {
+    destroy();
+}
+
+// The display's usable area stands for the work area; without one nothing limits the size.
+ClientSize SdlWindow::workArea() const {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0 || SDL_GetDisplayBounds(0, &area) == 0) {
+        return {area.w, area.h};
+    }
+    return {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
+}
+
+bool SdlWindow::create() {
+    if (window_ != nullptr) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        host_.platform.debugOutput(std::string("no video: ") + SDL_GetError() + "\n");
+        return false;
+    }
+    videoStarted_ = true;
+    // The pacer decides when frames are shown; a fullscreen window stays when another has focus.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const ClientSize size = initialClientSize(host_.settings.width, host_.settings.window_scale, workArea());
+    window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                               size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (renderer_ == nullptr) {
+        host_.platform.debugOutput(std::string("no window: ") + SDL_GetError() + "\n");
+        destroy();
+        return false;
+    }
+    return true;
+}
+
+ClientSize SdlWindow::clientSize() {
+    ClientSize size;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, &size.width, &size.height);
+    }
+    return size;
+}
+
+// SDL sets client sizes, so the frame the window manager draws comes off the outer minimum. The
+// frame is reported a little after the window appears, if at all; until then the client gets the
+// whole outer minimum, except that it never grows the window past the size it opened with.
+void SdlWindow::applyMinimumSize() {
+    std::array<int, 4> frame{}; // top, left, bottom, right
+    const bool reported = SDL_GetWindowBordersSize(window_, &frame[0], &frame[1], &frame[2], &frame[3]) == 0;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 ||
+        (minimumApplied_ && frame == appliedFrame_)) {
+        return; // a fullscreen window keeps no minimum; the frame is looked at again afterwards
+    }
+    const bool framed = reported && frame != std::array<int, 4>{};
+    ClientSize minimum =
+        framed ? minimumClientSize(frame[1], frame[0], frame[3], frame[2]) : minimumOuterSize;
+    if (!framed) {
+        const ClientSize opened = clientSize();
+        minimum.width = std::min(minimum.width, opened.width);
+        minimum.height = std::min(minimum.height, opened.height);
+    }
+    SDL_SetWindowMinimumSize(window_, std::max(minimum.width, 1), std::max(minimum.height, 1));
+    minimumApplied_ = true;
+    appliedFrame_ = frame;
+}
+
+void SdlWindow::show() {
+    if (window_ == nullptr) {
+        return;
+    }
+    SDL_ShowWindow(window_);
+    applyMinimumSize();
+}
+
+void SdlWindow::reportActivation(WindowEvents& events) {
+    if (hasFocus_ == reportedActive_ && minimized_ == reportedMinimized_) {
+        return;
+    }
+    reportedActive_ = hasFocus_;
+    reportedMinimized_ = minimized_;
+    events.activationChanged(hasFocus_, minimized_);
+}
+
+void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event, WindowEvents& events) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        events.closeRequested();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        hasFocus_ = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        reportActivation(events);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        minimized_ = event.event == SDL_WINDOWEVENT_MINIMIZED;
+        reportActivation(events);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        events.resized();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        events.paintRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& event, WindowEvents& events) {
+    const int32_t key = virtualKeyFromSdl(event.keysym.sym, event.keysym.scancode);
+    if (key == 0) {
+        return;
+    }
+    const bool altHeld = (event.keysym.mod & KMOD_ALT) != 0;
+    const bool repeat = event.repeat != 0;
+    if (routeKeyDown(key, altHeld) == KeyRoute::System) {
+        events.systemKeyDown(key, altHeld, repeat);
+    } else {
+        events.keyDown(key, repeat);
+    }
+}
+
+void SdlWindow::pumpEvents(WindowEvents& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            events.quitReceived();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window, events);
+            break;
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key, events);
+            break;
+        case SDL_KEYUP:
+            if (int32_t key = virtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode); key != 0) {
+                events.keyUp(key);
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The textures' contents are gone; they are filled again at the next frame.
+            releaseTextures();
+            break;
+        default:
+            break;
+        }
+    }
+    if (minimumApplied_) {
+        applyMinimumSize();
+    }
+}
+
+void SdlWindow::drawPicture(ClientSize client) {
+    const j2me::Picture picture = pictures_();
+    if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
+        return;
+    }
+    const HostSettings& settings = host_.settings;
+    const PicturePlacement place =
+        placePicture(client, picture.width, picture.height, settings.integer_scale);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    if (settings.smooth && place.scale < 1) {
+        // The renderer's filters sample a few source pixels per target pixel and would drop the
+        // rest; a soft shrink averages each target pixel's whole area instead.
+        if (!shrunkTexture_.ensure(renderer_, place.width, place.height, SDL_BLENDMODE_NONE)) {
+            return;
+        }
+        shrunkPixels_.resize(static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+        shrinker_.shrink(picture.pixels, picture.width, picture.height, shrunkPixels_.data(), place.width,
+                         place.height);
+        shrunkTexture_.upload(shrunkPixels_.data());
+        SDL_RenderCopy(renderer_, shrunkTexture_.texture, nullptr, &target);
+        return;
+    }
+    if (!pictureTexture_.ensure(renderer_, picture.width, picture.height, SDL_BLENDMODE_NONE)) {
+        return;
+    }
+    pictureTexture_.upload(picture.pixels);
+    SDL_SetTextureScaleMode(pictureTexture_.texture,
+                            settings.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, pictureTexture_.texture, nullptr, &target);
+}
+
+void SdlWindow::drawOverlay(ClientSize client) {
+    if (!overlayPainter_) {
+        return;
+    }
+    const std::string text = host_.overlay().overlayText();
+    if (text.empty()) {
+        return;
+    }
+    const ClientSize area{client.width - 2 * overlayMargin, client.height - 2 * overlayMargin};
+    // The text changes a few times a second at most; its picture is made only then.
+    if (text != overlayDrawnText_ || !sameSize(area, overlayDrawnArea_) ||
+        overlayTexture_.texture == nullptr) {
+        overlayDrawnText_ = text;
+        overlayDrawnArea_ = area;
+        const OverlayPicture picture = overlayPainter_->paint(text, area.width, area.height);
+        overlayShown_ = picture.width > 0 &&
+                        overlayTexture_.ensure(renderer_, picture.width, picture.height, SDL_BLENDMODE_BLEND);
+        if (overlayShown_) {
+            overlayTexture_.upload(picture.pixels.data());
+        }
+    }
+    if (overlayShown_) {
+        const SDL_Rect target{overlayMargin, overlayMargin, overlayTexture_.width, overlayTexture_.height};
+        SDL_RenderCopy(renderer_, overlayTexture_.texture, nullptr, &target);
+    }
+}
+
+bool SdlWindow::drawFrame() {
+    if (renderer_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+        return false;
+    }
+    ClientSize client;
+    if (SDL_GetRendererOutputSize(renderer_, &client.width, &client.height) != 0 || client.width <= 0 ||
+        client.height <= 0) {
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawPicture(client);
+    drawOverlay(client);
+    return true;
+}
+
+void SdlWindow::present() {
+    if (drawFrame()) {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (window_ != nullptr) {
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        const bool fullscreenNow = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (on) {
+            // Entering twice keeps the windowed place from the first time.
+            if (!fullscreenNow) {
+                savedPlacement_.valid = true;
+                savedPlacement_.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+                SDL_GetWindowPosition(window_, &savedPlacement_.x, &savedPlacement_.y);
+                SDL_GetWindowSize(window_, &savedPlacement_.width, &savedPlacement_.height);
+            }
+            // Borderless over the whole display the window is on; a failure leaves it as it was.
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            if (savedPlacement_.valid && savedPlacement_.maximized) {
+                SDL_MaximizeWindow(window_);
+            } else if (savedPlacement_.valid) {
+                SDL_SetWindowSize(window_, savedPlacement_.width, savedPlacement_.height);
+                SDL_SetWindowPosition(window_, savedPlacement_.x, savedPlacement_.y);
+            }
+        }
+    }
+    host_.settings.fullscreen = on;
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void SdlWindow::applyWindowShape() {
+    useLogicalWidth(host_, autoWidth(host_.settings.width, clientSize()));
+}
+
+void SdlWindow::releaseTextures() {
+    pictureTexture_.release();
+    shrunkTexture_.release();
+    overlayTexture_.release();
+    overlayShown_ = false;
+}
+
+void SdlWindow::destroy() {
+    releaseTextures();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+    }
+}
+
+} // namespace j2mehost
