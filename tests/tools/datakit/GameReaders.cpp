@@ -341,6 +341,56 @@ void unpackFont(std::vector<Glyph>& glyphs) {
     }
 }
 
+int findPalette(std::span<const uint8_t> png, int& offset) {
+    DataReader in(png);
+    for (int k = 0; k < 8; ++k) {
+        in.readByte();
+    }
+    offset = 8;
+    while (!in.failed) {
+        int length = in.readInt();
+        int type = in.readInt();
+        offset += 8;
+        if (type == 0x504C5445) { // "PLTE"
+            return length;
+        }
+        if (type == 0x49454E44) { // "IEND"
+            return -1;
+        }
+        for (int k = 0; k < length + 4; ++k) {
+            in.readByte();
+        }
+        offset += length + 4;
+    }
+    return -1;
+}
+
+void swapPalette(std::vector<uint8_t>& png, std::vector<uint8_t>& palette) {
+    int offset = 0;
+    if (findPalette(png, offset) < 0) {
+        return;
+    }
+    for (std::size_t k = 0; k < palette.size() && offset + k < png.size(); ++k) {
+        std::swap(png[offset + k], palette[k]);
+    }
+}
+
+void fillPaletteCrc(std::vector<uint8_t>& chunk) {
+    std::vector<uint8_t> summed = {'P', 'L', 'T', 'E'};
+    summed.insert(summed.end(), chunk.begin(), chunk.end() - 4);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t byte : summed) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    crc = ~crc;
+    for (int k = 0; k < 4; ++k) {
+        chunk[chunk.size() - 4 + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+    }
+}
+
 namespace {
 
 // The canvas base's bit reader: `store` holds the last byte read, `left` how many of its bits

@@ -86,6 +86,15 @@ Glyph glyphOf(const std::array<int16_t, 10>& values);
 // The canvas base's bitmap-font set-up: turns the stored form into char codes in field e.
 void unpackFont(std::vector<Glyph>& glyphs);
 
+// The resource manager's palette search: the length of the PNG's PLTE chunk, with `offset` set
+// to where its data starts; -1 when IEND comes first.
+int findPalette(std::span<const uint8_t> png, int& offset);
+// The resource manager's palette exchange: swaps palette.size() bytes between the PNG's palette
+// data (and CRC) and `palette`; calling it twice restores both.
+void swapPalette(std::vector<uint8_t>& png, std::vector<uint8_t>& palette);
+// The canvas base's palette CRC: fills the last four bytes of a palette chunk (PLTE data and CRC).
+void fillPaletteCrc(std::vector<uint8_t>& chunk);
+
 // Every call the canvas base's level decoder and the game's callbacks make, in order.
 struct LevelCall {
     enum Kind { Kinds, LayerImage, LayerSize, Tile, Group, Object } kind;
