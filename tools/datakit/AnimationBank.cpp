@@ -11,8 +11,8 @@ namespace {
 constexpr int maxDurations = 64;
 
 void requireRange(int value, int low, int high, const char* what) {
-    require(value >= low && value <= high, std::string("animation bank ") + what + " out of range: " +
-                                               std::to_string(value));
+    require(value >= low && value <= high,
+            std::string("animation bank ") + what + " out of range: " + std::to_string(value));
 }
 
 std::vector<int> durationTable(const AnimationBank& bank) {
@@ -45,7 +45,8 @@ void writeAnimations(ByteWriter& out, const AnimationBank& bank, const std::vect
     for (const AnimationStep* step : steps) {
         requireRange(step->keyLevel, 0, 3, "key level");
         requireRange(step->tween, 0, 3, "tween mode");
-        int index = static_cast<int>(std::find(durations.begin(), durations.end(), step->duration) - durations.begin());
+        int index = static_cast<int>(std::find(durations.begin(), durations.end(), step->duration) -
+                                     durations.begin());
         writeUnsignedVariable(out, index | step->keyLevel << 6 | step->tween << 8);
     }
     for (const AnimationStep* step : steps) {

@@ -21,13 +21,14 @@ constexpr int literalAlphabet = 286;
 constexpr int distanceAlphabet = 30;
 constexpr int codeLengthAlphabet = 19;
 
-constexpr std::array<uint16_t, 29> lengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint16_t, 29> lengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                 15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> lengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> distanceBase = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                                   33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint16_t, 30> distanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, 30> distanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr std::array<uint8_t, codeLengthAlphabet> codeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
@@ -116,7 +117,8 @@ std::vector<uint32_t> canonicalCodes(const std::vector<uint8_t>& lengths) {
 struct PrefixCode {
     std::vector<uint8_t> lengths;
     std::vector<uint32_t> codes;
-    explicit PrefixCode(std::vector<uint8_t> lengthsOf) : lengths(std::move(lengthsOf)), codes(canonicalCodes(lengths)) {}
+    explicit PrefixCode(std::vector<uint8_t> lengthsOf)
+        : lengths(std::move(lengthsOf)), codes(canonicalCodes(lengths)) {}
     void write(BitSink& sink, int symbol) const { sink.code(codes[symbol], lengths[symbol]); }
 };
 
@@ -128,7 +130,9 @@ PrefixCode fixedLiteralCode() {
     return PrefixCode(lengths);
 }
 
-PrefixCode fixedDistanceCode() { return PrefixCode(std::vector<uint8_t>(30, 5)); }
+PrefixCode fixedDistanceCode() {
+    return PrefixCode(std::vector<uint8_t>(30, 5));
+}
 
 // Code lengths of an unrestricted Huffman code, built by always joining the two lightest nodes
 // (ties broken by node number, so the result is the same everywhere).
@@ -213,7 +217,8 @@ private:
     std::vector<int32_t> previous;
 
     uint32_t hashAt(std::size_t position) const {
-        uint32_t value = static_cast<uint32_t>(data[position]) << 16 | data[position + 1] << 8 | data[position + 2];
+        uint32_t value =
+            static_cast<uint32_t>(data[position]) << 16 | data[position + 1] << 8 | data[position + 2];
         return (value * 2654435761u) >> (32 - hashBits);
     }
 };
@@ -284,7 +289,9 @@ std::vector<LengthRun> runLengths(const std::vector<uint8_t>& lengths) {
     return runs;
 }
 
-int runExtraBits(uint8_t symbol) { return symbol == 16 ? 2 : symbol == 17 ? 3 : symbol == 18 ? 7 : 0; }
+int runExtraBits(uint8_t symbol) {
+    return symbol == 16 ? 2 : symbol == 17 ? 3 : symbol == 18 ? 7 : 0;
+}
 
 // The codes of one dynamic block and what its header costs.
 struct DynamicCodes {
@@ -311,8 +318,10 @@ DynamicCodes buildDynamicCodes(const std::vector<uint32_t>& literalFrequencies,
     while (codes.distanceCount > 1 && codes.distances.lengths[codes.distanceCount - 1] == 0) {
         --codes.distanceCount;
     }
-    std::vector<uint8_t> all(codes.literals.lengths.begin(), codes.literals.lengths.begin() + codes.literalCount);
-    all.insert(all.end(), codes.distances.lengths.begin(), codes.distances.lengths.begin() + codes.distanceCount);
+    std::vector<uint8_t> all(codes.literals.lengths.begin(),
+                             codes.literals.lengths.begin() + codes.literalCount);
+    all.insert(all.end(), codes.distances.lengths.begin(),
+               codes.distances.lengths.begin() + codes.distanceCount);
     codes.runs = runLengths(all);
     std::vector<uint32_t> runFrequencies(codeLengthAlphabet, 0);
     for (const LengthRun& run : codes.runs) {
@@ -420,8 +429,8 @@ void writeBlock(BitSink& sink, std::span<const Token> tokens, std::span<const ui
         uint64_t fixedCost = tokenBits(tokens, fixedLiterals, fixedDistances);
         uint64_t storedCost = storedBits(raw.size());
         choice = storedCost < std::min(fixedCost, dynamicCost) ? BlockChoice::Stored
-                 : fixedCost <= dynamicCost                     ? BlockChoice::Fixed
-                                                                : BlockChoice::Dynamic;
+                 : fixedCost <= dynamicCost                    ? BlockChoice::Fixed
+                                                               : BlockChoice::Dynamic;
     }
     switch (choice) {
     case BlockChoice::Stored:

@@ -7,9 +7,9 @@ namespace datakit {
 uint32_t menuEntry(const MenuItem& item) {
     require(item.textId >= 0 && item.textId <= 255 && item.target >= 0 && item.target <= 255,
             "menu item text or target beyond 8 bits");
-    return static_cast<uint32_t>(item.textId) | (item.firstOfPage ? 0x200u : 0u) | (item.lastOfPage ? 0x400u : 0u) |
-           (item.selectable ? 0x800u : 0u) | static_cast<uint32_t>(item.kind) << 12 |
-           static_cast<uint32_t>(item.target) << 16;
+    return static_cast<uint32_t>(item.textId) | (item.firstOfPage ? 0x200u : 0u) |
+           (item.lastOfPage ? 0x400u : 0u) | (item.selectable ? 0x800u : 0u) |
+           static_cast<uint32_t>(item.kind) << 12 | static_cast<uint32_t>(item.target) << 16;
 }
 
 Bytes encodeMenuTable(const std::vector<MenuItem>& items) {

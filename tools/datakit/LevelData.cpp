@@ -17,8 +17,8 @@ enum Op : uint32_t { Repeat = 0, Code = 1, Predicted = 2, NewPrediction = 3 };
 
 void fieldBits(BitWriter& out, int64_t value, int bits, const char* what) {
     require(bits == 32 || (value >= 0 && value < (int64_t{1} << bits)),
-            std::string("layer stream ") + what + " does not fit " + std::to_string(bits) + " bits: " +
-                std::to_string(value));
+            std::string("layer stream ") + what + " does not fit " + std::to_string(bits) +
+                " bits: " + std::to_string(value));
     out.bits(static_cast<uint32_t>(value), bits);
 }
 
@@ -59,13 +59,14 @@ CodeTable buildCodeTable(const TileLayer& layer) {
         int tile = value & 0xFFF;
         require(tile <= layer.baseCount, "tile number beyond the tileset");
         require(tile != 0 || value == 0, "a transformed empty tile cannot be written");
-        if ((value >> 12) != 0 && std::find(table.transformed.begin(), table.transformed.end(), value) ==
-                                      table.transformed.end()) {
+        if ((value >> 12) != 0 &&
+            std::find(table.transformed.begin(), table.transformed.end(), value) == table.transformed.end()) {
             table.transformed.push_back(value);
         }
     }
-    table.count = table.transformed.empty() ? layer.baseCount
-                                            : layer.baseCount + 1 + static_cast<int>(table.transformed.size());
+    table.count = table.transformed.empty()
+                      ? layer.baseCount
+                      : layer.baseCount + 1 + static_cast<int>(table.transformed.size());
     require(table.count <= 4095, "layer with too many tile codes");
     return table;
 }
@@ -110,7 +111,9 @@ void writeCells(BitWriter& out, const TileLayer& layer, const std::vector<int>& 
     std::size_t before = out.bitCount();
     int initial = mostFrequent(codes);
     out.bits(static_cast<uint32_t>(initial), codeBits);
-    std::vector<int> prediction(static_cast<std::size_t>(codes.empty() ? 1 : *std::max_element(codes.begin(), codes.end()) + 1), initial);
+    std::vector<int> prediction(
+        static_cast<std::size_t>(codes.empty() ? 1 : *std::max_element(codes.begin(), codes.end()) + 1),
+        initial);
     int previous = -1;
     for (int row = 0; row < layer.rows; ++row) {
         int column = 0;
@@ -159,7 +162,8 @@ void writeTiles(BitWriter& out, const TileLayer& layer, bool padded, TilePacking
     require(layer.baseCount >= 1, "tile layer without tiles in its tileset");
     fieldBits(out, layer.imageSlot, 8, "image slot");
     fieldBits(out, layer.baseCount, 12, "base count");
-    require(layer.tilesetImage >= -65536 && layer.tilesetImage <= 65535, "tileset image does not fit 17 bits");
+    require(layer.tilesetImage >= -65536 && layer.tilesetImage <= 65535,
+            "tileset image does not fit 17 bits");
     out.bits(static_cast<uint32_t>(layer.tilesetImage) & 0x1FFFF, 17);
     fieldBits(out, layer.tileWidth, 10, "tile width");
     fieldBits(out, layer.tileHeight, 10, "tile height");
@@ -343,21 +347,28 @@ std::vector<BitField> cameraLimit(int kind, int lengthCells) {
 }
 
 std::vector<BitField> door(int id, int kind, bool open, bool mirrored) {
-    return {{static_cast<uint32_t>(id), 8}, {static_cast<uint32_t>(kind), 3}, {open ? 1u : 0u, 1}, {mirrored ? 1u : 0u, 1}};
+    return {{static_cast<uint32_t>(id), 8},
+            {static_cast<uint32_t>(kind), 3},
+            {open ? 1u : 0u, 1},
+            {mirrored ? 1u : 0u, 1}};
 }
 
 std::vector<BitField> switchActor(int kind, bool first, bool second, std::array<int, 4> doorIds) {
-    std::vector<BitField> fields = {{static_cast<uint32_t>(kind), 3}, {first ? 1u : 0u, 1}, {second ? 1u : 0u, 1}};
+    std::vector<BitField> fields = {
+        {static_cast<uint32_t>(kind), 3}, {first ? 1u : 0u, 1}, {second ? 1u : 0u, 1}};
     for (int id : doorIds) {
         fields.push_back({static_cast<uint32_t>(id), 8});
     }
     return fields;
 }
 
-std::vector<BitField> playerStart(bool mirrored) { return {{mirrored ? 1u : 0u, 1}}; }
+std::vector<BitField> playerStart(bool mirrored) {
+    return {{mirrored ? 1u : 0u, 1}};
+}
 
 std::vector<BitField> scriptRegion(int widthCells, int heightCells, const Bytes& script) {
-    std::vector<BitField> fields = {{static_cast<uint32_t>(widthCells), 8}, {static_cast<uint32_t>(heightCells), 8}};
+    std::vector<BitField> fields = {{static_cast<uint32_t>(widthCells), 8},
+                                    {static_cast<uint32_t>(heightCells), 8}};
     appendScript(fields, script);
     return fields;
 }

@@ -46,15 +46,15 @@ struct KindsSection {
 // Tile values: the tile number (1 .. baseCount, 0 for an empty cell) in bits 0..11 and the draw
 // transform in bits 12..15.
 struct TileLayer {
-    int imageSlot = 0;          // 8 bits
-    int baseCount = 1;          // 12 bits: tiles in the tileset
-    int32_t tilesetImage = 0;   // signed 17 bits
-    int tileWidth = 16;         // 10 bits
-    int tileHeight = 16;        // 10 bits
+    int imageSlot = 0;               // 8 bits
+    int baseCount = 1;               // 12 bits: tiles in the tileset
+    int32_t tilesetImage = 0;        // signed 17 bits
+    int tileWidth = 16;              // 10 bits
+    int tileHeight = 16;             // 10 bits
     std::optional<uint32_t> ignored; // an optional 10-bit value the game drops
-    int columns = 0;            // 12 bits
-    int rows = 0;               // 12 bits
-    std::vector<uint16_t> tiles; // columns × rows, in rows
+    int columns = 0;                 // 12 bits
+    int rows = 0;                    // 12 bits
+    std::vector<uint16_t> tiles;     // columns × rows, in rows
 };
 
 // One field an object reads after its position: `value` in `bits` bits.
@@ -88,12 +88,12 @@ Bytes encodeLayerStream(const LayerStream& stream);
 
 // What the tile section packer chose, for tests and statistics.
 struct TilePackingStats {
-    int repeats = 0;     // op 0
-    int runs = 0;        // op 1 on the previous code
-    int plainCodes = 0;  // op 1 with a new code
-    int predicted = 0;   // op 2
-    int newPredictions = 0; // op 3
-    std::size_t tileBits = 0; // bits of all cell operations
+    int repeats = 0;           // op 0
+    int runs = 0;              // op 1 on the previous code
+    int plainCodes = 0;        // op 1 with a new code
+    int predicted = 0;         // op 2
+    int newPredictions = 0;    // op 3
+    std::size_t tileBits = 0;  // bits of all cell operations
     std::size_t plainBits = 0; // bits had every cell been written as op 1 with its code
 };
 

@@ -21,7 +21,9 @@ void writeVariableLength(ByteWriter& out, uint32_t value) {
     out.u8(groups[0]);
 }
 
-bool isChannelMessage(const Bytes& bytes) { return !bytes.empty() && bytes[0] >= 0x80 && bytes[0] < 0xF0; }
+bool isChannelMessage(const Bytes& bytes) {
+    return !bytes.empty() && bytes[0] >= 0x80 && bytes[0] < 0xF0;
+}
 
 void writeMessage(ByteWriter& out, const Bytes& bytes, int& runningStatus, RunningStatus mode) {
     require(!bytes.empty(), "empty MIDI message");
@@ -77,7 +79,8 @@ Bytes encodeTrack(const MidiTrack& track, RunningStatus mode) {
 } // namespace
 
 void MidiTrack::noteOn(uint32_t tick, int channel, int key, int velocity) {
-    add(tick, {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
+    add(tick,
+        {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
 }
 
 void MidiTrack::noteOff(uint32_t tick, int channel, int key) {
@@ -90,12 +93,14 @@ void MidiTrack::programChange(uint32_t tick, int channel, int program) {
 }
 
 void MidiTrack::controlChange(uint32_t tick, int channel, int controller, int value) {
-    add(tick, {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
+    add(tick, {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller),
+               static_cast<uint8_t>(value)});
 }
 
 void MidiTrack::tempo(uint32_t tick, uint32_t microsecondsPerQuarter) {
-    add(tick, {0xFF, 0x51, static_cast<uint8_t>(microsecondsPerQuarter >> 16),
-               static_cast<uint8_t>(microsecondsPerQuarter >> 8), static_cast<uint8_t>(microsecondsPerQuarter)});
+    add(tick,
+        {0xFF, 0x51, static_cast<uint8_t>(microsecondsPerQuarter >> 16),
+         static_cast<uint8_t>(microsecondsPerQuarter >> 8), static_cast<uint8_t>(microsecondsPerQuarter)});
 }
 
 void MidiTrack::trackName(uint32_t tick, std::string_view name) {
@@ -104,7 +109,8 @@ void MidiTrack::trackName(uint32_t tick, std::string_view name) {
     add(tick, std::move(bytes));
 }
 
-Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>& tracks, RunningStatus runningStatus) {
+Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>& tracks,
+                     RunningStatus runningStatus) {
     require(format == 0 || format == 1, "MIDI format must be 0 or 1");
     require(format == 1 || tracks.size() == 1, "a format 0 MIDI file has exactly one track");
     require(division != 0 && division < 0x8000, "MIDI division must be metrical");
@@ -124,7 +130,8 @@ Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>
 }
 
 Bytes encodeWave(const std::vector<int16_t>& samples, int channels, int sampleRate) {
-    require(channels >= 1 && samples.size() % static_cast<std::size_t>(channels) == 0, "WAV samples do not fill frames");
+    require(channels >= 1 && samples.size() % static_cast<std::size_t>(channels) == 0,
+            "WAV samples do not fill frames");
     uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     ByteWriter out;
     out.text("RIFF");

@@ -15,8 +15,8 @@ struct Pass {
     int32_t xStart, yStart, xStep, yStep;
 };
 
-constexpr std::array<Pass, 7> adam7 = {{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+constexpr std::array<Pass, 7> adam7 = {
+    {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
 constexpr Pass wholeImage = {0, 0, 1, 1};
 
 bool depthAllowed(PngColour colour, int depth) {
@@ -84,7 +84,11 @@ Bytes filterRow(int type, const Bytes& row, const Bytes& previous, std::size_t u
         int left = i >= unit ? row[i - unit] : 0;
         int up = previous.empty() ? 0 : previous[i];
         int upLeft = i >= unit && !previous.empty() ? previous[i - unit] : 0;
-        int predictor = type == 1 ? left : type == 2 ? up : type == 3 ? (left + up) / 2 : type == 4 ? paeth(left, up, upLeft) : 0;
+        int predictor = type == 1   ? left
+                        : type == 2 ? up
+                        : type == 3 ? (left + up) / 2
+                        : type == 4 ? paeth(left, up, upLeft)
+                                    : 0;
         out[i] = static_cast<uint8_t>(row[i] - predictor);
     }
     return out;
@@ -115,7 +119,8 @@ void appendFilteredRow(Bytes& stream, const Bytes& row, const Bytes& previous, s
 Bytes filteredImageData(const PngImage& image) {
     std::size_t unit = std::max(1, channelCount(image.colour) * image.bitDepth / 8);
     Bytes stream;
-    std::span<const Pass> passes = image.interlaced ? std::span<const Pass>(adam7) : std::span<const Pass>(&wholeImage, 1);
+    std::span<const Pass> passes =
+        image.interlaced ? std::span<const Pass>(adam7) : std::span<const Pass>(&wholeImage, 1);
     for (const Pass& pass : passes) {
         // A pass without pixels contributes no rows at all, not even filter bytes.
         if (pass.xStart >= image.width || pass.yStart >= image.height) {
@@ -137,9 +142,9 @@ void checkImage(const PngImage& image) {
     std::size_t count = static_cast<std::size_t>(image.width) * image.height * channelCount(image.colour);
     require(image.samples.size() == count, "PNG sample count does not match its size");
     uint32_t limit = image.colour == PngColour::Indexed ? static_cast<uint32_t>(image.palette.size())
-                                                         : 1u << image.bitDepth;
+                                                        : 1u << image.bitDepth;
     require(image.colour != PngColour::Indexed || (!image.palette.empty() && image.palette.size() <= 256u &&
-                                                    image.palette.size() <= (1u << image.bitDepth)),
+                                                   image.palette.size() <= (1u << image.bitDepth)),
             "PNG palette size does not fit its bit depth");
     for (uint16_t sample : image.samples) {
         require(sample < limit, "PNG sample beyond its bit depth or palette");
@@ -213,13 +218,15 @@ Bytes encodePng(const PngImage& image) {
     Bytes compressed = zlibCompress(filteredImageData(image));
     std::size_t piece = image.idatChunkSize == 0 ? compressed.size() : image.idatChunkSize;
     for (std::size_t at = 0; at < compressed.size(); at += piece) {
-        writeChunk(out, "IDAT", std::span<const uint8_t>(compressed).subspan(at, std::min(piece, compressed.size() - at)));
+        writeChunk(out, "IDAT",
+                   std::span<const uint8_t>(compressed).subspan(at, std::min(piece, compressed.size() - at)));
     }
     writeChunk(out, "IEND", {});
     return out.take();
 }
 
-PngImage indexedImage(int32_t width, int32_t height, std::vector<uint8_t> indices, std::vector<uint32_t> palette) {
+PngImage indexedImage(int32_t width, int32_t height, std::vector<uint8_t> indices,
+                      std::vector<uint32_t> palette) {
     PngImage image;
     image.width = width;
     image.height = height;

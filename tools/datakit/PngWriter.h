@@ -34,7 +34,8 @@ int channelCount(PngColour colour);
 Bytes encodePng(const PngImage& image);
 
 // An indexed image at the smallest bit depth that holds the palette.
-PngImage indexedImage(int32_t width, int32_t height, std::vector<uint8_t> indices, std::vector<uint32_t> palette);
+PngImage indexedImage(int32_t width, int32_t height, std::vector<uint8_t> indices,
+                      std::vector<uint32_t> palette);
 
 // The smallest faithful form of 0xAARRGGBB pixels: indexed when at most 256 colours occur (in
 // order of first appearance), else RGB when every pixel is opaque, else RGBA.

@@ -13,8 +13,12 @@ constexpr std::array<int, 10> groupOfValue = {0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
 constexpr int maxFrames = 4095;
 constexpr int maxBlockLength = 32767;
 
-bool fitsOneByte(int value, int32_t v) { return valueIsSigned(value) ? v >= -128 && v <= 127 : v >= 0 && v <= 255; }
-bool fitsTwoBytes(int32_t v) { return v >= -32768 && v <= 32767; }
+bool fitsOneByte(int value, int32_t v) {
+    return valueIsSigned(value) ? v >= -128 && v <= 127 : v >= 0 && v <= 255;
+}
+bool fitsTwoBytes(int32_t v) {
+    return v >= -32768 && v <= 32767;
+}
 
 // Width in bytes of each value under a mask: 0 for values of absent groups.
 std::array<int, 10> valueWidths(uint16_t mask) {
@@ -32,7 +36,9 @@ std::array<int, 10> valueWidths(uint16_t mask) {
 
 } // namespace
 
-bool valueIsSigned(int value) { return value == 0 || value == 1 || value == 6 || value == 7; }
+bool valueIsSigned(int value) {
+    return value == 0 || value == 1 || value == 6 || value == 7;
+}
 
 Bytes encodePack(const std::vector<PackEntry>& entries, SizeWidth width) {
     require(entries.size() <= 0xFFFF, "resource pack with too many entries");
@@ -49,7 +55,8 @@ Bytes encodePack(const std::vector<PackEntry>& entries, SizeWidth width) {
     out.u8(four ? 1 : 0);
     out.u16(static_cast<uint32_t>(entries.size()));
     for (const PackEntry& entry : entries) {
-        four ? out.u32(static_cast<uint32_t>(entry.bytes.size())) : out.u16(static_cast<uint32_t>(entry.bytes.size()));
+        four ? out.u32(static_cast<uint32_t>(entry.bytes.size()))
+             : out.u16(static_cast<uint32_t>(entry.bytes.size()));
     }
     for (const PackEntry& entry : entries) {
         out.u8(static_cast<uint32_t>(entry.type));

@@ -11,9 +11,15 @@
 
 namespace datakit {
 
-constexpr int32_t resourceId(int pack, int index) { return pack << 10 | index; }
-constexpr int packOf(int32_t id) { return id >> 10; }
-constexpr int indexOf(int32_t id) { return id & 1023; }
+constexpr int32_t resourceId(int pack, int index) {
+    return pack << 10 | index;
+}
+constexpr int packOf(int32_t id) {
+    return id >> 10;
+}
+constexpr int indexOf(int32_t id) {
+    return id & 1023;
+}
 
 // Entry type codes; the sound manager picks a player by them and any code it does not list plays
 // as MIDI, so data entries and MIDI files share code 0.

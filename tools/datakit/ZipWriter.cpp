@@ -18,13 +18,16 @@ constexpr uint16_t methodDeflated = 8;
 constexpr uint16_t fixedDate = (2020 - 1980) << 9 | 1 << 5 | 1;
 constexpr uint16_t fixedTime = 0;
 
-uint16_t versionNeeded(uint16_t method) { return method == methodDeflated ? 20 : 10; }
+uint16_t versionNeeded(uint16_t method) {
+    return method == methodDeflated ? 20 : 10;
+}
 
 } // namespace
 
 void ZipWriter::add(std::string_view name, std::span<const uint8_t> bytes, ZipMethod method) {
     require(!name.empty() && name.size() <= 0xFFFF, "ZIP entry name empty or too long");
-    require(bytes.size() <= std::numeric_limits<uint32_t>::max() && entries.size() < 0xFFFF, "ZIP archive too large");
+    require(bytes.size() <= std::numeric_limits<uint32_t>::max() && entries.size() < 0xFFFF,
+            "ZIP archive too large");
     Entry entry;
     entry.name = std::string(name);
     entry.crc = crc32(bytes);
@@ -34,7 +37,8 @@ void ZipWriter::add(std::string_view name, std::span<const uint8_t> bytes, ZipMe
     if (method != ZipMethod::Stored) {
         deflated = deflateRaw(bytes);
     }
-    bool deflate = method == ZipMethod::Deflated || (method == ZipMethod::Smallest && deflated.size() < bytes.size());
+    bool deflate =
+        method == ZipMethod::Deflated || (method == ZipMethod::Smallest && deflated.size() < bytes.size());
     entry.method = deflate ? methodDeflated : methodStored;
     std::span<const uint8_t> data = deflate ? std::span<const uint8_t>(deflated) : bytes;
     entry.compressedSize = static_cast<uint32_t>(data.size());

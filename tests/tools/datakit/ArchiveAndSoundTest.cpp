@@ -94,7 +94,8 @@ TEST(MidiWriter, FormatZeroWithRunningStatusAndTempoChange) {
     for (RunningStatus mode : {RunningStatus::Use, RunningStatus::Avoid}) {
         double duration = 0;
         std::vector<TimedEvent> events = eventsOf(encodeMidiFile(0, 480, {track}, mode), duration);
-        std::vector<TimedEvent> expected = {{0, 0x07C0}, {0, 0x643C90}, {500, 0x003C90}, {750, 0x5A4090}, {1000, 0x004090}};
+        std::vector<TimedEvent> expected = {
+            {0, 0x07C0}, {0, 0x643C90}, {500, 0x003C90}, {750, 0x5A4090}, {1000, 0x004090}};
         EXPECT_EQ(events, expected);
         // 960 ticks of silence after the last note at the last tempo: 500 ms.
         EXPECT_DOUBLE_EQ(duration, 1500);

@@ -1,6 +1,6 @@
+#include "tools/datakit/Deflate.h"
 #include "runtime/io/Inflate.h"
 #include "tools/datakit/Checksums.h"
-#include "tools/datakit/Deflate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace datakit {
 namespace {
 
 Bytes textSample(std::size_t size) {
-    static const std::string words[] = {"ember ", "gate ", "of ", "the ", "night ", "river ", "stone, ", "falls\n"};
+    static const std::string words[] = {"ember ", "gate ",  "of ",     "the ",
+                                        "night ", "river ", "stone, ", "falls\n"};
     Bytes out;
     uint32_t state = 7;
     while (out.size() < size) {
@@ -62,14 +63,16 @@ std::vector<Sample> samples() {
 }
 
 TEST(DeflateWriter, EveryBlockChoiceRoundTripsThroughTheRuntimeDecoder) {
-    const DeflateOptions choices[] = {{BlockChoice::Smallest, true, 16384}, {BlockChoice::Stored, true, 16384},
-                                      {BlockChoice::Fixed, true, 16384},    {BlockChoice::Dynamic, true, 16384},
-                                      {BlockChoice::Dynamic, false, 1000},  {BlockChoice::Smallest, true, 1}};
+    const DeflateOptions choices[] = {
+        {BlockChoice::Smallest, true, 16384}, {BlockChoice::Stored, true, 16384},
+        {BlockChoice::Fixed, true, 16384},    {BlockChoice::Dynamic, true, 16384},
+        {BlockChoice::Dynamic, false, 1000},  {BlockChoice::Smallest, true, 1}};
     for (const Sample& sample : samples()) {
         for (const DeflateOptions& options : choices) {
             Bytes packed = deflateRaw(sample.bytes, options);
             std::vector<uint8_t> unpacked;
-            ASSERT_TRUE(j2me::inflateRaw(packed, unpacked)) << sample.name << " choice " << int(options.blocks);
+            ASSERT_TRUE(j2me::inflateRaw(packed, unpacked))
+                << sample.name << " choice " << int(options.blocks);
             EXPECT_EQ(unpacked, sample.bytes) << sample.name << " choice " << int(options.blocks);
         }
     }
@@ -132,7 +135,8 @@ TEST(DeflateWriter, PrefixCodesRespectTheLengthLimitAndAreComplete) {
         std::vector<uint32_t> frequencies;
         int limit;
     };
-    const Case cases[] = {{fibonacci, 15}, {fibonacci, 7}, {{0, 0, 5, 0}, 15}, {{0, 0, 0}, 7}, {{3, 3, 3, 3, 3}, 7}};
+    const Case cases[] = {
+        {fibonacci, 15}, {fibonacci, 7}, {{0, 0, 5, 0}, 15}, {{0, 0, 0}, 7}, {{3, 3, 3, 3, 3}, 7}};
     for (const Case& c : cases) {
         std::vector<uint8_t> lengths = prefixCodeLengths(c.frequencies, c.limit);
         int used = 0;

@@ -1,3 +1,4 @@
+#include "tools/datakit/demo/DemoData.h"
 #include "runtime/io/Png.h"
 #include "runtime/io/Zip.h"
 #include "runtime/media/music/MidiFile.h"
@@ -5,7 +6,6 @@
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Checksums.h"
 #include "tools/datakit/TextTable.h"
-#include "tools/datakit/demo/DemoData.h"
 #include "tools/datakit/demo/DemoFonts.h"
 #include "tools/datakit/demo/DemoPictures.h"
 #include "tools/datakit/demo/DemoTexts.h"
@@ -177,15 +177,17 @@ TEST(DemoData, TextBanksHoldEveryTextInEveryLanguage) {
             EXPECT_EQ(text.find(u"%S"), std::u16string::npos) << id;
         }
     }
-    for (int id : {0, 1, 2, 14, 15, 16, 17, 19, 25, 27, 30, 45, 47, 49, 50, 51, 52, 56, 60, 61, 62, 63, 65, 66, 67, 69,
-                   70, 83, 91, 92, 200}) {
+    for (int id : {0,  1,  2,  14, 15, 16, 17, 19, 25, 27, 30, 45, 47, 49, 50, 51,
+                   52, 56, 60, 61, 62, 63, 65, 66, 67, 69, 70, 83, 91, 92, 200}) {
         EXPECT_NE(std::find(used.begin(), used.end(), id), used.end()) << "the game shows text " << id;
     }
     for (int level = 0; level <= 10; ++level) {
-        EXPECT_NE(std::find(used.begin(), used.end(), 34 + level), used.end()) << "loading text of level " << level;
+        EXPECT_NE(std::find(used.begin(), used.end(), 34 + level), used.end())
+            << "loading text of level " << level;
     }
     for (int level = 3; level <= 9; ++level) {
-        EXPECT_NE(std::find(used.begin(), used.end(), 90 + level), used.end()) << "intro text of level " << level;
+        EXPECT_NE(std::find(used.begin(), used.end(), 90 + level), used.end())
+            << "intro text of level " << level;
     }
 }
 
@@ -216,7 +218,8 @@ TEST(DemoData, FontsUnpackToEveryCharacterTheTextsUse) {
         for (int language = 0; language < languageCount; ++language) {
             for (const std::string& text : textBank(language)) {
                 for (char16_t c : utf16Of(text)) {
-                    EXPECT_TRUE(c == u'\n' || available.count(c)) << "font " << id << " lacks U+" << std::hex << int(c);
+                    EXPECT_TRUE(c == u'\n' || available.count(c))
+                        << "font " << id << " lacks U+" << std::hex << int(c);
                 }
             }
         }
@@ -227,10 +230,18 @@ TEST(DemoData, MenuTablePagesAreWellFormedAndEveryRoleIsThere) {
     DemoSet demo;
     std::vector<uint32_t> items = test::readMenuTable(demo.entry(ids::menuTable));
     ASSERT_EQ(items.size(), 30u);
-    auto kind = [&](int item) { return (items[item] >> 12) & 15; };
-    auto first = [&](int item) { return (items[item] & 0x200) != 0; };
-    auto last = [&](int item) { return (items[item] & 0x400) != 0; };
-    auto selectable = [&](int item) { return (items[item] & 0x800) != 0; };
+    auto kind = [&](int item) {
+        return (items[item] >> 12) & 15;
+    };
+    auto first = [&](int item) {
+        return (items[item] & 0x200) != 0;
+    };
+    auto last = [&](int item) {
+        return (items[item] & 0x400) != 0;
+    };
+    auto selectable = [&](int item) {
+        return (items[item] & 0x800) != 0;
+    };
     // Pages: every first-of-page item is followed by its last item before another page begins.
     int openPage = -1;
     for (int item = 0; item < static_cast<int>(items.size()); ++item) {
@@ -308,7 +319,8 @@ TEST(DemoData, EffectsSwapInEitherSplatterPalette) {
     int offset = 0;
     int paletteLength = test::findPalette(sheet, offset);
     std::vector<uint8_t> palette = demo.entry(ids::effectsPalette);
-    ASSERT_EQ(static_cast<int>(palette.size()), paletteLength + 4) << "swaps exactly the sheet's PLTE data and CRC";
+    ASSERT_EQ(static_cast<int>(palette.size()), paletteLength + 4)
+        << "swaps exactly the sheet's PLTE data and CRC";
     for (int32_t splatterId : {ids::redSplatter, ids::greenSplatter}) {
         std::vector<uint8_t> splatter = demo.entry(splatterId);
         ASSERT_EQ(splatter.size(), 3u * effects::splatterColours + 4);

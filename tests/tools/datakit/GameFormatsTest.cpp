@@ -101,7 +101,8 @@ TEST(FrameTableWriter, NarrowestMaskLeavesOutZeroGroupsAndRefusesValuesAMaskCann
 
 AnimationBank sampleBank() {
     AnimationBank bank;
-    bank.animations.push_back({-1, {{100, 0, 0, 0, 3, -4}, {100, 1, 1, 1, -512, 511}, {2000, 3, 2, 300, 0, 0}}});
+    bank.animations.push_back(
+        {-1, {{100, 0, 0, 0, 3, -4}, {100, 1, 1, 1, -512, 511}, {2000, 3, 2, 300, 0, 0}}});
     bank.animations.push_back({0, {}});
     bank.animations.push_back({31, {{40, 2, 3, 1, 127, -128}}});
     bank.animations.push_back({-32, {{255, 0, 0, 2, -127, 0}}});
@@ -132,8 +133,12 @@ TEST(AnimationBankWriter, VariableLengthFormsUseTheEscapeExactlyWhereNeeded) {
         bool isSigned;
         Bytes expected;
     };
-    const Case cases[] = {{254, false, {0xFE}},          {255, false, {0xFF, 0x00, 0xFF}}, {1000, false, {0xFF, 0x03, 0xE8}},
-                          {-127, true, {0x81}},          {127, true, {0x7F}},              {-128, true, {0x80, 0xFF, 0x80}},
+    const Case cases[] = {{254, false, {0xFE}},
+                          {255, false, {0xFF, 0x00, 0xFF}},
+                          {1000, false, {0xFF, 0x03, 0xE8}},
+                          {-127, true, {0x81}},
+                          {127, true, {0x7F}},
+                          {-128, true, {0x80, 0xFF, 0x80}},
                           {200, true, {0x80, 0x00, 0xC8}}};
     for (const Case& c : cases) {
         ByteWriter out;
@@ -159,7 +164,8 @@ TEST(AnimationBankWriter, RefusesWhatTheFormatCannotHold) {
 }
 
 TEST(TextTableWriter, TextsOfOneTwoAndThreeByteCharactersReadBack) {
-    std::vector<std::string> texts = {"Play", "", "Français: été", "Ελληνικά", "€ 5 – ok", "line one\nline two"};
+    std::vector<std::string> texts = {"Play",     "",         "Français: été",
+                                      "Ελληνικά", "€ 5 – ok", "line one\nline two"};
     Bytes resource = encodeTextTable(texts);
     test::TextTableRead table;
     std::string error;

@@ -10,9 +10,13 @@ int DataReader::readUnsignedByte() {
     return data[position++];
 }
 
-int DataReader::readByte() { return static_cast<int8_t>(readUnsignedByte()); }
+int DataReader::readByte() {
+    return static_cast<int8_t>(readUnsignedByte());
+}
 
-int DataReader::readShort() { return static_cast<int16_t>(readUnsignedShort()); }
+int DataReader::readShort() {
+    return static_cast<int16_t>(readUnsignedShort());
+}
 
 int DataReader::readUnsignedShort() {
     int high = readUnsignedByte();
@@ -24,7 +28,9 @@ int32_t DataReader::readInt() {
     return static_cast<int32_t>(high << 16 | static_cast<uint32_t>(readUnsignedShort()));
 }
 
-int DataReader::read() { return position < data.size() ? data[position++] : -1; }
+int DataReader::read() {
+    return position < data.size() ? data[position++] : -1;
+}
 
 int32_t Pack::offsetOf(int index) const {
     int32_t offset = 0;
@@ -99,8 +105,8 @@ bool readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table, std::
     DataReader column(columns);
     for (int value = 0; value < 10; ++value) {
         for (int frame = 0; frame < frames; ++frame) {
-            int v = widths[value] == 0   ? 0
-                    : widths[value] == 2 ? column.readShort()
+            int v = widths[value] == 0    ? 0
+                    : widths[value] == 2  ? column.readShort()
                     : unsignedByte[value] ? column.readUnsignedByte()
                                           : column.readByte();
             table.frames[frame][value] = static_cast<int16_t>(v);
@@ -197,8 +203,9 @@ bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std:
                 error = "ArrayIndexOutOfBoundsException";
                 return false;
             }
-            animation.steps.push_back({durations[index], (descriptors[step] >> 6) & 3, (descriptors[step] >> 8) & 3,
-                                       frameOf[step], signedBits(dx[step], 10), signedBits(dy[step], 10)});
+            animation.steps.push_back({durations[index], (descriptors[step] >> 6) & 3,
+                                       (descriptors[step] >> 8) & 3, frameOf[step], signedBits(dx[step], 10),
+                                       signedBits(dy[step], 10)});
         }
         bank.animations.push_back(animation);
     }
@@ -207,11 +214,12 @@ bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std:
     for (int f = 0; f < frames; ++f) {
         BankFrame frame;
         for (int k = 0; k < partsOf[f]; ++k, ++part) {
-            frame.parts.push_back({images[part], signedBits(px[part], 10), signedBits(py[part], 10), transforms[part]});
+            frame.parts.push_back(
+                {images[part], signedBits(px[part], 10), signedBits(py[part], 10), transforms[part]});
         }
         for (int k = 0; k < boxesOf[f]; ++k, ++box) {
-            frame.boxes.push_back({signedBits(bx[box], 11), signedBits(by[box], 11), bw[box] & 0x3FF, bh[box] & 0x3FF,
-                                   kinds[box] & 63});
+            frame.boxes.push_back({signedBits(bx[box], 11), signedBits(by[box], 11), bw[box] & 0x3FF,
+                                   bh[box] & 0x3FF, kinds[box] & 63});
         }
         bank.frames.push_back(frame);
     }
@@ -263,7 +271,8 @@ std::u16string TextTableRead::text(int id) const {
             out.push_back(static_cast<char16_t>((lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F)));
             i += 2;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
-            out.push_back(static_cast<char16_t>((lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F)));
+            out.push_back(static_cast<char16_t>((lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 |
+                                                (bytes[i + 2] & 0x3F)));
             i += 3;
         } else {
             i += 1; // starts no sequence: passed over
@@ -533,7 +542,9 @@ bool decodeTiles(LevelBits& in, LevelRead& read, bool wide, std::string& error) 
     int codeBits = bitsNeeded(count);
     std::vector<int> saved(static_cast<std::size_t>(count + 1), in.bits(codeBits));
     int current = -1;
-    auto inTable = [&](int code) { return code >= 0 && code <= count; };
+    auto inTable = [&](int code) {
+        return code >= 0 && code <= count;
+    };
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns;) {
             int op = in.bits(2);

@@ -103,7 +103,8 @@ TEST(LayerStreamWriter, NeverLargerThanPlainCodesEvenForNoise) {
     for (int k = 0; k < layer.columns * layer.rows; ++k) {
         state = state * 1664525u + 1013904223u;
         uint16_t tile = static_cast<uint16_t>(state >> 24) % 201;
-        layer.tiles.push_back(tile != 0 && (state & 0x300) == 0x300 ? static_cast<uint16_t>(tile | 3 << 12) : tile);
+        layer.tiles.push_back(tile != 0 && (state & 0x300) == 0x300 ? static_cast<uint16_t>(tile | 3 << 12)
+                                                                    : tile);
     }
     LayerStream stream;
     stream.tiles = layer;
@@ -210,8 +211,9 @@ TEST(LayerStreamWriter, KindsAndObjectsOfEveryTypeReadBackInPositionOrder) {
         stream.tiles = sampleLayer(20, 6);
         Bytes script = {0, 22, 0, 18, 1, 0, 0, 23};
         std::vector<ObjectGroup> groups = {
-            {2, {{400, 96, objects::enemy(7, 3, 2, 1500, true, true, script)},
-                 {64, 96, objects::enemy(8, 0, 0, 0, false, false, {})}}},
+            {2,
+             {{400, 96, objects::enemy(7, 3, 2, 1500, true, true, script)},
+              {64, 96, objects::enemy(8, 0, 0, 0, false, false, {})}}},
             {17, {{48, 80, objects::playerStart(false)}}},
             {19, {{100, 20, objects::decoration(19, 45, 15)}}},
             {15, {{120, 20, objects::decoration(15, 7, 0)}}},

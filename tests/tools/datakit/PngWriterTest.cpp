@@ -1,6 +1,6 @@
+#include "tools/datakit/PngWriter.h"
 #include "runtime/io/Png.h"
 #include "tools/datakit/Checksums.h"
-#include "tools/datakit/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ uint32_t expectedPixel(const PngImage& image, std::size_t pixel) {
     int channels = channelCount(image.colour);
     const uint16_t* s = &image.samples[pixel * channels];
     auto eight = [&](uint16_t sample) -> uint32_t {
-        return image.bitDepth == 16 ? sample >> 8 : image.bitDepth == 8 ? sample : sample * 255 / ((1 << image.bitDepth) - 1);
+        return image.bitDepth == 16  ? sample >> 8
+               : image.bitDepth == 8 ? sample
+                                     : sample * 255 / ((1 << image.bitDepth) - 1);
     };
     switch (image.colour) {
     case PngColour::Grey: {
@@ -55,7 +57,8 @@ PngImage patternImage(PngColour colour, int depth, int32_t width, int32_t height
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             for (int c = 0; c < channels; ++c) {
-                uint32_t value = static_cast<uint32_t>(x * 7 + y * 13 + c * 29 + (x * y) % 5) * (depth == 16 ? 997 : 1);
+                uint32_t value =
+                    static_cast<uint32_t>(x * 7 + y * 13 + c * 29 + (x * y) % 5) * (depth == 16 ? 997 : 1);
                 image.samples.push_back(static_cast<uint16_t>(value % limit));
             }
         }
@@ -75,9 +78,10 @@ void expectDecodesTo(const PngImage& image, const char* what) {
     for (std::size_t k = 0; k < pixels.size(); ++k) {
         ASSERT_EQ(pixels[k], expectedPixel(image, k)) << what << " pixel " << k;
     }
-    bool transparencyChunk = image.transparentKey.has_value() ||
-                             (image.colour == PngColour::Indexed &&
-                              std::any_of(image.palette.begin(), image.palette.end(), [](uint32_t c) { return c >> 24 != 0xFF; }));
+    bool transparencyChunk =
+        image.transparentKey.has_value() ||
+        (image.colour == PngColour::Indexed &&
+         std::any_of(image.palette.begin(), image.palette.end(), [](uint32_t c) { return c >> 24 != 0xFF; }));
     bool alphaChannel = image.colour == PngColour::GreyAlpha || image.colour == PngColour::Rgba;
     EXPECT_EQ(hasAlpha, alphaChannel || transparencyChunk) << what;
 }
@@ -101,9 +105,9 @@ TEST(PngWriter, EveryColourTypeAndDepthDecodesPlainAndInterlaced) {
                 for (bool interlaced : {false, true}) {
                     PngImage image = patternImage(kind.colour, depth, width, height);
                     image.interlaced = interlaced;
-                    std::string what = "type " + std::to_string(int(kind.colour)) + " depth " + std::to_string(depth) +
-                                       " " + std::to_string(width) + "x" + std::to_string(height) +
-                                       (interlaced ? " interlaced" : "");
+                    std::string what = "type " + std::to_string(int(kind.colour)) + " depth " +
+                                       std::to_string(depth) + " " + std::to_string(width) + "x" +
+                                       std::to_string(height) + (interlaced ? " interlaced" : "");
                     expectDecodesTo(image, what.c_str());
                 }
             }

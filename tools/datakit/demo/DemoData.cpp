@@ -43,28 +43,30 @@ MenuItem action(int text, bool first = false, bool last = false) {
     return {text, MenuKind::Action, true, first, last, 0};
 }
 
-MenuItem subMenu(int text, int target, bool first = false) { return {text, MenuKind::SubMenu, true, first, false, target}; }
+MenuItem subMenu(int text, int target, bool first = false) {
+    return {text, MenuKind::SubMenu, true, first, false, target};
+}
 
 // The menu items by index; the game gives several indices fixed roles (see docs/assets.md).
 std::vector<MenuItem> menuItems() {
     std::vector<MenuItem> items = {
-        subMenu(3, 11, true),                          // 0 Play: the level list
-        subMenu(4, 8),                                 // 1 Options
-        subMenu(5, 24),                                // 2 Language
-        action(6),                                     // 3 Arena
-        {0, MenuKind::None, false, false, false, 0},   // 4 (not shown)
-        action(7),                                     // 5 About
-        action(18),                                    // 6 Help
-        action(20, false, true),                       // 7 Quit
-        {27, MenuKind::Option, true, true, false, 0},  // 8 Sound on/off
-        action(21),                                    // 9 PC options (the port replaces it)
-        action(22, false, true),                       // 10 Reset progress
+        subMenu(3, 11, true),                         // 0 Play: the level list
+        subMenu(4, 8),                                // 1 Options
+        subMenu(5, 24),                               // 2 Language
+        action(6),                                    // 3 Arena
+        {0, MenuKind::None, false, false, false, 0},  // 4 (not shown)
+        action(7),                                    // 5 About
+        action(18),                                   // 6 Help
+        action(20, false, true),                      // 7 Quit
+        {27, MenuKind::Option, true, true, false, 0}, // 8 Sound on/off
+        action(21),                                   // 9 PC options (the port replaces it)
+        action(22, false, true),                      // 10 Reset progress
     };
     for (int level = 0; level < 10; ++level) {
         items.push_back(action(34 + level, level == 0, level == 9)); // 11..20 the levels
     }
-    items.push_back(subMenu(4, 8, true)); // 21 Options, first of the pause menu
-    items.push_back(action(23));          // 22 Main menu
+    items.push_back(subMenu(4, 8, true));     // 21 Options, first of the pause menu
+    items.push_back(action(23));              // 22 Main menu
     items.push_back(action(20, false, true)); // 23 Quit
     // 24..29 English, French, Italian, German, Spanish, Portuguese.
     const int languageNames[] = {8, 9, 11, 10, 12, 13};
@@ -127,9 +129,9 @@ void addTextsAndSound(PackSet& packs) {
 
 const std::vector<std::string>& requiredResourceNames() {
     static const std::vector<std::string> names = {
-        "RP1",  "RP10", "RP11", "RP12", "RP13", "RP14", "RP15", "RP16", "RP17", "RP18", "RP19",
-        "RP2",  "RP20", "RP21", "RP22", "RP23", "RP24", "RP25", "RP26", "RP27", "RP28", "RP29",
-        "RP3",  "RP30", "RP4",  "RP41", "RP42", "RP43", "RP44", "RP45", "RP46", "RP47", "RP48",
+        "RP1",  "RP10", "RP11", "RP12", "RP13", "RP14", "RP15", "RP16",     "RP17",      "RP18", "RP19",
+        "RP2",  "RP20", "RP21", "RP22", "RP23", "RP24", "RP25", "RP26",     "RP27",      "RP28", "RP29",
+        "RP3",  "RP30", "RP4",  "RP41", "RP42", "RP43", "RP44", "RP45",     "RP46",      "RP47", "RP48",
         "RP49", "RP5",  "RP50", "RP51", "RP52", "RP54", "RP55", "dual.png", "brand0.png"};
     return names;
 }
@@ -150,7 +152,8 @@ std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
     packs.writeTo(files);
     files.push_back({"brand0.png", makeBrandPicture(rasteriser)});
     files.push_back({"dual.png", makeTurnScreenPicture()});
-    std::sort(files.begin(), files.end(), [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(),
+              [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
     return files;
 }
 

@@ -9,7 +9,6 @@
 namespace datakit::demo {
 namespace {
 
-constexpr uint8_t transparent = 0;
 constexpr uint8_t bodyInk = 1;
 constexpr uint8_t bodyShadow = 2;
 constexpr uint8_t headingOutline = 1;
@@ -107,8 +106,8 @@ BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, ui
         previous = characters[k];
         int low = ((step + 128) & 0xFF) - 128;
         const Placement& p = sheet.placements()[k];
-        table.frames.push_back({(step - low) / 256, low, p.x, p.y, p.width, p.height, glyphs[k].left, glyphs[k].top,
-                                advances[k], k < 4 ? metrics[k] : 0});
+        table.frames.push_back({(step - low) / 256, low, p.x, p.y, p.width, p.height, glyphs[k].left,
+                                glyphs[k].top, advances[k], k < 4 ? metrics[k] : 0});
     }
     return {encodeFrameTable(table), sheet.png()};
 }

@@ -115,8 +115,9 @@ void addMelody(MidiTrack& track, const SongPlan& plan, Random& random) {
             int end = k + 1 < phrase.notes.size() ? phrase.notes[k + 1].first : 32;
             int length = std::min(end - start, 4);
             int velocity = 88 + random.below(16) - (start % 2 == 1 ? 12 : 0);
-            note(track, base + static_cast<uint32_t>(start) * eighth, static_cast<uint32_t>(length) * eighth - 6,
-                 leadChannel, pitchOf(plan, phrase.notes[k].second, 1), velocity);
+            note(track, base + static_cast<uint32_t>(start) * eighth,
+                 static_cast<uint32_t>(length) * eighth - 6, leadChannel,
+                 pitchOf(plan, phrase.notes[k].second, 1), velocity);
         }
     }
 }
@@ -132,17 +133,19 @@ void addChordsAndBass(MidiTrack& pad, MidiTrack& bass, const SongPlan& plan, Ran
         switch (plan.drums) {
         case Drums::Sparse:
             note(bass, start, ticksPerBar / 2 - 8, bassChannel, root, 80);
-            note(bass, start + ticksPerBar / 2, ticksPerBar / 2 - 8, bassChannel, pitchOf(plan, chord + 4, -1) + 12, 72);
+            note(bass, start + ticksPerBar / 2, ticksPerBar / 2 - 8, bassChannel,
+                 pitchOf(plan, chord + 4, -1) + 12, 72);
             break;
         case Drums::Steady:
             for (uint32_t beat = 0; beat < 4; ++beat) {
-                note(bass, start + beat * ticksPerQuarter, ticksPerQuarter - 10, bassChannel, beat == 2 ? root + 12 : root,
-                     84 + random.below(10));
+                note(bass, start + beat * ticksPerQuarter, ticksPerQuarter - 10, bassChannel,
+                     beat == 2 ? root + 12 : root, 84 + random.below(10));
             }
             break;
         case Drums::Driving:
             for (uint32_t k = 0; k < 8; ++k) {
-                note(bass, start + k * eighth, eighth - 6, bassChannel, k % 2 == 1 ? root + 12 : root, 90 + random.below(12));
+                note(bass, start + k * eighth, eighth - 6, bassChannel, k % 2 == 1 ? root + 12 : root,
+                     90 + random.below(12));
             }
             break;
         }
@@ -237,7 +240,19 @@ std::vector<Bytes> demoSongs() {
     // Keys by their bass-register root: D2 = 38, A1 = 33, E2 = 40, C2 = 36, F#2 = 42.
     const SongPlan plans[] = {
         {"Ashen Road", 1, 132, 38, naturalMinor, {0, 5, 2, 6}, 16, 0x5eed0001, 81, 48, 38, Drums::Driving, 4},
-        {"Lantern Docks", 1, 116, 33 + 12, dorian, {0, 3, 0, 6}, 16, 0x5eed0002, 29, 48, 33, Drums::Steady, 3},
+        {"Lantern Docks",
+         1,
+         116,
+         33 + 12,
+         dorian,
+         {0, 3, 0, 6},
+         16,
+         0x5eed0002,
+         29,
+         48,
+         33,
+         Drums::Steady,
+         3},
         {"Night Gate", 0, 84, 40, harmonicMinor, {0, 3, 4, 0}, 16, 0x5eed0003, 73, 89, 32, Drums::Sparse, 3},
         {"Iron Ring", 1, 152, 36, phrygian, {0, 1, 0, 6}, 16, 0x5eed0004, 30, 61, 38, Drums::Driving, 5},
         {"Veyralust", 0, 160, 42, harmonicMinor, {0, 5, 3, 4}, 8, 0x5eed0005, 81, 52, 38, Drums::Driving, 6},
@@ -257,7 +272,8 @@ Bytes demoChime() {
     Random noise(0xC41);
     for (int k = 0; k < length; ++k) {
         double t = double(k) / rate;
-        double ring = std::sin(2 * pi * 880 * t) * 0.5 + std::sin(2 * pi * 1320 * t) * 0.3 + std::sin(2 * pi * 1760 * t) * 0.2;
+        double ring = std::sin(2 * pi * 880 * t) * 0.5 + std::sin(2 * pi * 1320 * t) * 0.3 +
+                      std::sin(2 * pi * 1760 * t) * 0.2;
         double strike = (double(noise.below(2001)) / 1000 - 1) * std::exp(-t * 120);
         double value = (ring * std::exp(-t * 9) + strike * 0.4) * 0.6;
         samples[k] = static_cast<int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32000));

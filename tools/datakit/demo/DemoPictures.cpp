@@ -67,8 +67,14 @@ IndexedPicture emblemPicture() {
         return rampShade(nightFirst, nightCount, 1.0 - y / size, x, y);
     });
     // Stars at fixed places of our own choosing.
-    const std::array<std::array<double, 3>, 9> stars = {{{52, 62, 3}, {70, 40, 2}, {140, 58, 4}, {150, 92, 2},
-                                                         {40, 110, 2}, {120, 34, 2}, {62, 140, 3}, {160, 130, 2},
+    const std::array<std::array<double, 3>, 9> stars = {{{52, 62, 3},
+                                                         {70, 40, 2},
+                                                         {140, 58, 4},
+                                                         {150, 92, 2},
+                                                         {40, 110, 2},
+                                                         {120, 34, 2},
+                                                         {62, 140, 3},
+                                                         {160, 130, 2},
                                                          {100, 22, 2}}};
     for (const auto& s : stars) {
         picture.paint(star(s[0], s[1], s[2] * 2), s[2] > 2 ? white : paleBlue);
@@ -88,9 +94,8 @@ IndexedPicture emblemPicture() {
 
 IndexedPicture backgroundStrip() {
     IndexedPicture picture(64, 480);
-    picture.paint(rectangle(0, 0, 64, 480), [](double x, double y) {
-        return rampShade(duskFirst, duskCount, y / 480.0 * 1.15, x, y);
-    });
+    picture.paint(rectangle(0, 0, 64, 480),
+                  [](double x, double y) { return rampShade(duskFirst, duskCount, y / 480.0 * 1.15, x, y); });
     return picture;
 }
 
@@ -138,7 +143,8 @@ IndexedPicture arrowPicture(bool bright) {
     IndexedPicture picture(22, 30);
     Shape head = polygon({{3, 15}, {19, 3}, {19, 27}});
     if (bright) {
-        picture.paint(head, [](double x, double y) { return rampShade(goldFirst, goldCount, y / 30.0, x, y); });
+        picture.paint(head,
+                      [](double x, double y) { return rampShade(goldFirst, goldCount, y / 30.0, x, y); });
     } else {
         picture.paint(head, dimLight);
         picture.paint(polygon({{11, 15}, {19, 9}, {19, 21}}), dimDark);
@@ -147,7 +153,9 @@ IndexedPicture arrowPicture(bool bright) {
     return picture;
 }
 
-std::pair<int, int> centred(const Placement& p) { return {-(p.width / 2), -(p.height / 2)}; }
+std::pair<int, int> centred(const Placement& p) {
+    return {-(p.width / 2), -(p.height / 2)};
+}
 
 Animation holding(std::initializer_list<std::pair<int, int>> framesAndDurations, int loops) {
     Animation animation{loops, {}};
@@ -188,8 +196,8 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
     for (std::size_t k = 0; k < sheet.placements().size(); ++k) {
         bool letter = k >= startup::firstLetter && k < startup::firstLetter + titleText.size();
         anchors.push_back(k == startup::background ? std::pair<int, int>{0, 0}
-                          : letter                  ? letterAnchors[k - startup::firstLetter]
-                                                    : centred(sheet.placements()[k]));
+                          : letter                 ? letterAnchors[k - startup::firstLetter]
+                                                   : centred(sheet.placements()[k]));
     }
     StartupSprites sprites;
     sprites.imageSet = encodeFrameTable({sheetId, sheet.imageSetFrames(anchors)});
@@ -201,7 +209,8 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
     auto letters = [&](std::size_t count) {
         BankFrame frame;
         for (std::size_t k = 0; k < count; ++k) {
-            frame.parts.push_back({static_cast<int>(startup::firstLetter + k), pens[k] - titleWidth / 2, baseline, 0});
+            frame.parts.push_back(
+                {static_cast<int>(startup::firstLetter + k), pens[k] - titleWidth / 2, baseline, 0});
         }
         return frame;
     };
@@ -217,7 +226,8 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
         title.frames.push_back(shining);
     }
     title.animations.push_back(holding({{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 400}}, 1));
-    title.animations.push_back(holding({{7, 100}, {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {6, 1400}}, -1));
+    title.animations.push_back(
+        holding({{7, 100}, {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {6, 1400}}, -1));
     sprites.titleBank = encodeAnimationBank(title);
 
     // Right arrows are the left ones drawn mirrored (part transform 2).
@@ -225,8 +235,8 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
     arrows.frames = {{{{startup::arrow, 0, 0, 0}}, {}},    {{{startup::arrow, -4, 0, 0}}, {}},
                      {{{startup::arrow, 0, 0, 2}}, {}},    {{{startup::arrow, 4, 0, 2}}, {}},
                      {{{startup::dimArrow, 0, 0, 0}}, {}}, {{{startup::dimArrow, 0, 0, 2}}, {}}};
-    arrows.animations = {holding({{0, 250}, {1, 250}}, -1), holding({{2, 250}, {3, 250}}, -1), holding({{4, 100}}, 0),
-                         holding({{5, 100}}, 0)};
+    arrows.animations = {holding({{0, 250}, {1, 250}}, -1), holding({{2, 250}, {3, 250}}, -1),
+                         holding({{4, 100}}, 0), holding({{5, 100}}, 0)};
     sprites.arrowBank = encodeAnimationBank(arrows);
     return sprites;
 }
@@ -246,14 +256,16 @@ constexpr uint8_t darkGrey = 13;
 constexpr uint8_t cyan = 14;
 constexpr uint8_t lightCyan = 15;
 
-const std::vector<uint32_t> redSplatterColours = {0xFF4A0000, 0xFF700404, 0xFF981010, 0xFFC01E1E, 0xFFDE3A2C, 0xFFFF6A52};
-const std::vector<uint32_t> greenSplatterColours = {0xFF003A0A, 0xFF065A12, 0xFF12801E, 0xFF22A42C, 0xFF42C84A, 0xFF7AF070};
+const std::vector<uint32_t> redSplatterColours = {0xFF4A0000, 0xFF700404, 0xFF981010,
+                                                  0xFFC01E1E, 0xFFDE3A2C, 0xFFFF6A52};
+const std::vector<uint32_t> greenSplatterColours = {0xFF003A0A, 0xFF065A12, 0xFF12801E,
+                                                    0xFF22A42C, 0xFF42C84A, 0xFF7AF070};
 
 std::vector<uint32_t> effectsPalette() {
     std::vector<uint32_t> palette = {0x00000000};
     palette.insert(palette.end(), redSplatterColours.begin(), redSplatterColours.end());
-    palette.insert(palette.end(), {0xFFFFFFFF, 0xFFFFF8C0, 0xFFFFD840, 0xFFFF8C1A, 0xFFC8C8C8, 0xFF8C8C8C, 0xFF505050,
-                                   0xFF30D8FF, 0xFFB8F4FF});
+    palette.insert(palette.end(), {0xFFFFFFFF, 0xFFFFF8C0, 0xFFFFD840, 0xFFFF8C1A, 0xFFC8C8C8, 0xFF8C8C8C,
+                                   0xFF505050, 0xFF30D8FF, 0xFFB8F4FF});
     return palette;
 }
 
@@ -262,6 +274,7 @@ IndexedPicture sparkPicture(int size) {
     double c = size / 2.0;
     picture.paint(star(c, c, c - 0.5), orange);
     picture.paint(star(c, c, c * 0.7), yellow);
+    picture.paint(star(c, c, c * 0.45), paleYellow);
     picture.paint(circle(c, c, size / 6.0), flashWhite);
     return picture;
 }
@@ -269,9 +282,11 @@ IndexedPicture sparkPicture(int size) {
 IndexedPicture slashPicture(int width, int height) {
     IndexedPicture picture(width, height);
     double r = width * 0.75;
-    Shape arc = subtract(circle(width / 2.0, height + r * 0.55, r), circle(width / 2.0, height + r * 0.55 + height * 0.3, r));
+    Shape arc = subtract(circle(width / 2.0, height + r * 0.55, r),
+                         circle(width / 2.0, height + r * 0.55 + height * 0.3, r));
     picture.paint(intersect(arc, rectangle(0, 0, width, height)), lightCyan);
-    Shape core = subtract(circle(width / 2.0, height + r * 0.55, r - 1), circle(width / 2.0, height + r * 0.55 + height * 0.18, r));
+    Shape core = subtract(circle(width / 2.0, height + r * 0.55, r - 1),
+                          circle(width / 2.0, height + r * 0.55 + height * 0.18, r));
     picture.paint(intersect(core, rectangle(0, 0, width, height)), flashWhite);
     return picture;
 }
@@ -291,7 +306,9 @@ IndexedPicture splatPicture(int width, int height, uint32_t seed) {
         double angle = (state >> 8) % 360 * pi / 180;
         double distance = 0.3 + ((state >> 20) % 100) / 100.0 * 0.18;
         double radius = std::max(1.0, width * (0.05 + ((state >> 12) % 5) / 100.0));
-        picture.paint(circle(cx + std::cos(angle) * width * distance, cy + std::sin(angle) * height * distance, radius), shade);
+        picture.paint(
+            circle(cx + std::cos(angle) * width * distance, cy + std::sin(angle) * height * distance, radius),
+            shade);
     }
     return picture;
 }
@@ -324,25 +341,27 @@ IndexedPicture smokePicture(int size) {
     return picture;
 }
 
-Bytes paletteResource(const std::vector<uint32_t>& colours) { return paletteChunkData(colours); }
+Bytes paletteResource(const std::vector<uint32_t>& colours) {
+    return paletteChunkData(colours);
+}
 
 } // namespace
 
 EffectSprites makeEffectSprites(uint16_t sheetId) {
     std::vector<uint32_t> palette = effectsPalette();
     SpriteSheet sheet(palette, 256);
-    sheet.add(sparkPicture(9));            // 0
-    sheet.add(sparkPicture(17));           // 1
-    sheet.add(slashPicture(40, 24));       // 2
-    sheet.add(slashPicture(56, 30));       // 3
-    sheet.add(splatPicture(16, 14, 11));   // 4
-    sheet.add(splatPicture(28, 22, 12));   // 5
-    sheet.add(splatPicture(44, 30, 13));   // 6
-    sheet.add(dustPicture(18, 12));        // 7
-    sheet.add(dustPicture(30, 18));        // 8
-    sheet.add(ringPicture(16));            // 9
-    sheet.add(ringPicture(28));            // 10
-    sheet.add(smokePicture(24));           // 11
+    sheet.add(sparkPicture(9));          // 0
+    sheet.add(sparkPicture(17));         // 1
+    sheet.add(slashPicture(40, 24));     // 2
+    sheet.add(slashPicture(56, 30));     // 3
+    sheet.add(splatPicture(16, 14, 11)); // 4
+    sheet.add(splatPicture(28, 22, 12)); // 5
+    sheet.add(splatPicture(44, 30, 13)); // 6
+    sheet.add(dustPicture(18, 12));      // 7
+    sheet.add(dustPicture(30, 18));      // 8
+    sheet.add(ringPicture(16));          // 9
+    sheet.add(ringPicture(28));          // 10
+    sheet.add(smokePicture(24));         // 11
     sheet.build();
     std::vector<std::pair<int, int>> anchors;
     for (const Placement& p : sheet.placements()) {
@@ -368,14 +387,14 @@ EffectSprites makeEffectSprites(uint16_t sheetId) {
         return animation;
     };
     bank.animations = {
-        once({{0, 40, 0}, {1, 60, 0}, {0, 40, 0}}),  // sparks
-        once({{4, 60, 0}, {5, 80, 0}}),              // small splatter
-        once({{2, 40, 0}, {3, 60, 0}, {1, 40, 0}}),  // slash
+        once({{0, 40, 0}, {1, 60, 0}, {0, 40, 0}}),   // sparks
+        once({{4, 60, 0}, {5, 80, 0}}),               // small splatter
+        once({{2, 40, 0}, {3, 60, 0}, {1, 40, 0}}),   // slash
         once({{5, 60, 0}, {6, 100, 0}, {6, 100, 2}}), // big splatter, sinking
-        once({{9, 50, 0}, {10, 70, 0}, {0, 40, 0}}), // pickup flash
-        once({{7, 60, 0}, {8, 100, 0}}),             // dust
-        once({{6, 80, 0}, {5, 80, 0}, {4, 80, 0}}),  // falling splatter
-        once({{11, 120, 0}, {11, 120, -4}}),         // smoke, rising
+        once({{9, 50, 0}, {10, 70, 0}, {0, 40, 0}}),  // pickup flash
+        once({{7, 60, 0}, {8, 100, 0}}),              // dust
+        once({{6, 80, 0}, {5, 80, 0}, {4, 80, 0}}),   // falling splatter
+        once({{11, 120, 0}, {11, 120, -4}}),          // smoke, rising
     };
     sprites.bank = encodeAnimationBank(bank);
     return sprites;
@@ -385,7 +404,9 @@ Bytes makeBrandPicture(j2me::GlyphRasteriser& rasteriser) {
     constexpr int width = 400;
     constexpr int height = 240;
     Picture picture(width, height, 0xFF000000);
-    auto gold = [](double, double y) { return mix(0xFFFFF0B0, 0xFFD87818, (y - 20) / 110); };
+    auto gold = [](double, double y) {
+        return mix(0xFFFFF0B0, 0xFFD87818, (y - 20) / 110);
+    };
     picture.paint(ring(200, 78, 54, 60), gold);
     picture.paint(ring(200, 78, 48, 50), 0xFF6A3A10);
     // A "V" of two blades meeting at the bottom, with a small cross to the right.
@@ -396,10 +417,12 @@ Bytes makeBrandPicture(j2me::GlyphRasteriser& rasteriser) {
     double textWidth = 0;
     double textHeight = 0;
     textShape(rasteriser, {"Tahoma", 40, true, false}, u"VEYRA+", 0, 0, 4, &textWidth, &textHeight);
-    picture.paint(textShape(rasteriser, {"Tahoma", 40, true, false}, u"VEYRA+", std::round((width - textWidth) / 2), 146, 4),
+    picture.paint(textShape(rasteriser, {"Tahoma", 40, true, false}, u"VEYRA+",
+                            std::round((width - textWidth) / 2), 146, 4),
                   [](double, double y) { return mix(0xFFFFF6D0, 0xFFE08A20, (y - 150) / 40); });
     double smallWidth = 0;
-    textShape(rasteriser, {"Tahoma", 14, false, false}, u"desktop edition \u00B7 demo data", 0, 0, 4, &smallWidth);
+    textShape(rasteriser, {"Tahoma", 14, false, false}, u"desktop edition \u00B7 demo data", 0, 0, 4,
+              &smallWidth);
     picture.paint(textShape(rasteriser, {"Tahoma", 14, false, false}, u"desktop edition \u00B7 demo data",
                             std::round((width - smallWidth) / 2), 204, 4),
                   0xFF9098A8);
@@ -410,8 +433,10 @@ Bytes makeTurnScreenPicture() {
     constexpr int size = 200;
     Picture picture(size, size);
     // The phone upright, faded, and the phone turned, bright, with a curved arrow between them.
-    picture.paint(subtract(roundedRectangle(20, 30, 60, 110, 10), roundedRectangle(26, 42, 48, 86, 4)), 0x80FFFFFF);
-    picture.paint(subtract(roundedRectangle(70, 120, 120, 64, 10), roundedRectangle(82, 126, 96, 52, 4)), 0xFFFFFFFF);
+    picture.paint(subtract(roundedRectangle(20, 30, 60, 110, 10), roundedRectangle(26, 42, 48, 86, 4)),
+                  0x80FFFFFF);
+    picture.paint(subtract(roundedRectangle(70, 120, 120, 64, 10), roundedRectangle(82, 126, 96, 52, 4)),
+                  0xFFFFFFFF);
     picture.paint(circle(76, 152, 3), 0xFFFFFFFF);
     Shape arc = intersect(ring(110, 90, 44, 52), polygon({{110, 90}, {110, 0}, {200, 0}, {200, 90}}));
     picture.paint(arc, 0xFFF0B040);

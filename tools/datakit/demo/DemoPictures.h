@@ -24,9 +24,9 @@ struct EffectSprites {
     Bytes imageSet;
     Bytes sheet;
     Bytes bank;
-    Bytes palette;        // the sheet's own palette as a palette resource
-    Bytes redSplatter;    // the six splatter colours, red
-    Bytes greenSplatter;  // the same, green
+    Bytes palette;       // the sheet's own palette as a palette resource
+    Bytes redSplatter;   // the six splatter colours, red
+    Bytes greenSplatter; // the same, green
 };
 
 EffectSprites makeEffectSprites(uint16_t sheetId);

@@ -94,7 +94,8 @@ Shape textShape(j2me::GlyphRasteriser& rasteriser, const j2me::FaceRequest& requ
     if (height) {
         *height = mask->height / scale;
     }
-    return {{x0, y0, x0 + mask->width / scale, y0 + mask->height / scale}, [mask, scale, x0, y0](double x, double y) {
+    return {{x0, y0, x0 + mask->width / scale, y0 + mask->height / scale},
+            [mask, scale, x0, y0](double x, double y) {
                 int mx = static_cast<int>(std::floor((x - x0) * scale));
                 int my = static_cast<int>(std::floor((y - y0) * scale));
                 return mx >= 0 && my >= 0 && mx < mask->width && my < mask->height &&

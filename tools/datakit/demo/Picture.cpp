@@ -9,7 +9,8 @@ namespace {
 constexpr int samplesPerAxis = 4;
 
 Box merged(const Box& a, const Box& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 struct PixelRange {
@@ -17,7 +18,8 @@ struct PixelRange {
 };
 
 PixelRange pixelsUnder(const Box& box, int width, int height) {
-    return {std::max(0, static_cast<int>(std::floor(box.left))), std::max(0, static_cast<int>(std::floor(box.top))),
+    return {std::max(0, static_cast<int>(std::floor(box.left))),
+            std::max(0, static_cast<int>(std::floor(box.top))),
             std::min(width, static_cast<int>(std::ceil(box.right)) + 1),
             std::min(height, static_cast<int>(std::ceil(box.bottom)) + 1)};
 }
@@ -26,7 +28,8 @@ double distanceToSegment(double px, double py, double x0, double y0, double x1, 
     double dx = x1 - x0;
     double dy = y1 - y0;
     double lengthSquared = dx * dx + dy * dy;
-    double t = lengthSquared == 0 ? 0 : std::clamp(((px - x0) * dx + (py - y0) * dy) / lengthSquared, 0.0, 1.0);
+    double t =
+        lengthSquared == 0 ? 0 : std::clamp(((px - x0) * dx + (py - y0) * dy) / lengthSquared, 0.0, 1.0);
     double ex = px - (x0 + t * dx);
     double ey = py - (y0 + t * dy);
     return std::sqrt(ex * ex + ey * ey);
@@ -34,7 +37,9 @@ double distanceToSegment(double px, double py, double x0, double y0, double x1, 
 
 } // namespace
 
-Shape circle(double cx, double cy, double radius) { return ellipse(cx, cy, radius, radius); }
+Shape circle(double cx, double cy, double radius) {
+    return ellipse(cx, cy, radius, radius);
+}
 
 Shape ellipse(double cx, double cy, double rx, double ry) {
     return {{cx - rx, cy - ry, cx + rx, cy + ry}, [=](double x, double y) {
@@ -49,8 +54,9 @@ Shape ring(double cx, double cy, double inner, double outer) {
 }
 
 Shape rectangle(double left, double top, double width, double height) {
-    return {{left, top, left + width, top + height},
-            [=](double x, double y) { return x >= left && x < left + width && y >= top && y < top + height; }};
+    return {{left, top, left + width, top + height}, [=](double x, double y) {
+                return x >= left && x < left + width && y >= top && y < top + height;
+            }};
 }
 
 Shape roundedRectangle(double left, double top, double width, double height, double radius) {
@@ -84,36 +90,49 @@ Shape polygon(std::vector<std::pair<double, double>> points) {
 
 Shape stroke(double x0, double y0, double x1, double y1, double width) {
     double half = width / 2;
-    return {{std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half},
-            [=](double x, double y) { return distanceToSegment(x, y, x0, y0, x1, y1) <= half; }};
+    return {
+        {std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half},
+        [=](double x, double y) {
+            return distanceToSegment(x, y, x0, y0, x1, y1) <= half;
+        }};
 }
 
 Shape unite(Shape a, Shape b) {
     Box box = merged(a.bounds, b.bounds);
-    return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) { return a(x, y) || b(x, y); }};
+    return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) {
+                return a(x, y) || b(x, y);
+            }};
 }
 
 Shape subtract(Shape a, Shape b) {
     Box box = a.bounds;
-    return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) { return a(x, y) && !b(x, y); }};
+    return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) {
+                return a(x, y) && !b(x, y);
+            }};
 }
 
 Shape intersect(Shape a, Shape b) {
     Box box{std::max(a.bounds.left, b.bounds.left), std::max(a.bounds.top, b.bounds.top),
             std::min(a.bounds.right, b.bounds.right), std::min(a.bounds.bottom, b.bounds.bottom)};
-    return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) { return a(x, y) && b(x, y); }};
+    return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) {
+                return a(x, y) && b(x, y);
+            }};
 }
 
 Shape moved(Shape shape, double dx, double dy) {
     Box box{shape.bounds.left + dx, shape.bounds.top + dy, shape.bounds.right + dx, shape.bounds.bottom + dy};
-    return {box, [inner = std::move(shape.contains), dx, dy](double x, double y) { return inner(x - dx, y - dy); }};
+    return {box, [inner = std::move(shape.contains), dx, dy](double x, double y) {
+                return inner(x - dx, y - dy);
+            }};
 }
 
 Shape maskShape(std::vector<uint8_t> mask, int width, int height, double x0, double y0) {
-    return {{x0, y0, x0 + width, y0 + height}, [mask = std::move(mask), width, height, x0, y0](double x, double y) {
+    return {{x0, y0, x0 + width, y0 + height},
+            [mask = std::move(mask), width, height, x0, y0](double x, double y) {
                 int mx = static_cast<int>(std::floor(x - x0));
                 int my = static_cast<int>(std::floor(y - y0));
-                return mx >= 0 && my >= 0 && mx < width && my < height && mask[static_cast<std::size_t>(my) * width + mx] != 0;
+                return mx >= 0 && my >= 0 && mx < width && my < height &&
+                       mask[static_cast<std::size_t>(my) * width + mx] != 0;
             }};
 }
 
@@ -160,7 +179,9 @@ void Picture::paint(const Shape& shape, const std::function<uint32_t(double x, d
             int inside = 0;
             for (int sy = 0; sy < samplesPerAxis; ++sy) {
                 for (int sx = 0; sx < samplesPerAxis; ++sx) {
-                    inside += shape.contains(x + (sx + 0.5) / samplesPerAxis, y + (sy + 0.5) / samplesPerAxis) ? 1 : 0;
+                    inside += shape.contains(x + (sx + 0.5) / samplesPerAxis, y + (sy + 0.5) / samplesPerAxis)
+                                  ? 1
+                                  : 0;
                 }
             }
             if (inside != 0) {

@@ -62,7 +62,8 @@ private:
 // Palette indices, one byte per pixel; index 0 is the transparent entry of every sheet.
 class IndexedPicture {
 public:
-    IndexedPicture(int width, int height) : width_(width), height_(height), indices_(static_cast<std::size_t>(width) * height, 0) {}
+    IndexedPicture(int width, int height)
+        : width_(width), height_(height), indices_(static_cast<std::size_t>(width) * height, 0) {}
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& indices() const { return indices_; }

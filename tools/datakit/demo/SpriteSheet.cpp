@@ -31,8 +31,9 @@ void SpriteSheet::build() {
             order.push_back(k);
         }
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return pictures_[a]->height() > pictures_[b]->height(); });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return pictures_[a]->height() > pictures_[b]->height();
+    });
     placements_.assign(pictures_.size(), Placement{0, 0, 1, 1});
     int x = 1 + gap;
     int y = 0;

@@ -18,7 +18,8 @@ struct Placement {
 
 class SpriteSheet {
 public:
-    SpriteSheet(std::vector<uint32_t> palette, int sheetWidth) : palette_(std::move(palette)), sheetWidth_(sheetWidth) {}
+    SpriteSheet(std::vector<uint32_t> palette, int sheetWidth)
+        : palette_(std::move(palette)), sheetWidth_(sheetWidth) {}
 
     // Adds a picture; returns its number (0 for the first).
     int add(IndexedPicture picture);
