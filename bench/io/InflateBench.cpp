@@ -54,7 +54,8 @@ std::vector<uint8_t> compressed(int level) {
 }
 
 void reportThroughput(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sampleData().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(sampleData().size()));
 }
 
 void inflateFast(benchmark::State& state) {

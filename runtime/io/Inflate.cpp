@@ -24,7 +24,8 @@ constexpr std::size_t distanceSymbols = 32;
 constexpr std::size_t codeLengthSymbols = 19;
 // A subtable holds at most 2^(15 - primary bits) entries and every reachable long code opens at most
 // one subtable, so these sizes bound every table the builder can make.
-constexpr std::size_t literalTableSize = (1u << literalPrimaryBits) + literalSymbols * (1u << (15 - literalPrimaryBits));
+constexpr std::size_t literalTableSize =
+    (1u << literalPrimaryBits) + literalSymbols * (1u << (15 - literalPrimaryBits));
 constexpr std::size_t distanceTableSize =
     (1u << distancePrimaryBits) + distanceSymbols * (1u << (15 - distancePrimaryBits));
 constexpr std::size_t codeLengthTableSize = 1u << codeLengthPrimaryBits;
@@ -37,21 +38,31 @@ enum Kind : uint32_t { Literal = 0, Match = 1, EndOfBlock = 2, Link = 3, Invalid
 constexpr uint32_t makeEntry(Kind kind, uint32_t value, uint32_t extraBits = 0, uint32_t codeBits = 0) {
     return codeBits | (uint32_t{kind} << 5) | (extraBits << 8) | (value << 16);
 }
-constexpr uint32_t codeBitsOf(uint32_t entry) { return entry & 31; }
-constexpr Kind kindOf(uint32_t entry) { return static_cast<Kind>((entry >> 5) & 7); }
-constexpr uint32_t extraBitsOf(uint32_t entry) { return (entry >> 8) & 15; }
-constexpr uint32_t valueOf(uint32_t entry) { return entry >> 16; }
+constexpr uint32_t codeBitsOf(uint32_t entry) {
+    return entry & 31;
+}
+constexpr Kind kindOf(uint32_t entry) {
+    return static_cast<Kind>((entry >> 5) & 7);
+}
+constexpr uint32_t extraBitsOf(uint32_t entry) {
+    return (entry >> 8) & 15;
+}
+constexpr uint32_t valueOf(uint32_t entry) {
+    return entry >> 16;
+}
 
-constexpr std::array<uint16_t, 29> lengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint16_t, 29> lengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                 15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> lengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> distanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                   33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint16_t, 30> distanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, 30> distanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr std::array<uint8_t, 19> codeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<uint8_t, 19> codeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 uint32_t literalSymbolEntry(unsigned symbol) {
     if (symbol < 256) {
@@ -67,10 +78,13 @@ uint32_t literalSymbolEntry(unsigned symbol) {
 }
 
 uint32_t distanceSymbolEntry(unsigned symbol) {
-    return symbol < 30 ? makeEntry(Match, distanceBase[symbol], distanceExtra[symbol]) : makeEntry(Invalid, 0);
+    return symbol < 30 ? makeEntry(Match, distanceBase[symbol], distanceExtra[symbol])
+                       : makeEntry(Invalid, 0);
 }
 
-uint32_t codeLengthSymbolEntry(unsigned symbol) { return makeEntry(Literal, symbol); }
+uint32_t codeLengthSymbolEntry(unsigned symbol) {
+    return makeEntry(Literal, symbol);
+}
 
 uint32_t reverseBits(uint32_t code, unsigned length) {
     uint32_t reversed = 0;
@@ -89,7 +103,8 @@ struct CanonicalCode {
 // Numbers the codes as canonical decoding does: the codes of length L start at
 // first(L) = (first(L-1) + count(L-1)) * 2 and follow symbol order. A code that does not fit in L
 // bits (an over-subscribed set) can never be matched and is left out.
-std::size_t reachableCodes(std::span<const uint8_t> lengths, std::array<CanonicalCode, literalSymbols>& codes) {
+std::size_t reachableCodes(std::span<const uint8_t> lengths,
+                           std::array<CanonicalCode, literalSymbols>& codes) {
     std::array<uint32_t, maxCodeBits + 1> count{};
     for (uint8_t length : lengths) {
         ++count[length];
@@ -118,7 +133,8 @@ std::size_t reachableCodes(std::span<const uint8_t> lengths, std::array<Canonica
 // Fills `table` (primary table of 2^primaryBits entries, then the subtables) for the code lengths.
 // Bit patterns that no code matches get an Invalid entry.
 template <typename SymbolEntry>
-void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEntry symbolEntry, uint32_t* table) {
+void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEntry symbolEntry,
+                uint32_t* table) {
     std::array<CanonicalCode, literalSymbols> codes;
     std::size_t used = reachableCodes(lengths, codes);
     const uint32_t primarySize = 1u << primaryBits;
@@ -136,7 +152,8 @@ void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEn
     for (uint32_t prefix = 0; prefix < primarySize; ++prefix) {
         if (subtableBits[prefix] != 0) {
             uint32_t size = 1u << subtableBits[prefix];
-            table[reverseBits(prefix, primaryBits)] = makeEntry(Link, nextSubtable, subtableBits[prefix], primaryBits);
+            table[reverseBits(prefix, primaryBits)] =
+                makeEntry(Link, nextSubtable, subtableBits[prefix], primaryBits);
             std::fill(table + nextSubtable, table + nextSubtable + size, makeEntry(Invalid, 0));
             nextSubtable += size;
         }
@@ -146,7 +163,8 @@ void buildTable(std::span<const uint8_t> lengths, unsigned primaryBits, SymbolEn
         const CanonicalCode& code = codes[i];
         uint32_t entry = symbolEntry(code.symbol);
         if (code.length <= primaryBits) {
-            for (uint32_t slot = reverseBits(code.code, code.length); slot < primarySize; slot += 1u << code.length) {
+            for (uint32_t slot = reverseBits(code.code, code.length); slot < primarySize;
+                 slot += 1u << code.length) {
                 table[slot] = entry | code.length;
             }
             continue;
@@ -195,15 +213,30 @@ uint64_t loadLittleEndian64(const uint8_t* p) {
 // Room kept writable past every hot-path write so that matches can be copied eight bytes at a time.
 constexpr std::size_t copySlack = 8;
 constexpr std::size_t longestMatch = 258;
+static_assert(inflateWorkingRoom == longestMatch + copySlack + 1);
 
 class Inflater {
 public:
+    // Appends to a vector that grows as needed.
     Inflater(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound)
-        : in(input.data()), inEnd(input.data() + input.size()), vec(out), start(out.size()),
+        : in(input.data()), inEnd(input.data() + input.size()), vec(&out), start(out.size()),
           overflow(bound.overflow) {
         storeLimit = bound.maxOutput > SIZE_MAX - start ? SIZE_MAX : start + bound.maxOutput;
+        base = out.data();
+        capacity = out.size();
         attachOutput(start);
     }
+
+    // Writes into a fixed buffer that has the working room past the bound.
+    Inflater(std::span<const uint8_t> input, std::span<uint8_t> buffer, Overflow overflow)
+        : in(input.data()), inEnd(input.data() + input.size()), start(0), overflow(overflow) {
+        storeLimit = buffer.size() - inflateWorkingRoom;
+        base = buffer.data();
+        capacity = buffer.size();
+        attachOutput(start);
+    }
+
+    std::size_t stored() const { return static_cast<std::size_t>(out - base) - start; }
 
     bool run() {
         bool finalBlock = false;
@@ -230,11 +263,17 @@ public:
                 return false;
             }
         }
-        vec.resize(static_cast<std::size_t>(out - vec.data()));
+        if (vec != nullptr) {
+            vec->resize(static_cast<std::size_t>(out - base));
+        }
         return true;
     }
 
-    void abandon() { vec.resize(start); }
+    void abandon() {
+        if (vec != nullptr) {
+            vec->resize(start);
+        }
+    }
 
 private:
     /* Bit reader state. `bitbuf` holds the next `bitcount` bits of the stream, least significant
@@ -249,10 +288,13 @@ private:
     unsigned bitcount = 0;
     std::size_t overread = 0;
 
-    /* Output state. `vec[start, out)` holds the output stored so far, `vec` is kept larger than that
-       so the hot path can write without checks while out < hotEnd. Output past `storeLimit` is
-       either a failure or counted in `discarded` and dropped. */
-    std::vector<uint8_t>& vec;
+    /* Output state. `base[start, out)` holds the output stored so far in a buffer of `capacity`
+       bytes kept larger than that, so the hot path can write without checks while out < hotEnd.
+       The buffer is `vec`'s, which grows on demand, or a fixed one with room past the bound. Output
+       past `storeLimit` is either a failure or counted in `discarded` and dropped. */
+    std::vector<uint8_t>* vec = nullptr;
+    uint8_t* base = nullptr;
+    std::size_t capacity = 0;
     std::size_t start;
     std::size_t storeLimit;
     Overflow overflow;
@@ -309,36 +351,41 @@ private:
     }
 
     void attachOutput(std::size_t index) {
-        out = vec.data() + index;
-        std::size_t size = vec.size();
+        out = base + index;
+        std::size_t size = capacity;
         std::size_t roomEnd = size >= longestMatch + copySlack ? size - longestMatch - copySlack : 0;
         std::size_t boundEnd = storeLimit >= longestMatch ? storeLimit - longestMatch : 0;
         std::size_t hot = std::max(std::min(roomEnd, boundEnd), index);
-        hotEnd = vec.data() + hot;
+        hotEnd = base + hot;
     }
 
     // Prepares to emit `count` bytes: sets `storable` to how many of them are kept (the rest lie past
     // the bound and are discarded) and makes room for them. False when the bound forbids them.
     bool prepareOutput(std::size_t count, std::size_t& storable) {
-        std::size_t index = static_cast<std::size_t>(out - vec.data());
+        std::size_t index = static_cast<std::size_t>(out - base);
         storable = discarded != 0 || index >= storeLimit ? 0 : std::min(count, storeLimit - index);
         if (storable < count && overflow == Overflow::Fail) {
             return false;
         }
-        if (storable > 0 && index + storable + copySlack > vec.size()) {
-            std::size_t wanted = std::max({vec.size() * 2, index + storable + longestMatch + copySlack + 1,
-                                           start + std::size_t{32768}});
+        if (storable > 0 && index + storable + copySlack > capacity) {
+            if (vec == nullptr) {
+                return false; // a fixed buffer has its working room; this cannot happen
+            }
+            std::size_t wanted = std::max(
+                {capacity * 2, index + storable + longestMatch + copySlack + 1, start + std::size_t{32768}});
             std::size_t cap = storeLimit > SIZE_MAX - longestMatch - copySlack - 1
                                   ? SIZE_MAX
                                   : storeLimit + longestMatch + copySlack + 1;
-            vec.resize(std::min(wanted, cap));
+            vec->resize(std::min(wanted, cap));
+            base = vec->data();
+            capacity = vec->size();
             attachOutput(index);
         }
         discarded += count - storable;
         return true;
     }
 
-    std::size_t totalOutput() const { return static_cast<std::size_t>(out - vec.data()) - start + discarded; }
+    std::size_t totalOutput() const { return stored() + discarded; }
 
     bool emitLiteralSlowly(uint8_t value) {
         std::size_t storable = 0;
@@ -356,7 +403,7 @@ private:
         if (!prepareOutput(length, storable)) {
             return false;
         }
-        // Only output before any discarded byte is stored, so the source lies wholly in `vec`.
+        // Only output before any discarded byte is stored, so the source lies wholly in the buffer.
         for (std::size_t i = 0; i < storable; ++i, ++out) {
             *out = *(out - distance);
         }
@@ -386,8 +433,10 @@ private:
         if (!prepareOutput(length, storable)) {
             return false;
         }
-        std::memcpy(out, in, storable);
-        out += storable;
+        if (storable != 0) { // `out` may still be null while nothing was stored
+            std::memcpy(out, in, storable);
+            out += storable;
+        }
         in += length;
         return true;
     }
@@ -459,6 +508,17 @@ private:
     // length/distance pair (15 + 5 + 15 + 13 bits), so one refill per symbol suffices.
     bool huffmanBlock(const uint32_t* literals, const uint32_t* distances) {
         for (;;) {
+            if (inEnd - in >= 8 && out < hotEnd) {
+                switch (decodeWithRoom(literals, distances)) {
+                case FastOutcome::EndOfBlock:
+                    return true;
+                case FastOutcome::Failure:
+                    return false;
+                case FastOutcome::OutOfRoom:
+                    break;
+                }
+            }
+            // One symbol at a time, with every check, near the end of the input or of the buffer.
             if (bitcount < 48) {
                 if (inEnd - in >= 8) {
                     refillFast();
@@ -492,31 +552,99 @@ private:
                 return false;
             }
             if (out < hotEnd) {
-                copyMatch(length, distance);
+                out = copyMatch(out, length, distance);
             } else if (!copyMatchSlowly(length, distance)) {
                 return false;
             }
         }
     }
 
-    // Copies a match whose source and destination lie wholly in `vec` with copySlack bytes of room.
-    void copyMatch(uint32_t length, uint32_t distance) {
-        uint8_t* end = out + length;
-        const uint8_t* source = out - distance;
+    enum class FastOutcome { EndOfBlock, Failure, OutOfRoom };
+
+    /* The hot loop, on local copies of the reader and output state so that they stay in registers.
+       It runs while at least 8 input bytes remain (so a refill is one unaligned load) and the output
+       is below hotEnd (so any literal or match fits and nothing is discarded yet). After a refill at
+       least 56 bits are buffered, enough for the longest length/distance pair (15 + 5 + 15 + 13). */
+    FastOutcome decodeWithRoom(const uint32_t* literals, const uint32_t* distances) {
+        uint64_t bits = bitbuf;
+        unsigned count = bitcount;
+        const uint8_t* input = in;
+        uint8_t* output = out;
+        const uint8_t* const outputStart = base + start;
+        FastOutcome outcome = FastOutcome::OutOfRoom;
+        auto lookup = [&](const uint32_t* table, unsigned primaryBits) {
+            uint32_t entry = table[bits & ((1u << primaryBits) - 1)];
+            if (kindOf(entry) == Link) {
+                bits >>= primaryBits;
+                count -= primaryBits;
+                entry = table[valueOf(entry) + (bits & ((1u << extraBitsOf(entry)) - 1))];
+            }
+            bits >>= codeBitsOf(entry);
+            count -= codeBitsOf(entry);
+            return entry;
+        };
+        auto extra = [&](uint32_t entry) {
+            uint32_t value = static_cast<uint32_t>(bits & ((uint64_t{1} << extraBitsOf(entry)) - 1));
+            bits >>= extraBitsOf(entry);
+            count -= extraBitsOf(entry);
+            return value;
+        };
+        while (inEnd - input >= 8 && output < hotEnd) {
+            if (count < 48) {
+                bits |= loadLittleEndian64(input) << count;
+                unsigned bytes = (63 - count) >> 3;
+                input += bytes;
+                count += bytes * 8;
+            }
+            uint32_t entry = lookup(literals, literalPrimaryBits);
+            Kind kind = kindOf(entry);
+            if (kind == Literal) {
+                *output++ = static_cast<uint8_t>(valueOf(entry));
+                continue;
+            }
+            if (kind != Match) {
+                outcome = kind == EndOfBlock ? FastOutcome::EndOfBlock : FastOutcome::Failure;
+                break;
+            }
+            uint32_t length = valueOf(entry) + extra(entry);
+            entry = lookup(distances, distancePrimaryBits);
+            if (kindOf(entry) == Invalid) {
+                outcome = FastOutcome::Failure;
+                break;
+            }
+            uint32_t distance = valueOf(entry) + extra(entry);
+            if (distance > static_cast<std::size_t>(output - outputStart)) {
+                outcome = FastOutcome::Failure;
+                break;
+            }
+            output = copyMatch(output, length, distance);
+        }
+        bitbuf = bits;
+        bitcount = count;
+        in = input;
+        out = output;
+        return outcome;
+    }
+
+    // Copies a match whose source and destination lie wholly in the buffer, with copySlack bytes of
+    // room after it; returns the new end of the output.
+    static uint8_t* copyMatch(uint8_t* output, uint32_t length, uint32_t distance) {
+        uint8_t* end = output + length;
+        const uint8_t* source = output - distance;
         if (distance >= 8) {
             do {
-                std::memcpy(out, source, 8);
-                out += 8;
+                std::memcpy(output, source, 8);
+                output += 8;
                 source += 8;
-            } while (out < end);
+            } while (output < end);
         } else if (distance == 1) {
-            std::memset(out, *source, length);
+            std::memset(output, *source, length);
         } else {
-            for (uint8_t* p = out; p < end; ++p) {
+            for (uint8_t* p = output; p < end; ++p) {
                 *p = *(p - distance);
             }
         }
-        out = end;
+        return end;
     }
 };
 
@@ -530,6 +658,20 @@ bool inflateWithBound(std::span<const uint8_t> input, std::vector<uint8_t>& out,
 }
 
 } // namespace
+
+bool inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer, Overflow overflow,
+                     std::size_t& stored) {
+    stored = 0;
+    if (input.size() < 2 || buffer.size() < inflateWorkingRoom) {
+        return false;
+    }
+    auto inflater = std::make_unique<Inflater>(input.subspan(2), buffer, overflow);
+    if (!inflater->run()) {
+        return false;
+    }
+    stored = inflater->stored();
+    return true;
+}
 
 bool inflateRaw(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound) {
     return inflateWithBound(input, out, bound);

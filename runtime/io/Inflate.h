@@ -23,8 +23,9 @@ struct OutputBound {
 // The most output a DEFLATE stream of `inputSize` bytes can produce: a match of 258 bytes takes at
 // least two bits. Lets a caller refuse sizes no valid stream of that input could reach.
 constexpr std::size_t maxInflatedSize(std::size_t inputSize) {
-    return inputSize > std::numeric_limits<std::size_t>::max() / 1032 ? std::numeric_limits<std::size_t>::max()
-                                                                        : inputSize * 1032;
+    return inputSize > std::numeric_limits<std::size_t>::max() / 1032
+               ? std::numeric_limits<std::size_t>::max()
+               : inputSize * 1032;
 }
 
 // Decodes a raw DEFLATE stream, appending the output to `out`. Decoding ends with the block whose
@@ -35,5 +36,15 @@ bool inflateRaw(std::span<const uint8_t> input, std::vector<uint8_t>& out, Outpu
 // As inflateRaw after a two-byte zlib header that is not examined; the Adler-32 trailer is neither
 // read nor checked. Input shorter than two bytes fails.
 bool inflateZlib(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound = {});
+
+// Bytes a fixed output buffer needs past the bound, as room for the decoder to work in.
+inline constexpr std::size_t inflateWorkingRoom = 267;
+
+// inflateZlib into a caller's buffer, for output whose size is known beforehand: at most
+// buffer.size() - inflateWorkingRoom bytes are kept, output past that fails or is dropped as
+// `overflow` says, and `stored` tells how many were kept. The buffer's contents past `stored` are
+// unspecified. Saves growing (and zero-filling) a vector for large images.
+bool inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer, Overflow overflow,
+                     std::size_t& stored);
 
 } // namespace j2me

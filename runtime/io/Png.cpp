@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 namespace j2me {
 namespace {
@@ -13,7 +14,8 @@ constexpr std::array<uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A
 constexpr int32_t largestSide = 8192;
 
 uint32_t readBigEndian32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 struct Header {
@@ -34,7 +36,9 @@ struct Chunks {
     std::vector<uint8_t> imageData; // the IDAT chunks, concatenated
 };
 
-bool isType(const uint8_t* type, const char* name) { return std::equal(type, type + 4, name); }
+bool isType(const uint8_t* type, const char* name) {
+    return std::equal(type, type + 4, name);
+}
 
 void readHeaderChunk(std::span<const uint8_t> data, Header& header) {
     // A shorter IHDR is not usable and is passed over.
@@ -90,8 +94,8 @@ int samplesPerPixel(uint8_t colourType) {
 }
 
 bool isUsable(const Header& header) {
-    bool depthKnown = header.bitDepth == 1 || header.bitDepth == 2 || header.bitDepth == 4 || header.bitDepth == 8 ||
-                      header.bitDepth == 16;
+    bool depthKnown = header.bitDepth == 1 || header.bitDepth == 2 || header.bitDepth == 4 ||
+                      header.bitDepth == 8 || header.bitDepth == 16;
     return header.seen && header.width >= 1 && header.width <= largestSide && header.height >= 1 &&
            header.height <= largestSide && header.interlace <= 1 && samplesPerPixel(header.colourType) != 0 &&
            depthKnown;
@@ -111,7 +115,9 @@ std::span<const Pass> passesOf(const Header& header) {
     return progressivePasses;
 }
 
-uint32_t passExtent(uint32_t size, uint32_t start, uint32_t step) { return start < size ? (size - start + step - 1) / step : 0; }
+uint32_t passExtent(uint32_t size, uint32_t start, uint32_t step) {
+    return start < size ? (size - start + step - 1) / step : 0;
+}
 
 // The layout of one pass in the decoded stream.
 struct PassLayout {
@@ -150,7 +156,8 @@ uint8_t paethPredictor(int a, int b, int c) {
 
 // Reverses the row filter in place. `previous` is the unfiltered row above (all zero for the first
 // row of a pass). Filter types above 4 leave the row as it is.
-void unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, std::size_t length, std::size_t unit) {
+void unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, std::size_t length,
+                 std::size_t unit) {
     switch (filter) {
     case 1:
         for (std::size_t i = unit; i < length; ++i) {
@@ -173,7 +180,8 @@ void unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, std::siz
             row[i] = static_cast<uint8_t>(row[i] + paethPredictor(0, previous[i], 0));
         }
         for (std::size_t i = unit; i < length; ++i) {
-            row[i] = static_cast<uint8_t>(row[i] + paethPredictor(row[i - unit], previous[i], previous[i - unit]));
+            row[i] =
+                static_cast<uint8_t>(row[i] + paethPredictor(row[i - unit], previous[i], previous[i - unit]));
         }
         break;
     default:
@@ -195,7 +203,8 @@ public:
     }
 
     void convertRow(const uint8_t* row, const PassLayout& layout, uint32_t rowIndex) {
-        uint32_t* target = pixels.data() + (layout.pass.yStart + rowIndex * layout.pass.yStep) * std::size_t{header.width} +
+        uint32_t* target = pixels.data() +
+                           (layout.pass.yStart + rowIndex * layout.pass.yStep) * std::size_t{header.width} +
                            layout.pass.xStart;
         const std::size_t step = layout.pass.xStep;
         if (header.bitDepth == 8) {
@@ -248,7 +257,8 @@ private:
     }
 
     bool greyIsTransparent(uint32_t raw) const {
-        return transparency.size() >= 2 && static_cast<uint32_t>(transparency[0] << 8 | transparency[1]) == raw;
+        return transparency.size() >= 2 &&
+               static_cast<uint32_t>(transparency[0] << 8 | transparency[1]) == raw;
     }
 
     bool rgbIsTransparent(uint32_t red, uint32_t green, uint32_t blue) const {
@@ -260,7 +270,8 @@ private:
         switch (header.colourType) {
         case 0: {
             uint32_t raw = rawSample(row, x, 0);
-            uint32_t grey = header.bitDepth < 8 ? raw * 255 / ((1u << header.bitDepth) - 1) : sample8(row, x, 0);
+            uint32_t grey =
+                header.bitDepth < 8 ? raw * 255 / ((1u << header.bitDepth) - 1) : sample8(row, x, 0);
             return argb(greyIsTransparent(raw) ? 0 : 255, grey, grey, grey);
         }
         case 2: {
@@ -289,7 +300,8 @@ private:
             break;
         case 2:
             for (uint32_t x = 0; x < columns; ++x, row += 3) {
-                target[x * step] = argb(rgbIsTransparent(row[0], row[1], row[2]) ? 0 : 255, row[0], row[1], row[2]);
+                target[x * step] =
+                    argb(rgbIsTransparent(row[0], row[1], row[2]) ? 0 : 255, row[0], row[1], row[2]);
             }
             break;
         case 3:
@@ -315,8 +327,8 @@ private:
 
 bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
                bool& hasAlpha) {
-    if (bytes.size() < pngSignature.size() || !std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin()) ||
-        bytes.size() < 16) {
+    if (bytes.size() < pngSignature.size() ||
+        !std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin()) || bytes.size() < 16) {
         return false;
     }
     Chunks chunks = walkChunks(bytes);
@@ -331,11 +343,13 @@ bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, 
     if (chunks.imageData.size() < 2 || bytesNeeded > maxInflatedSize(chunks.imageData.size() - 2)) {
         return false;
     }
-    std::vector<uint8_t> decoded;
-    // The bound plus the decoder's working room, so the buffer never moves while it fills.
-    decoded.reserve(static_cast<std::size_t>(bytesNeeded) + 512);
-    if (!inflateZlib(chunks.imageData, decoded, {static_cast<std::size_t>(bytesNeeded), Overflow::Discard}) ||
-        decoded.size() < bytesNeeded) {
+    // The decoded stream is only read back row by row, so its buffer need not be zero-filled first.
+    const std::size_t needed = static_cast<std::size_t>(bytesNeeded);
+    std::unique_ptr<uint8_t[]> decoded(new uint8_t[needed + inflateWorkingRoom]);
+    std::size_t stored = 0;
+    if (!inflateZlibInto(chunks.imageData, std::span(decoded.get(), needed + inflateWorkingRoom),
+                         Overflow::Discard, stored) ||
+        stored < needed) {
         return false;
     }
 
@@ -347,7 +361,7 @@ bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, 
     PixelConverter converter(chunks, pixels);
     const std::size_t unit = std::max(1, samplesPerPixel(header.colourType) * header.bitDepth / 8);
     std::vector<uint8_t> zeroRow;
-    uint8_t* cursor = decoded.data();
+    uint8_t* cursor = decoded.get();
     for (const PassLayout& layout : layouts) {
         zeroRow.assign(layout.rowBytes, 0);
         const uint8_t* previous = zeroRow.data();

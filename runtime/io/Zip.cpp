@@ -45,7 +45,8 @@ bool hasRoom(std::span<const uint8_t> archive, uint64_t offset, uint64_t length)
 // `next` to the offset of the following record.
 bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std::vector<ZipEntry>& entries,
                          uint64_t& next, std::string& error) {
-    if (!hasRoom(archive, offset, directoryRecordSize) || read32(archive, offset) != directoryRecordSignature) {
+    if (!hasRoom(archive, offset, directoryRecordSize) ||
+        read32(archive, offset) != directoryRecordSignature) {
         error = "corrupt central directory";
         return false;
     }
@@ -65,14 +66,16 @@ bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std:
     entry.compressedSize = read32(archive, at + 20);
     entry.uncompressedSize = read32(archive, at + 24);
     uint64_t local = read32(archive, at + 42);
-    if (!hasRoom(archive, local, localHeaderSize) || read32(archive, static_cast<std::size_t>(local)) != localHeaderSignature) {
+    if (!hasRoom(archive, local, localHeaderSize) ||
+        read32(archive, static_cast<std::size_t>(local)) != localHeaderSignature) {
         error = "corrupt local header";
         return false;
     }
     std::size_t localAt = static_cast<std::size_t>(local);
     // The local header's own name and extra field lengths place the data; they may differ from the
     // directory's (extra fields often do).
-    entry.dataOffset = local + localHeaderSize + read16(archive, localAt + 26) + read16(archive, localAt + 28);
+    entry.dataOffset =
+        local + localHeaderSize + read16(archive, localAt + 26) + read16(archive, localAt + 28);
     if (!hasRoom(archive, entry.dataOffset, entry.compressedSize)) {
         error = "truncated entry " + entry.name;
         return false;
@@ -83,7 +86,8 @@ bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std:
 
 bool extractEntry(std::span<const uint8_t> archive, const ZipEntry& entry, std::vector<uint8_t>& bytes,
                   std::string& error) {
-    std::span<const uint8_t> data = archive.subspan(static_cast<std::size_t>(entry.dataOffset), entry.compressedSize);
+    std::span<const uint8_t> data =
+        archive.subspan(static_cast<std::size_t>(entry.dataOffset), entry.compressedSize);
     switch (entry.method) {
     case 0:
         // The uncompressed size of a stored entry is not compared with its data.

@@ -23,13 +23,14 @@ constexpr int exitSuccess = 0;
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
-constexpr const char* usageText = "usage: veyraplus-tool COMMAND ARGUMENTS\n"
-                                  "  jar-list JAR          list the file entries of a JAR\n"
-                                  "  jar-extract JAR DIR   write every file entry under DIR\n"
-                                  "  inflate [--zlib] FILE decode a raw (or zlib) DEFLATE stream to standard output\n"
-                                  "  png FILE OUT          decode a PNG into a PAM file\n"
-                                  "  midi FILE             list the timed messages of a MIDI file\n"
-                                  "  sha256 FILE           print the SHA-256 digest of a file\n";
+constexpr const char* usageText =
+    "usage: veyraplus-tool COMMAND ARGUMENTS\n"
+    "  jar-list JAR          list the file entries of a JAR\n"
+    "  jar-extract JAR DIR   write every file entry under DIR\n"
+    "  inflate [--zlib] FILE decode a raw (or zlib) DEFLATE stream to standard output\n"
+    "  png FILE OUT          decode a PNG into a PAM file\n"
+    "  midi FILE             list the timed messages of a MIDI file\n"
+    "  sha256 FILE           print the SHA-256 digest of a file\n";
 
 int usage() {
     std::fputs(usageText, stderr);
@@ -69,8 +70,8 @@ int listJar(const std::string& path) {
 // A name that stays inside the target folder whatever system writes it: relative, no `..`
 // component, no drive letter or stream suffix, and no NUL byte.
 bool staysInside(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+        name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
         return false;
     }
     std::size_t start = 0;

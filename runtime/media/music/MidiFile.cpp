@@ -31,7 +31,8 @@ enum class TrackEnd { Normal, Truncated, DataWithoutStatus };
    reached, which is the track's final tick when the track ends. */
 class TrackReader {
 public:
-    TrackReader(std::span<const uint8_t> track, std::vector<TimedRecord>& records) : track(track), records(records) {}
+    TrackReader(std::span<const uint8_t> track, std::vector<TimedRecord>& records)
+        : track(track), records(records) {}
 
     TrackEnd read() {
         while (position < track.size()) {
@@ -150,7 +151,8 @@ double ticksToMilliseconds(int64_t ticks, uint32_t tempo, uint32_t division) {
     return static_cast<double>(ticks) * tempo / division / 1000;
 }
 
-void convertToTime(std::vector<TimedRecord>& records, int64_t latestTrackEnd, uint32_t division, MidiSong& song) {
+void convertToTime(std::vector<TimedRecord>& records, int64_t latestTrackEnd, uint32_t division,
+                   MidiSong& song) {
     std::stable_sort(records.begin(), records.end(),
                      [](const TimedRecord& a, const TimedRecord& b) { return a.tick < b.tick; });
     uint32_t tempo = defaultTempo;
@@ -166,7 +168,8 @@ void convertToTime(std::vector<TimedRecord>& records, int64_t latestTrackEnd, ui
         previousTick = record.tick;
     }
     // The silence up to the latest end of any track belongs to the song, at the last tempo.
-    song.duration = time + ticksToMilliseconds(std::max(latestTrackEnd, previousTick) - previousTick, tempo, division);
+    song.duration =
+        time + ticksToMilliseconds(std::max(latestTrackEnd, previousTick) - previousTick, tempo, division);
 }
 
 } // namespace
@@ -195,7 +198,8 @@ bool readMidiFile(std::span<const uint8_t> bytes, MidiSong& song, std::string& e
         }
         std::size_t at = static_cast<std::size_t>(offset);
         uint64_t length = readBigEndian(bytes, at + 4, 4);
-        if (!std::equal(bytes.begin() + at, bytes.begin() + at + 4, "MTrk") || length > bytes.size() - at - 8) {
+        if (!std::equal(bytes.begin() + at, bytes.begin() + at + 4, "MTrk") ||
+            length > bytes.size() - at - 8) {
             error = "bad MIDI track";
             return false;
         }

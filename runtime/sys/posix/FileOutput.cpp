@@ -25,7 +25,8 @@ bool isDirectory(const std::string& path) {
 } // namespace
 
 bool createDirectories(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         std::string parent = path.substr(0, slash);
         if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) {
             return false;

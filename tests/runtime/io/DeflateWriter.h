@@ -71,7 +71,8 @@ inline std::vector<uint32_t> canonicalCodes(const std::vector<uint8_t>& lengths)
 struct Code {
     std::vector<uint8_t> lengths;
     std::vector<uint32_t> codes;
-    explicit Code(std::vector<uint8_t> lengthsOf) : lengths(std::move(lengthsOf)), codes(canonicalCodes(lengths)) {}
+    explicit Code(std::vector<uint8_t> lengthsOf)
+        : lengths(std::move(lengthsOf)), codes(canonicalCodes(lengths)) {}
     void write(BitWriter& out, unsigned symbol) const { out.code(codes[symbol], lengths[symbol]); }
 };
 
@@ -83,7 +84,9 @@ inline Code fixedLiteralCode() {
     }
     return Code(lengths);
 }
-inline Code fixedDistanceCode() { return Code(std::vector<uint8_t>(32, 5)); }
+inline Code fixedDistanceCode() {
+    return Code(std::vector<uint8_t>(32, 5));
+}
 
 // Writes a dynamic block header (after BFINAL and BTYPE) whose code-length code gives symbols 0-15
 // four bits each, so every length is written as its own four-bit symbol without repeats.

@@ -27,7 +27,8 @@ std::optional<std::vector<uint8_t>> inflateBoth(const std::vector<uint8_t>& inpu
                                                 bool zlib = false) {
     std::vector<uint8_t> fast, slow;
     bool fastOk = zlib ? inflateZlib(input, fast, bound) : inflateRaw(input, fast, bound);
-    bool slowOk = zlib ? reference::inflateZlib(input, slow, bound) : reference::inflateRaw(input, slow, bound);
+    bool slowOk =
+        zlib ? reference::inflateZlib(input, slow, bound) : reference::inflateRaw(input, slow, bound);
     EXPECT_EQ(fastOk, slowOk);
     EXPECT_EQ(fast, slow);
     if (!fastOk) {
@@ -140,7 +141,11 @@ std::vector<StreamCase> streamCases() {
     std::vector<StreamCase> cases;
     cases.push_back({"stored", storedBlock("hello", true, 0xFFFA), "hello"});
     cases.push_back({"storedIgnoresNlen", storedBlock("hello", true, 0x1234), "hello"});
-    cases.push_back({"storedBlocksChain", concat(storedBlock("ab", false, 0), storedBlock("cd", true, 0)), "abcd"});
+    // Found by fuzzing: an empty stored block before any output copied from a null buffer.
+    cases.push_back(
+        {"emptyStoredBlockFirst", concat(storedBlock("", false, 0), storedBlock("", true, 0)), ""});
+    cases.push_back(
+        {"storedBlocksChain", concat(storedBlock("ab", false, 0), storedBlock("cd", true, 0)), "abcd"});
     auto shortStored = storedBlock("hello", true, 0);
     shortStored.pop_back();
     cases.push_back({"storedDataPastInput", shortStored, std::nullopt});
@@ -166,7 +171,8 @@ std::vector<StreamCase> streamCases() {
     cases.push_back({"hdistAbove30", dynamicBlockHeaderOnly(0, 30), std::nullopt});
     cases.push_back({"repeatFirst", dynamicLengthsStartingWith(16, 0, 2), std::nullopt});
     // 138 zero lengths (18 with extra 127), twice: runs past the 258 lengths.
-    cases.push_back({"repeatPastLengths", [] {
+    cases.push_back({"repeatPastLengths",
+                     [] {
                          BitWriter w;
                          w.bits(1, 1);
                          w.bits(2, 2);
@@ -302,8 +308,8 @@ TEST(Inflate, CodesOfEveryLengthDecode) {
 
 TEST(Inflate, StreamsMadeByZlibDecodeToTheirSource) {
     const auto source = fixture("source.bin");
-    for (const char* name :
-         {"level0.raw", "level1.raw", "level6.raw", "level9.raw", "huffman.raw", "rle.raw", "fixed.raw", "flushes.raw"}) {
+    for (const char* name : {"level0.raw", "level1.raw", "level6.raw", "level9.raw", "huffman.raw", "rle.raw",
+                             "fixed.raw", "flushes.raw"}) {
         SCOPED_TRACE(name);
         auto result = inflateBoth(fixture(name));
         ASSERT_TRUE(result.has_value());
@@ -348,6 +354,23 @@ TEST(Inflate, DiscardBoundKeepsThePrefixAndStillChecksTheTail) {
     }
     stream.resize(stream.size() - 3); // damaged tail, far past a bound of 1000 bytes
     EXPECT_FALSE(inflateBoth(stream, {1000, Overflow::Discard}).has_value());
+}
+
+TEST(Inflate, FixedBufferKeepsWhatTheBoundKeeps) {
+    const auto stream = fixture("level6.zlib");
+    for (std::size_t bound : {std::size_t{0}, std::size_t{500}, std::size_t{19563}, std::size_t{30000}}) {
+        for (Overflow overflow : {Overflow::Fail, Overflow::Discard}) {
+            SCOPED_TRACE(bound);
+            auto expected = inflateBoth(stream, {bound, overflow}, true);
+            std::vector<uint8_t> buffer(bound + inflateWorkingRoom);
+            std::size_t stored = 99;
+            bool ok = inflateZlibInto(stream, buffer, overflow, stored);
+            ASSERT_EQ(ok, expected.has_value());
+            if (ok) {
+                EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + stored), *expected);
+            }
+        }
+    }
 }
 
 // Every prefix and many single-byte changes of real streams: the shipped decoder and the oracle

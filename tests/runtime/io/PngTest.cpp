@@ -34,8 +34,8 @@ std::vector<uint32_t> readPam(const std::string& path) {
     std::size_t body = text.find("ENDHDR\n") + 7;
     std::vector<uint32_t> pixels;
     for (std::size_t at = body; at + 4 <= bytes.size(); at += 4) {
-        pixels.push_back(uint32_t{bytes[at + 3]} << 24 | uint32_t{bytes[at]} << 16 | uint32_t{bytes[at + 1]} << 8 |
-                         bytes[at + 2]);
+        pixels.push_back(uint32_t{bytes[at + 3]} << 24 | uint32_t{bytes[at]} << 16 |
+                         uint32_t{bytes[at + 1]} << 8 | bytes[at + 2]);
     }
     return pixels;
 }
@@ -105,7 +105,9 @@ struct PngBuilder {
         data.insert(data.end(), {depth, type, 0, 0, interlace});
         return chunk("IHDR", data);
     }
-    PngBuilder& image(const std::vector<uint8_t>& filteredRows) { return chunk("IDAT", zlibStored(filteredRows)); }
+    PngBuilder& image(const std::vector<uint8_t>& filteredRows) {
+        return chunk("IDAT", zlibStored(filteredRows));
+    }
     PngBuilder& end() { return chunk("IEND", {}); }
 };
 
@@ -174,7 +176,9 @@ std::vector<FailureCase> failureCases() {
 
 class PngFailures : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(PngFailures, AreRejected) { EXPECT_FALSE(decode(GetParam().bytes).ok); }
+TEST_P(PngFailures, AreRejected) {
+    EXPECT_FALSE(decode(GetParam().bytes).ok);
+}
 
 INSTANTIATE_TEST_SUITE_P(Png, PngFailures, testing::ValuesIn(failureCases()),
                          [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
@@ -231,8 +235,8 @@ TEST(Png, EachFilterTypeUndoesItsPrediction) {
         std::vector<uint8_t> row;
     };
     for (const Case& c : std::vector<Case>{
-             {1, {40, 10, 10}},                                      // minus left
-             {2, {30, 30, 30}},                                      // minus above
+             {1, {40, 10, 10}},                                     // minus left
+             {2, {30, 30, 30}},                                     // minus above
              {3, {static_cast<uint8_t>(40 - 5), 50 - 30, 60 - 40}}, // minus (left + above) / 2
              {4, {40 - 10, 50 - 40, 60 - 50}},                      // minus Paeth: b, a, a
          }) {
@@ -273,7 +277,8 @@ TEST(Png, SurplusImageDataIsIgnoredButADamagedTailFails) {
     EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
     // The same data with a second stored block whose length runs past the stream.
     PngBuilder damaged;
-    std::vector<uint8_t> stream = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0, 42, 0x01, 0x09, 0x00, 0xF6, 0xFF, 1};
+    std::vector<uint8_t> stream = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0,
+                                   42,   0x01, 0x09, 0x00, 0xF6, 0xFF, 1};
     damaged.header(1, 1, 8, 0).chunk("IDAT", stream).end();
     EXPECT_FALSE(decode(damaged.bytes).ok);
 }

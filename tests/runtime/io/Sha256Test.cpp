@@ -1,4 +1,5 @@
 #include "runtime/io/Sha256.h"
+#include "runtime/io/Sha256Blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ TEST(Sha256, KnownDigests) {
     EXPECT_EQ(hashText("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(hashText("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    EXPECT_EQ(hashText(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(hashText(std::string(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 // Lengths around the padding boundary (55, 56, 64 bytes) hashed whole and in two pieces split
@@ -48,3 +50,25 @@ TEST(Sha256, HashesAFile) {
 
 } // namespace
 } // namespace j2me
+
+namespace j2me::sha256detail {
+namespace {
+
+// The processor's SHA instructions and the portable rounds must compress alike.
+TEST(Sha256, ShaExtensionsMatchThePortableRounds) {
+    if (!hasShaExtensions()) {
+        GTEST_SKIP() << "no SHA extensions on this processor";
+    }
+    std::vector<uint8_t> blocks(64 * 5);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i] = static_cast<uint8_t>(i * 131 + 17);
+    }
+    State portable = {1, 2, 3, 4, 5, 6, 7, 0xFFFFFFFF};
+    State accelerated = portable;
+    compressBlocksPortable(portable, blocks.data(), 5);
+    compressBlocksWithShaExtensions(accelerated, blocks.data(), 5);
+    EXPECT_EQ(portable, accelerated);
+}
+
+} // namespace
+} // namespace j2me::sha256detail

@@ -1,5 +1,5 @@
-#include "runtime/io/Sha256.h"
 #include "runtime/io/Zip.h"
+#include "runtime/io/Sha256.h"
 #include "runtime/sys/Files.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,9 @@ void put32(std::vector<uint8_t>& out, uint32_t value) {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
 }
-void putText(std::vector<uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void putText(std::vector<uint8_t>& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 struct TestEntry {
     std::string name;
@@ -164,7 +166,8 @@ std::vector<FailureCase> failureCases() {
     auto farEnd = base;
     farEnd.insert(farEnd.end(), 65536, 0);
     cases.push_back({"endRecordBeforeSearchedRange", farEnd, "not a ZIP/JAR archive"});
-    cases.push_back({"fewerRecordsThanCounted", buildArchive({stored("a.txt", "AB")}, {1, ""}), "corrupt central directory"});
+    cases.push_back({"fewerRecordsThanCounted", buildArchive({stored("a.txt", "AB")}, {1, ""}),
+                     "corrupt central directory"});
     auto badSignature = base;
     badSignature[base.size() - 22 - 51] ^= 1; // first byte of the directory record
     cases.push_back({"directorySignature", badSignature, "corrupt central directory"});
@@ -177,7 +180,8 @@ std::vector<FailureCase> failureCases() {
     auto farLocal = base;
     farLocal[base.size() - 22 - 51 + 45] = 0x7F; // local header offset far past the end
     cases.push_back({"localHeaderPastEnd", farLocal, "corrupt local header"});
-    cases.push_back({"dataRunsPastEnd", [] {
+    cases.push_back({"dataRunsPastEnd",
+                     [] {
                          auto archive = buildArchive({stored("big.bin", "xyz")});
                          archive[archive.size() - 22 - 53 + 20] = 0xFF; // compressed size 255 bytes
                          return archive;
@@ -197,7 +201,8 @@ std::vector<FailureCase> failureCases() {
     cases.push_back({"deflatedPastRecordedSize", buildArchive({bomb}), "cannot decompress b.bin"});
     TestEntry damaged = deflated("d.bin", "hello");
     damaged.data[0] = 0x07;
-    cases.push_back({"deflatedDamaged", buildArchive({stored("ok.txt", "fine"), damaged}), "cannot decompress d.bin"});
+    cases.push_back(
+        {"deflatedDamaged", buildArchive({stored("ok.txt", "fine"), damaged}), "cannot decompress d.bin"});
     return cases;
 }
 
@@ -233,7 +238,8 @@ TEST(Zip, OnlyTheCountedRecordsAreRead) {
 }
 
 TEST(Zip, DirectoriesAndEmptyNamesAreSkipped) {
-    ExtractResult r = extract(buildArchive({stored("META-INF/", ""), stored("", "x"), stored("META-INF/MANIFEST.MF", "M")}));
+    ExtractResult r = extract(
+        buildArchive({stored("META-INF/", ""), stored("", "x"), stored("META-INF/MANIFEST.MF", "M")}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.files.size(), 1u);
     EXPECT_EQ(r.files[0].first, "META-INF/MANIFEST.MF");

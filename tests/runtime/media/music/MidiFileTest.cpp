@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(MidiFile, MidiFailures, testing::ValuesIn(failureCases(
 
 TEST(MidiFile, RunningStatusAndPacking) {
     // Note on 3C 40, then 3C 00 by running status; program change C5 07 takes one data byte.
-    Result r = read(midiFile(0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0x3C, 0x00, 0x00, 0xC5, 0x07, 0x00, 0xFF, 0x2F, 0x00}}));
+    Result r = read(midiFile(
+        0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0x3C, 0x00, 0x00, 0xC5, 0x07, 0x00, 0xFF, 0x2F, 0x00}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 3u);
     EXPECT_EQ(r.song.events[0].message, 0x00403C90u);
@@ -134,7 +135,8 @@ TEST(MidiFile, RunningStatusAndPacking) {
 
 TEST(MidiFile, TempoChangeAppliesFromItsTick) {
     // Tempo 250,000 at tick 480 (delta 83 60), a note at tick 960: 500 ms + 250 ms.
-    Result r = read(midiFile(0, 1, 480, {{0x83, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x83, 0x60, 0x90, 0x3C, 0x40}}));
+    Result r = read(midiFile(
+        0, 1, 480, {{0x83, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x83, 0x60, 0x90, 0x3C, 0x40}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 1u);
     EXPECT_DOUBLE_EQ(r.song.events[0].time, 750.0);
@@ -142,7 +144,8 @@ TEST(MidiFile, TempoChangeAppliesFromItsTick) {
 
 TEST(MidiFile, LateEndOfTrackLengthensTheSong) {
     // Last event at tick 100, end of track at tick 580 (delta 480 = 83 60): 500 ms more.
-    Result r = read(midiFile(0, 1, 480, {{0x64, 0x90, 0x3C, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x3E, 0x40}}));
+    Result r = read(midiFile(
+        0, 1, 480, {{0x64, 0x90, 0x3C, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x3E, 0x40}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 1u) << "bytes after the end of track are ignored";
     EXPECT_DOUBLE_EQ(r.song.duration - r.song.events[0].time, 500.0);
@@ -150,7 +153,8 @@ TEST(MidiFile, LateEndOfTrackLengthensTheSong) {
 
 TEST(MidiFile, EqualTicksKeepTrackOrderAndMissingTracksEndTheFile) {
     // Three tracks announced, two present; both play at tick 10.
-    Result r = read(midiFile(1, 3, 96, {{0x0A, 0x90, 0x01, 0x01}, {0x05, 0xB0, 0x07, 0x10, 0x05, 0x91, 0x02, 0x02}}));
+    Result r = read(
+        midiFile(1, 3, 96, {{0x0A, 0x90, 0x01, 0x01}, {0x05, 0xB0, 0x07, 0x10, 0x05, 0x91, 0x02, 0x02}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 3u);
     EXPECT_EQ(r.song.events[0].message, 0x001007B0u);
@@ -161,10 +165,10 @@ TEST(MidiFile, EqualTicksKeepTrackOrderAndMissingTracksEndTheFile) {
 TEST(MidiFile, MetaAndSystemExclusiveEventsAreSkipped) {
     // A sysex that keeps running status, a text meta event, a zero tempo (back to the default), and a
     // meta event whose length runs past the track, which just ends it.
-    Result r = read(midiFile(0, 1, 480,
-                             {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x3C, 0x00, 0x00, 0xFF, 0x01,
-                               0x02, 'h', 'i', 0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00, 0x83, 0x60, 0x80, 0x3C, 0x00,
-                               0x00, 0xFF, 0x01, 0x40, 'x'}}));
+    Result r =
+        read(midiFile(0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x3C, 0x00,
+                                   0x00, 0xFF, 0x01, 0x02, 'h',  'i',  0x00, 0xFF, 0x51, 0x03, 0x00, 0x00,
+                                   0x00, 0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x01, 0x40, 'x'}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 3u);
     EXPECT_EQ(r.song.events[1].message, 0x00003C90u);

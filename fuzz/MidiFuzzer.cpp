@@ -1,0 +1,9 @@
+// Standard MIDI File reading of arbitrary bytes.
+#include "runtime/media/music/MidiFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    j2mehost::MidiSong song;
+    std::string error;
+    j2mehost::readMidiFile(std::span(data, size), song, error);
+    return 0;
+}
