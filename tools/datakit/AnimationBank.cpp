@@ -11,8 +11,9 @@ namespace {
 constexpr int maxDurations = 64;
 
 void requireRange(int value, int low, int high, const char* what) {
-    require(value >= low && value <= high,
-            std::string("animation bank ") + what + " out of range: " + std::to_string(value));
+    if (value < low || value > high) {
+        throw FormatError(std::string("animation bank ") + what + " out of range: " + std::to_string(value));
+    }
 }
 
 std::vector<int> durationTable(const AnimationBank& bank) {

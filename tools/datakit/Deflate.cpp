@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t windowSize = 32768;
 constexpr std::size_t minMatch = 3;
 constexpr std::size_t maxMatch = 258;
-constexpr int maxChain = 96;
+constexpr int maxChain = 64;
+// A match this long ends the search, and makes looking one byte further pointless.
+constexpr std::size_t niceLength = 64;
 constexpr std::size_t maxStoredLength = 65535;
 constexpr int endOfBlock = 256;
 constexpr int literalAlphabet = 286;
@@ -189,20 +191,25 @@ public:
         if (position + minMatch > data.size()) {
             return 0;
         }
+        const uint8_t* here = data.data() + position;
         std::size_t limit = std::min(maxMatch, data.size() - position);
         std::size_t best = 0;
         int chain = maxChain;
         for (int32_t candidate = head[hashAt(position)];
              candidate >= 0 && position - static_cast<std::size_t>(candidate) <= windowSize && chain-- > 0;
              candidate = previous[candidate]) {
+            const uint8_t* there = data.data() + candidate;
+            if (there[best] != here[best]) {
+                continue; // cannot beat the best so far
+            }
             std::size_t length = 0;
-            while (length < limit && data[candidate + length] == data[position + length]) {
+            while (length < limit && there[length] == here[length]) {
                 ++length;
             }
             if (length > best) {
                 best = length;
                 distance = position - static_cast<std::size_t>(candidate);
-                if (length == limit) {
+                if (length >= std::min(limit, niceLength)) {
                     break;
                 }
             }
@@ -231,7 +238,7 @@ std::vector<Token> findTokens(std::span<const uint8_t> input, bool findMatches) 
         std::size_t distance = 0;
         std::size_t length = findMatches ? finder.longest(position, distance) : 0;
         finder.insert(position);
-        if (length != 0 && length < maxMatch) {
+        if (length != 0 && length < niceLength) {
             // Lazy evaluation: a longer match one byte later is worth a literal now.
             std::size_t laterDistance = 0;
             if (finder.longest(position + 1, laterDistance) > length) {

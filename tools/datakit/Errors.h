@@ -13,7 +13,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline void require(bool condition, const std::string& reason) {
+// Takes the reason as plain characters so that a check that passes costs no string.
+inline void require(bool condition, const char* reason) {
     if (!condition) {
         throw FormatError(reason);
     }

@@ -16,9 +16,10 @@ constexpr int maxRun = 255;
 enum Op : uint32_t { Repeat = 0, Code = 1, Predicted = 2, NewPrediction = 3 };
 
 void fieldBits(BitWriter& out, int64_t value, int bits, const char* what) {
-    require(bits == 32 || (value >= 0 && value < (int64_t{1} << bits)),
-            std::string("layer stream ") + what + " does not fit " + std::to_string(bits) +
-                " bits: " + std::to_string(value));
+    if (bits != 32 && (value < 0 || value >= (int64_t{1} << bits))) {
+        throw FormatError(std::string("layer stream ") + what + " does not fit " + std::to_string(bits) +
+                          " bits: " + std::to_string(value));
+    }
     out.bits(static_cast<uint32_t>(value), bits);
 }
 

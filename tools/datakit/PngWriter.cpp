@@ -78,42 +78,50 @@ uint8_t paeth(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-Bytes filterRow(int type, const Bytes& row, const Bytes& previous, std::size_t unit) {
-    Bytes out(row.size());
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        int left = i >= unit ? row[i - unit] : 0;
-        int up = previous.empty() ? 0 : previous[i];
-        int upLeft = i >= unit && !previous.empty() ? previous[i - unit] : 0;
-        int predictor = type == 1   ? left
-                        : type == 2 ? up
-                        : type == 3 ? (left + up) / 2
-                        : type == 4 ? paeth(left, up, upLeft)
-                                    : 0;
-        out[i] = static_cast<uint8_t>(row[i] - predictor);
+int predictor(int type, int left, int up, int upLeft) {
+    switch (type) {
+    case 1:
+        return left;
+    case 2:
+        return up;
+    case 3:
+        return (left + up) / 2;
+    case 4:
+        return paeth(left, up, upLeft);
+    default:
+        return 0;
     }
-    return out;
 }
 
-// The usual heuristic: the filter whose output, read as signed bytes, has the smallest sum of
-// magnitudes. Ties go to the lower filter type.
+// Filters the row with each type, keeps the one whose output, read as signed bytes, has the
+// smallest sum of magnitudes (the usual heuristic; ties go to the lower type) and appends its
+// type byte and output.
 void appendFilteredRow(Bytes& stream, const Bytes& row, const Bytes& previous, std::size_t unit) {
+    const uint8_t* current = row.data();
+    const uint8_t* above = previous.empty() ? nullptr : previous.data();
+    auto filtered = [&](int type, std::size_t i) {
+        int left = i >= unit ? current[i - unit] : 0;
+        int up = above ? above[i] : 0;
+        int upLeft = i >= unit && above ? above[i - unit] : 0;
+        return static_cast<uint8_t>(current[i] - predictor(type, left, up, upLeft));
+    };
     int bestType = 0;
-    Bytes best;
     uint64_t bestScore = UINT64_MAX;
     for (int type = 0; type < 5; ++type) {
-        Bytes filtered = filterRow(type, row, previous, unit);
         uint64_t score = 0;
-        for (uint8_t byte : filtered) {
-            score += static_cast<uint64_t>(std::abs(static_cast<int>(static_cast<int8_t>(byte))));
+        for (std::size_t i = 0; i < row.size() && score < bestScore; ++i) {
+            score +=
+                static_cast<uint64_t>(std::abs(static_cast<int>(static_cast<int8_t>(filtered(type, i)))));
         }
         if (score < bestScore) {
             bestScore = score;
             bestType = type;
-            best = std::move(filtered);
         }
     }
     stream.push_back(static_cast<uint8_t>(bestType));
-    stream.insert(stream.end(), best.begin(), best.end());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        stream.push_back(filtered(bestType, i));
+    }
 }
 
 Bytes filteredImageData(const PngImage& image) {
@@ -146,9 +154,9 @@ void checkImage(const PngImage& image) {
     require(image.colour != PngColour::Indexed || (!image.palette.empty() && image.palette.size() <= 256u &&
                                                    image.palette.size() <= (1u << image.bitDepth)),
             "PNG palette size does not fit its bit depth");
-    for (uint16_t sample : image.samples) {
-        require(sample < limit, "PNG sample beyond its bit depth or palette");
-    }
+    bool inRange =
+        std::all_of(image.samples.begin(), image.samples.end(), [&](uint16_t s) { return s < limit; });
+    require(inRange, "PNG sample beyond its bit depth or palette");
 }
 
 Bytes headerData(const PngImage& image) {

@@ -172,16 +172,38 @@ void Picture::blend(int x, int y, uint32_t colour, double coverage) {
     target = result;
 }
 
+// The shape is first tested at the pixel corners and centres (a grid of half a pixel); a pixel
+// whose five points agree is taken as wholly inside or outside, and only the others are sampled
+// 4 × 4. Parts of a shape thinner than half a pixel may be missed; the pictures have none.
 void Picture::paint(const Shape& shape, const std::function<uint32_t(double x, double y)>& colour) {
     PixelRange range = pixelsUnder(shape.bounds, width_, height_);
+    int columns = range.x1 - range.x0 + 1;
+    std::vector<uint8_t> corners;
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            corners.push_back(shape.contains(x, y) ? 1 : 0);
+        }
+    }
+    auto corner = [&](int x, int y) {
+        return corners[static_cast<std::size_t>(y - range.y0) * columns + (x - range.x0)];
+    };
     for (int y = range.y0; y < range.y1; ++y) {
         for (int x = range.x0; x < range.x1; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < samplesPerAxis; ++sy) {
-                for (int sx = 0; sx < samplesPerAxis; ++sx) {
-                    inside += shape.contains(x + (sx + 0.5) / samplesPerAxis, y + (sy + 0.5) / samplesPerAxis)
-                                  ? 1
-                                  : 0;
+            int points = corner(x, y) + corner(x + 1, y) + corner(x, y + 1) + corner(x + 1, y + 1) +
+                         (shape.contains(x + 0.5, y + 0.5) ? 1 : 0);
+            if (points == 0) {
+                continue;
+            }
+            int inside = samplesPerAxis * samplesPerAxis;
+            if (points != 5) {
+                inside = 0;
+                for (int sy = 0; sy < samplesPerAxis; ++sy) {
+                    for (int sx = 0; sx < samplesPerAxis; ++sx) {
+                        inside +=
+                            shape.contains(x + (sx + 0.5) / samplesPerAxis, y + (sy + 0.5) / samplesPerAxis)
+                                ? 1
+                                : 0;
+                    }
                 }
             }
             if (inside != 0) {
