@@ -9,7 +9,7 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi} "$artifacts"
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay} "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
 cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
@@ -20,7 +20,11 @@ for stream in "$fixtures"/io/fixtures/deflate/*.raw; do
 done
 { printf '\x1f'; cat "$fixtures"/io/fixtures/deflate/level6.zlib; } > "$corpus/inflate/level6.zlib"
 
-for name in zip inflate png midi; do
+printf '[display]\nwidth=auto\nfps=native\n[audio]\nvolume=80\n[game]\njar=/home/p/a.jar\n[keyboard]\njump=UP,W,F1,NUMPAD5\n[gamepad]\nattack=X,RT\ndeadzone=40\n' \
+    > "$corpus/settings/seed.ini"
+printf '0 + -5\n3 x -5\n-1 + 49\n9223372036854775807 + 42\n' > "$corpus/autoplay/seed.txt"
+
+for name in zip inflate png midi settings autoplay; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096

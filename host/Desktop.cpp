@@ -1,0 +1,162 @@
+#include "host/Desktop.h"
+
+#include "host/CommandLine.h"
+#include "host/GameData.h"
+#include "host/GameLink.h"
+#include "host/Host.h"
+#include "host/Pacer.h"
+#include "host/Text.h"
+#include "host/WindowEvents.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/lang/Log.h"
+
+namespace j2mehost {
+
+namespace {
+
+// Routes the runtime's log lines to the host for exactly as long as a run lasts.
+class LogSinkInstallation {
+public:
+    explicit LogSinkInstallation(j2me::LogSink& sink) { j2me::setLogSink(&sink); }
+    ~LogSinkInstallation() { j2me::setLogSink(nullptr); }
+    LogSinkInstallation(const LogSinkInstallation&) = delete;
+    LogSinkInstallation& operator=(const LogSinkInstallation&) = delete;
+};
+
+void deliverScriptedInput(const Host& host) {
+    auto [first, end] = host.autoplay.equal_range(host.tickCounter);
+    for (auto entry = first; entry != end; ++entry) {
+        if (entry->second.press) {
+            j2me::deliverKeyPressed(entry->second.code);
+        } else {
+            j2me::deliverKeyReleased(entry->second.code);
+        }
+    }
+}
+
+class DesktopLoop final : public PacedLoop {
+public:
+    explicit DesktopLoop(Host& host) : host_(host) {}
+
+    double tickSeconds() override { return j2me::tickSeconds(); }
+    void runTick() override {
+        deliverScriptedInput(host_);
+        ++host_.tickCounter;
+        j2me::runTick();
+    }
+    bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
+    void paint() override { host_.window().present(); }
+
+private:
+    Host& host_;
+};
+
+void showHelpBox(Host& host) {
+    const std::string text = helpText(host.platform.settingsHomeHint());
+    host.platform.standardOutput(text + "\n");
+    host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::None);
+}
+
+std::string chooseSettingsPath(Host& host, const std::string& configArg) {
+    if (!configArg.empty()) {
+        return configArg;
+    }
+    const std::string besideProgram = joinPath(host.platform.programFolder(), "settings.ini");
+    if (host.platform.fileExists(besideProgram)) {
+        return besideProgram;
+    }
+    return joinPath(host.saveDir, "settings.ini");
+}
+
+void reportMissingGame(Host& host) {
+    host.dialogs.showMessage("This build of Veyra+ does not contain the game yet. The game data was found, "
+                             "but there is nothing to run.",
+                             MessageButtons::Ok, MessageIcon::Error);
+}
+
+// Brings the window up and the game to life; false when the window cannot be made.
+bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2me::GameBinding& game) {
+    if (!host.window().create()) {
+        return false;
+    }
+    host.windowReady = true;
+    host.logicalWidth = autoWidth(host.settings.width, host.window().clientSize());
+    j2me::configurePort(host.logicalWidth, host.settings.interpolation, !options.noPortMenus);
+    j2me::startGame(game);
+    host.window().show();
+    if (host.settings.fullscreen) {
+        host.window().setFullscreen(true);
+    }
+    host.input().openGamepad();
+    return true;
+}
+
+int shutDown(Host& host, const CommandLineOptions& options) {
+    host.platform.holdFineTimer(false);
+    j2me::destroyGame();
+    host.log.appendWithoutLimit(host.sound().shutDown());
+    // Failures to write here have no one to report to; the F5 shortcut reports its own.
+    saveSettings(host.settingsPath, host.settings);
+    if (!options.logArg.empty()) {
+        host.log.writeTo(options.logArg);
+    }
+    host.window().destroy();
+    host.windowReady = false;
+    return 0;
+}
+
+} // namespace
+
+int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding* game) {
+    LogSinkInstallation logSink(host.log);
+    applyDefaultBindings(host.settings);
+    host.saveDir = host.platform.makeDefaultSaveFolder();
+    const CommandLineOptions options = readOptions(arguments, host);
+    if (options.helpRequested) {
+        showHelpBox(host);
+        return 0;
+    }
+    host.settingsPath = chooseSettingsPath(host, options.configArg);
+    const bool loaded = loadSettings(host.settingsPath, host.settings);
+    applyOverrides(options, host.settings);
+    if (!locateGameData(host, options.dataArg, options.jarArg)) {
+        return 1;
+    }
+    if (!loaded) {
+        saveSettings(host.settingsPath, host.settings);
+    }
+    if (game == nullptr) {
+        reportMissingGame(host);
+        return 1;
+    }
+    if (!startWindowAndGame(host, options, *game)) {
+        return 1;
+    }
+    host.platform.holdFineTimer(true);
+    if (!loaded) {
+        host.overlay().showHelp();
+    }
+    runMainLoop(host);
+    return shutDown(host, options);
+}
+
+void runMainLoop(Host& host) {
+    DesktopLoop loop(host);
+    Pacer pacer(host.platform, host.settings, host.focusRunning, loop);
+    pacer.start();
+    WindowEvents events(host);
+    while (!host.quitRequested) {
+        if (j2me::gameFinished()) {
+            break;
+        }
+        host.window().pumpEvents(events);
+        if (host.quitRequested) {
+            break;
+        }
+        host.input().pollGamepad();
+        pacer.pass();
+        host.measuredFps = pacer.measuredFps();
+    }
+}
+
+} // namespace j2mehost

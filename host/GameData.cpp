@@ -1,0 +1,270 @@
+#include "host/GameData.h"
+
+#include "host/Host.h"
+#include "host/Text.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Sha256.h"
+#include "runtime/io/Zip.h"
+#include "runtime/sys/AtomicFile.h"
+#include "runtime/sys/Files.h"
+
+#include <optional>
+
+namespace j2mehost {
+
+namespace {
+
+constexpr std::string_view appTitle = "Veyra+";
+
+struct ImportOutcome {
+    std::string error; // empty unless the import failed
+    bool installed = false;
+};
+
+std::string_view asText(const std::vector<uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Class files are the phone's code, not resources; a name that is only ".class" is kept.
+bool isClassFile(std::string_view name) {
+    return name.size() > 6 && name.ends_with(".class");
+}
+
+std::string acceptedJarsPath(const Host& host) {
+    return joinPath(host.saveDir, acceptedJarsFileName);
+}
+
+std::vector<std::string> readAcceptedDigests(const Host& host) {
+    std::vector<std::string> digests;
+    std::vector<uint8_t> bytes;
+    if (!j2me::sys::readWholeFile(acceptedJarsPath(host), bytes)) {
+        return digests;
+    }
+    std::string_view text = asText(bytes);
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = trimBlanks(text.substr(0, end));
+        if (!line.empty()) {
+            digests.emplace_back(line);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return digests;
+}
+
+bool isAccepted(const Host& host, const std::string& digest) {
+    if (!host.verifiedJarDigest.empty() && digest == host.verifiedJarDigest) {
+        return true;
+    }
+    for (const std::string& accepted : readAcceptedDigests(host)) {
+        if (accepted == digest) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Failing to remember only means the player is asked again next time.
+void rememberAccepted(const Host& host, const std::string& digest) {
+    std::string text;
+    for (const std::string& accepted : readAcceptedDigests(host)) {
+        text += accepted;
+        text += '\n';
+    }
+    text += digest;
+    text += '\n';
+    j2me::sys::writeFileAtomic(acceptedJarsPath(host), std::string_view(text));
+}
+
+bool playerAcceptsOtherBuild(Host& host, const std::string& digest) {
+    std::string text = "This JAR is not the verified build:\n";
+    text += buildTitle;
+    text += "\n\nSHA-256: " + digest;
+    text += "\n\nIt has the expected resource layout, so it may still work, but it has not been "
+            "tested.\nUse it anyway?";
+    return host.dialogs.showMessage(text, MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
+}
+
+std::string missingResourceText(std::string_view name) {
+    std::string text = "This JAR is not ";
+    text += buildTitle;
+    text += ": it has no '";
+    text += name;
+    text += "' resource.";
+    return text;
+}
+
+ImportOutcome importJarFile(Host& host, const std::string& path, Interactive interactive) {
+    std::vector<uint8_t> archive;
+    if (!j2me::sys::readWholeFile(path, archive)) {
+        return {"The file could not be read."};
+    }
+    std::vector<j2me::ZipFile> files;
+    std::string reason;
+    if (!j2me::extractZipEntries(archive, files, reason)) {
+        return {"This is not a readable JAR (" + reason + ")."};
+    }
+    j2me::ResourceTable table;
+    for (auto& [name, bytes] : files) {
+        if (!isClassFile(name)) {
+            table.insert_or_assign(std::move(name), std::move(bytes));
+        }
+    }
+    for (std::string_view name : requiredResources) {
+        if (table.find(name) == table.end()) {
+            return {missingResourceText(name)};
+        }
+    }
+    const std::string digest = j2me::toHex(j2me::sha256(archive));
+    if (!isAccepted(host, digest)) {
+        if (interactive == Interactive::No) {
+            return {};
+        }
+        if (!playerAcceptsOtherBuild(host, digest)) {
+            return {"Import cancelled."};
+        }
+        rememberAccepted(host, digest);
+    }
+    j2me::resourceTable() = std::move(table);
+    j2me::dataDir().clear();
+    return {{}, true};
+}
+
+bool useFolderIfComplete(Host& host, const std::string& folder) {
+    if (!host.platform.isFolder(folder) || !hasLayout(host.platform, folder)) {
+        return false;
+    }
+    j2me::dataDir() = folder;
+    return true;
+}
+
+void showError(Host& host, const std::string& text) {
+    host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::Error);
+}
+
+bool useDataArgument(Host& host, const std::string& dataArg) {
+    if (useFolderIfComplete(host, dataArg)) {
+        return true;
+    }
+    if (!host.platform.isFolder(dataArg) && importJar(host, dataArg, Interactive::Yes).empty()) {
+        return true;
+    }
+    showError(host, "No game data in:\n" + dataArg);
+    return false;
+}
+
+bool useJarArgument(Host& host, const std::string& jarArg) {
+    std::string error = importJar(host, jarArg, Interactive::Yes);
+    if (!error.empty()) {
+        showError(host, error);
+        return false;
+    }
+    host.settings.jar = host.platform.absolutePath(jarArg);
+    return true;
+}
+
+bool installedQuietly(Host& host, const std::string& path) {
+    return importJarFile(host, path, Interactive::No).installed;
+}
+
+// The folder above, or nothing when the path has no separator left to cut at.
+std::optional<std::string> parentFolder(const std::string& path) {
+    std::size_t cut = path.find_last_of(j2me::sys::pathSeparator == '\\' ? "\\/" : "/");
+    if (cut == std::string::npos) {
+        return std::nullopt;
+    }
+    return path.substr(0, cut);
+}
+
+std::vector<std::string> candidateFolders(Host& host, const std::string& programFolder) {
+    std::vector<std::string> folders = {joinPath(programFolder, "data"), joinPath(host.saveDir, "data")};
+    std::optional<std::string> folder = programFolder;
+    for (int level = 0; level < 6 && folder; ++level) {
+        folders.push_back(joinPath(joinPath(*folder, "vp"), "extracted"));
+        folder = parentFolder(*folder);
+    }
+    return folders;
+}
+
+bool searchQuietly(Host& host) {
+    const std::string programFolder = host.platform.programFolder();
+    for (const std::string& name : host.platform.listJarFiles(programFolder)) {
+        if (installedQuietly(host, joinPath(programFolder, name))) {
+            return true;
+        }
+    }
+    if (!host.settings.jar.empty() && host.platform.fileExists(host.settings.jar) &&
+        installedQuietly(host, host.settings.jar)) {
+        return true;
+    }
+    for (const std::string& folder : candidateFolders(host, programFolder)) {
+        if (useFolderIfComplete(host, folder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool playerWantsToChoose(Host& host) {
+    std::string text(appTitle);
+    text += " needs the original game's data, which is not included.\n\nSelect your own copy of:\n";
+    text += buildTitle;
+    text += "\n\nYou can also simply place the JAR next to this program.";
+    return host.dialogs.showMessage(text, MessageButtons::OkCancel, MessageIcon::Information) ==
+           MessageAnswer::Ok;
+}
+
+bool askForJar(Host& host) {
+    if (!playerWantsToChoose(host)) {
+        return false;
+    }
+    OpenFileRequest request;
+    request.title = "Select your " + std::string(appTitle) + " JAR";
+    request.filters = {{"J2ME game (*.jar)", "*.jar"}, {"All files", "*.*"}};
+    for (;;) {
+        std::optional<std::string> chosen = host.dialogs.chooseFile(request);
+        if (!chosen) {
+            return false;
+        }
+        std::string error = importJar(host, *chosen, Interactive::Yes);
+        if (error.empty()) {
+            host.settings.jar = host.platform.absolutePath(*chosen);
+            saveSettings(host.settingsPath, host.settings);
+            return true;
+        }
+        if (host.dialogs.showMessage(error + "\n\nChoose another file?", MessageButtons::OkCancel,
+                                     MessageIcon::Warning) != MessageAnswer::Ok) {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+bool hasLayout(Platform& platform, const std::string& folder) {
+    for (std::string_view name : requiredResources) {
+        if (!platform.fileExists(joinPath(folder, name))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string importJar(Host& host, const std::string& path, Interactive interactive) {
+    return importJarFile(host, path, interactive).error;
+}
+
+bool locateGameData(Host& host, const std::string& dataArg, const std::string& jarArg) {
+    if (!dataArg.empty()) {
+        return useDataArgument(host, dataArg);
+    }
+    if (!jarArg.empty()) {
+        return useJarArgument(host, jarArg);
+    }
+    return searchQuietly(host) || askForJar(host);
+}
+
+} // namespace j2mehost

@@ -1,0 +1,18 @@
+#pragma once
+// Where the desktop program meets pieces that are built elsewhere: the translated game, and the
+// in-between pictures of the port layer.
+
+namespace j2me {
+struct GameBinding;
+}
+
+namespace j2mehost {
+
+// The game the program runs, or null in a build without it. Defined by the program's link: the
+// game library provides it, and NoGame.cpp stands in until then.
+const j2me::GameBinding* translatedGame();
+
+// Draws an in-between picture for alpha in [0, 1]; true when a new picture was made.
+bool drawInBetweenPicture(double alpha);
+
+} // namespace j2mehost

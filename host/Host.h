@@ -1,0 +1,77 @@
+#pragma once
+// The state one run of the desktop program shares between its parts, and the services it
+// reaches them through. There is exactly one Host per process; parts receive it rather than
+// reaching for globals.
+
+#include "host/Autoplay.h"
+#include "host/HostLog.h"
+#include "host/Platform.h"
+#include "host/Services.h"
+#include "host/Settings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace j2mehost {
+
+// A key or button capture started from the options menu: the next key (kind 2) or pad button
+// (kind 3) becomes the only binding of the action.
+struct CaptureState {
+    bool capturing = false;
+    int32_t kind = 0;
+    int32_t action = 0;
+
+    void start(int32_t captureKind, int32_t captureAction) {
+        capturing = true;
+        kind = captureKind;
+        action = captureAction;
+    }
+    void end() { capturing = false; }
+};
+
+class Host {
+public:
+    Host(Platform& platform, Dialogs& dialogs);
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The services that need the Host themselves are attached once they exist, before the run.
+    void attach(Window& window, Input& input, Overlay& overlay, Sound& sound);
+
+    Platform& platform;
+    Dialogs& dialogs;
+    Window& window() { return *window_; }
+    Input& input() { return *input_; }
+    Overlay& overlay() { return *overlay_; }
+    Sound& sound() { return *sound_; }
+
+    HostSettings settings;
+    std::string settingsPath;
+    std::string saveDir;
+    bool windowReady = false;   // the window exists; size events may reshape it
+    bool quitRequested = false; // the player closed the window or the system asked to quit
+    bool focusRunning = true;   // false while paused because another window has the focus
+    int32_t logicalWidth = 800;
+    int64_t tickCounter = 0;
+    AutoplaySchedule autoplay;
+    HostLog log;
+    double measuredFps = 0;
+    CaptureState capture;
+    // SHA-256 of the one verified build as 64 lower-case hexadecimal digits; empty when this
+    // build does not know it, and then no JAR counts as verified by itself.
+    std::string verifiedJarDigest;
+
+private:
+    Window* window_ = nullptr;
+    Input* input_ = nullptr;
+    Overlay* overlay_ = nullptr;
+    Sound* sound_ = nullptr;
+};
+
+// The automatic logical width for a client area: its aspect ratio at a height of 480, between
+// 800 and 970 and even; a width setting other than 0 wins.
+int32_t autoWidth(int32_t widthSetting, ClientSize client);
+// Makes `width` the logical width in force and tells the game when it changed.
+void useLogicalWidth(Host& host, int32_t width);
+
+} // namespace j2mehost

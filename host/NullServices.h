@@ -1,0 +1,57 @@
+#pragma once
+// Services that do nothing visible: a window without a screen, no input devices, no overlay and
+// no sound. Tests use them (or derive from them to script events), and the program can run its
+// whole spine with them where no backend exists yet.
+
+#include "host/Services.h"
+
+namespace j2mehost {
+
+class Host;
+
+// Keeps the state a real window would keep (the fullscreen setting, the logical width that its
+// client size gives) so that everything driving the window sees consistent results.
+class NullWindow : public Window {
+public:
+    explicit NullWindow(Host& host) : host_(host) {}
+
+    bool create() override { return true; }
+    ClientSize clientSize() override { return client; }
+    void show() override {}
+    void pumpEvents(WindowEvents&) override {}
+    void present() override {}
+    void setFullscreen(bool on) override;
+    void applyWindowShape() override;
+    void destroy() override {}
+
+    // The client area of a window at the default size (854 x 480 at scale 2).
+    ClientSize client{1708, 960};
+
+protected:
+    Host& host_;
+};
+
+class NullInput : public Input {
+public:
+    void openGamepad() override {}
+    void onKeyDown(int32_t) override {}
+    void onKeyUp(int32_t) override {}
+    void releaseAllKeys() override {}
+    void pollGamepad() override {}
+};
+
+class NullOverlay : public Overlay {
+public:
+    void showToast(std::string_view) override {}
+    void showHelp() override {}
+    std::string overlayText() override { return {}; }
+    void onShortcutKey(int32_t) override {}
+};
+
+class NullSound : public Sound {
+public:
+    void setMusicVolume(int32_t) override {}
+    std::vector<std::string> shutDown() override { return {}; }
+};
+
+} // namespace j2mehost

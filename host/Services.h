@@ -1,0 +1,79 @@
+#pragma once
+// The services the program's spine drives: the window with its presentation, keyboard and pad
+// input, the overlay texts, and sound. Each has a null implementation (NullServices.h) for tests
+// and for running without a screen; the backends supply the real ones.
+//
+// All of them are used from the program's one thread. Implementations that need the shared state
+// (settings, logical width, capture) take the Host at construction.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace j2mehost {
+
+class WindowEvents;
+
+struct ClientSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // Makes the window, still hidden, with its initial size taken from the settings. False ends
+    // the program with exit code 1.
+    virtual bool create() = 0;
+    virtual ClientSize clientSize() = 0;
+    virtual void show() = 0;
+    // Hands every pending event to `events` (the program's routing of closes, focus, sizes, paints
+    // and keys), then returns without waiting.
+    virtual void pumpEvents(WindowEvents& events) = 0;
+    // Shows the current picture, scaled, with the overlay text over it.
+    virtual void present() = 0;
+    // Switches between windowed and fullscreen and records the mode in the fullscreen setting.
+    virtual void setFullscreen(bool on) = 0;
+    // Chooses the logical width again from the width setting and the window's shape, and applies
+    // it when it changed (useLogicalWidth).
+    virtual void applyWindowShape() = 0;
+    virtual void destroy() = 0;
+};
+
+class Input {
+public:
+    virtual ~Input() = default;
+    // Looks for the pad's system library once at start-up; without it the pad is never polled.
+    virtual void openGamepad() = 0;
+    // A key went down (first press only, never an auto-repeat, never F1..F12) or up; keys are
+    // Windows virtual-key numbers.
+    virtual void onKeyDown(int32_t virtualKey) = 0;
+    virtual void onKeyUp(int32_t virtualKey) = 0;
+    // Releases every phone key held by keyboard or pad (focus changes).
+    virtual void releaseAllKeys() = 0;
+    // Once per main-loop pass.
+    virtual void pollGamepad() = 0;
+};
+
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual void showToast(std::string_view text) = 0;
+    virtual void showHelp() = 0;
+    // The text to lay over the picture now (UTF-8), empty for none.
+    virtual std::string overlayText() = 0;
+    // F1..F12 (and F10 as a system key).
+    virtual void onShortcutKey(int32_t virtualKey) = 0;
+};
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    // Sets the music volume 0..100 (0 while muted), creating the music output on first use.
+    virtual void setMusicVolume(int32_t volume) = 0;
+    // Stops every sound, ends the music output and hands over the log lines it kept.
+    virtual std::vector<std::string> shutDown() = 0;
+};
+
+} // namespace j2mehost

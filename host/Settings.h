@@ -1,0 +1,53 @@
+#pragma once
+// The desktop program's own settings and their file, "settings.ini".
+
+#include "host/KeyNames.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace j2mehost {
+
+struct HostSettings {
+    int32_t width = 0; // 0 follows the window; else 800..3200
+    int32_t fps = -1;  // -1 display refresh, 0 unlimited, 50 native, else 1..1000
+    bool fullscreen = false;
+    bool interpolation = true;
+    bool integer_scale = false;
+    bool smooth = false;
+    int32_t volume = 80;
+    bool mute = false;
+    bool show_fps = false;
+    bool pause_on_focus_loss = true;
+    int32_t window_scale = 2;
+    std::string jar;                                        // UTF-8 path of the remembered JAR
+    std::array<std::vector<int32_t>, actionCount> keyboard; // virtual keys per action
+    std::array<uint32_t, actionCount> gamepad{};            // button masks; actions 4..11 used
+    int32_t deadzone = 40;                                  // percent
+
+    bool operator==(const HostSettings&) const = default;
+};
+
+// The key and button bindings a new player starts with.
+struct Bindings {
+    std::array<std::vector<int32_t>, actionCount> keyboard;
+    std::array<uint32_t, actionCount> gamepad{};
+};
+const Bindings& defaultBindings();
+void applyDefaultBindings(HostSettings& settings);
+
+// The file's whole text for these settings.
+std::string formatSettings(const HostSettings& settings);
+// Applies a file's text to the settings: entries the text does not mention keep their values, and
+// lines that cannot be understood are skipped.
+void parseSettings(std::string_view text, HostSettings& settings);
+
+// False, with the settings untouched, when the file is missing or cannot be read whole.
+bool loadSettings(const std::string& path, HostSettings& settings);
+// Replaces the file as a whole; a failed write leaves the previous file as it was.
+bool saveSettings(const std::string& path, const HostSettings& settings);
+
+} // namespace j2mehost

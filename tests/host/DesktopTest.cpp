@@ -1,0 +1,271 @@
+#include "host/Desktop.h"
+#include "host/CommandLine.h"
+#include "host/GameData.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/io/Resources.h"
+#include "runtime/io/Sha256.h"
+#include "runtime/lang/Log.h"
+#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/TestGame.h"
+#include "tests/host/support/TestServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace j2mehost {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HostRig;
+using testing::readFile;
+using testing::testGameRecord;
+using testing::writeFile;
+
+class DesktopTest : public ::testing::Test {
+protected:
+    DesktopTest() {
+        dataFolder = rig.folder / "data-folder";
+        testing::makeDataFolder(dataFolder);
+        rig.window.closeAtPump = 20;
+    }
+
+    int run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "veyraplus");
+        return runDesktop(rig.host, arguments, &game);
+    }
+    std::string savedSettingsPath() const { return rig.platform.defaultSaveFolderPath + "/settings.ini"; }
+    std::string savedSettings() const { return readFile(savedSettingsPath()); }
+
+    HostRig rig;
+    j2me::GameBinding game = testing::testGameBinding();
+    std::string dataFolder;
+};
+
+TEST_F(DesktopTest, HelpIsShownAndPrintedAndEndsTheRun) {
+    const std::string saveDir = rig.folder / "chosen";
+    rig.dialogs.answers = {MessageAnswer::Ok};
+    EXPECT_EQ(run({"--save-dir", saveDir, "--help", "--data", dataFolder}), 0);
+    const std::string help = helpText(rig.platform.settingsHomeHint());
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.dialogs.asked[0].text, help);
+    EXPECT_EQ(rig.dialogs.asked[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(rig.dialogs.asked[0].icon, MessageIcon::None);
+    EXPECT_EQ(rig.platform.standardText, help + "\n");
+    EXPECT_TRUE(fs::is_directory(saveDir));
+    EXPECT_FALSE(fs::exists(saveDir + "/settings.ini"));
+    EXPECT_EQ(rig.window.creates, 0);
+}
+
+TEST_F(DesktopTest, ADataFolderReachesTheMainLoopAndShutsDownInOrder) {
+    EXPECT_EQ(run({"--data", dataFolder}), 0);
+    EXPECT_EQ(j2me::dataDir(), dataFolder);
+    EXPECT_EQ(rig.window.creates, 1);
+    EXPECT_EQ(rig.window.shows, 1);
+    EXPECT_EQ(rig.window.pumps, 21);
+    EXPECT_GT(rig.window.presents, 0);
+    EXPECT_GT(testGameRecord().frames, 0);
+    EXPECT_EQ(rig.host.tickCounter, testGameRecord().frames);
+    EXPECT_EQ(rig.input.polls, 20);
+    EXPECT_EQ(rig.input.gamepadOpened, 1);
+    EXPECT_EQ(rig.overlay.helps, 1); // first start: no settings file yet
+    EXPECT_TRUE(testGameRecord().destroyed);
+    EXPECT_EQ(rig.sound.shutDowns, 1);
+    EXPECT_EQ(rig.window.destroys, 1);
+    EXPECT_FALSE(rig.platform.fineTimerHeld);
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+    EXPECT_EQ(savedSettings(), formatSettings(rig.host.settings));
+}
+
+TEST_F(DesktopTest, TheWindowShapeSetsTheLogicalWidthAndTheMenusOption) {
+    rig.window.client = {1280, 720};
+    rig.window.closeAtPump = 0;
+    EXPECT_EQ(run({"--data", dataFolder, "--original-menus", "--fullscreen"}), 0);
+    EXPECT_EQ(rig.host.logicalWidth, 852);
+    EXPECT_EQ(j2me::portSettings().width, 852);
+    EXPECT_FALSE(j2me::portSettings().portMenus);
+    EXPECT_TRUE(j2me::portSettings().interpolation);
+    EXPECT_EQ(j2me::currentPicture().width, 852);
+    EXPECT_EQ(rig.window.fullscreenCalls, std::vector<bool>{true});
+}
+
+TEST_F(DesktopTest, AJarAcceptedOnceIsFoundWithoutQuestionsAtTheNextStart) {
+    const std::string jar = rig.folder / "my copy.jar";
+    writeFile(jar, testing::storedZip(testing::gameJarContent()));
+    rig.dialogs.answers = {MessageAnswer::Yes};
+    EXPECT_EQ(run({"--jar", jar}), 0);
+    EXPECT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_NE(savedSettings().find("\njar=" + jar + "\n"), std::string::npos);
+    EXPECT_EQ(rig.overlay.helps, 1);
+
+    // The next start, with nothing on the command line.
+    j2me::resourceTable().clear();
+    Host next(rig.platform, rig.dialogs);
+    testing::ScriptedWindow window(next);
+    window.closeAtPump = 1;
+    testing::RecordingOverlay overlay;
+    next.attach(window, rig.input, overlay, rig.sound);
+    EXPECT_EQ(runDesktop(next, {"veyraplus"}, &game), 0);
+    EXPECT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(next.settings.jar, jar);
+    EXPECT_FALSE(j2me::resourceTable().empty());
+    EXPECT_EQ(overlay.helps, 0);
+}
+
+TEST_F(DesktopTest, NoDataAndACancelledQuestionExitWithOne) {
+    rig.dialogs.answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.window.creates, 0);
+    EXPECT_FALSE(fs::exists(savedSettingsPath()));
+}
+
+TEST_F(DesktopTest, AWindowThatCannotBeMadeExitsWithOneAfterTheFirstRunSave) {
+    rig.window.createSucceeds = false;
+    EXPECT_EQ(run({"--data", dataFolder}), 1);
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+    EXPECT_EQ(testGameRecord().frames, 0);
+    EXPECT_TRUE(fs::exists(savedSettingsPath()));
+}
+
+TEST_F(DesktopTest, ABuildWithoutTheGameSaysSoAndExitsWithOne) {
+    rig.dialogs.answers = {MessageAnswer::Ok};
+    EXPECT_EQ(runDesktop(rig.host, {"veyraplus", "--data", dataFolder}, nullptr), 1);
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.dialogs.asked[0].icon, MessageIcon::Error);
+    EXPECT_EQ(rig.window.creates, 0);
+    EXPECT_TRUE(fs::exists(savedSettingsPath()));
+}
+
+TEST_F(DesktopTest, CommandLineOverridesEndUpInTheSettingsFile) {
+    fs::create_directories(rig.platform.defaultSaveFolderPath);
+    writeFile(savedSettingsPath(), std::string_view("[display]\nfullscreen=1\nwidth=854\nsmooth=1\n"));
+    EXPECT_EQ(run({"--data", dataFolder, "--width", "1120", "--fps", "144", "--windowed", "--scale", "3",
+                   "--no-focus-pause"}),
+              0);
+    const std::string text = savedSettings();
+    for (const char* line : {"\nwidth=1120\n", "\nfps=144\n", "\nfullscreen=0\n", "\nwindow_scale=3\n",
+                             "\nsmooth=1\n", "\npause_on_focus_loss=0\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(rig.overlay.helps, 0);
+    EXPECT_TRUE(rig.window.fullscreenCalls.empty());
+}
+
+TEST_F(DesktopTest, TheSettingsFileIsChosenByConfigThenBesideTheProgramThenInTheSaveFolder) {
+    const std::string beside = rig.platform.programFolderPath + "/settings.ini";
+    const std::string config = rig.folder / "config.ini";
+    writeFile(beside, std::string_view("volume=11\n"));
+    writeFile(config, std::string_view("volume=22\n"));
+
+    rig.window.closeAtPump = 0;
+    EXPECT_EQ(run({"--data", dataFolder, "--config", config}), 0);
+    EXPECT_EQ(rig.host.settingsPath, config);
+    EXPECT_EQ(rig.host.settings.volume, 22);
+
+    HostRig second;
+    second.window.closeAtPump = 0;
+    second.platform.programFolderPath = rig.platform.programFolderPath;
+    EXPECT_EQ(runDesktop(second.host, {"veyraplus", "--data", dataFolder, "--config", ""}, &game), 0);
+    EXPECT_EQ(second.host.settingsPath, beside);
+    EXPECT_EQ(second.host.settings.volume, 11);
+}
+
+TEST_F(DesktopTest, ADamagedSettingsFileDoesNotStopTheProgram) {
+    fs::create_directories(rig.platform.defaultSaveFolderPath);
+    writeFile(savedSettingsPath(), std::string("\0\xff\xfe[[[=\n===\nwidth=\xff\n", 18));
+    EXPECT_EQ(run({"--data", dataFolder}), 0);
+    EXPECT_GT(testGameRecord().frames, 0);
+}
+
+TEST_F(DesktopTest, AutoplayEntriesReachTheGameBeforeTheirTick) {
+    writeFile(rig.folder / "script.txt", std::string_view("0 + -5 3 x -5 -1 + 49 2 + 50 2 - 50"));
+    rig.window.closeAtPump = 400;
+    EXPECT_EQ(run({"--data", dataFolder, "--autoplay", rig.folder / "script.txt"}), 0);
+    ASSERT_GE(testGameRecord().frames, 4);
+    using Key = testing::ReceivedKey;
+    const std::vector<std::tuple<int64_t, bool, int32_t>> expected = {
+        {0, true, -5}, {2, true, 50}, {2, false, 50}, {3, false, -5}};
+    std::vector<std::tuple<int64_t, bool, int32_t>> received;
+    for (const Key& key : testGameRecord().keys) {
+        received.emplace_back(key.frame, key.press, key.code);
+    }
+    EXPECT_EQ(received, expected);
+}
+
+TEST_F(DesktopTest, AnUnreadableAutoplayScriptOrLogPathDoesNotStopTheProgram) {
+    EXPECT_EQ(run({"--data", dataFolder, "--autoplay", rig.folder / "missing.txt", "--log",
+                   rig.folder / "no-such-folder/log.txt"}),
+              0);
+    EXPECT_GT(testGameRecord().frames, 0);
+}
+
+TEST_F(DesktopTest, TheLogFileHoldsTheRuntimeLinesAndThenTheMusicLines) {
+    rig.window.script = {[](WindowEvents&) {
+        j2me::logLine("startApp: something");
+    }};
+    rig.sound.pendingLines = {"midi: one", "midi: two"};
+    const std::string log = rig.folder / "log.txt";
+    EXPECT_EQ(run({"--data", dataFolder, "--log", log}), 0);
+    EXPECT_EQ(readFile(log), "startApp: something\nmidi: one\nmidi: two\n");
+    EXPECT_EQ(rig.platform.debugText, "[j2me] startApp: something\n");
+}
+
+TEST_F(DesktopTest, ClosingDuringStartUpSkipsTheLoopButShutsDownNormally) {
+    rig.window.onShow = [&] {
+        rig.host.quitRequested = true;
+    };
+    EXPECT_EQ(run({"--data", dataFolder}), 0);
+    EXPECT_EQ(rig.window.pumps, 0);
+    EXPECT_EQ(testGameRecord().frames, 0);
+    EXPECT_TRUE(testGameRecord().destroyed);
+    EXPECT_EQ(rig.window.destroys, 1);
+    EXPECT_TRUE(fs::exists(savedSettingsPath()));
+}
+
+TEST_F(DesktopTest, TheLoopEndsWhenTheGameEnds) {
+    testGameRecord().framesBeforeExit = 5;
+    rig.window.closeAtPump = -1;
+    EXPECT_EQ(run({"--data", dataFolder}), 0);
+    EXPECT_EQ(testGameRecord().frames, 5);
+    EXPECT_TRUE(j2me::gameFinished());
+    EXPECT_FALSE(testGameRecord().destroyed); // a finished game is not destroyed again
+    EXPECT_EQ(rig.window.destroys, 1);
+}
+
+TEST_F(DesktopTest, LosingTheFocusStopsTheTicks) {
+    int64_t framesWhenPaused = -1;
+    rig.window.script.resize(200);
+    rig.window.script[100] = [](WindowEvents& events) {
+        events.activationChanged(false, false);
+    };
+    rig.window.script[101] = [&](WindowEvents&) {
+        framesWhenPaused = testGameRecord().frames;
+    };
+    rig.window.closeAtPump = 199;
+    EXPECT_EQ(run({"--data", dataFolder}), 0);
+    EXPECT_GT(framesWhenPaused, 0);
+    EXPECT_EQ(testGameRecord().frames, framesWhenPaused);
+    EXPECT_EQ(testGameRecord().hidden, 1);
+}
+
+TEST(HostLogTest, KeepsTheFirst2000LinesButTracesEveryOne) {
+    testing::TempFolder folder;
+    testing::TestPlatform platform(folder.path());
+    HostLog log(platform);
+    for (int i = 0; i < 2005; ++i) {
+        log.logLine("line " + std::to_string(i));
+    }
+    ASSERT_EQ(log.lines().size(), 2000u);
+    EXPECT_EQ(log.lines().back(), "line 1999");
+    EXPECT_NE(platform.debugText.find("[j2me] line 2004\n"), std::string::npos);
+    log.appendWithoutLimit({"music"});
+    EXPECT_EQ(log.lines().size(), 2001u);
+    ASSERT_TRUE(log.writeTo(folder / "log.txt"));
+    const std::string text = readFile(folder / "log.txt");
+    EXPECT_TRUE(text.starts_with("line 0\nline 1\n"));
+    EXPECT_TRUE(text.ends_with("line 1999\nmusic\n"));
+}
+
+} // namespace
+} // namespace j2mehost

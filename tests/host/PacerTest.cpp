@@ -1,0 +1,259 @@
+#include "host/Pacer.h"
+#include "host/Settings.h"
+#include "tests/host/support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace j2mehost {
+namespace {
+
+using testing::TempFolder;
+using testing::TestPlatform;
+
+class FakeLoop final : public PacedLoop {
+public:
+    double tickSeconds() override { return tickLength; }
+    void runTick() override {
+        ++ticks;
+        if (onTick) {
+            onTick();
+        }
+    }
+    bool drawInBetween(double alpha) override {
+        alphas.push_back(alpha);
+        return inBetweenChanges;
+    }
+    void paint() override { ++paints; }
+
+    double tickLength = 0.0625; // exact in binary, so sums of ticks compare exactly
+    std::function<void()> onTick;
+    bool inBetweenChanges = false;
+    int ticks = 0;
+    int paints = 0;
+    std::vector<double> alphas;
+};
+
+class PacerTest : public ::testing::Test {
+protected:
+    PacerTest() { platform.clock = 0; }
+
+    // Starts the pacer, then lets `seconds` pass before the first pass.
+    int firstPassAfter(double seconds) {
+        pacer.start();
+        platform.clock += seconds;
+        return pacer.pass();
+    }
+
+    TempFolder folder;
+    TestPlatform platform{folder.path()};
+    HostSettings settings;
+    bool focusRunning = true;
+    FakeLoop loop;
+    Pacer pacer{platform, settings, focusRunning, loop};
+};
+
+TEST_F(PacerTest, AStallAddsAQuarterSecondAndRunsAtMostThreeTicks) {
+    loop.tickLength = 0.05;
+    EXPECT_EQ(firstPassAfter(2.0), 3);
+    EXPECT_EQ(loop.ticks, 3);
+    EXPECT_EQ(pacer.accumulated(), 0.0); // the other two due ticks are dropped
+}
+
+TEST_F(PacerTest, TickCountsForAccumulatedTime) {
+    const std::pair<double, int> cases[] = {
+        {0.0, 0}, {0.0625, 1}, {0.125 + 0.03125, 2}, {0.1875, 3}, {0.25, 3}};
+    for (const auto& [seconds, ticks] : cases) {
+        FakeLoop caseLoop;
+        Pacer casePacer(platform, settings, focusRunning, caseLoop);
+        casePacer.start();
+        platform.clock += seconds;
+        EXPECT_EQ(casePacer.pass(), ticks) << seconds;
+        const double left = ticks == 3 ? 0.0 : seconds - ticks * 0.0625;
+        EXPECT_EQ(casePacer.accumulated(), left) << seconds;
+    }
+}
+
+TEST_F(PacerTest, ANewTickLengthAppliesFromTheNextTickOfTheSamePass) {
+    loop.tickLength = 0.125;
+    loop.onTick = [&] {
+        loop.tickLength = 0.03125;
+    };
+    EXPECT_EQ(firstPassAfter(0.1875), 3); // 0.125, then 0.03125 twice
+    EXPECT_EQ(pacer.tickLength(), 0.03125);
+}
+
+TEST_F(PacerTest, ATickLengthThatIsNotPositiveCountsAsOneMillisecond) {
+    loop.tickLength = 0;
+    pacer.start();
+    EXPECT_EQ(pacer.tickLength(), 0.001);
+}
+
+TEST_F(PacerTest, AlphaFollowsTheTimeTowardTheNextTick) {
+    firstPassAfter(0.03125);
+    ASSERT_EQ(loop.alphas.size(), 1u);
+    EXPECT_EQ(loop.alphas[0], 0.5);
+    EXPECT_EQ(inBetweenAlpha(0.0, 0.02), 0.0);
+    EXPECT_EQ(inBetweenAlpha(0.05, 0.02), 1.0);
+    EXPECT_EQ(inBetweenAlpha(-0.01, 0.02), 0.0);
+}
+
+TEST_F(PacerTest, AlphaIsZeroAfterThreeTicksDroppedTheRest) {
+    firstPassAfter(0.25);
+    ASSERT_EQ(loop.alphas.size(), 1u);
+    EXPECT_EQ(loop.alphas[0], 0.0);
+}
+
+TEST_F(PacerTest, PaintsWhenATickRanOrAnInBetweenPictureChanged) {
+    settings.interpolation = true;
+    firstPassAfter(0);
+    EXPECT_EQ(loop.paints, 1); // the start-up picture
+    platform.clock += 0.001;
+    pacer.pass();
+    EXPECT_EQ(loop.paints, 1);
+    loop.inBetweenChanges = true;
+    pacer.pass();
+    EXPECT_EQ(loop.paints, 2);
+    EXPECT_FALSE(pacer.paintPending());
+}
+
+TEST_F(PacerTest, NativeFrameRateTurnsInterpolationOff) {
+    settings.interpolation = true;
+    settings.fps = 50;
+    loop.inBetweenChanges = true;
+    firstPassAfter(0.03125);
+    platform.clock += 0.0625;
+    pacer.pass();
+    EXPECT_TRUE(loop.alphas.empty());
+    EXPECT_EQ(loop.ticks, 1);
+    EXPECT_EQ(loop.paints, 2);
+}
+
+TEST_F(PacerTest, NoInterpolationMeansOnePicturePerTick) {
+    settings.interpolation = false;
+    loop.inBetweenChanges = true;
+    firstPassAfter(0.0);
+    for (int pass = 0; pass < 40; ++pass) {
+        pacer.pass();
+    }
+    EXPECT_TRUE(loop.alphas.empty());
+    EXPECT_GT(loop.ticks, 0);
+    EXPECT_EQ(loop.paints, loop.ticks + 1);
+}
+
+TEST_F(PacerTest, WithoutFocusNothingAdvancesAndEachPassSleeps49Milliseconds) {
+    focusRunning = false;
+    loop.inBetweenChanges = true;
+    firstPassAfter(0.5);
+    platform.clock += 0.5;
+    pacer.pass();
+    EXPECT_EQ(loop.ticks, 0);
+    EXPECT_EQ(pacer.accumulated(), 0.0);
+    EXPECT_TRUE(loop.alphas.empty());
+    EXPECT_EQ(platform.sleeps, (std::vector<int32_t>{49, 49}));
+    EXPECT_EQ(platform.spins, 0);
+}
+
+TEST_F(PacerTest, ResumingCountsAtMostAQuarterSecondOfThePause) {
+    loop.tickLength = 0.05;
+    focusRunning = false;
+    firstPassAfter(0.0);
+    platform.clock += 10.0;
+    focusRunning = true;
+    EXPECT_EQ(pacer.pass(), 3);
+}
+
+TEST_F(PacerTest, SleepsToTheFrameDeadlineThenSpins) {
+    settings.interpolation = true;
+    settings.fps = 100;
+    loop.tickLength = 0.02;
+    firstPassAfter(0.0);
+    // The deadline is 10 ms away: sleep 9 ms (a millisecond short), spin the rest.
+    EXPECT_EQ(pacer.nextFrame(), 0.01);
+    EXPECT_EQ(platform.sleeps, std::vector<int32_t>{9});
+    EXPECT_GT(platform.spins, 0);
+    EXPECT_GE(platform.clock, 0.01);
+    EXPECT_LT(platform.clock, 0.01 + 2 * platform.spinStep);
+}
+
+TEST_F(PacerTest, SpinningStopsAtTheNextTickWhenItComesFirst) {
+    settings.interpolation = true;
+    settings.fps = 10;
+    loop.tickLength = 0.0625;
+    firstPassAfter(0.05); // 12.5 ms to the next tick, 100 ms to the next frame
+    EXPECT_EQ(platform.sleeps, std::vector<int32_t>{11});
+    EXPECT_GE(platform.clock, 0.0625);
+    EXPECT_LT(platform.clock, 0.0625 + 2 * platform.spinStep);
+}
+
+TEST_F(PacerTest, WaitsPerFrameRateSetting) {
+    struct WaitCase {
+        int32_t fps;
+        bool interpolation;
+        int32_t refreshRate;
+        std::vector<int32_t> sleeps;
+        bool spins;
+    };
+    const WaitCase cases[] = {
+        {-1, true, 0, {15}, true},   // display refresh unreadable: 60 Hz
+        {-1, true, 1, {15}, true},   // "default" refresh rate: 60 Hz
+        {-1, true, 50, {19}, true},  // display at 50 Hz
+        {-1, false, 250, {3}, true}, // without in-between pictures, at most every 4 ms
+        {0, true, 60, {0}, false},   // unlimited with in-between pictures: only a yield
+        {0, false, 60, {3}, false},  // unlimited without: wake every 4 ms, no spin
+        {50, true, 60, {3}, false},  // native: as without in-between pictures, no frame rate
+    };
+    for (const WaitCase& entry : cases) {
+        TempFolder caseFolder;
+        TestPlatform casePlatform(caseFolder.path());
+        casePlatform.clock = 0;
+        casePlatform.refreshRate = entry.refreshRate;
+        HostSettings caseSettings;
+        caseSettings.fps = entry.fps;
+        caseSettings.interpolation = entry.interpolation;
+        FakeLoop caseLoop;
+        caseLoop.tickLength = 0.0625;
+        Pacer casePacer(casePlatform, caseSettings, focusRunning, caseLoop);
+        casePacer.start();
+        casePacer.pass();
+        EXPECT_EQ(casePlatform.sleeps, entry.sleeps) << entry.fps << " " << entry.interpolation;
+        EXPECT_EQ(casePlatform.spins > 0, entry.spins) << entry.fps << " " << entry.interpolation;
+    }
+}
+
+TEST_F(PacerTest, ADeadlineFarInThePastIsNotChased) {
+    settings.interpolation = true;
+    settings.fps = 60;
+    loop.tickLength = 10.0; // no tick interferes
+    firstPassAfter(0.0);
+    platform.clock += 1.0;
+    platform.sleeps.clear();
+    pacer.pass();
+    EXPECT_EQ(pacer.nextFrame(), platform.clock);
+    EXPECT_TRUE(platform.sleeps.empty());
+}
+
+TEST_F(PacerTest, MeasuresTheFrameRateEveryHalfSecond) {
+    settings.interpolation = false;
+    settings.fps = 50;
+    loop.tickLength = 0.02;
+    firstPassAfter(0.0);
+    EXPECT_EQ(pacer.measuredFps(), 0.0);
+    while (platform.clock < 1.2) {
+        pacer.pass();
+        platform.clock += 0.0002; // the pass itself takes time
+    }
+    EXPECT_NEAR(pacer.measuredFps(), 50.0, 3.0);
+}
+
+TEST(RefreshRateTest, SystemDefaultsAndFailuresGiveSixty) {
+    TempFolder folder;
+    TestPlatform platform(folder.path());
+    const std::pair<int32_t, int32_t> cases[] = {{0, 60}, {1, 60}, {-3, 60}, {2, 2}, {75, 75}, {144, 144}};
+    for (const auto& [reported, used] : cases) {
+        platform.refreshRate = reported;
+        EXPECT_EQ(refreshRateOr60(platform), used) << reported;
+    }
+}
+
+} // namespace
+} // namespace j2mehost

@@ -1,0 +1,31 @@
+#pragma once
+// A tiny MIDlet for driving the desktop program in tests: its canvas runs a game thread that
+// sleeps 20 virtual milliseconds and paints once per world tick, and it records what reaches it.
+
+#include "runtime/bridge/Bridge.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace j2mehost::testing {
+
+struct ReceivedKey {
+    int64_t frame; // frames the game had finished when the key arrived
+    bool press;
+    int32_t code;
+};
+
+struct TestGameRecord {
+    int64_t frames = 0;
+    std::vector<ReceivedKey> keys;
+    int32_t hidden = 0;
+    int32_t shown = 0;
+    bool destroyed = false;
+    // The game thread returns after this many frames, ending the game; never when negative.
+    int64_t framesBeforeExit = -1;
+};
+
+TestGameRecord& testGameRecord();
+j2me::GameBinding testGameBinding();
+
+} // namespace j2mehost::testing
