@@ -24,17 +24,6 @@ PixelRange pixelsUnder(const Box& box, int width, int height) {
             std::min(height, static_cast<int>(std::ceil(box.bottom)) + 1)};
 }
 
-double distanceToSegment(double px, double py, double x0, double y0, double x1, double y1) {
-    double dx = x1 - x0;
-    double dy = y1 - y0;
-    double lengthSquared = dx * dx + dy * dy;
-    double t =
-        lengthSquared == 0 ? 0 : std::clamp(((px - x0) * dx + (py - y0) * dy) / lengthSquared, 0.0, 1.0);
-    double ex = px - (x0 + t * dx);
-    double ey = py - (y0 + t * dy);
-    return std::sqrt(ex * ex + ey * ey);
-}
-
 } // namespace
 
 Shape circle(double cx, double cy, double radius) {
@@ -88,15 +77,6 @@ Shape polygon(std::vector<std::pair<double, double>> points) {
             }};
 }
 
-Shape stroke(double x0, double y0, double x1, double y1, double width) {
-    double half = width / 2;
-    return {
-        {std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half},
-        [=](double x, double y) {
-            return distanceToSegment(x, y, x0, y0, x1, y1) <= half;
-        }};
-}
-
 Shape unite(Shape a, Shape b) {
     Box box = merged(a.bounds, b.bounds);
     return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) {
@@ -116,23 +96,6 @@ Shape intersect(Shape a, Shape b) {
             std::min(a.bounds.right, b.bounds.right), std::min(a.bounds.bottom, b.bounds.bottom)};
     return {box, [a = std::move(a.contains), b = std::move(b.contains)](double x, double y) {
                 return a(x, y) && b(x, y);
-            }};
-}
-
-Shape moved(Shape shape, double dx, double dy) {
-    Box box{shape.bounds.left + dx, shape.bounds.top + dy, shape.bounds.right + dx, shape.bounds.bottom + dy};
-    return {box, [inner = std::move(shape.contains), dx, dy](double x, double y) {
-                return inner(x - dx, y - dy);
-            }};
-}
-
-Shape maskShape(std::vector<uint8_t> mask, int width, int height, double x0, double y0) {
-    return {{x0, y0, x0 + width, y0 + height},
-            [mask = std::move(mask), width, height, x0, y0](double x, double y) {
-                int mx = static_cast<int>(std::floor(x - x0));
-                int my = static_cast<int>(std::floor(y - y0));
-                return mx >= 0 && my >= 0 && mx < width && my < height &&
-                       mask[static_cast<std::size_t>(my) * width + mx] != 0;
             }};
 }
 
@@ -215,25 +178,6 @@ void Picture::paint(const Shape& shape, const std::function<uint32_t(double x, d
 
 void Picture::paint(const Shape& shape, uint32_t colour) {
     paint(shape, [colour](double, double) { return colour; });
-}
-
-void Picture::draw(const Picture& other, int x0, int y0) {
-    for (int y = 0; y < other.height_; ++y) {
-        for (int x = 0; x < other.width_; ++x) {
-            uint32_t pixel = other.at(x, y);
-            blend(x0 + x, y0 + y, pixel | 0xFF000000u, (pixel >> 24) / 255.0);
-        }
-    }
-}
-
-Picture Picture::crop(int x0, int y0, int width, int height) const {
-    Picture out(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            out.pixels_[static_cast<std::size_t>(y) * width + x] = at(x0 + x, y0 + y);
-        }
-    }
-    return out;
 }
 
 void IndexedPicture::set(int x, int y, uint8_t index) {

@@ -26,14 +26,9 @@ Shape rectangle(double left, double top, double width, double height);
 Shape roundedRectangle(double left, double top, double width, double height, double radius);
 // Any simple or self-crossing polygon (even-odd rule).
 Shape polygon(std::vector<std::pair<double, double>> points);
-// A line of the given width with round ends.
-Shape stroke(double x0, double y0, double x1, double y1, double width);
 Shape unite(Shape a, Shape b);
 Shape subtract(Shape a, Shape b);
 Shape intersect(Shape a, Shape b);
-Shape moved(Shape shape, double dx, double dy);
-// A shape given by a coverage mask (1 byte per pixel, non-zero inside) placed at (x, y).
-Shape maskShape(std::vector<uint8_t> mask, int width, int height, double x, double y);
 
 // 0xAARRGGBB pixels, colour not premultiplied.
 class Picture {
@@ -42,16 +37,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint32_t>& pixels() const { return pixels_; }
-    uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
     // Paints the shape with a colour that may vary by position, blending by coverage.
     void paint(const Shape& shape, const std::function<uint32_t(double x, double y)>& colour);
     void paint(const Shape& shape, uint32_t colour);
     void blend(int x, int y, uint32_t colour, double coverage);
-    // Copies another picture over this one at (x, y), blending by its alpha.
-    void draw(const Picture& other, int x, int y);
-    // The region as a new picture.
-    Picture crop(int x, int y, int width, int height) const;
 
 private:
     int width_;
