@@ -144,8 +144,14 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     const PixelBox box = effectiveClip();
     const int64_t firstRow = std::max<int64_t>(y, box.top);
     const int64_t endRow = std::min<int64_t>(int64_t{y} + height, box.bottom);
+    const int64_t left = std::max<int64_t>(x, box.left);
+    const int64_t right = std::min<int64_t>(int64_t{x} + width, box.right);
+    if (firstRow >= endRow || left >= right) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(right - left);
     for (int64_t row = firstRow; row < endRow; ++row) {
-        fillRow(*target, box, x, int64_t{x} + width - 1, row, color);
+        fillSpan(pixelRow(*target, row) + left, count, color);
     }
 }
 

@@ -47,6 +47,9 @@ class FreeTypeFace final : public GlyphFace {
 public:
     FreeTypeFace(std::shared_ptr<SharedFiles> files, FT_Face face, int32_t pixelHeight, bool italic)
         : files_(std::move(files)), face_(face), italic_(italic) {
+        if (face_ == nullptr) {
+            return; // out of memory: the face draws nothing
+        }
         FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(std::max(pixelHeight, 1)));
         readMetrics();
         if (italic_) {
@@ -54,7 +57,11 @@ public:
             FT_Set_Transform(face_, &matrix, nullptr);
         }
     }
-    ~FreeTypeFace() override { FT_Done_Face(face_); }
+    ~FreeTypeFace() override {
+        if (face_ != nullptr) {
+            FT_Done_Face(face_);
+        }
+    }
     FreeTypeFace(const FreeTypeFace&) = delete;
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 
@@ -96,6 +103,9 @@ private:
     }
 
     bool load(char16_t c) {
+        if (face_ == nullptr) {
+            return false;
+        }
         FT_Int32 flags = FT_LOAD_TARGET_MONO;
         if (italic_) {
             // A stored bitmap could not be slanted.
@@ -147,7 +157,7 @@ public:
 
     std::unique_ptr<GlyphFace> openFace(const FaceRequest& request) override {
         const std::vector<uint8_t>& bytes = request.bold ? files_->bold : files_->regular;
-        // Both files were opened once already, so this only fails when memory runs out.
+        // Both files were opened once already, so this fails only when memory runs out.
         FT_Face face = openFaceFrom(files_->library.get(), bytes);
         return std::make_unique<FreeTypeFace>(files_, face, request.pixelHeight, request.italic);
     }

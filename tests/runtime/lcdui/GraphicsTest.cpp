@@ -64,6 +64,45 @@ TEST(Blend, MatchesTheRuleForEveryAlpha) {
     }
 }
 
+TEST(Blend, SpansMatchThePixelRuleWhateverTheirLengthAndMix) {
+    // Sources mixing runs of opaque, clear and translucent pixels, so every block of four takes
+    // each path of the span writers, and lengths that leave every possible tail.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (std::size_t length = 0; length < 40; ++length) {
+        std::vector<uint32_t> source(length), destination(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            const uint32_t kind = (i / 4 + length) % 3;
+            const uint32_t alpha = kind == 0 ? 255u : kind == 1 ? 0u : next() >> 24;
+            source[i] = alpha << 24 | (next() & 0xFFFFFFu);
+            destination[i] = next() | (i % 5 == 0 ? 0u : 0xFF000000u);
+        }
+        std::vector<uint32_t> expected = destination;
+        for (std::size_t i = 0; i < length; ++i) {
+            expected[i] = referenceBlend(expected[i], source[i]);
+        }
+        std::vector<uint32_t> blended = destination;
+        blendSpan(blended.data(), source.data(), length);
+        EXPECT_EQ(blended, expected) << length;
+
+        const uint32_t color = (next() & 0xFFFFFFu) | ((length % 4 == 0 ? 0u : 0x40u * (length % 4)) << 24);
+        std::vector<uint32_t> filled = destination;
+        fillSpan(filled.data(), length, color);
+        for (std::size_t i = 0; i < length; ++i) {
+            ASSERT_EQ(filled[i], referenceBlend(destination[i], color)) << length << " " << i;
+        }
+
+        std::vector<uint32_t> copied(length);
+        copySpanOpaque(copied.data(), destination.data(), length);
+        for (std::size_t i = 0; i < length; ++i) {
+            ASSERT_EQ(copied[i], destination[i] | 0xFF000000u) << length << " " << i;
+        }
+    }
+}
+
 struct PictureCase {
     const char* name;
     std::function<void(Graphics&)> draw;
@@ -212,6 +251,13 @@ TEST(Graphics, ColoursWithAlphaBlend) {
     g->color = 0x80FF0000u;
     g->drawLine(2, 0, 2, 0);
     EXPECT_EQ(canvas->pixels, (std::vector<uint32_t>{0xFF808080u, 0xFF000000u, 0xFF800000u}));
+
+    // Each row blends with its own pixels.
+    Ref<Image> rows = imageFromArt("\nrr\nbb");
+    Ref<Graphics> over = rows->getGraphics();
+    over->color = 0x80FFFFFFu;
+    over->fillRect(0, 0, 2, 2);
+    EXPECT_EQ(rows->pixels, (std::vector<uint32_t>{0xFFFF8080u, 0xFFFF8080u, 0xFF8080FFu, 0xFF8080FFu}));
 }
 
 TEST(Graphics, Lines) {
@@ -502,10 +548,13 @@ TEST(Graphics, RegionFailures) {
     EXPECT_EQ(thrownText([&] { g->drawRegion(nullptr, 0, 0, 1, 1, 0, 0, 0, 0); }),
               "java.lang.NullPointerException");
     EXPECT_EQ(thrownText([&] { g->drawImage(nullptr, 0, 0, 0); }), "java.lang.NullPointerException");
-    for (auto [x, y, w, h] : {std::array{1, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}}) {
-        EXPECT_EQ(thrownText([&] { g->drawRegion(source, x, y, w, h, 0, 0, 0, 0); }),
+    struct {
+        int32_t x, y, w, h;
+    } outside[] = {{1, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}};
+    for (const auto& r : outside) {
+        EXPECT_EQ(thrownText([&] { g->drawRegion(source, r.x, r.y, r.w, r.h, 0, 0, 0, 0); }),
                   "java.lang.IllegalArgumentException: drawRegion source")
-            << x << " " << y << " " << w << " " << h;
+            << r.x << " " << r.y << " " << r.w << " " << r.h;
     }
     // An empty region is checked for nothing else.
     EXPECT_EQ(thrownText([&] { g->drawRegion(source, 5, 5, 0, 9, 0, 0, 0, 0); }), "nothing thrown");

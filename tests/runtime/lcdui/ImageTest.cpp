@@ -112,8 +112,8 @@ TEST(Image, BlankImagesAreOpaqueWhiteAndMutable) {
     EXPECT_FALSE(image->hasAlpha);
     EXPECT_EQ(image->getWidth(), 1);
     EXPECT_EQ(image->getHeight(), 1);
-    for (auto [width, height] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {5, -7}}) {
-        EXPECT_EQ(thrownText([&] { Image::createImage(width, height); }),
+    for (const std::pair<int32_t, int32_t>& size : {std::pair{0, 5}, {5, 0}, {-1, 5}, {5, -7}}) {
+        EXPECT_EQ(thrownText([&] { Image::createImage(size.first, size.second); }),
                   "java.lang.IllegalArgumentException: image size");
     }
 }

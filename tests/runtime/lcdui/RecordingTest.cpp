@@ -523,7 +523,9 @@ TEST_F(Recording, ClipsOfAMovedGroupMoveAlongWithinTheMarksClip) {
 TEST_F(Recording, MovedTileLayersFillTheirSeamsFromTheNeighbouringRepeats) {
     useScreen(48, 32);
     FullPaint paint;
-    for (auto [from, to] : {std::pair{0, 6}, {37, 43}, {10, 4}}) {
+    for (const std::pair<int32_t, int32_t>& move : {std::pair{0, 6}, {37, 43}, {10, 4}}) {
+        const int32_t from = move.first;
+        const int32_t to = move.second;
         SetUp();
         useScreen(48, 32);
         recordPaint([&](Graphics& g) { paint.drawTiles(g, from, from / 3); });
