@@ -1,0 +1,76 @@
+#include "host/GameData.h"
+#include "host/Host.h"
+#include "runtime/io/Resources.h"
+#include "runtime/sys/FileOutput.h"
+#include "runtime/sys/SystemFonts.h"
+#include "tests/host/support/TestServices.h"
+#include "tools/datakit/demo/DemoData.h"
+
+#include <gtest/gtest.h>
+
+namespace datakit::demo {
+namespace {
+
+using j2mehost::Interactive;
+using j2mehost::MessageAnswer;
+
+// The desktop program's own checks on the demo data: the folder has the layout, and the JAR
+// imports as a build other than the verified one.
+class DemoImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.host.saveDir = rig.platform.makeDefaultSaveFolder();
+        rig.host.settingsPath = rig.host.saveDir + "/settings.ini";
+        std::string error;
+        std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+        ASSERT_TRUE(rasteriser) << error;
+        files = buildDemoData(*rasteriser);
+    }
+
+    std::string writeFolder() {
+        std::string folder = rig.folder / "demo-data";
+        EXPECT_TRUE(j2me::sys::createDirectories(folder));
+        for (const DataFile& file : files) {
+            EXPECT_TRUE(j2me::sys::writeWholeFile(folder + "/" + file.name, file.bytes));
+        }
+        return folder;
+    }
+
+    j2mehost::testing::HostRig rig;
+    std::vector<DataFile> files;
+};
+
+TEST_F(DemoImportTest, TheFolderHasTheLayoutAndServesEveryResource) {
+    std::string folder = writeFolder();
+    EXPECT_TRUE(j2mehost::hasLayout(rig.platform, folder));
+    ASSERT_TRUE(j2mehost::locateGameData(rig.host, folder, ""));
+    EXPECT_EQ(j2me::dataDir(), folder);
+    for (const DataFile& file : files) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(j2me::readResource(file.name, bytes)) << file.name;
+        EXPECT_TRUE(bytes == file.bytes) << file.name;
+    }
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+}
+
+TEST_F(DemoImportTest, TheJarImportsAsAnotherBuildOnceThePlayerAgrees) {
+    std::string jar = rig.folder / "demo.jar";
+    ASSERT_TRUE(j2me::sys::writeWholeFile(jar, buildDemoJar(files)));
+    EXPECT_EQ(j2mehost::importJar(rig.host, jar, Interactive::No), "");
+    EXPECT_TRUE(j2me::resourceTable().empty()) << "not the verified build: skipped without asking";
+
+    rig.dialogs.answers = {MessageAnswer::Yes};
+    EXPECT_EQ(j2mehost::importJar(rig.host, jar, Interactive::Yes), "");
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.dialogs.asked[0].text.rfind("This JAR is not the verified build:", 0), 0u);
+    const j2me::ResourceTable& table = j2me::resourceTable();
+    EXPECT_EQ(table.size(), files.size() + 1) << "every file and the manifest";
+    for (const DataFile& file : files) {
+        auto found = table.find(file.name);
+        ASSERT_NE(found, table.end()) << file.name;
+        EXPECT_TRUE(found->second == file.bytes) << file.name;
+    }
+}
+
+} // namespace
+} // namespace datakit::demo

@@ -1,0 +1,51 @@
+#include "tools/datakit/GameRecords.h"
+
+#include "tools/datakit/Errors.h"
+
+namespace datakit {
+
+uint32_t menuEntry(const MenuItem& item) {
+    require(item.textId >= 0 && item.textId <= 255 && item.target >= 0 && item.target <= 255,
+            "menu item text or target beyond 8 bits");
+    return static_cast<uint32_t>(item.textId) | (item.firstOfPage ? 0x200u : 0u) |
+           (item.lastOfPage ? 0x400u : 0u) | (item.selectable ? 0x800u : 0u) |
+           static_cast<uint32_t>(item.kind) << 12 | static_cast<uint32_t>(item.target) << 16;
+}
+
+Bytes encodeMenuTable(const std::vector<MenuItem>& items) {
+    ByteWriter out;
+    for (const MenuItem& item : items) {
+        out.u32(menuEntry(item));
+    }
+    return out.take();
+}
+
+Bytes encodeBehaviourTable(const BehaviourTable& table) {
+    ByteWriter out;
+    for (const auto& row : table) {
+        for (int8_t entry : row) {
+            out.u8(static_cast<uint8_t>(entry));
+        }
+    }
+    return out.take();
+}
+
+Bytes encodeProgressRecord(const ProgressRecord& record) {
+    require(record.attackPower >= 0 && record.attackPower <= 0xFFFF && record.highScore >= 0 &&
+                record.highScore <= 0xFFFF,
+            "progress record value beyond 16 bits");
+    ByteWriter out;
+    out.u8(static_cast<uint32_t>(record.version));
+    out.u8(record.needLanguage ? 1 : 0);
+    out.u8(static_cast<uint32_t>(record.languageItem));
+    out.u8(static_cast<uint32_t>(record.comboLength));
+    out.u16(static_cast<uint32_t>(record.attackPower));
+    out.u8(static_cast<uint32_t>(record.unlockedLevel));
+    for (bool flag : record.progressFlags) {
+        out.u8(flag ? 1 : 0);
+    }
+    out.u16(static_cast<uint32_t>(record.highScore));
+    return out.take();
+}
+
+} // namespace datakit

@@ -1,0 +1,47 @@
+#pragma once
+// The game's small fixed records: the menu table, the enemy behaviour tables and the saved
+// progress record.
+
+#include "tools/datakit/Bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace datakit {
+
+enum class MenuKind { None = 0, Action = 1, SubMenu = 2, Option = 3 };
+
+struct MenuItem {
+    int textId = 0; // 0..255
+    MenuKind kind = MenuKind::None;
+    bool selectable = false;
+    bool firstOfPage = false;
+    bool lastOfPage = false;
+    int target = 0; // sub-menus: the item they open (0..255)
+};
+
+// The 32-bit entry: text id in bits 0..7, 0x200 first of page, 0x400 last of page, 0x800
+// selectable, the kind in bits 12..15 and the target in bits 16..23.
+uint32_t menuEntry(const MenuItem& item);
+Bytes encodeMenuTable(const std::vector<MenuItem>& items);
+
+// 34 behaviour states × 16 events; an entry above 0 is the state the event leads to.
+using BehaviourTable = std::array<std::array<int8_t, 16>, 34>;
+Bytes encodeBehaviourTable(const BehaviourTable& table);
+
+struct ProgressRecord {
+    int version = 4;
+    bool needLanguage = true;
+    int languageItem = 24;
+    int comboLength = 3;
+    int attackPower = 80;
+    int unlockedLevel = 0;
+    std::array<bool, 11> progressFlags{};
+    int highScore = 0;
+};
+
+// The 20-byte record 1 of the game's record store.
+Bytes encodeProgressRecord(const ProgressRecord& record);
+
+} // namespace datakit

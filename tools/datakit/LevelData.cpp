@@ -1,0 +1,379 @@
+#include "tools/datakit/LevelData.h"
+
+#include "tools/datakit/Errors.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace datakit {
+namespace {
+
+constexpr int paddingBits = 6;
+constexpr int runBits = 8;
+constexpr int maxRun = 255;
+
+enum Op : uint32_t { Repeat = 0, Code = 1, Predicted = 2, NewPrediction = 3 };
+
+void fieldBits(BitWriter& out, int64_t value, int bits, const char* what) {
+    if (bits != 32 && (value < 0 || value >= (int64_t{1} << bits))) {
+        throw FormatError(std::string("layer stream ") + what + " does not fit " + std::to_string(bits) +
+                          " bits: " + std::to_string(value));
+    }
+    out.bits(static_cast<uint32_t>(value), bits);
+}
+
+void padding(BitWriter& out, bool padded) {
+    if (padded) {
+        out.bits(0, paddingBits);
+    }
+}
+
+void writeKinds(BitWriter& out, const KindsSection& kinds, bool padded) {
+    fieldBits(out, kinds.ignored, 10, "kinds value");
+    for (bool present : kinds.kinds) {
+        out.bit(present);
+    }
+    padding(out, padded);
+}
+
+// The code table: codes 0 .. B stand for themselves (0 empty, 1 .. B a tile drawn plainly), code
+// B + 1 is unused (it reads as empty), and codes from B + 2 on stand for transformed tiles.
+struct CodeTable {
+    int baseCount = 0;
+    std::vector<uint16_t> transformed; // the tile value of codes B + 2, B + 3, ...
+    int count = 0;                     // the highest code, K
+
+    int codeOf(uint16_t value) const {
+        if ((value >> 12) == 0) {
+            return value;
+        }
+        auto at = std::find(transformed.begin(), transformed.end(), value);
+        return baseCount + 2 + static_cast<int>(at - transformed.begin());
+    }
+};
+
+CodeTable buildCodeTable(const TileLayer& layer) {
+    CodeTable table;
+    table.baseCount = layer.baseCount;
+    for (uint16_t value : layer.tiles) {
+        int tile = value & 0xFFF;
+        require(tile <= layer.baseCount, "tile number beyond the tileset");
+        require(tile != 0 || value == 0, "a transformed empty tile cannot be written");
+        if ((value >> 12) != 0 &&
+            std::find(table.transformed.begin(), table.transformed.end(), value) == table.transformed.end()) {
+            table.transformed.push_back(value);
+        }
+    }
+    table.count = table.transformed.empty()
+                      ? layer.baseCount
+                      : layer.baseCount + 1 + static_cast<int>(table.transformed.size());
+    require(table.count <= 4095, "layer with too many tile codes");
+    return table;
+}
+
+// Each transformed tile is stored as v = transform × B + tile, which the reader turns back into
+// ((v - 1) / B) << 12 | ((v - 1) % B + 1).
+void writeCodeTable(BitWriter& out, const CodeTable& table) {
+    uint32_t widest = 0;
+    for (uint16_t value : table.transformed) {
+        widest = std::max<uint32_t>(widest, (value >> 12) * table.baseCount + (value & 0xFFF));
+    }
+    int width = bitsFor(widest);
+    fieldBits(out, width, 4, "code width");
+    for (uint16_t value : table.transformed) {
+        out.bits((value >> 12) * table.baseCount + (value & 0xFFF), width);
+    }
+}
+
+int mostFrequent(const std::vector<int>& codes) {
+    std::map<int, int> frequency;
+    for (int code : codes) {
+        ++frequency[code];
+    }
+    int best = 0;
+    int bestCount = -1;
+    for (const auto& [code, count] : frequency) {
+        if (count > bestCount) {
+            best = code;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+// Packs the cells: a repeat of the previous code costs 2 bits, so does the code the prediction
+// table holds for the previous code; a run of repeats within the row costs 2 + L + 8 bits and is
+// used where it is cheaper than its repeats; any other code is written in full (2 + L bits), and
+// then also becomes the prediction for the previous code. No cell ever costs more than writing
+// its code in full.
+void writeCells(BitWriter& out, const TileLayer& layer, const std::vector<int>& codes, int codeBits,
+                TilePackingStats& stats) {
+    std::size_t before = out.bitCount();
+    int initial = mostFrequent(codes);
+    out.bits(static_cast<uint32_t>(initial), codeBits);
+    std::vector<int> prediction(
+        static_cast<std::size_t>(codes.empty() ? 1 : *std::max_element(codes.begin(), codes.end()) + 1),
+        initial);
+    int previous = -1;
+    for (int row = 0; row < layer.rows; ++row) {
+        int column = 0;
+        while (column < layer.columns) {
+            int code = codes[static_cast<std::size_t>(row) * layer.columns + column];
+            if (code == previous) {
+                int length = 1;
+                while (column + length < layer.columns && length < maxRun &&
+                       codes[static_cast<std::size_t>(row) * layer.columns + column + length] == code) {
+                    ++length;
+                }
+                if (2 * length > 2 + codeBits + runBits) {
+                    out.bits(Code, 2);
+                    out.bits(static_cast<uint32_t>(code), codeBits);
+                    out.bits(static_cast<uint32_t>(length), runBits);
+                    ++stats.runs;
+                    column += length;
+                    continue;
+                }
+                out.bits(Repeat, 2);
+                ++stats.repeats;
+            } else if (previous >= 0 && prediction[previous] == code) {
+                out.bits(Predicted, 2);
+                ++stats.predicted;
+            } else if (previous >= 0) {
+                out.bits(NewPrediction, 2);
+                out.bits(static_cast<uint32_t>(code), codeBits);
+                prediction[previous] = code;
+                ++stats.newPredictions;
+            } else {
+                out.bits(Code, 2);
+                out.bits(static_cast<uint32_t>(code), codeBits);
+                ++stats.plainCodes;
+            }
+            previous = code;
+            ++column;
+        }
+    }
+    stats.tileBits = out.bitCount() - before - codeBits;
+    stats.plainBits = codes.size() * static_cast<std::size_t>(2 + codeBits);
+}
+
+void writeTiles(BitWriter& out, const TileLayer& layer, bool padded, TilePackingStats& stats) {
+    require(layer.tiles.size() == static_cast<std::size_t>(layer.columns) * layer.rows,
+            "tile layer size does not match its tiles");
+    require(layer.baseCount >= 1, "tile layer without tiles in its tileset");
+    fieldBits(out, layer.imageSlot, 8, "image slot");
+    fieldBits(out, layer.baseCount, 12, "base count");
+    require(layer.tilesetImage >= -65536 && layer.tilesetImage <= 65535,
+            "tileset image does not fit 17 bits");
+    out.bits(static_cast<uint32_t>(layer.tilesetImage) & 0x1FFFF, 17);
+    fieldBits(out, layer.tileWidth, 10, "tile width");
+    fieldBits(out, layer.tileHeight, 10, "tile height");
+    out.bit(layer.ignored.has_value());
+    if (layer.ignored) {
+        fieldBits(out, *layer.ignored, 10, "ignored value");
+    }
+    CodeTable table = buildCodeTable(layer);
+    fieldBits(out, table.count, 12, "code count");
+    writeCodeTable(out, table);
+    padding(out, padded);
+    fieldBits(out, layer.columns, 12, "columns");
+    fieldBits(out, layer.rows, 12, "rows");
+    std::vector<int> codes;
+    codes.reserve(layer.tiles.size());
+    for (uint16_t value : layer.tiles) {
+        codes.push_back(table.codeOf(value));
+    }
+    writeCells(out, layer, codes, bitsFor(static_cast<uint32_t>(table.count)), stats);
+}
+
+int64_t positionOf(const LayerObject& object, int originX, int originY, int stride) {
+    return static_cast<int64_t>(object.y - originY) * stride + (object.x - originX);
+}
+
+void writeObjects(BitWriter& out, const std::vector<ObjectGroup>& groups, bool padded) {
+    int originX = 1023;
+    int originY = 1023;
+    int right = 0;
+    bool any = false;
+    for (const ObjectGroup& group : groups) {
+        for (const LayerObject& object : group.objects) {
+            require(object.x >= 0 && object.y >= 0, "object at a negative position");
+            originX = std::min(originX, object.x);
+            originY = std::min(originY, object.y);
+            right = std::max(right, object.x);
+            any = true;
+        }
+    }
+    if (!any) {
+        originX = originY = 0;
+    }
+    int stride = right - originX + 1;
+    require(stride <= 0xFFFF, "objects spread too wide for the position stride");
+    // Order each group by position and find the widest step between neighbours.
+    std::vector<std::vector<const LayerObject*>> ordered;
+    int64_t widestStep = 0;
+    for (const ObjectGroup& group : groups) {
+        std::vector<const LayerObject*> list;
+        for (const LayerObject& object : group.objects) {
+            list.push_back(&object);
+        }
+        std::stable_sort(list.begin(), list.end(), [&](const LayerObject* a, const LayerObject* b) {
+            return positionOf(*a, originX, originY, stride) < positionOf(*b, originX, originY, stride);
+        });
+        int64_t last = 0;
+        for (const LayerObject* object : list) {
+            int64_t position = positionOf(*object, originX, originY, stride);
+            widestStep = std::max(widestStep, position - last);
+            last = position;
+        }
+        ordered.push_back(std::move(list));
+    }
+    require(widestStep < (int64_t{1} << 31), "objects too far apart for the position deltas");
+    int deltaBits = bitsFor(static_cast<uint32_t>(widestStep));
+    fieldBits(out, stride, 16, "position stride");
+    fieldBits(out, originX, 10, "origin x");
+    fieldBits(out, originY, 10, "origin y");
+    fieldBits(out, static_cast<int64_t>(groups.size()), 10, "group count");
+    fieldBits(out, deltaBits, 5, "delta width");
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        fieldBits(out, groups[g].type, 10, "object type");
+        fieldBits(out, static_cast<int64_t>(ordered[g].size()), 12, "object count");
+        int64_t last = 0;
+        for (const LayerObject* object : ordered[g]) {
+            int64_t position = positionOf(*object, originX, originY, stride);
+            out.bits(static_cast<uint32_t>(position - last), deltaBits);
+            last = position;
+        }
+        for (const LayerObject* object : ordered[g]) {
+            for (const BitField& field : object->fields) {
+                fieldBits(out, field.value, field.bits, "object field");
+            }
+        }
+        padding(out, padded);
+    }
+}
+
+} // namespace
+
+Bytes encodeLevelDirectory(const std::vector<LevelEntry>& levels) {
+    require(levels.size() <= 255, "level directory with too many levels");
+    ByteWriter out;
+    out.u8(static_cast<uint32_t>(levels.size()));
+    for (const LevelEntry& level : levels) {
+        require(level.layerIds.size() <= 255 && level.collisionLayer >= 0 &&
+                    level.collisionLayer < static_cast<int>(level.layerIds.size()),
+                "level directory entry with a bad layer count or collision layer");
+        out.u8(static_cast<uint32_t>(level.layerIds.size()));
+        out.u8(static_cast<uint32_t>(level.collisionLayer));
+        for (int32_t id : level.layerIds) {
+            out.u32(static_cast<uint32_t>(id));
+        }
+    }
+    return out.take();
+}
+
+void BitWriter::bits(uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        if (totalBits % 8 == 0) {
+            bytes.push_back(0);
+        }
+        bytes.back() |= static_cast<uint8_t>(((value >> i) & 1) << (7 - totalBits % 8));
+        ++totalBits;
+    }
+}
+
+int bitsFor(uint32_t value) {
+    int bits = 0;
+    while (bits < 32 && (value >> bits) != 0) {
+        ++bits;
+    }
+    return bits;
+}
+
+Bytes encodeLayerStream(const LayerStream& stream, TilePackingStats& stats) {
+    require(stream.headerBits < 0x80, "layer header bit 7 is the padding switch");
+    BitWriter out;
+    out.bits(stream.headerBits | (stream.padded ? 0x80u : 0u), 8);
+    out.bit(stream.kinds.has_value());
+    if (stream.kinds) {
+        writeKinds(out, *stream.kinds, stream.padded);
+    }
+    out.bit(stream.tiles.has_value());
+    if (stream.tiles) {
+        writeTiles(out, *stream.tiles, stream.padded, stats);
+    }
+    out.bit(stream.objects.has_value());
+    if (stream.objects) {
+        writeObjects(out, *stream.objects, stream.padded);
+    }
+    return out.finish();
+}
+
+Bytes encodeLayerStream(const LayerStream& stream) {
+    TilePackingStats stats;
+    return encodeLayerStream(stream, stats);
+}
+
+namespace objects {
+
+namespace {
+void appendScript(std::vector<BitField>& fields, const Bytes& script) {
+    require(script.size() <= 0xFFFF, "object script too long");
+    fields.push_back({static_cast<uint32_t>(script.size()), 16});
+    for (uint8_t byte : script) {
+        fields.push_back({byte, 8});
+    }
+}
+} // namespace
+
+std::vector<BitField> enemy(int id, int kind, int respawns, int respawnDelay, bool mirrored, bool active,
+                            const Bytes& deathScript) {
+    std::vector<BitField> fields = {{static_cast<uint32_t>(id), 8},
+                                    {static_cast<uint32_t>(kind), 4},
+                                    {static_cast<uint32_t>(respawns), 4},
+                                    {static_cast<uint32_t>(respawnDelay), 16},
+                                    {mirrored ? 1u : 0u, 1},
+                                    {active ? 1u : 0u, 1}};
+    appendScript(fields, deathScript);
+    return fields;
+}
+
+std::vector<BitField> decoration(int type, int animation, int depth) {
+    int animationBits = type == 1 || type == 6 || type == 19 ? 7 : type == 15 ? 3 : 6;
+    return {{static_cast<uint32_t>(animation), animationBits}, {static_cast<uint32_t>(depth), 4}};
+}
+
+std::vector<BitField> cameraLimit(int kind, int lengthCells) {
+    return {{static_cast<uint32_t>(kind), 2}, {static_cast<uint32_t>(lengthCells), 8}};
+}
+
+std::vector<BitField> door(int id, int kind, bool open, bool mirrored) {
+    return {{static_cast<uint32_t>(id), 8},
+            {static_cast<uint32_t>(kind), 3},
+            {open ? 1u : 0u, 1},
+            {mirrored ? 1u : 0u, 1}};
+}
+
+std::vector<BitField> switchActor(int kind, bool first, bool second, std::array<int, 4> doorIds) {
+    std::vector<BitField> fields = {
+        {static_cast<uint32_t>(kind), 3}, {first ? 1u : 0u, 1}, {second ? 1u : 0u, 1}};
+    for (int id : doorIds) {
+        fields.push_back({static_cast<uint32_t>(id), 8});
+    }
+    return fields;
+}
+
+std::vector<BitField> playerStart(bool mirrored) {
+    return {{mirrored ? 1u : 0u, 1}};
+}
+
+std::vector<BitField> scriptRegion(int widthCells, int heightCells, const Bytes& script) {
+    std::vector<BitField> fields = {{static_cast<uint32_t>(widthCells), 8},
+                                    {static_cast<uint32_t>(heightCells), 8}};
+    appendScript(fields, script);
+    return fields;
+}
+
+} // namespace objects
+
+} // namespace datakit

@@ -1,0 +1,174 @@
+#include "tools/datakit/demo/DemoData.h"
+
+#include "tools/datakit/GameRecords.h"
+#include "tools/datakit/LevelData.h"
+#include "tools/datakit/ResourcePack.h"
+#include "tools/datakit/TextTable.h"
+#include "tools/datakit/ZipWriter.h"
+#include "tools/datakit/demo/DemoFonts.h"
+#include "tools/datakit/demo/DemoMusic.h"
+#include "tools/datakit/demo/DemoPictures.h"
+#include "tools/datakit/demo/DemoTexts.h"
+
+#include <algorithm>
+#include <map>
+
+namespace datakit::demo {
+namespace {
+
+// Collects entries by resource id and writes each pack with its entries in index order, empty
+// entries filling the gaps.
+class PackSet {
+public:
+    void put(int32_t id, Bytes bytes, EntryType type = EntryType::Data) {
+        std::vector<PackEntry>& entries = packs[packOf(id)];
+        if (entries.size() <= static_cast<std::size_t>(indexOf(id))) {
+            entries.resize(static_cast<std::size_t>(indexOf(id)) + 1);
+        }
+        entries[indexOf(id)] = {type, std::move(bytes)};
+    }
+    void ensure(int pack) { packs[pack]; }
+    void writeTo(std::vector<DataFile>& files) const {
+        for (const auto& [pack, entries] : packs) {
+            files.push_back({"RP" + std::to_string(pack), encodePack(entries)});
+        }
+    }
+
+private:
+    std::map<int, std::vector<PackEntry>> packs;
+};
+
+MenuItem action(int text, bool first = false, bool last = false) {
+    return {text, MenuKind::Action, true, first, last, 0};
+}
+
+MenuItem subMenu(int text, int target, bool first = false) {
+    return {text, MenuKind::SubMenu, true, first, false, target};
+}
+
+// The menu items by index; the game gives several indices fixed roles (see docs/assets.md).
+std::vector<MenuItem> menuItems() {
+    std::vector<MenuItem> items = {
+        subMenu(3, 11, true),                         // 0 Play: the level list
+        subMenu(4, 8),                                // 1 Options
+        subMenu(5, 24),                               // 2 Language
+        action(6),                                    // 3 Arena
+        {0, MenuKind::None, false, false, false, 0},  // 4 (not shown)
+        action(7),                                    // 5 About
+        action(18),                                   // 6 Help
+        action(20, false, true),                      // 7 Quit
+        {27, MenuKind::Option, true, true, false, 0}, // 8 Sound on/off
+        action(21),                                   // 9 PC options (the port replaces it)
+        action(22, false, true),                      // 10 Reset progress
+    };
+    for (int level = 0; level < 10; ++level) {
+        items.push_back(action(34 + level, level == 0, level == 9)); // 11..20 the levels
+    }
+    items.push_back(subMenu(4, 8, true));     // 21 Options, first of the pause menu
+    items.push_back(action(23));              // 22 Main menu
+    items.push_back(action(20, false, true)); // 23 Quit
+    // 24..29 English, French, Italian, German, Spanish, Portuguese.
+    const int languageNames[] = {8, 9, 11, 10, 12, 13};
+    for (int k = 0; k < 6; ++k) {
+        items.push_back(action(languageNames[k], k == 0, k == 5));
+    }
+    return items;
+}
+
+Bytes levelDirectory() {
+    std::vector<LevelEntry> levels;
+    for (int level = 0; level < ids::levelCount; ++level) {
+        LevelEntry entry{ids::collisionLayer, {}};
+        for (int layer = 0; layer < ids::layersPerLevel; ++layer) {
+            entry.layerIds.push_back(resourceId(ids::firstLevelPack + level, layer));
+        }
+        levels.push_back(entry);
+    }
+    return encodeLevelDirectory(levels);
+}
+
+void addCore(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
+    packs.put(ids::levelDirectory, levelDirectory());
+    packs.put(ids::menuTable, encodeMenuTable(menuItems()));
+    BitmapFont body = makeBitmapFont(rasteriser, FontStyle::Body, ids::bodyFontSheet);
+    BitmapFont heading = makeBitmapFont(rasteriser, FontStyle::Heading, ids::headingFontSheet);
+    packs.put(ids::bodyFont, body.glyphTable);
+    packs.put(ids::headingFont, heading.glyphTable);
+    packs.put(ids::bodyFontSheet, body.sheet);
+    packs.put(ids::headingFontSheet, heading.sheet);
+}
+
+void addSprites(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
+    StartupSprites startup = makeStartupSprites(rasteriser, ids::startupSheet);
+    packs.put(ids::titleBank, startup.titleBank);
+    packs.put(ids::startupImages, startup.imageSet);
+    packs.put(ids::arrowBank, startup.arrowBank);
+    packs.put(ids::startupSheet, startup.sheet);
+    EffectSprites effects = makeEffectSprites(ids::effectsSheet);
+    packs.put(ids::effectsBank, effects.bank);
+    packs.put(ids::effectsImages, effects.imageSet);
+    packs.put(ids::effectsPalette, effects.palette);
+    packs.put(ids::effectsSheet, effects.sheet);
+    packs.put(ids::greenSplatter, effects.greenSplatter);
+    packs.put(ids::redSplatter, effects.redSplatter);
+}
+
+void addTextsAndSound(PackSet& packs) {
+    for (int language = 0; language < languageCount; ++language) {
+        packs.put(ids::firstTextBank + language, encodeTextTable(textBank(language)));
+    }
+    std::vector<Bytes> songs = demoSongs();
+    for (std::size_t k = 0; k < songs.size(); ++k) {
+        packs.put(ids::firstTrack + static_cast<int32_t>(k), songs[k]);
+    }
+    packs.put(ids::chime, demoChime(), EntryType::Wave);
+}
+
+} // namespace
+
+const std::vector<std::string>& requiredResourceNames() {
+    static const std::vector<std::string> names = {
+        "RP1",  "RP10", "RP11", "RP12", "RP13", "RP14", "RP15", "RP16",     "RP17",      "RP18", "RP19",
+        "RP2",  "RP20", "RP21", "RP22", "RP23", "RP24", "RP25", "RP26",     "RP27",      "RP28", "RP29",
+        "RP3",  "RP30", "RP4",  "RP41", "RP42", "RP43", "RP44", "RP45",     "RP46",      "RP47", "RP48",
+        "RP49", "RP5",  "RP50", "RP51", "RP52", "RP54", "RP55", "dual.png", "brand0.png"};
+    return names;
+}
+
+std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
+    PackSet packs;
+    addCore(packs, rasteriser);
+    addSprites(packs, rasteriser);
+    addTextsAndSound(packs);
+    // The packs whose content comes later (levels, actors, HUD) are written empty, so the data
+    // passes the layout check and a pack load finds its file.
+    for (const std::string& name : requiredResourceNames()) {
+        if (name.rfind("RP", 0) == 0) {
+            packs.ensure(std::stoi(name.substr(2)));
+        }
+    }
+    std::vector<DataFile> files;
+    packs.writeTo(files);
+    files.push_back({"brand0.png", makeBrandPicture(rasteriser)});
+    files.push_back({"dual.png", makeTurnScreenPicture()});
+    std::sort(files.begin(), files.end(),
+              [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
+    return files;
+}
+
+Bytes buildDemoJar(const std::vector<DataFile>& files) {
+    ZipWriter jar;
+    jar.add("META-INF/MANIFEST.MF", asBytes("Manifest-Version: 1.0\r\n"
+                                            "MIDlet-Name: Veyra+ demo data\r\n"
+                                            "MIDlet-Vendor: Veyra+ desktop project\r\n"
+                                            "MIDlet-Version: 1.0.0\r\n"
+                                            "MicroEdition-Configuration: CLDC-1.0\r\n"
+                                            "MicroEdition-Profile: MIDP-2.0\r\n"
+                                            "\r\n"));
+    for (const DataFile& file : files) {
+        jar.add(file.name, file.bytes);
+    }
+    return jar.finish();
+}
+
+} // namespace datakit::demo

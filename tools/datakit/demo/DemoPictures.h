@@ -1,0 +1,63 @@
+#pragma once
+// The demo's pictures, all drawn by rule: the start-up sprites (splash emblem, menu background,
+// title lettering, menu arrows) with their animation banks, the hit-effect sprites with their
+// bank and palettes, and the two loose pictures of the archive.
+
+#include "runtime/lcdui/GlyphRasteriser.h"
+#include "tools/datakit/Bytes.h"
+
+#include <cstdint>
+
+namespace datakit::demo {
+
+// A sprite set's resources: the image set (frame table), the sheet it cuts from, and banks.
+struct StartupSprites {
+    Bytes imageSet;  // frame table over `sheet`
+    Bytes sheet;     // indexed PNG
+    Bytes titleBank; // animation 0: the title appears letter by letter; 1: it shimmers
+    Bytes arrowBank; // animations 0..3: left, right, left at the first item, right at the last
+};
+
+StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sheetId);
+
+struct EffectSprites {
+    Bytes imageSet;
+    Bytes sheet;
+    Bytes bank;
+    Bytes palette;       // the sheet's own palette as a palette resource
+    Bytes redSplatter;   // the six splatter colours, red
+    Bytes greenSplatter; // the same, green
+};
+
+EffectSprites makeEffectSprites(uint16_t sheetId);
+
+// The start-up brand picture (RGB) and the turn-the-screen picture (RGBA).
+Bytes makeBrandPicture(j2me::GlyphRasteriser& rasteriser);
+Bytes makeTurnScreenPicture();
+
+// Image numbers within the start-up image set.
+namespace startup {
+inline constexpr int emblem = 0;
+inline constexpr int background = 1;
+inline constexpr int firstLetter = 2; // the six letters of the title
+inline constexpr int blade = 8;
+inline constexpr int smallSparkle = 9;
+inline constexpr int largeSparkle = 10;
+inline constexpr int arrow = 11;
+inline constexpr int dimArrow = 12;
+} // namespace startup
+
+// Animation numbers of the effects bank.
+namespace effects {
+inline constexpr int sparks = 0;
+inline constexpr int smallSplatter = 1;
+inline constexpr int slash = 2;
+inline constexpr int bigSplatter = 3;
+inline constexpr int pickupFlash = 4;
+inline constexpr int dust = 5;
+inline constexpr int fallingSplatter = 6;
+inline constexpr int smoke = 7;
+inline constexpr int splatterColours = 6; // palette entries 1..6, the ones the splatter palettes replace
+} // namespace effects
+
+} // namespace datakit::demo
