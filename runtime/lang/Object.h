@@ -283,6 +283,10 @@ public:
         value_ = std::forward<U>(value);
         return *this;
     }
+    // A static array field indexes, and a static reference field tests, like the field itself.
+    decltype(auto) operator[](int32_t index) { return value_[index]; }
+    explicit operator bool() const { return static_cast<bool>(value_); }
+    template <class U> bool operator==(const U& other) const { return value_ == other; }
 
 private:
     union {

@@ -281,3 +281,25 @@ TEST_F(ResourceStreams, AFolderIsNotAResource) {
     EXPECT_FALSE(make<Object>()->getClass()->getResourceAsStream(fromBytes("/sub")));
 }
 } // namespace
+
+namespace {
+TEST(Statics, StaticFieldsReadLikeTheFieldsTheyHold) {
+    static Static<Arr<int32_t>> table;
+    static Static<Ref<Object>> object;
+    static Static<int32_t> counter;
+    EXPECT_FALSE(table);
+    EXPECT_TRUE(table == nullptr);
+    table = newArray<int32_t>(3);
+    table[2] = 7;
+    EXPECT_EQ(table[2], 7);
+    EXPECT_EQ(table->length, 3);
+    object = make<Object>();
+    EXPECT_TRUE(object);
+    EXPECT_EQ(toUtf8(object->toString()), "Object");
+    counter = 41;
+    counter.get() += 1;
+    EXPECT_TRUE(counter == 42);
+    int32_t& plain = counter;
+    EXPECT_EQ(plain, 42);
+}
+} // namespace
