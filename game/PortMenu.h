@@ -42,7 +42,8 @@ public:
     static inline int32_t cursor;
     static inline int32_t pageCursor;
     static inline int32_t firstRow;
-    static inline Static<Ref<n>> canvas;
+    // Defined in PortMenu.cpp, where the canvas class is complete.
+    static Static<Ref<n>> canvas;
     static inline bool enabled;
 };
 
