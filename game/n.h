@@ -7,7 +7,12 @@
 // Inside this class the single-letter member functions hide the game's single-letter class
 // names, so the class itself and the other game classes are always named with `j2me::`.
 
+#include "game/d.h"
+#include "game/g.h"
+#include "game/j.h"
+#include "game/o.h"
 #include "game/s.h"
+#include "game/t.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/String.h"
@@ -20,12 +25,7 @@ namespace j2me {
 
 class a;
 class c;
-class d;
-class g;
 class i;
-class j;
-class o;
-class t;
 
 class n : public s {
 public:
@@ -47,13 +47,20 @@ public:
 
     // The base's other overloads stay reachable beside this class's own.
     using j2me::s::a;
+    using j2me::s::a_i;
+    using j2me::s::a_LString;
     using j2me::s::a_v;
+    using j2me::s::a_z;
     using j2me::s::b;
+    using j2me::s::b_i;
     using j2me::s::c;
+    using j2me::s::c_i;
     using j2me::s::d;
     using j2me::s::e;
+    using j2me::s::h;
     using j2me::s::i;
     using j2me::s::j;
+    using j2me::s::m;
 
     // Hooks added for the desktop edition.
     static int32_t portState();
@@ -73,8 +80,8 @@ public:
     // The game's methods, in the order of the class. Roles are listed at the top of n.cpp.
     Ref<String> a_LString(Ref<String> text);
     void f(int32_t state, int32_t argument);
-    static void b_v(int32_t value);
-    static void a_v();
+    void b_v(int32_t threshold) override;
+    void a_v() override;
     void g(int32_t x, int32_t y);
     void o();
     void m(int32_t track);
@@ -203,8 +210,8 @@ public:
     // Tick length and layout metrics.
     static inline int32_t dt;
     static inline int32_t dtWorld;
-    static inline int32_t W;
-    static inline int32_t H;
+    static inline int32_t W;  // the screen width
+    static inline int32_t H_; // the screen height H (the name H is also a method's)
     static inline int32_t halfW;
     static inline int32_t halfH;
     static inline int32_t thirdW;
@@ -306,6 +313,37 @@ public:
     Arr<int16_t> decorationY;
     Arr<int8_t> decorationDepths;
     int32_t decorationCount = 0;
+
+private:
+    void readManifest(Ref<MIDlet> m);
+    static void placeMenu();
+    void runFade();
+    bool pressed(int8_t slot);
+    bool held(int8_t slot);
+    bool released(int8_t slot);
+    static bool goingBack();
+    void setUpScreen(int32_t state, int32_t argument);
+    static void setSoftLabels(int32_t left, int32_t right);
+    void stopSound();
+    static Arr<int32_t> readMenuTable();
+    void loadSounds();
+    static Ref<j2me::o> makeSprite(Ref<j2me::g> bank, int32_t animation);
+    void loadIntoQuestion(int32_t text, int32_t yes, int32_t no);
+    static bool selectable(int32_t item);
+    void moveCursor(bool forward);
+    void advanceMenuSprites();
+    void runMenuAction(int32_t item);
+    void chooseLanguage(int32_t item);
+    void scrollText(int32_t delta);
+    static int32_t textAreaHeight();
+    bool paintScreen(Ref<Graphics> g);
+    static void clearScreen(Ref<Graphics> g);
+    void paintSplash(Ref<Graphics> g);
+    void paintMenuBackground(Ref<Graphics> g);
+    void paintPlay(Ref<Graphics> g);
+    void paintTextScreen(Ref<Graphics> g);
+    void paintResults(Ref<Graphics> g);
+    void paintPortrait(Ref<Graphics> g);
 };
 
 } // namespace j2me
