@@ -1,7 +1,14 @@
 #include "game/GameDigest.h"
 
 #include "game/GameMIDletVEYRA.h"
+#include "game/d.h"
+#include "game/g.h"
+#include "game/h.h"
+#include "game/j.h"
 #include "game/l.h"
+#include "game/o.h"
+#include "game/p.h"
+#include "game/r.h"
 #include "game/s.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Digest.h"
@@ -25,7 +32,14 @@ template <class X> constexpr ClassDigest classDigest(const char* name) {
 // Every game class in digest order; a class joins the digest with one line here.
 constexpr std::array gameClasses{
     classDigest<GameMIDletVEYRA>("GameMIDletVEYRA"),
+    classDigest<d>("d"),
+    classDigest<g>("g"),
+    classDigest<h>("h"),
+    classDigest<j>("j"),
     classDigest<l>("l"),
+    classDigest<o>("o"),
+    classDigest<p>("p"),
+    classDigest<r>("r"),
     classDigest<s>("s"),
 };
 

@@ -3,10 +3,7 @@
 #include "runtime/lang/Trace.h"
 #include "runtime/lcdui/Recording.h"
 
-#if __has_include("game/o.h")
 #include "game/o.h"
-#define VP_HAVE_ACTOR_CLASS 1
-#endif
 #if __has_include("game/n.h")
 #include "game/n.h"
 #define VP_HAVE_GAME_CANVAS 1
@@ -48,11 +45,7 @@ void PortConfig::world() {
 void PortConfig::actor(Ref<o> actor) {
     trace("PortConfig.actor(Lo;)V");
     if (hooksEnabled) {
-#ifdef VP_HAVE_ACTOR_CLASS
         placeActorMark(actor, actor->e() - cameraX, actor->f() - cameraY);
-#else
-        (void)actor;
-#endif
     }
 }
 

@@ -1,15 +1,11 @@
 #include "game/l.h"
 
+#include "game/r.h"
 #include "game/s.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Trace.h"
 
 #include <algorithm>
-
-#if __has_include("game/r.h")
-#include "game/r.h"
-#define VP_HAVE_RESOURCE_MANAGER 1
-#endif
 
 namespace j2me {
 
@@ -75,7 +71,6 @@ Ref<String> l::contentType(int32_t typeCode) {
 Ref<Player> l::a_LPlayer(int32_t id) {
     trace("l.a_LPlayer(I)Ljavax/microedition/media/Player;");
     try {
-#ifdef VP_HAVE_RESOURCE_MANAGER
         Arr<int8_t> bytes = r::b(id);
         int32_t typeCode = r::entryTypes[id & 1023];
         Ref<Player> player = Manager::createPlayer(make<ByteArrayInputStream>(bytes), contentType(typeCode));
@@ -87,10 +82,6 @@ Ref<Player> l::a_LPlayer(int32_t id) {
             cast<VolumeControl>(control)->level = std::clamp(volume, 0, 100);
         }
         return player;
-#else
-        (void)id;
-        return nullptr;
-#endif
     } catch (const JavaThrow&) {
         return nullptr;
     }

@@ -9,24 +9,8 @@
 #include <algorithm>
 #include <bit>
 
-#if __has_include("game/j.h")
 #include "game/j.h"
-#else
-namespace j2me {
-// FIXME: stands in for the sprite image class until its branch is merged.
-class j final : public Object {
-public:
-    void a(Ref<Graphics>, int32_t, int32_t, int32_t) {}
-    int16_t a_s = 0;
-    int16_t b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
-};
-} // namespace j2me
-#endif
-
-#if __has_include("game/r.h")
 #include "game/r.h"
-#define VP_HAVE_RESOURCE_MANAGER 1
-#endif
 
 namespace j2me {
 
@@ -718,7 +702,6 @@ void s::h(int32_t res) {
         return;
     }
     try {
-#ifdef VP_HAVE_RESOURCE_MANAGER
         Ref<DataInputStream> in = r::a_LDataInputStream(res);
         int32_t count = in->readShort();
         a_Ac = newArray<char16_t>(count + 1);
@@ -733,7 +716,6 @@ void s::h(int32_t res) {
             total += length;
         }
         a_Ac[count] = static_cast<char16_t>(total);
-#endif
     } catch (const JavaThrow&) {
     }
 }
@@ -793,11 +775,7 @@ int32_t s::a(Ref<String> text, int32_t dflt) {
 
 void s::i(int32_t res) {
     trace("s.i(I)V");
-#ifdef VP_HAVE_RESOURCE_MANAGER
     a_LDataInputStream = r::a_LDataInputStream(res);
-#else
-    (void)res;
-#endif
     a_i_ = 0;
     b_i_ = 0;
     int32_t flags = a_i(8);
