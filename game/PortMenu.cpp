@@ -137,7 +137,7 @@ void PortMenu::close() {
     n::portState(savedState);
     // Nothing has painted the menu yet when it closes on the tick that opened it.
     if (canvas) {
-        canvas->n();
+        canvas->j2me::s::n();
     }
 }
 
