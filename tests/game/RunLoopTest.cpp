@@ -107,6 +107,12 @@ TEST(GameDigest, CoversStaticsInClassOrderAndRepeatsExactly) {
     EXPECT_LT(indexOf("l.volume="), indexOf("r.currentPack="));
     EXPECT_LT(indexOf("r.currentPack="), indexOf("s.keySlots="));
     EXPECT_GE(indexOf("s.idleThreshold=0"), 0);
+    // The current canvas follows n's statics under n's prefix.
+    int canvasAt = indexOf("n.c_j=");
+    ASSERT_GE(canvasAt, 0);
+    EXPECT_LT(canvasAt, indexOf("r.currentPack="));
+    EXPECT_GE(indexOf("n.o_i=18446744073709551615"), 0);
+    EXPECT_GE(indexOf("n.i_i=20"), 0);
 }
 
 } // namespace
