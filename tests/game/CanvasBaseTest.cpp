@@ -1,6 +1,7 @@
 #include "game/PortConfig.h"
 #include "game/j.h"
 #include "game/l.h"
+#include "game/n.h"
 #include "game/r.h"
 #include "game/s.h"
 #include "runtime/io/Resources.h"
@@ -671,6 +672,13 @@ TEST_F(CanvasBase, PortConfigPlacesMarksOnlyWhileHooksAreOn) {
     EXPECT_EQ(marks[5].kind, markKindScreen);
     EXPECT_EQ(recording().tileRegistry.count(buffer.get()), 1u) << "a wrapped buffer is registered";
     endRecording();
+}
+
+TEST_F(CanvasBase, WidthChangeLaysTheGameOutAgain) {
+    PortConfig::portWidth = 1120;
+    PortConfig::widthChanged();
+    EXPECT_EQ(n::W, 1120);
+    EXPECT_EQ(PortConfig::width(), 1120);
 }
 
 // ---------------------------------------------------------------------------------------------

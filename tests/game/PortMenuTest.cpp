@@ -2,8 +2,8 @@
 // opening and closing around the game's screen state, cursor movement, pages and scrolling.
 
 #include "game/PortMenu.h"
-#include "game/j.h"
 #include "game/PortConfig.h"
+#include "game/j.h"
 #include "game/n.h"
 #include "game/s.h"
 #include "runtime/bridge/PortOptions.h"
