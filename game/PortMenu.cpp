@@ -137,7 +137,8 @@ void PortMenu::close() {
     n::portState(savedState);
     // Nothing has painted the menu yet when it closes on the tick that opened it.
     if (canvas) {
-        canvas->j2me::s::n();
+        Ref<s> base = canvas.get();
+        base->n();
     }
 }
 
@@ -215,6 +216,8 @@ void PortMenu::keepCursorVisible(int32_t rows) {
 void PortMenu::paint(Ref<n> cv, Ref<Graphics> g) {
     trace("PortMenu.paint(Ln;Ljavax/microedition/lcdui/Graphics;)V");
     canvas = cv;
+    // The text drawer and the font switch are the canvas base's.
+    Ref<s> base = cv;
     int32_t rows = count();
     keepCursorVisible(rows);
     int32_t w = PortConfig::width();
@@ -223,15 +226,15 @@ void PortMenu::paint(Ref<n> cv, Ref<Graphics> g) {
     g->setColor(static_cast<int32_t>(0xFF000000));
     g->fillRect(0, 0, w, screenHeight);
 
-    cv->a(n::headingFont.get());
-    int32_t headingHeight = cv->a_i();
+    base->a(n::headingFont.get());
+    int32_t headingHeight = base->a_i();
     Ref<String> heading = page < 0 ? Ref<String>(title) : pageNames[page];
-    cv->a(g, heading, w / 2, headingHeight + 24, centreBaseline);
+    base->a(g, heading, w / 2, headingHeight + 24, centreBaseline);
     g->setColor(static_cast<int32_t>(0xFF801000));
     g->drawLine(w / 6, headingHeight + 34, w - w / 6, headingHeight + 34);
 
-    cv->a(n::bodyFont.get());
-    int32_t bodyHeight = cv->a_i();
+    base->a(n::bodyFont.get());
+    int32_t bodyHeight = base->a_i();
     int32_t pitch = bodyHeight + 10;
     int32_t top = headingHeight + bodyHeight + (page < 0 ? 76 : 70);
     for (int32_t r = 0; r < 12 && firstRow + r < rows; ++r) {
@@ -242,26 +245,26 @@ void PortMenu::paint(Ref<n> cv, Ref<Graphics> g) {
             if (row == cursor) {
                 name = concat(concat(literal(u"< "), name), literal(u" >"));
             }
-            cv->a(n::headingFont.get());
-            cv->a(g, name, w / 2, y, centreBaseline);
-            cv->a(n::bodyFont.get());
+            base->a(n::headingFont.get());
+            base->a(g, name, w / 2, y, centreBaseline);
+            base->a(n::bodyFont.get());
         } else {
             if (row == cursor) {
-                cv->a(n::headingFont.get());
+                base->a(n::headingFont.get());
             }
-            cv->a(g, javaString(portOptions().itemLabel(page, row)), w / 8, y, leftBottom);
-            cv->a(g, javaString(portOptions().itemValue(page, row)), w - w / 8, y, rightBottom);
+            base->a(g, javaString(portOptions().itemLabel(page, row)), w / 8, y, leftBottom);
+            base->a(g, javaString(portOptions().itemValue(page, row)), w - w / 8, y, rightBottom);
             if (row == cursor) {
-                cv->a(n::bodyFont.get());
+                base->a(n::bodyFont.get());
             }
         }
     }
 
     if (firstRow > 0) {
-        cv->a(g, literal(u"..."), w / 2, headingHeight + 60, centreBaseline);
+        base->a(g, literal(u"..."), w / 2, headingHeight + 60, centreBaseline);
     }
     if (firstRow + 12 < rows) {
-        cv->a(g, literal(u"..."), w / 2, headingHeight + 13 * bodyHeight + 190, centreBaseline);
+        base->a(g, literal(u"..."), w / 2, headingHeight + 13 * bodyHeight + 190, centreBaseline);
     }
     if (!portOptions().capturing()) {
         n::portSoftkeys(cv, g);

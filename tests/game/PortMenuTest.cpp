@@ -2,9 +2,14 @@
 // opening and closing around the game's screen state, cursor movement, pages and scrolling.
 
 #include "game/PortMenu.h"
+#include "game/PortConfig.h"
+#include "game/j.h"
 #include "game/n.h"
+#include "game/s.h"
 #include "runtime/bridge/PortOptions.h"
 #include "runtime/lang/String.h"
+#include "runtime/lcdui/Graphics.h"
+#include "runtime/lcdui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,7 @@ constexpr int32_t mainMenu = 5, pauseMenu = 7;
 class PortMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        s::clinit();
         n::clinit();
         PortMenu::clinit();
         PortMenu::enabled = true;
@@ -238,6 +244,167 @@ TEST_F(PortMenuTest, ScrollingKeepsTheCursorInsideTwelveVisibleRows) {
         EXPECT_EQ(PortMenu::cursor, c.wantCursor) << c.rows << " " << c.cursor;
         EXPECT_EQ(PortMenu::firstRow, c.wantFirstRow) << c.rows << " " << c.cursor;
     }
+}
+
+// Paints of the menu on a canvas that records its texts instead of drawing glyphs. The heading
+// font is 30 pixels high and the body font 20, so rows are 30 apart.
+class NoMidlet final : public MIDlet {
+public:
+    void startApp() override {}
+    void destroyApp(bool) override {}
+    void pauseApp() override {}
+};
+
+struct DrawnText {
+    std::string text;
+    int32_t x, y, anchor;
+    bool heading;
+    bool operator==(const DrawnText&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawnText& d) {
+    return out << '"' << d.text << "\" " << d.x << ',' << d.y << " anchor " << d.anchor
+               << (d.heading ? " heading" : " body");
+}
+
+class RecordingCanvas final : public n {
+public:
+    RecordingCanvas() : n(make<NoMidlet>()) {}
+
+    void a(Ref<Graphics>, Ref<String> text, int32_t x, int32_t y, int32_t anchor) override {
+        drawn.push_back({toUtf8(text), x, y, anchor, heading});
+    }
+    void a(Arr<Ref<j2me::j>> glyphs) override { heading = glyphs == n::headingFont.get(); }
+    int32_t a_i() override { return heading ? 30 : 20; }
+
+    std::vector<DrawnText> drawn;
+    bool heading = false;
+};
+
+constexpr int32_t centre = Graphics::HCENTER | Graphics::BASELINE;
+constexpr int32_t leftBottom = Graphics::LEFT | Graphics::BOTTOM;
+constexpr int32_t rightBottom = Graphics::RIGHT | Graphics::BOTTOM;
+
+// Four blank glyphs: enough for the canvas base to take the table as an unpacked font when the
+// soft-key bar selects it directly.
+Arr<Ref<j2me::j>> glyphTable() {
+    Arr<Ref<j2me::j>> glyphs = newArray<Ref<j2me::j>>(4);
+    for (Ref<j2me::j>& glyph : *glyphs.get()) {
+        glyph = make<j2me::j>();
+    }
+    return glyphs;
+}
+
+class PortMenuPaintTest : public PortMenuTest {
+protected:
+    void SetUp() override {
+        PortMenuTest::SetUp();
+        n::headingFont = glyphTable();
+        n::bodyFont = glyphTable();
+        useWidth(800);
+        canvas = make<RecordingCanvas>();
+        screen = Image::createImage(1120, 480);
+    }
+
+    void useWidth(int32_t width) {
+        PortConfig::portWidth = width;
+        n::layout(width, 480);
+    }
+
+    std::vector<DrawnText> paint() {
+        canvas->drawn.clear();
+        PortMenu::paint(canvas, screen->getGraphics());
+        return canvas->drawn;
+    }
+
+    // The soft-key bar's white top edge, one pixel left of its right end.
+    uint32_t softKeyEdge(int32_t width) {
+        return screen->pixels[static_cast<std::size_t>(462 * 1120 + width - 2)];
+    }
+
+    Ref<RecordingCanvas> canvas;
+    Ref<Image> screen;
+};
+
+TEST_F(PortMenuPaintTest, PageListShowsEveryPageWithTheCursorMarked) {
+    openFrom(mainMenu);
+    tick(down);
+    // Heading at F + 24; rows from F + N + 76 every N + 10, in the heading font.
+    std::vector<DrawnText> expected = {
+        {"PC options", 400, 54, centre, true}, {"Display", 400, 126, centre, true},
+        {"< Audio >", 400, 156, centre, true}, {"Keyboard", 400, 186, centre, true},
+        {"Gamepad", 400, 216, centre, true},
+    };
+    EXPECT_EQ(paint(), expected);
+    EXPECT_TRUE(PortMenu::canvas == canvas);
+    EXPECT_EQ(softKeyEdge(800), 0xFFFFFFFFu);
+}
+
+TEST_F(PortMenuPaintTest, PageRowsShowLabelsAndValuesAcrossTheWidth) {
+    useWidth(1120);
+    openFrom(mainMenu);
+    tick(down);
+    tick(fire); // Audio: two rows
+    tick(down);
+    // Rows from F + N + 70; the highlighted row in the heading font.
+    std::vector<DrawnText> expected = {
+        {"Audio", 560, 54, centre, true},        {"P1R0", 140, 120, leftBottom, false},
+        {"VALUE", 980, 120, rightBottom, false}, {"P1R1", 140, 150, leftBottom, true},
+        {"VALUE", 980, 150, rightBottom, true},
+    };
+    EXPECT_EQ(paint(), expected);
+    EXPECT_FALSE(canvas->heading);
+    EXPECT_EQ(softKeyEdge(1120), 0xFFFFFFFFu);
+}
+
+TEST_F(PortMenuPaintTest, ThirteenRowsScrollWithMarkers) {
+    openFrom(mainMenu);
+    tick(down);
+    tick(down);
+    tick(fire); // Keyboard: 13 rows
+
+    auto rowsAndMarkers = [](const std::vector<DrawnText>& drawn) {
+        std::vector<std::string> texts;
+        for (const DrawnText& d : drawn) {
+            if (d.text == "...") {
+                texts.push_back("... at " + std::to_string(d.y));
+            } else if (d.anchor == leftBottom) {
+                texts.push_back(d.text);
+            }
+        }
+        return texts;
+    };
+    std::vector<std::string> top = {"P2R0", "P2R1", "P2R2", "P2R3", "P2R4",  "P2R5",
+                                    "P2R6", "P2R7", "P2R8", "P2R9", "P2R10", "P2R11"};
+    top.push_back("... at " + std::to_string(30 + 13 * 20 + 190));
+    EXPECT_EQ(rowsAndMarkers(paint()), top);
+    EXPECT_EQ(PortMenu::firstRow, 0);
+
+    tick(up); // wraps to row 12
+    std::vector<std::string> bottom = {"P2R1", "P2R2", "P2R3", "P2R4",  "P2R5",  "P2R6",
+                                       "P2R7", "P2R8", "P2R9", "P2R10", "P2R11", "P2R12"};
+    bottom.push_back("... at 90");
+    // The top marker is drawn after the rows.
+    std::vector<std::string> got = rowsAndMarkers(paint());
+    EXPECT_EQ(PortMenu::firstRow, 1);
+    EXPECT_EQ(got, bottom);
+}
+
+TEST_F(PortMenuPaintTest, WaitingCaptureHidesTheSoftKeys) {
+    openFrom(mainMenu);
+    tick(fire);
+    options.capture = true;
+    paint();
+    EXPECT_NE(softKeyEdge(800), 0xFFFFFFFFu);
+}
+
+TEST_F(PortMenuPaintTest, CloseAsksTheRememberedCanvasForAFullRepaint) {
+    openFrom(pauseMenu);
+    paint();
+    canvas->q_z = false;
+    tick(back);
+    EXPECT_EQ(n::screen, pauseMenu);
+    EXPECT_TRUE(canvas->q_z);
 }
 
 } // namespace
