@@ -1,0 +1,40 @@
+#include "game/GameMIDletVEYRA.h"
+
+#include "game/n.h"
+#include "runtime/lang/Trace.h"
+
+namespace j2me {
+
+GameMIDletVEYRA::GameMIDletVEYRA() = default;
+GameMIDletVEYRA::~GameMIDletVEYRA() = default;
+
+// The MIDlet class has no static fields.
+void GameMIDletVEYRA::digestStatics(DigestContext&) {}
+void GameMIDletVEYRA::digestStaticObjects(DigestContext&) {}
+
+void GameMIDletVEYRA::digest(DigestContext& d) {
+    d.add("a", a);
+}
+
+void GameMIDletVEYRA::startApp() {
+    trace("GameMIDletVEYRA.startApp()V");
+    if (!a) {
+        Ref<MIDlet> self = Ref<MIDlet>::retain(this);
+        a = make<n>(self);
+        Display::getDisplay(self)->setCurrent(a);
+    } else {
+        a->showNotify();
+    }
+}
+
+void GameMIDletVEYRA::pauseApp() {
+    trace("GameMIDletVEYRA.pauseApp()V");
+    a->hideNotify();
+}
+
+void GameMIDletVEYRA::destroyApp(bool) {
+    trace("GameMIDletVEYRA.destroyApp(Z)V");
+    a->l(3);
+}
+
+} // namespace j2me
