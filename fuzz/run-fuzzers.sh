@@ -9,7 +9,7 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file} "$artifacts"
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,game_data} "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
 cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
@@ -26,11 +26,16 @@ printf '0 + -5\n3 x -5\n-1 + 49\n9223372036854775807 + 42\n' > "$corpus/autoplay
 # A store holding records 1 and 2, the next id 3: magic, version, next id, count, then id, length, bytes.
 printf 'PRMS\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x02hi\x00\x00\x00\x02\x00\x00\x00\x00' \
     > "$corpus/store_file/seed.prms"
+# A text table of two entries ("Hi", "%U\xc3\xa9"), then a level stream with a 2 x 1 tile layer.
+printf '\x00\x02\x00\x02Hi\x00\x04%%U\xc3\xa9' > "$corpus/game_data/texts.bin"
+printf '\x00\x40\x10\x00\x00\x00\x80\x04\x00\x20\x01\x00\x00\x20\x00\x10\x00\x00\x00' > "$corpus/game_data/level.bin"
 
-for name in zip inflate png midi settings autoplay store_file; do
+for name in zip inflate png midi settings autoplay store_file game_data; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096
+    # A level stream's tile layer can ask for 4095 x 4095 cells; short inputs keep runs fast.
+    [ "$name" = game_data ] && max_len=4096
     echo "== fuzz_$name for ${seconds}s"
     log=$build/fuzz/fuzz_$name.log
     if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \

@@ -6,6 +6,7 @@
 #include "game/h.h"
 #include "game/j.h"
 #include "game/l.h"
+#include "game/n.h"
 #include "game/o.h"
 #include "game/p.h"
 #include "game/r.h"
@@ -37,6 +38,7 @@ constexpr std::array gameClasses{
     classDigest<h>("h"),
     classDigest<j>("j"),
     classDigest<l>("l"),
+    classDigest<n>("n"),
     classDigest<o>("o"),
     classDigest<p>("p"),
     classDigest<r>("r"),

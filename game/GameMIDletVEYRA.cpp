@@ -1,21 +1,7 @@
 #include "game/GameMIDletVEYRA.h"
 
-#include "runtime/lang/Trace.h"
-
-#if __has_include("game/n.h")
 #include "game/n.h"
-#define VP_HAVE_GAME_CANVAS 1
-#else
-namespace j2me {
-// FIXME: stands in for the game canvas until its class is merged.
-class n final : public Object {
-public:
-    void showNotify() {}
-    void hideNotify() {}
-    void l(int32_t) {}
-};
-} // namespace j2me
-#endif
+#include "runtime/lang/Trace.h"
 
 namespace j2me {
 
@@ -33,11 +19,9 @@ void GameMIDletVEYRA::digest(DigestContext& d) {
 void GameMIDletVEYRA::startApp() {
     trace("GameMIDletVEYRA.startApp()V");
     if (!a) {
-#ifdef VP_HAVE_GAME_CANVAS
         Ref<MIDlet> self = Ref<MIDlet>::retain(this);
         a = make<n>(self);
         Display::getDisplay(self)->setCurrent(a);
-#endif
     } else {
         a->showNotify();
     }

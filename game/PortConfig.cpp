@@ -3,11 +3,8 @@
 #include "runtime/lang/Trace.h"
 #include "runtime/lcdui/Recording.h"
 
-#include "game/o.h"
-#if __has_include("game/n.h")
 #include "game/n.h"
-#define VP_HAVE_GAME_CANVAS 1
-#endif
+#include "game/o.h"
 
 namespace j2me {
 
@@ -61,9 +58,7 @@ void PortConfig::tiles(Ref<Image> image, int32_t stepX, int32_t stepY, int32_t s
 
 void PortConfig::widthChanged() {
     trace("PortConfig.widthChanged()V");
-#ifdef VP_HAVE_GAME_CANVAS
     n::layout(portWidth, 480);
-#endif
 }
 
 } // namespace j2me
