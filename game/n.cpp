@@ -1206,6 +1206,8 @@ void n::paintSplash(Ref<Graphics> g) {
         }
         g->drawImage(brandImage.get(), halfW, halfH, anchorCentre);
     } else if (titleAnimation) {
+        titleAnimation->c_v(halfW);
+        titleAnimation->d_v(halfH);
         titleAnimation->a(g);
     }
 }
@@ -1449,9 +1451,7 @@ void n::digestStatics(DigestContext& d) {
     d.add("portrait", portrait);
     d.add("lastWidth", lastWidth);
     d.add("lastHeight", lastHeight);
-    d.add("textScroll", textScroll);
     d.add("introTime", introTime);
-    d.add("brandDropped", brandDropped);
     d.add("headingFont", headingFont.get());
     d.add("bodyFont", bodyFont.get());
     d.add("levelDirectory", levelDirectory.get());

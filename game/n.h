@@ -266,9 +266,7 @@ public:
     static inline bool portrait;
     static inline int32_t lastWidth;
     static inline int32_t lastHeight;
-    static inline int32_t textScroll;
     static inline int32_t introTime;
-    static inline bool brandDropped;
 
     // Resources loaded at start.
     static inline Static<Arr<Ref<j2me::j>>> headingFont;

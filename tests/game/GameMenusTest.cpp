@@ -3,11 +3,15 @@
 #include "game/n.h"
 #include "game/t.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/lang/Trace.h"
 #include "tests/game/GameRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace veyratest {
 namespace {
@@ -250,6 +254,43 @@ TEST_F(GameMenus, HidingPausesPlayAndShowingRestartsTheMenuMusic) {
     j2me::pauseGame();
     rig.tick(5);
     EXPECT_EQ(rig.screen(), screenPause);
+}
+
+// The method trace of one menu tick: the tick, its input flags, the menu step and the paint.
+TEST_F(GameMenus, MenuTickWritesItsTraceLinesInCallOrder) {
+    startAtMainMenu();
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    j2me::deliverKeyPressed(keyRight);
+    j2me::setTraceStream(file);
+    rig.tick();
+    j2me::setTraceStream(nullptr);
+    j2me::deliverKeyReleased(keyRight);
+    std::rewind(file);
+    std::vector<std::string> lines;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        lines.emplace_back(line);
+    }
+    std::fclose(file);
+    const char* expected[] = {
+        "n.e()V\n",
+        "n.f()V\n",
+        "n.p()V\n",
+        "n.a(ZIZ)I\n",
+        "n.o(I)V\n",
+        "n.a(Ljavax/microedition/lcdui/Graphics;)V\n",
+        "PortConfig.beginFrame()V\n",
+        "n.a(Ljavax/microedition/lcdui/Graphics;III)V\n",
+        "PortMenu.label(ILjava/lang/String;)Ljava/lang/String;\n",
+        "n.d(Ljavax/microedition/lcdui/Graphics;)V\n",
+    };
+    auto at = lines.begin();
+    for (const char* wanted : expected) {
+        at = std::find(at, lines.end(), wanted);
+        ASSERT_NE(at, lines.end()) << "missing or out of order: " << wanted;
+    }
+    EXPECT_EQ(n::menuCursor, 1);
 }
 
 } // namespace
