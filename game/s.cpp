@@ -546,7 +546,7 @@ void s::paint(Ref<Graphics> g) {
                 }
                 g->fillRect(0, 480 - borderHeight, 800, borderHeight);
             }
-            int32_t borderWidth = iushr(801 - k_i, 1);
+            int32_t borderWidth = (801 - k_i) >> 1;
             if (borderWidth != 0) {
                 if (m_i > 0) {
                     g->fillRect(0, n_i, m_i, l_i);

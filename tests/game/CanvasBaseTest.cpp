@@ -705,6 +705,7 @@ TEST_F(CanvasBase, TracedMethodsWriteTheirSignatures) {
     make<l>(traced)->b();
     PortConfig::width();
     setTraceStream(nullptr);
+    traced->a_Ll = nullptr; // the canvas and its sound manager hold each other
     EXPECT_EQ(readTrace(file),
               "s.e(II)V\n"
               "s.a_z(B)Z\n"

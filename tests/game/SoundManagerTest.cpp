@@ -33,6 +33,8 @@ protected:
         sound = make<l>(canvas);
     }
     void TearDown() override {
+        // The canvas and its sound manager hold each other, as in the game; the test lets go.
+        canvas->a_Ll = nullptr;
         setSoundOutput(nullptr);
         resourceTable().clear();
     }
