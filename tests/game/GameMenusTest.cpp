@@ -231,5 +231,26 @@ TEST_F(GameMenus, PcOptionsItemOpensTheOptionsScreenAndBackRestoresTheMenu) {
     EXPECT_EQ(n::rightSoftLabel, right);
 }
 
+TEST_F(GameMenus, HidingPausesPlayAndShowingRestartsTheMenuMusic) {
+    startAtMainMenu();
+    ASSERT_TRUE(rig.sound.musicPlaying);
+    j2me::pauseGame();
+    rig.tick(5);
+    EXPECT_FALSE(rig.sound.musicPlaying);
+    j2me::resumeGame();
+    rig.tick(60); // the game waits 750 ms after being shown again
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_TRUE(rig.sound.musicPlaying);
+
+    rig.tap(keyFire);
+    rig.tap(keyFire);
+    ASSERT_TRUE(rig.runUntil(screenIntro, 40));
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenPlay);
+    j2me::pauseGame();
+    rig.tick(5);
+    EXPECT_EQ(rig.screen(), screenPause);
+}
+
 } // namespace
 } // namespace veyratest

@@ -190,9 +190,14 @@ TEST_F(ResourcePalettes, SwappingTwiceRestoresBothArrays) {
     r::a(bytes, 0, palette);
     EXPECT_EQ(plainBytes(bytes), png);
     EXPECT_EQ(plainBytes(palette), datakit::paletteChunkData(other));
-    // A null palette leaves the picture alone.
+    // A null palette leaves the picture alone, and so does a picture without a palette.
     r::a(bytes, 0, nullptr);
     EXPECT_EQ(plainBytes(bytes), png);
+    Arr<int8_t> rgb = r::b(12 << 10 | 3);
+    std::vector<uint8_t> rgbBefore = plainBytes(rgb);
+    r::a(rgb, 0, palette);
+    EXPECT_EQ(plainBytes(rgb), rgbBefore);
+    EXPECT_EQ(plainBytes(palette), datakit::paletteChunkData(other));
 }
 
 TEST_F(ResourcePalettes, ImagesTakeTheSwappedPaletteAndThePackKeepsItsOwn) {
