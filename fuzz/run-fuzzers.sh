@@ -9,7 +9,7 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,game_data} "$artifacts"
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,game_data,animation_bank,resource_pack} "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
 cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
@@ -29,8 +29,14 @@ printf 'PRMS\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x02
 # A text table of two entries ("Hi", "%U\xc3\xa9"), then a level stream with a 2 x 1 tile layer.
 printf '\x00\x02\x00\x02Hi\x00\x04%%U\xc3\xa9' > "$corpus/game_data/texts.bin"
 printf '\x00\x40\x10\x00\x00\x00\x80\x04\x00\x20\x01\x00\x00\x20\x00\x10\x00\x00\x00' > "$corpus/game_data/level.bin"
+# A bank: one animation of two steps moving 5 pixels, one frame of one part and one box, 100 ms.
+printf '\x00\x00\x01\x02\x01\x00\x00\x00\x00\x00\x05\x00\x00\x00\x01\x01\x00\x00\x00\x00\x01\x00\x00\x04\x04\x01\x00\x01\x64' \
+    > "$corpus/animation_bank/seed.bank"
+# A pack of one frame table (no groups, two frames) over sheet 0, 2-byte sizes.
+printf '\x00\x00\x01\x00\x09\x00\x00\x00\x00\x09\x00\x00\x00\x00\x04\x00\x07\x00\x02' \
+    > "$corpus/resource_pack/seed.pack"
 
-for name in zip inflate png midi settings autoplay store_file game_data; do
+for name in zip inflate png midi settings autoplay store_file game_data animation_bank resource_pack; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096

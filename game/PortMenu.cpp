@@ -135,7 +135,7 @@ void PortMenu::close() {
     trace("PortMenu.close()V");
     portOptions().commit();
     n::portState(savedState);
-    // Nothing has painted the menu yet when it closes on the tick that opened it.
+    // A menu that was never painted has no canvas to ask.
     if (canvas) {
         Ref<s> base = canvas.get();
         base->n();

@@ -321,16 +321,16 @@ void n::e() {
     dtWorld = dt;
     l();
     f();
+    if (screen == PortMenu::menuState) {
+        PortMenu::update();
+        return;
+    }
     if (saveFailed) {
         saveFailed = false;
         f(stateSaveFailed, 0);
         return;
     }
     runFade();
-    if (screen == PortMenu::menuState) {
-        PortMenu::update();
-        return;
-    }
     switch (screen) {
     case stateStart:
         g();

@@ -5,6 +5,7 @@
 #include "runtime/lang/Class.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/String.h"
+#include "runtime/lang/System.h"
 #include "runtime/lang/Trace.h"
 
 namespace j2me {
@@ -75,6 +76,16 @@ void requireBytes(const Ref<DataInputStream>& in, int32_t length) {
     }
 }
 
+// The checks of the array copy out of the pack, made ahead of it.
+void requireSlice(const Arr<int8_t>& data, int32_t offset, int32_t size) {
+    if (!data) {
+        throwNullPointer();
+    }
+    if (offset < 0 || int64_t{offset} + size > data->length) {
+        throwArrayIndex(size, data->length);
+    }
+}
+
 } // namespace
 
 void r::clinit() {
@@ -137,7 +148,10 @@ void r::a(Arr<int8_t> bytes, int32_t pos, Arr<int8_t> palette) {
         return;
     }
     try {
-        a_i(a(bytes, pos, bytes->length - pos));
+        if (a_i(a(bytes, pos, bytes->length - pos)) < 0) {
+            // A picture without a palette has nothing to exchange; its IEND must stay intact.
+            return;
+        }
         int32_t at = pos + paletteOffset;
         for (int32_t k = 0; k < palette->length; ++k) {
             int8_t kept = bytes[at + k];
@@ -189,12 +203,15 @@ Arr<int8_t> r::b(int32_t id) {
     a_v(id);
     int32_t index = id & 1023;
     int32_t size = entrySizes[index];
-    Arr<int8_t> copy = newArray<int8_t>(size);
     int32_t offset = a_i(index);
     Arr<int8_t> data = packData;
-    for (int32_t k = 0; k < size; ++k) {
-        copy[k] = data[offset + k];
+    if (size >= 0) {
+        // The copy would fail on a missing or short pack; it fails before a damaged size can make
+        // the new array huge.
+        requireSlice(data, offset, size);
     }
+    Arr<int8_t> copy = newArray<int8_t>(size);
+    System::arraycopy(data, offset, copy, 0, size);
     return copy;
 }
 

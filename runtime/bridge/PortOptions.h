@@ -2,7 +2,7 @@
 // The host's side of the game's PC options menu: four pages (Display, Audio, Keyboard, Gamepad) of
 // labelled rows with their current values. The desktop program installs its settings behind this;
 // without a host that offers options (the replay checker), the menu sees no rows and no capture.
-// Texts are 8-bit (UTF-8); the menu turns them into Java strings byte by byte.
+// Texts are UTF-8; the menu decodes them into Java strings (a stray byte stands for itself).
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "tests/game/GameRig.h"
 
 #include "game/Game.h"
+#include "game/GameDigest.h"
 #include "game/n.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/io/Resources.h"
@@ -108,6 +109,56 @@ uint32_t GameRig::pixel(int32_t x, int32_t y) const {
 
 int32_t GameRig::pictureWidth() const {
     return j2me::currentPicture().width;
+}
+
+} // namespace veyratest
+
+namespace veyratest {
+
+namespace {
+
+struct ScriptedKey {
+    int32_t tick;
+    int32_t code;
+    bool press;
+};
+
+// Presses land in different screens: a splash screen, the language screen, the question, the
+// main menu, a sub-menu, the level list, loading, the intro, play and the pause menu.
+constexpr ScriptedKey digestScript[] = {
+    {40, keyFire, true},       {41, keyFire, false},       {200, keyUp, true},
+    {203, keyUp, false},       {360, keyRight, true},      {361, keyRight, false},
+    {370, keyFire, true},      {371, keyFire, false},      {420, keyLeftSoft, true},
+    {421, keyLeftSoft, false}, {440, keyRight, true},      {441, keyRight, false},
+    {450, keyFire, true},      {451, keyFire, false},      {460, keyFire, true},
+    {461, keyFire, false},     {470, keyRightSoft, true},  {471, keyRightSoft, false},
+    {480, keyFire, true},      {481, keyFire, false},      {482, keyFire, true},
+    {483, keyFire, false},     {540, keyRightSoft, true},  {541, keyRightSoft, false},
+    {560, keyRightSoft, true}, {561, keyRightSoft, false}, {570, keyDown, true},
+    {580, keyDown, false},
+};
+
+constexpr int32_t digestScriptTicks = 600;
+
+} // namespace
+
+std::vector<uint64_t> runDigestScript() {
+    GameRig rig;
+    rig.start();
+    std::vector<uint64_t> digests;
+    std::size_t next = 0;
+    for (int32_t tick = 0; tick < digestScriptTicks; ++tick) {
+        for (; next < std::size(digestScript) && digestScript[next].tick == tick; ++next) {
+            if (digestScript[next].press) {
+                j2me::deliverKeyPressed(digestScript[next].code);
+            } else {
+                j2me::deliverKeyReleased(digestScript[next].code);
+            }
+        }
+        rig.tick();
+        digests.push_back(j2me::takeGameDigest(nullptr));
+    }
+    return digests;
 }
 
 } // namespace veyratest

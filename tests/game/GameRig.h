@@ -6,7 +6,9 @@
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace veyratest {
@@ -61,5 +63,13 @@ public:
     j2me::MemoryStoreFiles stores;
     j2me::PlayingFlagOutput sound;
 };
+
+} // namespace veyratest
+
+namespace veyratest {
+
+// A first run driven by a fixed key script through the splash screens, the language screen, the
+// sound question and the menus; the game digest after every tick.
+std::vector<uint64_t> runDigestScript();
 
 } // namespace veyratest

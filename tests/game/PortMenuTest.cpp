@@ -33,11 +33,12 @@ public:
     std::string itemLabel(int32_t page, int32_t item) const override {
         return "P" + std::to_string(page) + "R" + std::to_string(item);
     }
-    std::string itemValue(int32_t, int32_t) const override { return "VALUE"; }
+    std::string itemValue(int32_t, int32_t) const override { return value; }
     void change(int32_t page, int32_t item, int32_t dir) override { changes.emplace_back(page, item, dir); }
     void commit() override { ++commits; }
 
     bool capture = false;
+    std::string value = "VALUE";
     std::vector<std::tuple<int32_t, int32_t, int32_t>> changes;
     int commits = 0;
 };
@@ -405,6 +406,35 @@ TEST_F(PortMenuPaintTest, CloseAsksTheRememberedCanvasForAFullRepaint) {
     tick(back);
     EXPECT_EQ(n::screen, pauseMenu);
     EXPECT_TRUE(canvas->q_z);
+}
+
+TEST_F(PortMenuPaintTest, HostTextsAreReadAsUtf8KeepingStrayBytes) {
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::u16string shown;
+    } cases[] = {
+        {"ascii", "SPACE", u"SPACE"},
+        {"two and three bytes", "\xC3\x9C \xE2\x82\xAC", u"\u00DC \u20AC"},
+        {"four bytes become a surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"a stray continuation byte stands for itself",
+         "a\x80"
+         "b",
+         u"a\u0080b"},
+        {"a cut sequence keeps its bytes", "x\xE2\x82", u"x\u00E2\u0082"},
+        {"an overlong form is not decoded", "\xC0\xAF", u"\u00C0\u00AF"},
+        {"an encoded surrogate is not decoded", "\xED\xA0\x80", u"\u00ED\u00A0\u0080"},
+    };
+    openFrom(mainMenu);
+    tick(down);
+    tick(fire); // Audio
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.value = c.utf8;
+        std::vector<DrawnText> drawn = paint();
+        ASSERT_GE(drawn.size(), 3u);
+        EXPECT_EQ(drawn[2].text, toUtf8(c.shown));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // except 'W' (20), lines are 12 pixels high, and every text the box draws is recorded.
 
 #include "game/t.h"
+#include "game/j.h"
 #include "game/s.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/String.h"
@@ -201,6 +202,46 @@ TEST_F(TextBoxTest, DigestListsFieldsInOrder) {
     EXPECT_EQ(lines[5],
               "x.breakChars=" + std::to_string(DigestContext::arrayHash(box->breakChars)) + " [32,64,45,95]");
     EXPECT_EQ(lines[4].substr(lines[4].find(' ')), " [0,2]");
+}
+
+// The same layout through the canvas base's own bitmap-font metrics: 'a' and 'b' advance 10, '-'
+// 4, and a character without glyph the font's missing-character advance of 7; the height is 12.
+class BitmapFontCanvas final : public s {
+public:
+    BitmapFontCanvas() : s(make<NoMidlet>()) {}
+    void frameUpdate() override {}
+    void drawGame(Ref<Graphics>) override {}
+};
+
+Ref<j2me::j> glyph(char16_t code, int16_t advance, int16_t metric) {
+    Ref<j2me::j> g = make<j2me::j>();
+    g->e = static_cast<int16_t>(code);
+    g->g = advance;
+    g->h = metric;
+    return g;
+}
+
+TEST(TextBoxFontTest, MeasuresWithTheCanvasBitmapFont) {
+    s::clinit();
+    Ref<BitmapFontCanvas> canvas = make<BitmapFontCanvas>();
+    Arr<Ref<j2me::j>> font = newArray<Ref<j2me::j>>(4);
+    // Elements 0..2 also carry the height, the baseline and the missing-character advance.
+    font[0] = glyph(u'a', 10, 12);
+    font[1] = glyph(u'b', 10, 10);
+    font[2] = glyph(u' ', 5, 7);
+    font[3] = glyph(u'-', 4, 0);
+    canvas->a(font);
+    Ref<t> box = make<t>(canvas);
+
+    EXPECT_EQ(box->a(javaText(u"ab ab"), 30), 2);
+    EXPECT_EQ(linesOf(*box), (std::vector<std::string>{"ab", "ab"}));
+    EXPECT_EQ(box->b(), 12);
+    // 10 + 7 + 10 = 27 fits, the second '?' reaches 34.
+    EXPECT_EQ(box->a(javaText(u"a?a?a"), 30), 2);
+    EXPECT_EQ(linesOf(*box), (std::vector<std::string>{"a?a", "?a"}));
+    // 10 + 10 + 4 = 24 fits; the 'a' after the hyphen overflows.
+    box->a(javaText(u"ab-ab"), 24);
+    EXPECT_EQ(linesOf(*box), (std::vector<std::string>{"ab-", "ab"}));
 }
 
 } // namespace
