@@ -11,6 +11,19 @@ public:
     FuzzCanvas() : s(nullptr) {}
     void frameUpdate() override {}
     void drawGame(j2me::Ref<j2me::Graphics>) override {}
+    // A stream may ask for 4095 x 4095 cells; the fuzzer stops it early to keep its pace.
+    void b(int32_t, int32_t, int32_t) override { countCallback(); }
+    void c(int32_t, int32_t, int32_t) override { countCallback(); }
+    using s::b;
+    using s::c;
+
+private:
+    void countCallback() {
+        if (++callbacks > 50000) {
+            j2me::raise("java.lang.RuntimeException", "enough");
+        }
+    }
+    int callbacks = 0;
 };
 } // namespace
 

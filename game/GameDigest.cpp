@@ -11,6 +11,7 @@
 #include "game/p.h"
 #include "game/r.h"
 #include "game/s.h"
+#include "game/t.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Digest.h"
 
@@ -43,6 +44,7 @@ constexpr std::array gameClasses{
     classDigest<p>("p"),
     classDigest<r>("r"),
     classDigest<s>("s"),
+    classDigest<t>("t"),
 };
 
 // The game canvas is digested with class n's statics, under n's prefix.
