@@ -161,6 +161,11 @@ void ReplayRun::runTick(int32_t tick) {
     }
 }
 
+void ReplayRun::setVerification(bool on) {
+    options_.verify = on;
+    j2me::configurePort(options_.width, on || options_.interpolation, options_.optionsMenu);
+}
+
 void ReplayRun::deliverScriptEntries(int32_t tick) {
     auto [first, last] = script_.equal_range(tick);
     for (auto entry = first; entry != last; ++entry) {

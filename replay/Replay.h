@@ -53,6 +53,10 @@ public:
     // The summary and the save; the exit code.
     int finish();
 
+    // Switches the alpha-1 check (and the recording it needs) on or off between two ticks, so that
+    // one started game can be measured both ways.
+    void setVerification(bool on);
+
     const ReplayCounters& counters() const { return counters_; }
     HeadlessHost& host() { return *host_; }
 

@@ -31,11 +31,35 @@ TEST(ReplayCommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(ReplayCommandLine, ReadsEveryOption) {
-    CommandLineResult result =
-        parse({"--data", "d", "--ticks", "7", "--seed", "-9000000000", "--script", "s.txt", "--trace", "t.txt",
-               "--width", "854", "--dump", "3", "dump.txt", "--calls", "4", "calls.txt", "--save-in", "in",
-               "--save-out", "out", "--describe", "--trace-throws", "2", "--quiet", "--font-metrics", "fm.txt",
-               "--options-menu"});
+    CommandLineResult result = parse({"--data",
+                                      "d",
+                                      "--ticks",
+                                      "7",
+                                      "--seed",
+                                      "-9000000000",
+                                      "--script",
+                                      "s.txt",
+                                      "--trace",
+                                      "t.txt",
+                                      "--width",
+                                      "854",
+                                      "--dump",
+                                      "3",
+                                      "dump.txt",
+                                      "--calls",
+                                      "4",
+                                      "calls.txt",
+                                      "--save-in",
+                                      "in",
+                                      "--save-out",
+                                      "out",
+                                      "--describe",
+                                      "--trace-throws",
+                                      "2",
+                                      "--quiet",
+                                      "--font-metrics",
+                                      "fm.txt",
+                                      "--options-menu"});
     ASSERT_TRUE(result.ok) << result.error;
     const ReplayOptions& o = result.options;
     EXPECT_EQ(o.dataFolder, "d");
@@ -57,9 +81,9 @@ TEST(ReplayCommandLine, ReadsEveryOption) {
 }
 
 TEST(ReplayCommandLine, VerificationAndMidShotsTurnInterpolationOn) {
-    for (std::vector<std::string> arguments : {std::vector<std::string>{"--interpolation"},
-                                               std::vector<std::string>{"--verify-replay"},
-                                               std::vector<std::string>{"--mid-shot", "5", "m.ppm"}}) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--interpolation"}, std::vector<std::string>{"--verify-replay"},
+          std::vector<std::string>{"--mid-shot", "5", "m.ppm"}}) {
         CommandLineResult result = parse(arguments);
         ASSERT_TRUE(result.ok);
         EXPECT_TRUE(result.options.interpolation) << arguments[0];
@@ -68,8 +92,8 @@ TEST(ReplayCommandLine, VerificationAndMidShotsTurnInterpolationOn) {
 }
 
 TEST(ReplayCommandLine, ShotsOfOneTickKeepTheirOrder) {
-    CommandLineResult result =
-        parse({"--shot", "10", "b.ppm", "--shot", "2", "x.ppm", "--shot", "10", "a.ppm", "--mid-shot", "10", "m.ppm"});
+    CommandLineResult result = parse({"--shot", "10", "b.ppm", "--shot", "2", "x.ppm", "--shot", "10",
+                                      "a.ppm", "--mid-shot", "10", "m.ppm"});
     ASSERT_TRUE(result.ok);
     auto [first, last] = result.options.shots.equal_range(10);
     std::vector<std::string> files;
@@ -111,9 +135,17 @@ TEST(ReplayCommandLine, NumbersReadLikeAtoiHeldToTheirRange) {
         int32_t value;
     };
     const Case cases[] = {
-        {"42", 42},        {"  -7", -7},       {"+3", 3},   {"12abc", 12}, {"abc", 0}, {"", 0},
-        {"- 5", 0},        {"2147483647", 2147483647},      {"2147483648", 2147483647},
-        {"-2147483648", -2147483647 - 1},  {"-99999999999", -2147483647 - 1},
+        {"42", 42},
+        {"  -7", -7},
+        {"+3", 3},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"- 5", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseInt32(c.text), c.value) << c.text;
@@ -123,13 +155,15 @@ TEST(ReplayCommandLine, NumbersReadLikeAtoiHeldToTheirRange) {
 }
 
 InputScript script(const std::string& text) {
-    return readInputScript(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return readInputScript(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::vector<std::string> entries(const InputScript& s) {
     std::vector<std::string> out;
     for (const auto& [tick, entry] : s) {
-        out.push_back(std::to_string(tick) + (entry.press ? " press " : " release ") + std::to_string(entry.code));
+        out.push_back(std::to_string(tick) + (entry.press ? " press " : " release ") +
+                      std::to_string(entry.code));
     }
     return out;
 }

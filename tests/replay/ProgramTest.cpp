@@ -62,13 +62,14 @@ TEST_F(ReplayProgram, WritesMismatchPicturesInTheWorkingDirectory) {
 TEST_F(ReplayProgram, TwoRunsWriteByteIdenticalFiles) {
     const std::string script = "0 + -4\n3 + -5\n5 - -4\n6 + 49\n8 + 51\n";
     const std::string arguments =
-        "--width 160 --ticks 12 --script ../script.txt --trace trace.txt --dump 6 dump.txt --calls 5 calls.txt "
+        "--width 160 --ticks 12 --script ../script.txt --trace trace.txt --dump 6 dump.txt --calls 5 "
+        "calls.txt "
         "--shot 4 shot.ppm --mid-shot 6 mid.ppm --verify-replay --describe --trace-throws 1";
     std::ofstream(folder / "script.txt") << script;
     EXPECT_EQ(runIn(folder / "first", arguments), 1);
     EXPECT_EQ(runIn(folder / "second", arguments), 1);
-    for (const char* name : {"trace.txt", "dump.txt", "calls.txt", "shot.ppm", "mid.ppm", "replay-mismatch-8.ppm",
-                             "stdout.txt"}) {
+    for (const char* name : {"trace.txt", "dump.txt", "calls.txt", "shot.ppm", "mid.ppm",
+                             "replay-mismatch-8.ppm", "stdout.txt"}) {
         const std::string first = readText(folder / "first" / name);
         EXPECT_FALSE(first.empty()) << name;
         EXPECT_EQ(first, readText(folder / "second" / name)) << name;

@@ -47,7 +47,8 @@ protected:
             GTEST_SKIP() << "needs a fresh process: run it through ctest or alone with --gtest_filter";
         }
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / (std::string("vp-replay-") + info->test_suite_name() + "-" + info->name());
+        folder = fs::temp_directory_path() /
+                 (std::string("vp-replay-") + info->test_suite_name() + "-" + info->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -85,19 +86,23 @@ TEST_F(ReplayRunTest, ZeroTicksWithoutVerificationEndsQuietly) {
 
 TEST_F(ReplayRunTest, ZeroTicksWithVerificationComparedNothingAndFails) {
     EXPECT_EQ(run({"--ticks", "0", "--verify-replay", "--quiet"}), 1);
-    EXPECT_EQ(console.output, "replay: 0 world ticks reproduced exactly at alpha 1, 0 mismatches, 0 in-between frames\n");
+    EXPECT_EQ(console.output,
+              "replay: 0 world ticks reproduced exactly at alpha 1, 0 mismatches, 0 in-between frames\n");
 }
 
 TEST_F(ReplayRunTest, VerificationSkipsTheFirstPlayPaintsAndPassesACleanRun) {
-    EXPECT_EQ(run({"--ticks", "10", "--verify-replay", "--quiet", "--script", script("0 + -4\n6 - -4\n")}), 0);
+    EXPECT_EQ(run({"--ticks", "10", "--verify-replay", "--quiet", "--script", script("0 + -4\n6 - -4\n")}),
+              0);
     // Play starts at tick 2; its first recorded paint has nothing before it, so ticks 3..9 compare.
-    EXPECT_EQ(console.output, "replay: 7 world ticks reproduced exactly at alpha 1, 0 mismatches, 21 in-between frames\n");
+    EXPECT_EQ(console.output,
+              "replay: 7 world ticks reproduced exactly at alpha 1, 0 mismatches, 21 in-between frames\n");
     EXPECT_EQ(console.errors, "");
 }
 
 TEST_F(ReplayRunTest, ReportsTheFirstThreeMismatchesAndCountsTheRest) {
     EXPECT_EQ(run({"--ticks", "10", "--verify-replay", "--quiet", "--script", script("4 + 51\n")}), 1);
-    EXPECT_EQ(console.output, "replay: 1 world ticks reproduced exactly at alpha 1, 6 mismatches, 21 in-between frames\n");
+    EXPECT_EQ(console.output,
+              "replay: 1 world ticks reproduced exactly at alpha 1, 6 mismatches, 21 in-between frames\n");
     // The block drawn behind the recorder is 3 × 2 pixels at x = 5 + (tick + 1) % 4, y = 10.
     EXPECT_EQ(console.errors, "replay mismatch at tick 4\n  6 pixels differ in (6,10)-(8,11)\n"
                               "replay mismatch at tick 5\n  6 pixels differ in (7,10)-(9,11)\n"
@@ -129,7 +134,8 @@ TEST_F(ReplayRunTest, TwoShotsOfOneTickBothHoldTheTicksOwnPicture) {
 }
 
 TEST_F(ReplayRunTest, TheGameEndingEarlyEndsTheLoopWithoutError) {
-    EXPECT_EQ(run({"--ticks", "50", "--quiet", "--trace", file("trace.txt"), "--script", script("3 + 48\n")}), 0);
+    EXPECT_EQ(run({"--ticks", "50", "--quiet", "--trace", file("trace.txt"), "--script", script("3 + 48\n")}),
+              0);
     std::vector<std::string> lines = splitLines(readText(folder / "trace.txt"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(0, 2), "0 ");
@@ -146,10 +152,12 @@ TEST_F(ReplayRunTest, TraceDumpAndCallsDescribeTheirTicks) {
     EXPECT_TRUE(trace[0].starts_with("0 ") && trace[0].ends_with(" 0")) << trace[0];
     EXPECT_TRUE(trace[2].starts_with("2 ") && trace[2].ends_with(" 6")) << trace[2];
     EXPECT_NE(trace[4].substr(2), trace[5].substr(2));
-    EXPECT_EQ(readText(folder / "dump.txt"), "standin.screen=6\nstandin.ticks=3\nstandin.x=20\nstandin.cameraX=6\n"
-                                             "standin.left=0\nstandin.right=0\nstandin.sound=0\n");
-    EXPECT_EQ(readText(folder / "calls.txt"),
-              "StandIn.keyPressed(I)V\nStandIn.update()Z\nStandIn.paint(Ljavax/microedition/lcdui/Graphics;)V\n");
+    EXPECT_EQ(readText(folder / "dump.txt"),
+              "standin.screen=6\nstandin.ticks=3\nstandin.x=20\nstandin.cameraX=6\n"
+              "standin.left=0\nstandin.right=0\nstandin.sound=0\n");
+    EXPECT_EQ(
+        readText(folder / "calls.txt"),
+        "StandIn.keyPressed(I)V\nStandIn.update()Z\nStandIn.paint(Ljavax/microedition/lcdui/Graphics;)V\n");
 }
 
 TEST_F(ReplayRunTest, DescribePrintsEveryFiftiethTickAndTheLast) {
@@ -159,8 +167,9 @@ TEST_F(ReplayRunTest, DescribePrintsEveryFiftiethTickAndTheLast) {
 
 TEST_F(ReplayRunTest, LogLinesGoToStandardErrorUnlessQuiet) {
     EXPECT_EQ(run({"--ticks", "3", "--script", script("1 + 49\n")}), 0);
-    EXPECT_EQ(console.errors,
-              "[game] stand-in started\n[game] uncaught in keyPressed: java.lang.ArithmeticException: / by zero\n");
+    EXPECT_EQ(
+        console.errors,
+        "[game] stand-in started\n[game] uncaught in keyPressed: java.lang.ArithmeticException: / by zero\n");
 }
 
 TEST_F(ReplayRunTest, QuietSuppressesTheLogLines) {
@@ -169,7 +178,8 @@ TEST_F(ReplayRunTest, QuietSuppressesTheLogLines) {
 }
 
 TEST_F(ReplayRunTest, TracesOnlyTheFirstThrowsWithTheirStack) {
-    EXPECT_EQ(run({"--ticks", "5", "--quiet", "--trace-throws", "2", "--script", script("1 + 49\n2 + 49\n3 + 49\n")}),
+    EXPECT_EQ(run({"--ticks", "5", "--quiet", "--trace-throws", "2", "--script",
+                   script("1 + 49\n2 + 49\n3 + 49\n")}),
               0);
     std::vector<std::string> lines = splitLines(console.errors);
     int throws = 0;
@@ -204,7 +214,8 @@ TEST_F(ReplayRunTest, UnreadableSaveIsAUsageError) {
 
 TEST_F(ReplayRunTest, SaveInIsStoreOneAndSaveOutWritesItBack) {
     writeText(folder / "in.sav", std::string("\x00\x01not checked\xff", 14));
-    EXPECT_EQ(run({"--ticks", "2", "--quiet", "--save-in", file("in.sav"), "--save-out", file("out.sav")}), 0);
+    EXPECT_EQ(run({"--ticks", "2", "--quiet", "--save-in", file("in.sav"), "--save-out", file("out.sav")}),
+              0);
     EXPECT_EQ(readText(folder / "out.sav"), readText(folder / "in.sav"));
 }
 
@@ -217,7 +228,8 @@ TEST_F(ReplayRunTest, AGameThatSavesLeavesNoFileWithoutSaveOut) {
 }
 
 TEST_F(ReplayRunTest, SaveOutWritesOnlyStoreOne) {
-    EXPECT_EQ(run({"--ticks", "3", "--quiet", "--script", script("1 + 50\n"), "--save-out", file("out.sav")}), 0);
+    EXPECT_EQ(run({"--ticks", "3", "--quiet", "--script", script("1 + 50\n"), "--save-out", file("out.sav")}),
+              0);
     const std::string saved = readText(folder / "out.sav");
     EXPECT_EQ(saved.substr(0, 4), "PRMS");
 }
@@ -242,7 +254,8 @@ TEST_F(ReplayRunTest, FontMetricsTableHasALinePerSizeAndStyle) {
     EXPECT_EQ(run({"--ticks", "0", "--quiet", "--font-metrics", file("metrics.txt")}), 0);
     std::vector<std::string> lines = splitLines(readText(folder / "metrics.txt"));
     ASSERT_EQ(lines.size(), 12u);
-    const char* heads[] = {"8 0 ", "8 1 ", "8 2 ", "8 3 ", "0 0 ", "0 1 ", "0 2 ", "0 3 ", "16 0 ", "16 1 ", "16 2 ", "16 3 "};
+    const char* heads[] = {"8 0 ", "8 1 ", "8 2 ",  "8 3 ",  "0 0 ",  "0 1 ",
+                           "0 2 ", "0 3 ", "16 0 ", "16 1 ", "16 2 ", "16 3 "};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(lines[i].starts_with(heads[i])) << lines[i].substr(0, 20);
         std::istringstream fields(lines[i]);

@@ -48,8 +48,7 @@ void addSaveRecord() {
 
 void startSound() {
     Arr<int8_t> bytes = newArray<int8_t>(4);
-    Ref<Player> player =
-        Manager::createPlayer(make<ByteArrayInputStream>(bytes), literal(u"audio/midi"));
+    Ref<Player> player = Manager::createPlayer(make<ByteArrayInputStream>(bytes), literal(u"audio/midi"));
     player->start();
     state().sound = player;
 }
@@ -85,14 +84,28 @@ public:
         trace("StandIn.keyPressed(I)V");
         StandInState& s = state();
         switch (code) {
-        case LEFT_KEY: s.left = true; break;
-        case RIGHT_KEY: s.right = true; break;
-        case 48: s.ending = true; break;
-        case 49: standInDivideByZero();
-        case 50: addSaveRecord(); break;
-        case 51: s.sneaky = true; break;
-        case 52: startSound(); break;
-        default: break;
+        case LEFT_KEY:
+            s.left = true;
+            break;
+        case RIGHT_KEY:
+            s.right = true;
+            break;
+        case 48:
+            s.ending = true;
+            break;
+        case 49:
+            standInDivideByZero();
+        case 50:
+            addSaveRecord();
+            break;
+        case 51:
+            s.sneaky = true;
+            break;
+        case 52:
+            startSound();
+            break;
+        default:
+            break;
         }
     }
 
@@ -150,14 +163,20 @@ public:
 
 GameBinding makeBinding() {
     GameBinding game;
-    game.createMIDlet = [] { return Ref<MIDlet>(make<StandInMIDlet>()); };
-    game.isGameCanvas = [](Object* object) { return dynamic_cast<StandInCanvas*>(object) != nullptr; };
+    game.createMIDlet = [] {
+        return Ref<MIDlet>(make<StandInMIDlet>());
+    };
+    game.isGameCanvas = [](Object* object) {
+        return dynamic_cast<StandInCanvas*>(object) != nullptr;
+    };
     game.runRunnable = [](Ref<Object> runnable) {
         if (auto* canvas = dynamic_cast<StandInCanvas*>(runnable.get())) {
             Ref<StandInCanvas>::retain(canvas)->run();
         }
     };
-    game.screenState = [] { return state().screen; };
+    game.screenState = [] {
+        return state().screen;
+    };
     return game;
 }
 
