@@ -1,12 +1,74 @@
 #include "game/GameDigest.h"
 
+#include "game/GameMIDletVEYRA.h"
+#include "game/d.h"
+#include "game/g.h"
+#include "game/h.h"
+#include "game/j.h"
+#include "game/l.h"
+#include "game/n.h"
+#include "game/o.h"
+#include "game/p.h"
+#include "game/r.h"
+#include "game/s.h"
+#include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Digest.h"
 
+#include <array>
+
 namespace j2me {
+
+namespace {
+
+struct ClassDigest {
+    const char* name;
+    void (*statics)(DigestContext&);
+    void (*staticObjects)(DigestContext&);
+};
+
+template <class X> constexpr ClassDigest classDigest(const char* name) {
+    return {name, &X::digestStatics, &X::digestStaticObjects};
+}
+
+// Every game class in digest order; a class joins the digest with one line here.
+constexpr std::array gameClasses{
+    classDigest<GameMIDletVEYRA>("GameMIDletVEYRA"),
+    classDigest<d>("d"),
+    classDigest<g>("g"),
+    classDigest<h>("h"),
+    classDigest<j>("j"),
+    classDigest<l>("l"),
+    classDigest<n>("n"),
+    classDigest<o>("o"),
+    classDigest<p>("p"),
+    classDigest<r>("r"),
+    classDigest<s>("s"),
+};
+
+// The game canvas is digested with class n's statics, under n's prefix.
+void digestCurrentCanvas(DigestContext& context) {
+    auto* canvas = dynamic_cast<s*>(currentGameCanvas());
+    if (canvas != nullptr) {
+        canvas->digest(context);
+    }
+}
+
+} // namespace
 
 uint64_t takeGameDigest(std::vector<std::string>* lines) {
     DigestContext context;
     context.lines = lines;
+    for (const ClassDigest& gameClass : gameClasses) {
+        context.prefix = std::string(gameClass.name) + ".";
+        gameClass.statics(context);
+        if (std::string_view(gameClass.name) == "n") {
+            digestCurrentCanvas(context);
+        }
+    }
+    for (const ClassDigest& gameClass : gameClasses) {
+        context.prefix.clear();
+        gameClass.staticObjects(context);
+    }
     return context.hash;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The game's MIDlet: it makes the game canvas on the first start and passes the life-cycle calls
+// on to it.
+
+#include "runtime/lang/Digest.h"
+#include "runtime/lang/Object.h"
+#include "runtime/lcdui/Display.h"
+
+namespace j2me {
+
+class n;
+
+class GameMIDletVEYRA : public MIDlet {
+public:
+    GameMIDletVEYRA();
+    ~GameMIDletVEYRA() override;
+
+    static void digestStatics(DigestContext& d);
+    static void digestStaticObjects(DigestContext& d);
+
+    void startApp() override;
+    void destroyApp(bool unconditional) override;
+    void pauseApp() override;
+    virtual void digest(DigestContext& d);
+
+    Ref<n> a;
+};
+
+} // namespace j2me

@@ -1,0 +1,69 @@
+#include "game/PortConfig.h"
+
+#include "runtime/lang/Trace.h"
+#include "runtime/lcdui/Recording.h"
+
+#include "game/o.h"
+#if __has_include("game/n.h")
+#include "game/n.h"
+#define VP_HAVE_GAME_CANVAS 1
+#endif
+
+namespace j2me {
+
+void PortConfig::clinit() {
+    portWidth = 800;
+}
+
+int32_t PortConfig::width() {
+    trace("PortConfig.width()I");
+    return portWidth;
+}
+
+void PortConfig::beginFrame() {
+    trace("PortConfig.beginFrame()V");
+    tileLayerCounter = 0;
+    if (hooksEnabled) {
+        placeScreenMark();
+    }
+}
+
+void PortConfig::screen() {
+    trace("PortConfig.screen()V");
+    if (hooksEnabled) {
+        placeScreenMark();
+    }
+}
+
+void PortConfig::world() {
+    trace("PortConfig.world()V");
+    if (hooksEnabled) {
+        placeWorldMark(-cameraX, -cameraY);
+    }
+}
+
+void PortConfig::actor(Ref<o> actor) {
+    trace("PortConfig.actor(Lo;)V");
+    if (hooksEnabled) {
+        placeActorMark(actor, actor->e() - cameraX, actor->f() - cameraY);
+    }
+}
+
+void PortConfig::tiles(Ref<Image> image, int32_t stepX, int32_t stepY, int32_t scrollX, int32_t scrollY,
+                       bool wrapped) {
+    trace("PortConfig.tiles(Ljavax/microedition/lcdui/Image;IIIIZ)V");
+    int32_t layer = tileLayerCounter;
+    tileLayerCounter += 1;
+    if (hooksEnabled) {
+        markTileLayer(layer, image, stepX, stepY, -scrollX, -scrollY, wrapped);
+    }
+}
+
+void PortConfig::widthChanged() {
+    trace("PortConfig.widthChanged()V");
+#ifdef VP_HAVE_GAME_CANVAS
+    n::layout(portWidth, 480);
+#endif
+}
+
+} // namespace j2me

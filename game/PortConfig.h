@@ -1,0 +1,37 @@
+#pragma once
+// What the desktop edition adds to the game for wider screens and in-between pictures: the
+// logical width the game lays itself out for, and the marks by which the game groups its drawing
+// (the world, each tile layer, each actor, the fixed screen) so that the host can move each group
+// part of the way between two ticks.
+
+#include "runtime/lang/Object.h"
+#include "runtime/lcdui/Image.h"
+
+#include <cstdint>
+
+namespace j2me {
+
+class o;
+
+class PortConfig {
+public:
+    static void clinit();
+
+    static int32_t width();
+    static void beginFrame();
+    static void tiles(Ref<Image> image, int32_t stepX, int32_t stepY, int32_t scrollX, int32_t scrollY,
+                      bool wrapped);
+    static void world();
+    static void actor(Ref<o> actor);
+    static void screen();
+    static void widthChanged();
+
+    static inline int32_t portWidth;
+    static inline bool hooksEnabled;
+    static inline int32_t tileLayerCounter;
+    // Stand-ins for the camera position until the camera class holds it.
+    static inline int32_t cameraX;
+    static inline int32_t cameraY;
+};
+
+} // namespace j2me

@@ -1,0 +1,55 @@
+#pragma once
+// The game's sound manager: five numbered slots, each holding one player made from a sound entry
+// of the resource packs, and at most one sound playing at a time.
+//
+// The Java fields `a_z` and `a_LPlayer` share their names with methods, so in C++ they carry a
+// trailing underscore; their digest lines keep the Java names.
+
+#include "runtime/lang/Digest.h"
+#include "runtime/lang/Object.h"
+#include "runtime/media/Player.h"
+
+#include <cstdint>
+
+namespace j2me {
+
+class s;
+
+class l : public Object {
+public:
+    explicit l(Ref<s> owner);
+    ~l() override;
+
+    static void clinit();
+    static void digestStatics(DigestContext& d);
+    static void digestStaticObjects(DigestContext& d);
+
+    // Virtual operations in slot order.
+    virtual void a_v();
+    virtual bool a_z();
+    virtual void a(bool unused);
+    virtual void a(int32_t slot, int32_t id, int32_t unused1, int32_t unused2);
+    virtual void b(int32_t slot);
+    virtual void a_v(int32_t slot);
+    virtual void b();
+    virtual void digest(DigestContext& d);
+
+    static Ref<Player> a_LPlayer(int32_t id);
+
+    // The content type of a sound entry with this type code.
+    static Ref<String> contentType(int32_t typeCode);
+
+    Ref<s> a_Ls;
+    int32_t a_i = 0;
+    bool a_z_ = false;
+    int32_t b_i = -1;
+    Arr<int32_t> a_Ai;
+    Arr<int32_t> b_Ai;
+    int32_t c = -1;
+    Arr<Ref<Player>> a_ALPlayer;
+    Ref<Player> a_LPlayer_;
+
+    static inline int32_t volume;
+};
+
+} // namespace j2me

@@ -1,0 +1,1725 @@
+// The game canvas n.
+//
+// What each of the class's methods does (the names are the game's own; the screen machine's
+// roles sit on the methods whose parameters fit them). Methods marked "world" belong to the play
+// screen's world (levels, actors, combat, scripts) and are still empty here.
+//
+//   a_v(I)V        life-cycle events 0..5, then the base's own handling
+//   a_v()V         resets the keys: the base's key reset
+//   b_v(I)V        the idle threshold: the base's setter
+//   e()V           one game tick: tick length, key snapshot, input flags, fade, screen dispatch
+//   f()V           computes the input flags of this tick
+//   f(II)V         setScreen(state, argument): stops sound, sets the state up, repaints, fades in
+//   m(I)V          playMusic(track)
+//   o(I)V          selectItem(item): highlights a menu item, its arrows and soft-key labels
+//   p()V           the menu tick (main menu, pause menu, language screen)
+//   n(I)V          confirms a menu item (written n_v: C++ keeps the class's name for constructors)
+//   r()V           goes back in a menu
+//   a(ZIZ)I        the next selectable item from an item, forward or backward, within its page
+//   c_i(I)I        the menu table entry of an item
+//   b_i(I)I        the kind of a menu item (1 action, 2 sub-menu, 3 option)
+//   a(III)V        asks a question (text, yes target, no target)
+//   s()V           the question tick: the answers' outcomes
+//   g()V           state 0: loads the start resources, reads the progress record, picks the language
+//   h()V           the splash screen tick (states 4, 21, 3)
+//   i()V           the loading tick (state 1)
+//   g(I)V          one loading step for the loading target
+//   q(I)V          lays a text out in the text box of a text screen
+//   t()V           the help and about text tick
+//   u()V           the level intro tick
+//   v()V           the play tick (pausing; the world comes later)
+//   o()V           returns to play from the pause menu or a question, with its music
+//   c_v()V         the quit tick (state 11)
+//   d_v()V         the save-failed tick (state 20)
+//   A()V           the upgrade screen tick (state 14)
+//   B()V           the arena results tick (state 18)
+//   p(I)V          startLevel(level)
+//   a(Z)V          endLevel(won)
+//   q()V           reads the progress record
+//   d_z()Z         writes the progress record; false when it failed (state 20 follows)
+//   b([B)V         takes the progress fields from the record's bytes
+//   c([B)V         writes the progress fields into the record's bytes
+//   N()V           sets the progress to its defaults
+//   r(I)V          loads the text bank of a language item
+//   a_LString(Ljava/lang/String;)Ljava/lang/String;   puts the version in place of every "%"
+//   i(II)V         the layout metrics for a screen of w x h (static; `layout` forwards to it)
+//   a(Ljavax/microedition/lcdui/Graphics;)V       the paint body: screen, soft keys, fade
+//   c(Ljavax/microedition/lcdui/Graphics;)V       the loading screen
+//   d(Ljavax/microedition/lcdui/Graphics;)V       the soft-key bar
+//   a(Ljavax/microedition/lcdui/Graphics;III)V    a menu band with its arrows at (x, y, width)
+//   a(Ljavax/microedition/lcdui/Graphics;II)V     the highlighted menu item's text centred at (x, y)
+//   sizeChanged(II)V, portState()I, portState(I)V, portKeys()I, portSoftkeys(..)V: the port's hooks
+//   j()V, a_v(IIII)V, c(II)V, b(III)V, d(II)V, c(III)V: the level decoder's callbacks (world)
+//   a_AAb([B)[[B, a(La;I)V, a_z(La;)Z, b(La;)V, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V, E()V,
+//   w()V, x()V, y()V, a(IILg;IZ)V, a_Li(IZ)Li;  and the remaining methods: world
+#include "game/n.h"
+
+#include "game/PortConfig.h"
+#include "game/PortMenu.h"
+#include "game/a.h"
+#include "game/c.h"
+#include "game/d.h"
+#include "game/g.h"
+#include "game/i.h"
+#include "game/j.h"
+#include "game/l.h"
+#include "game/o.h"
+#include "game/r.h"
+#include "game/t.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/lang/Exceptions.h"
+#include "runtime/lang/Trace.h"
+
+namespace j2me {
+
+namespace {
+
+// Key slots of the canvas base's key table.
+constexpr int8_t slotUp = 1, slotLeft = 2, slotBack = 4, slotRight = 5, slotDown = 6, slotFire = 8;
+constexpr int8_t slotClear = 15, slotDigit2 = 18, slotDigit4 = 20, slotDigit5 = 21, slotDigit6 = 22;
+constexpr int8_t slotDigit8 = 24, slotLeftSoft = 27, slotRightSoft = 29;
+
+// Graphics anchors.
+constexpr int32_t anchorTopLeft = 20, anchorTopCentre = 17, anchorBaselineCentre = 65, anchorCentre = 3;
+constexpr int32_t anchorBottomLeft = 36, anchorBottomRight = 40;
+
+// Menu table entry bits.
+constexpr int32_t firstOfPage = 0x200, lastOfPage = 0x400, selectableBit = 0x800;
+constexpr int32_t kindAction = 1, kindSubMenu = 2, kindOption = 3;
+
+// Screen states.
+constexpr int32_t stateStart = 0, stateLoading = 1, stateTitle = 3, stateSplash = 4, stateMainMenu = 5;
+constexpr int32_t statePlay = 6, statePause = 7, stateLanguage = 8, stateHelp = 9, stateAbout = 10;
+constexpr int32_t stateQuit = 11, stateQuestion = 12, stateIntro = 13, stateUpgrade = 14, stateResults = 18;
+constexpr int32_t stateSaveFailed = 20, stateBrand = 21;
+
+constexpr int32_t recordSize = 20;
+constexpr int32_t recordVersion = 4;
+constexpr int32_t splashMillis = 3000;
+constexpr int32_t fadeMillis = 256;
+constexpr int32_t lastLevel = 9;
+constexpr int32_t arenaLevel = 10;
+constexpr int32_t firstLevelItem = 11;
+constexpr int32_t firstLanguageItem = 24;
+constexpr int32_t textBank = 0xD800;
+constexpr int32_t firstMusic = 0xDC00;
+
+// Language items 24..29 are English, French, Italian, German, Spanish, Portuguese; the text banks
+// are numbered English, French, German, Italian, Spanish, Portuguese.
+constexpr int32_t bankOfLanguageItem[] = {0, 1, 3, 2, 4, 5};
+// "Trell-Locale" codes in the order of the text banks.
+constexpr const char16_t* localeCodes[] = {u"en", u"fr", u"de", u"it", u"es", u"pt"};
+
+Ref<String> text(const char16_t* value) {
+    return literal(value);
+}
+
+} // namespace
+
+n::n(Ref<MIDlet> m) : j2me::s(m) {
+    readManifest(m);
+}
+
+void n::readManifest(Ref<MIDlet> m) {
+    canvasVariance = j2me::s::a(m->getAppProperty(text(u"Trell-Canvas-Variance")), 0);
+    b_v(j2me::s::a(m->getAppProperty(text(u"Trell-Idle-Threshold")), 0));
+    ignoreNotify = j2me::s::a(text(u"Trell-Ignore-Notify"));
+    sequencesEnabled = j2me::s::a(text(u"Trell-Cheats-Enable"));
+    keySlots[slotLeftSoft] =
+        j2me::s::a(m->getAppProperty(text(u"Trell-Left-Key-Code")), keySlots[slotLeftSoft]);
+    keySlots[slotRightSoft] =
+        j2me::s::a(m->getAppProperty(text(u"Trell-Right-Key-Code")), keySlots[slotRightSoft]);
+    backKeyCode = j2me::s::a(m->getAppProperty(text(u"Trell-Back-Key-Code")), 0);
+    if (j2me::s::a(text(u"Trell-Use-Double-Buffer"))) {
+        doubleBuffer = true;
+        doubleBufferImage = Image::createImage(800, 800);
+    }
+    localeLanguage = -1;
+    Ref<String> locale = m->getAppProperty(text(u"Trell-Locale"));
+    if (locale) {
+        Ref<String> lower = locale->toLowerCase();
+        for (int32_t k = 0; k < 6; ++k) {
+            if (lower->equals(text(localeCodes[k]))) {
+                localeLanguage = k;
+            }
+        }
+    }
+    softkeyReverse = j2me::s::a(text(u"Trell-Softkey-Reverse"));
+}
+
+void n::clinit() {
+    loadingText = 19;
+    leftSoftLabel = -1;
+    rightSoftLabel = -1;
+    progressFlags = newArray<bool>(11);
+    cheatFlags = newArray<bool>(3);
+    menuStack = newArray<int32_t>(10);
+    kindsPresent = newArray<bool>(11);
+    dt = 20;
+    musicTrack = -1;
+    localeLanguage = -1;
+    lastWidth = 800;
+    lastHeight = 480;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle and the port's hooks
+
+void n::a_v(int32_t event) {
+    trace("n.a_v(I)V");
+    switch (event) {
+    case 0:
+        k(20);
+        j(200);
+        f(stateStart, 0);
+        i(PortConfig::width(), 480);
+        greenVeyra = j2me::s::a(text(u"GreenVeyra"));
+        break;
+    case 1:
+        if (!ignoreNotify && screen == statePlay) {
+            f(statePause, 0);
+        }
+        break;
+    case 2:
+        j2me::s::n();
+        break;
+    case 3:
+        if (a_Ll) {
+            a_Ll->b();
+        }
+        a_Ll = nullptr;
+        break;
+    case 4:
+        i(getWidth(), getHeight());
+        break;
+    case 5:
+        if (soundOn && (screen == stateMainMenu || screen == stateAbout)) {
+            m(musicTrack);
+        }
+        break;
+    default:
+        break;
+    }
+    j2me::s::a_v(event);
+}
+
+void n::a_v() {
+    trace("n.a_v()V");
+    j2me::s::a_v();
+}
+
+void n::b_v(int32_t threshold) {
+    trace("n.b_v(I)V");
+    j2me::s::b_v(threshold);
+}
+
+void n::sizeChanged(int32_t width, int32_t height) {
+    trace("n.sizeChanged(II)V");
+    if (width == 800) {
+        if (portrait) {
+            portrait = false;
+            wrongOrientation = false;
+            showNotify();
+        }
+        i(PortConfig::width(), 480);
+        e(800, 480);
+    } else if (!portrait) {
+        portrait = true;
+        wrongOrientation = true;
+        hideNotify();
+    }
+    if (width != lastWidth && height != lastHeight) {
+        lastWidth = width;
+        lastHeight = height;
+        lastShownTime = System::currentTimeMillis();
+    }
+}
+
+int32_t n::portState() {
+    trace("n.portState()I");
+    return screen;
+}
+
+void n::portState(int32_t state) {
+    trace("n.portState(I)V");
+    screen = state;
+}
+
+int32_t n::portKeys() {
+    trace("n.portKeys()I");
+    int32_t keys = 0;
+    keys |= upPressed ? 1 : 0;
+    keys |= downPressed ? 2 : 0;
+    keys |= leftPressed ? 4 : 0;
+    keys |= rightPressed ? 8 : 0;
+    keys |= firePressed ? 16 : 0;
+    keys |= leftSoftPressed ? 32 : 0;
+    keys |= (rightSoftPressed || backPressed) ? 64 : 0;
+    return keys;
+}
+
+void n::portSoftkeys(Ref<j2me::n> canvas, Ref<Graphics> g) {
+    trace("n.portSoftkeys(Ln;Ljavax/microedition/lcdui/Graphics;)V");
+    canvas->d(g);
+}
+
+void n::layout(int32_t w, int32_t h) {
+    i(w, h);
+}
+
+void n::requestFullRepaint() {
+    if (auto* canvas = dynamic_cast<j2me::n*>(currentGameCanvas())) {
+        canvas->j2me::s::n();
+    }
+}
+
+void n::i(int32_t w, int32_t h) {
+    trace("n.i(II)V");
+    W = w;
+    H_ = h;
+    halfW = w / 2;
+    halfH = h / 2;
+    thirdW = w / 3;
+    thirdH = h / 3;
+    doubleW = 2 * w;
+    hMinus68 = h - 68;
+    hMinus58 = h - 58;
+    wMinus20 = w - 20;
+    wMinus62 = w - 62;
+    playHeight = h - 54;
+    playThird = (h - 54) / 3;
+    tripleHMinus162 = 3 * h - 162;
+    twoThirdsW = 2 * (w / 3);
+    halfHPlus25 = h / 2 + 25;
+    quarterH = h / 4;
+    halfHPlusEighth = h / 2 + h / 8;
+    bannerX = (w - 240) / 2;
+    placeMenu();
+}
+
+// Menu positions follow the screen: the main menu near the bottom, the others mid-screen.
+void n::placeMenu() {
+    menuX = 30;
+    menuY = screen == stateMainMenu ? H_ - 46 : H_ / 2;
+    menuWidth = W - 60;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tick
+
+void n::frameUpdate() {
+    e();
+}
+
+void n::drawGame(Ref<Graphics> g) {
+    a(g);
+}
+
+void n::e() {
+    trace("n.e()V");
+    dt = b_i();
+    dtWorld = dt;
+    l();
+    f();
+    if (saveFailed) {
+        saveFailed = false;
+        f(stateSaveFailed, 0);
+        return;
+    }
+    runFade();
+    if (screen == PortMenu::menuState) {
+        PortMenu::update();
+        return;
+    }
+    switch (screen) {
+    case stateStart:
+        g();
+        break;
+    case stateLoading:
+        i();
+        break;
+    case stateTitle:
+    case stateSplash:
+    case stateBrand:
+        h();
+        break;
+    case stateMainMenu:
+    case statePause:
+    case stateLanguage:
+        p();
+        break;
+    case statePlay:
+        v();
+        break;
+    case stateHelp:
+    case stateAbout:
+        t();
+        break;
+    case stateQuit:
+        c_v();
+        break;
+    case stateQuestion:
+        s();
+        break;
+    case stateIntro:
+        u();
+        break;
+    case stateUpgrade:
+        A();
+        break;
+    case stateResults:
+        B();
+        break;
+    case stateSaveFailed:
+        d_v();
+        break;
+    default:
+        break;
+    }
+}
+
+// A running fade counts down; when a fade-in ends the whole screen is drawn again, since the fade
+// itself paints the screen black.
+void n::runFade() {
+    if (!fadingIn && !fadingOut) {
+        return;
+    }
+    fadeTime -= dt;
+    if (fadeTime < 0) {
+        fadeTime = 0;
+    }
+    fadeAlpha = fadingIn ? (fadeTime & 0xFF) : ((-fadeTime) & 0xFF);
+    if (fadeTime == 0) {
+        if (fadingIn) {
+            j2me::s::n();
+        }
+        fadingIn = false;
+        fadingOut = false;
+    }
+}
+
+void n::f() {
+    trace("n.f()V");
+    upPressed = pressed(slotUp) || pressed(slotDigit2);
+    downPressed = pressed(slotDown) || pressed(slotDigit8);
+    leftPressed = pressed(slotLeft) || pressed(slotDigit4);
+    rightPressed = pressed(slotRight) || pressed(slotDigit6);
+    firePressed = pressed(slotFire) || pressed(slotDigit5);
+    upHeld = held(slotUp) || held(slotDigit2);
+    downHeld = held(slotDown) || held(slotDigit8);
+    leftHeld = held(slotLeft) || held(slotDigit4);
+    rightHeld = held(slotRight) || held(slotDigit6);
+    fireHeld = held(slotFire) || held(slotDigit5);
+    leftReleased = released(slotLeft) || released(slotDigit4);
+    rightReleased = released(slotRight) || released(slotDigit6);
+    int8_t leftSoftSlot = softkeyReverse ? slotRightSoft : slotLeftSoft;
+    int8_t rightSoftSlot = softkeyReverse ? slotLeftSoft : slotRightSoft;
+    leftSoftPressed = pressed(leftSoftSlot);
+    rightSoftPressed = pressed(rightSoftSlot);
+    backPressed = pressed(slotBack) || pressed(slotClear);
+    confirmPressed = firePressed || downPressed;
+}
+
+bool n::pressed(int8_t slot) {
+    return j2me::s::a_z(slot);
+}
+
+bool n::held(int8_t slot) {
+    return j2me::s::b(slot);
+}
+
+bool n::released(int8_t slot) {
+    return j2me::s::c(slot);
+}
+
+bool n::goingBack() {
+    return rightSoftPressed || backPressed;
+}
+
+void n::f(int32_t state, int32_t argument) {
+    trace("n.f(II)V");
+    if (state != stateHelp && state != stateAbout) {
+        stopSound();
+    }
+    screen = state;
+    placeMenu();
+    setUpScreen(state, argument);
+    j2me::s::n();
+    fadingIn = true;
+    fadingOut = false;
+    fadeTime = fadeMillis;
+    fadeAlpha = 255;
+}
+
+void n::setUpScreen(int32_t state, int32_t argument) {
+    switch (state) {
+    case stateLoading:
+        loadStep = 0;
+        loadTarget = argument;
+        break;
+    case stateTitle:
+        brandImage = nullptr;
+        screenTimer = splashMillis;
+        break;
+    case stateSplash:
+    case stateBrand:
+        screenTimer = splashMillis;
+        break;
+    case stateMainMenu:
+        menuDepth = 0;
+        o(0);
+        m(2);
+        break;
+    case statePause:
+        menuDepth = 0;
+        o(21);
+        break;
+    case stateLanguage:
+        menuDepth = 0;
+        o(firstLanguageItem);
+        break;
+    case stateHelp:
+        q(47);
+        setSoftLabels(-1, 2);
+        break;
+    case stateAbout:
+        q(-1);
+        setSoftLabels(-1, 2);
+        break;
+    case stateQuestion:
+        q(question);
+        setSoftLabels(15, 16);
+        break;
+    case stateIntro:
+        introTime = 0;
+        q(storyText);
+        setSoftLabels(-1, 67);
+        break;
+    case stateUpgrade:
+        q(83);
+        setSoftLabels(52, -1);
+        break;
+    case stateResults:
+        q(62);
+        setSoftLabels(25, -1);
+        break;
+    case stateSaveFailed:
+        q(49);
+        setSoftLabels(-1, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void n::setSoftLabels(int32_t left, int32_t right) {
+    leftSoftLabel = left;
+    rightSoftLabel = right;
+}
+
+void n::stopSound() {
+    if (a_Ll) {
+        a_Ll->b();
+    }
+}
+
+void n::m(int32_t track) {
+    trace("n.m(I)V");
+    if (track < 0 || track > 4) {
+        return;
+    }
+    musicTrack = track;
+    if (track != 4) {
+        levelTrack = track;
+    }
+    stopSound();
+    if (soundOn && a_Ll) {
+        a_Ll->a_v(track);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start, splash screens, loading
+
+void n::g() {
+    trace("n.g()V");
+    menuTable = readMenuTable();
+    levelDirectory = j2me::r::b(1025);
+    Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(8193);
+    splashSet = make<j2me::d>(startImages, 8192);
+    arrowSet = make<j2me::d>(startImages, 8194);
+    titleBank = splashSet->bank;
+    headingFont = j2me::r::a_ALj(1030);
+    bodyFont = j2me::r::a_ALj(1029);
+    loadSounds();
+    q();
+    if (localeLanguage >= 0) {
+        needLanguage = false;
+        h(textBank + localeLanguage);
+    } else {
+        r(languageItem);
+    }
+    titleAnimation = makeSprite(titleBank, 0);
+    leftArrow = makeSprite(arrowSet->bank, 0);
+    rightArrow = makeSprite(arrowSet->bank, 1);
+    f(stateSplash, 0);
+}
+
+// The menu table: one big-endian entry per item; the port filters the PC options item.
+Arr<int32_t> n::readMenuTable() {
+    Arr<int8_t> bytes = j2me::r::b(1026);
+    int32_t count = bytes->length / 4;
+    Arr<int32_t> table = newArray<int32_t>(count);
+    for (int32_t k = 0; k < count; ++k) {
+        table[k] = ((bytes[4 * k] & 0xFF) << 24) | ((bytes[4 * k + 1] & 0xFF) << 16) |
+                   ((bytes[4 * k + 2] & 0xFF) << 8) | (bytes[4 * k + 3] & 0xFF);
+    }
+    table[9] = PortMenu::item(table[9]);
+    return table;
+}
+
+void n::loadSounds() {
+    Ref<j2me::l> sound = make<j2me::l>(Ref<j2me::s>::retain(this));
+    for (int32_t slot = 0; slot < 5; ++slot) {
+        sound->a(slot, firstMusic + slot, -1, 1);
+    }
+    sound->a(true);
+}
+
+Ref<j2me::o> n::makeSprite(Ref<j2me::g> bank, int32_t animation) {
+    Ref<j2me::o> sprite = make<j2me::o>();
+    sprite->a(bank);
+    sprite->a_v(animation);
+    sprite->c_v(halfW);
+    sprite->d_v(halfH);
+    return sprite;
+}
+
+void n::h() {
+    trace("n.h()V");
+    screenTimer -= dt;
+    if (screenTimer < fadeMillis && !fadingOut) {
+        fadingOut = true;
+        fadingIn = false;
+        fadeTime = fadeMillis;
+    }
+    if (screen == stateTitle && titleAnimation) {
+        titleAnimation->a_z(dt);
+    }
+    if (screenTimer > 0 && !b_z()) {
+        return;
+    }
+    if (screen == stateSplash) {
+        f(stateBrand, 0);
+    } else if (screen == stateBrand) {
+        f(stateTitle, 0);
+    } else if (needLanguage) {
+        f(stateLanguage, 0);
+    } else {
+        loadIntoQuestion(17, stateMainMenu, stateMainMenu);
+    }
+}
+
+void n::loadIntoQuestion(int32_t text, int32_t yes, int32_t no) {
+    question = text;
+    yesTarget = yes;
+    noTarget = no;
+    loadingText = 19;
+    f(stateLoading, stateQuestion);
+}
+
+void n::i() {
+    trace("n.i()V");
+    g(loadStep);
+    ++loadStep;
+    if (loadStep > 31) {
+        f(loadTarget, 0);
+    }
+}
+
+void n::g(int32_t step) {
+    trace("n.g(I)V");
+    // The steps that load a level come with the levels; other targets have none.
+    (void)step;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus
+
+int32_t n::c_i(int32_t item) {
+    trace("n.c_i(I)I");
+    return menuTable[item];
+}
+
+int32_t n::b_i(int32_t item) {
+    trace("n.b_i(I)I");
+    return (c_i(item) >> 12) & 15;
+}
+
+// The level list offers the levels up to the highest one unlocked (all with cheat flag 1).
+bool n::selectable(int32_t item) {
+    if ((menuTable[item] & selectableBit) == 0) {
+        return false;
+    }
+    int32_t levelIndex = item - firstLevelItem;
+    if (levelIndex >= 0 && levelIndex <= lastLevel) {
+        return levelIndex <= unlockedLevel || cheatFlags[1];
+    }
+    return true;
+}
+
+int32_t n::a(bool forward, int32_t item, bool withinPage) {
+    trace("n.a(ZIZ)I");
+    int32_t count = menuTable->length;
+    for (int32_t k = item; k >= 0 && k < count; k += forward ? 1 : -1) {
+        if (selectable(k)) {
+            return k;
+        }
+        int32_t end = forward ? lastOfPage : firstOfPage;
+        if (withinPage && (menuTable[k] & end) != 0) {
+            break;
+        }
+    }
+    return -1;
+}
+
+void n::o(int32_t item) {
+    trace("n.o(I)V");
+    int32_t chosen = a(true, item, true);
+    if (chosen < 0) {
+        chosen = item;
+    }
+    menuCursor = chosen;
+    int32_t kind = b_i(chosen);
+    if (screen == stateLanguage) {
+        setSoftLabels(14, -1);
+    } else {
+        int32_t right = menuDepth > 0 ? 2 : (screen == stateMainMenu ? 1 : 60);
+        setSoftLabels(kind == kindOption ? 61 : 0, right);
+    }
+    bool first = (menuTable[chosen] & firstOfPage) != 0 || a(false, chosen - 1, true) < 0;
+    bool last = (menuTable[chosen] & lastOfPage) != 0 || a(true, chosen + 1, true) < 0;
+    if (leftArrow) {
+        leftArrow->a_v(first ? 2 : 0);
+        rightArrow->a_v(last ? 3 : 1);
+    }
+}
+
+void n::p() {
+    trace("n.p()V");
+    int32_t shownScreen = screen;
+    if (firePressed || leftSoftPressed) {
+        n_v(menuCursor);
+        j2me::s::n();
+        if (screen == shownScreen) {
+            o(menuCursor);
+        }
+    } else if (leftPressed) {
+        moveCursor(false);
+    } else if (rightPressed) {
+        moveCursor(true);
+    } else if (goingBack()) {
+        r();
+    }
+    advanceMenuSprites();
+}
+
+void n::moveCursor(bool forward) {
+    int32_t end = forward ? lastOfPage : firstOfPage;
+    if ((menuTable[menuCursor] & end) != 0) {
+        return;
+    }
+    int32_t next = a(forward, menuCursor + (forward ? 1 : -1), true);
+    if (next >= 0) {
+        o(next);
+    }
+}
+
+void n::advanceMenuSprites() {
+    if (screen == stateMainMenu && titleAnimation) {
+        titleAnimation->a_z(dt);
+    }
+    if (leftArrow) {
+        leftArrow->a_z(dt);
+        rightArrow->a_z(dt);
+    }
+}
+
+void n::r() {
+    trace("n.r()V");
+    if (menuDepth > 0) {
+        --menuDepth;
+        o(menuStack[menuDepth]);
+    } else if (screen == stateMainMenu) {
+        a(45, stateQuit, stateMainMenu);
+    } else if (screen == statePause) {
+        o();
+    }
+}
+
+void n::n_v(int32_t item) {
+    trace("n.n(I)V");
+    int32_t entry = c_i(item);
+    int32_t kind = b_i(item);
+    if (kind == kindSubMenu) {
+        if (menuDepth < menuStack->length) {
+            menuStack[menuDepth] = item;
+            ++menuDepth;
+        }
+        o((entry >> 16) & 0xFF);
+    } else if (kind == kindOption) {
+        if ((entry & 0xFF) == 27) {
+            soundOn = !soundOn;
+            if (screen == stateMainMenu) {
+                m(2);
+            }
+        }
+    } else if (kind == kindAction) {
+        runMenuAction(item);
+    }
+}
+
+void n::runMenuAction(int32_t item) {
+    if (item >= firstLevelItem && item <= firstLevelItem + lastLevel) {
+        p(item - firstLevelItem);
+    } else if (item >= firstLanguageItem && item < firstLanguageItem + 6) {
+        chooseLanguage(item);
+    } else {
+        switch (item) {
+        case 3:
+            p(arenaLevel);
+            break;
+        case 5:
+            f(stateAbout, 0);
+            break;
+        case 6:
+            f(stateHelp, 0);
+            break;
+        case 7:
+        case 23:
+            a(45, stateQuit, screen);
+            break;
+        case 9:
+            if (PortMenu::enabled) {
+                PortMenu::open();
+            }
+            break;
+        case 10:
+            a(56, stateMainMenu, stateMainMenu);
+            break;
+        case 22:
+            a(30, stateMainMenu, statePause);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void n::chooseLanguage(int32_t item) {
+    r(item);
+    languageItem = item;
+    needLanguage = false;
+    d_z();
+    if (screen == stateLanguage) {
+        loadIntoQuestion(17, stateMainMenu, stateMainMenu);
+    } else if (menuDepth > 0) {
+        --menuDepth;
+        menuCursor = menuStack[menuDepth];
+    }
+}
+
+void n::r(int32_t item) {
+    trace("n.r(I)V");
+    int32_t index = item - firstLanguageItem;
+    if (index < 0 || index >= 6) {
+        index = 0;
+    }
+    h(textBank + bankOfLanguageItem[index]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Questions and text screens
+
+void n::a(int32_t questionText, int32_t yes, int32_t no) {
+    trace("n.a(III)V");
+    question = questionText;
+    yesTarget = yes;
+    noTarget = no;
+    f(stateQuestion, 0);
+}
+
+void n::s() {
+    trace("n.s()V");
+    bool yes = firePressed || leftSoftPressed;
+    bool no = !yes && goingBack();
+    if (!yes && !no) {
+        return;
+    }
+    switch (question) {
+    case 17:
+        soundOn = yes;
+        f(stateMainMenu, 0);
+        break;
+    case 30:
+        if (yes) {
+            loadingText = 19;
+            f(stateLoading, stateMainMenu);
+        } else {
+            f(statePause, 0);
+        }
+        break;
+    case 51:
+        if (yes) {
+            o();
+        } else {
+            loadingText = 19;
+            f(stateLoading, stateMainMenu);
+        }
+        break;
+    case 56:
+        if (yes) {
+            N();
+            d_z();
+        }
+        f(stateMainMenu, 0);
+        break;
+    default:
+        if (yes) {
+            f(yesTarget, 0);
+        } else if (noTarget == statePlay) {
+            o();
+        } else {
+            f(noTarget, 0);
+        }
+        break;
+    }
+}
+
+void n::q(int32_t textId) {
+    trace("n.q(I)V");
+    Ref<String> content = textId < 0 ? a_LString(j2me::s::a_LString(69)) : j2me::s::a_LString(textId);
+    j2me::s::a(bodyFont.get());
+    Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
+    box->a(content, W - 20);
+    textBox = box;
+}
+
+Ref<String> n::a_LString(Ref<String> content) {
+    trace("n.a_LString(Ljava/lang/String;)Ljava/lang/String;");
+    Ref<String> version = j2me::s::midlet->getAppProperty(text(u"MIDlet-Version"));
+    if (!version) {
+        version = text(u"undefined");
+    }
+    Ref<StringBuffer> out = make<StringBuffer>();
+    for (int32_t k = 0; k < content->length(); ++k) {
+        char16_t c = content->charAt(k);
+        if (c == u'%') {
+            out->append(version);
+        } else {
+            out->append(c);
+        }
+    }
+    return out->toString();
+}
+
+void n::t() {
+    trace("n.t()V");
+    if (goingBack()) {
+        f(stateMainMenu, 0);
+        return;
+    }
+    int32_t step = dt * 150 / 1024;
+    if (step < 1) {
+        step = 1;
+    }
+    if (downHeld) {
+        scrollText(-step);
+    } else if (upHeld) {
+        scrollText(step);
+    }
+}
+
+// Keeps the text within its box: it moves up no further than its last line reaching the bottom.
+void n::scrollText(int32_t delta) {
+    Ref<j2me::t> box = textBox.get();
+    int32_t overflow = box->a_i() * box->b() - textAreaHeight();
+    int32_t lowest = overflow > 0 ? -overflow : 0;
+    int32_t target = box->scrollOffset + delta;
+    if (target < lowest) {
+        target = lowest;
+    }
+    if (target > 0) {
+        target = 0;
+    }
+    box->a_v(target - box->scrollOffset);
+}
+
+int32_t n::textAreaHeight() {
+    return H_ - 18 - 40;
+}
+
+void n::u() {
+    trace("n.u()V");
+    introTime += dt;
+    while (introTime >= 40) {
+        introTime -= 40;
+        textBox->a_v(-1);
+    }
+    Ref<j2me::t> box = textBox.get();
+    int32_t bottom = H_ - 38 + box->scrollOffset + box->a_i() * box->b();
+    if (goingBack() || bottom + 40 < 20) {
+        f(statePlay, 0);
+    }
+}
+
+void n::c_v() {
+    trace("n.c_v()V");
+    d_z();
+    l(3);
+}
+
+void n::d_v() {
+    trace("n.d_v()V");
+    if (goingBack()) {
+        l(3);
+    }
+}
+
+void n::A() {
+    trace("n.A()V");
+    if (leftSoftPressed) {
+        p(level + 1);
+    }
+}
+
+void n::B() {
+    trace("n.B()V");
+    if (leftSoftPressed) {
+        loadingText = 19;
+        f(stateLoading, stateMainMenu);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Play and the level sequence
+
+void n::v() {
+    trace("n.v()V");
+    if (goingBack()) {
+        f(statePause, 0);
+    }
+}
+
+void n::o() {
+    trace("n.o()V");
+    f(statePlay, 0);
+    m(levelTrack);
+}
+
+void n::p(int32_t levelNumber) {
+    trace("n.p(I)V");
+    level = levelNumber;
+    loadingText = 34 + levelNumber;
+    if (levelNumber == arenaLevel) {
+        f(stateLoading, statePlay);
+        return;
+    }
+    storyText = levelNumber == 0 ? 91 : levelNumber == 1 ? 92 : levelNumber == 2 ? 200 : 90 + levelNumber;
+    f(stateLoading, stateIntro);
+}
+
+void n::a(bool won) {
+    trace("n.a(Z)V");
+    if (!won) {
+        if (level == arenaLevel) {
+            d_z();
+            f(stateResults, 0);
+        } else {
+            stopSound();
+            a(51, statePlay, stateMainMenu);
+        }
+        return;
+    }
+    bool upgrade =
+        (level == 1 && comboLength < 4) || (level == 3 && comboLength < 5) || (level == 5 && comboLength < 6);
+    if (level < lastLevel && level == unlockedLevel) {
+        ++unlockedLevel;
+    }
+    if (upgrade) {
+        ++comboLength;
+        attackPower += 30;
+    }
+    d_z();
+    if (upgrade) {
+        f(stateUpgrade, 0);
+    } else if (level >= lastLevel) {
+        loadingText = 19;
+        f(stateLoading, stateMainMenu);
+    } else {
+        p(level + 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The progress record
+
+void n::q() {
+    trace("n.q()V");
+    Arr<int8_t> record = a_Ab(1);
+    if (record && record->length >= recordSize && record[0] == recordVersion) {
+        b(record);
+        return;
+    }
+    N();
+    d_z();
+}
+
+void n::b(Arr<int8_t> record) {
+    trace("n.b([B)V");
+    languageItem = record[2];
+    comboLength = record[3];
+    attackPower = ((record[4] & 0xFF) << 8) | (record[5] & 0xFF);
+    unlockedLevel = record[6];
+    for (int32_t k = 0; k < 11; ++k) {
+        progressFlags[k] = record[7 + k] == 1;
+    }
+    highScore = ((record[18] & 0xFF) << 8) | (record[19] & 0xFF);
+}
+
+void n::c(Arr<int8_t> record) {
+    trace("n.c([B)V");
+    record[0] = recordVersion;
+    record[1] = static_cast<int8_t>(needLanguage ? 1 : 0);
+    record[2] = static_cast<int8_t>(languageItem);
+    record[3] = static_cast<int8_t>(comboLength);
+    record[4] = static_cast<int8_t>(attackPower >> 8);
+    record[5] = static_cast<int8_t>(attackPower);
+    record[6] = static_cast<int8_t>(unlockedLevel);
+    for (int32_t k = 0; k < 11; ++k) {
+        record[7 + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
+    }
+    record[18] = static_cast<int8_t>(highScore >> 8);
+    record[19] = static_cast<int8_t>(highScore);
+}
+
+bool n::d_z() {
+    trace("n.d_z()Z");
+    Arr<int8_t> record = newArray<int8_t>(recordSize);
+    c(record);
+    bool saved = j2me::s::a(1, record);
+    if (!saved) {
+        saveFailed = true;
+    }
+    return saved;
+}
+
+void n::N() {
+    trace("n.N()V");
+    comboLength = 3;
+    attackPower = 80;
+    unlockedLevel = 0;
+    for (int32_t k = 0; k < 11; ++k) {
+        progressFlags[k] = false;
+    }
+    highScore = 0;
+    needLanguage = true;
+    languageItem = firstLanguageItem;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void n::a(Ref<Graphics> g) {
+    trace("n.a(Ljavax/microedition/lcdui/Graphics;)V");
+    PortConfig::beginFrame();
+    if (screen == PortMenu::menuState) {
+        PortMenu::paint(Ref<j2me::n>::retain(this), g);
+        return;
+    }
+    if (portrait) {
+        paintPortrait(g);
+        return;
+    }
+    g->setClip(0, 0, W, H_);
+    bool softKeys = paintScreen(g);
+    if (softKeys) {
+        d(g);
+    }
+    if (fadeTime > 0) {
+        g->setColor(0);
+        j2me::s::a(g, 0, 0, W, 0, 0, H_, fadeAlpha);
+        j2me::s::a(g, W, 0, 0, H_, W, H_, fadeAlpha);
+    }
+}
+
+// Draws the current screen; whether it has a soft-key bar.
+bool n::paintScreen(Ref<Graphics> g) {
+    switch (screen) {
+    case stateLoading:
+        c(g);
+        return false;
+    case stateSplash:
+    case stateBrand:
+    case stateTitle:
+        paintSplash(g);
+        return false;
+    case stateMainMenu:
+        paintMenuBackground(g);
+        a(g, menuX, menuY, menuWidth);
+        return true;
+    case statePause:
+    case stateLanguage:
+        clearScreen(g);
+        a(g, menuX, menuY, menuWidth);
+        return true;
+    case statePlay:
+        paintPlay(g);
+        return true;
+    case stateHelp:
+    case stateAbout:
+    case stateQuestion:
+    case stateIntro:
+    case stateUpgrade:
+    case stateResults:
+    case stateSaveFailed:
+        paintTextScreen(g);
+        return true;
+    default:
+        clearScreen(g);
+        return false;
+    }
+}
+
+void n::clearScreen(Ref<Graphics> g) {
+    g->setColor(0);
+    g->fillRect(0, 0, W, H_);
+}
+
+void n::paintSplash(Ref<Graphics> g) {
+    clearScreen(g);
+    if (screen == stateSplash) {
+        splashSet->images[0]->a(g, halfW, halfH, 0);
+    } else if (screen == stateBrand) {
+        if (!brandImage) {
+            brandImage = Image::createImage(text(u"/brand0.png"));
+        }
+        g->drawImage(brandImage.get(), halfW, halfH, anchorCentre);
+    } else if (titleAnimation) {
+        titleAnimation->a(g);
+    }
+}
+
+// The main menu's background: the start-up set's strip repeated across the width, and the title.
+void n::paintMenuBackground(Ref<Graphics> g) {
+    clearScreen(g);
+    Ref<j2me::j> strip = splashSet->images[1];
+    int32_t stripWidth = strip->c_i(0);
+    for (int32_t x = 0; stripWidth > 0 && x < W; x += stripWidth) {
+        strip->a(g, x, 0, 0);
+    }
+    titleAnimation->c_v(halfW);
+    titleAnimation->d_v(thirdH);
+    titleAnimation->a(g);
+}
+
+void n::paintPlay(Ref<Graphics> g) {
+    clearScreen(g);
+}
+
+void n::paintTextScreen(Ref<Graphics> g) {
+    clearScreen(g);
+    Ref<j2me::t> box = textBox.get();
+    if (!box) {
+        return;
+    }
+    j2me::s::a(bodyFont.get());
+    switch (screen) {
+    case stateQuestion:
+    case stateSaveFailed:
+        box->a(g, 0, H_ / 3, textAreaHeight(), anchorTopCentre);
+        break;
+    case stateIntro:
+        box->a(g, 0, 20, H_ - 58, anchorTopCentre);
+        break;
+    case stateUpgrade:
+        box->a(g, 0, H_ / 3, textAreaHeight(), anchorTopCentre);
+        j2me::s::a(headingFont.get());
+        j2me::s::a(g, String::valueOf(comboLength), halfW, halfH + 25, anchorBaselineCentre);
+        break;
+    case stateResults:
+        paintResults(g);
+        break;
+    default:
+        box->a(g, 0, 20, textAreaHeight(), anchorTopLeft);
+        break;
+    }
+}
+
+void n::paintResults(Ref<Graphics> g) {
+    j2me::s::a(headingFont.get());
+    j2me::s::a(g, concat(j2me::s::a_LString(70), String::valueOf(highScore)), halfW, halfH,
+               anchorBaselineCentre);
+}
+
+void n::paintPortrait(Ref<Graphics> g) {
+    g->setClip(0, 0, 800, 800);
+    g->setColor(0);
+    g->fillRect(0, 0, 800, 800);
+    if (!dualImage) {
+        try {
+            dualImage = Image::createImage(text(u"/dual.png"));
+        } catch (const JavaThrow&) {
+            return;
+        }
+    }
+    g->drawImage(dualImage.get(), 240, 400, anchorCentre);
+}
+
+void n::c(Ref<Graphics> g) {
+    trace("n.c(Ljavax/microedition/lcdui/Graphics;)V");
+    clearScreen(g);
+    j2me::s::a(headingFont.get());
+    j2me::s::a(g, j2me::s::a_LString(loadingText), halfW, halfH, anchorBaselineCentre);
+    int32_t x = halfW - 32;
+    int32_t y = halfH + 10;
+    g->setColor(0x000022);
+    g->fillRect(x, y, 64, 2);
+    g->setColor(0xFF0000);
+    g->drawRect(x, y, 63, 1);
+    for (int32_t k = 0; k < 32; ++k) {
+        g->setColor(k > loadStep ? 0x440000 : 0xFF0000);
+        g->fillRect(x + 2 * k, y, 2, 2);
+    }
+}
+
+void n::d(Ref<Graphics> g) {
+    trace("n.d(Ljavax/microedition/lcdui/Graphics;)V");
+    g->setColor(0);
+    g->fillRect(0, H_ - 18, W, 18);
+    g->setColor(0xFFFFFF);
+    g->drawLine(0, H_ - 18, W - 1, H_ - 18);
+    j2me::s::a(bodyFont.get());
+    int32_t onLeft = softkeyReverse ? rightSoftLabel : leftSoftLabel;
+    int32_t onRight = softkeyReverse ? leftSoftLabel : rightSoftLabel;
+    if (onLeft >= 0) {
+        j2me::s::a(g, j2me::s::a_LString(onLeft), 4, H_ - 1, anchorBottomLeft);
+    }
+    if (onRight >= 0) {
+        j2me::s::a(g, j2me::s::a_LString(onRight), W - 4, H_ - 1, anchorBottomRight);
+    }
+}
+
+void n::a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width) {
+    trace("n.a(Ljavax/microedition/lcdui/Graphics;III)V");
+    j2me::s::a(headingFont.get());
+    int32_t lineHeight = j2me::s::a_i();
+    g->setColor(0);
+    g->fillRect(0, y - lineHeight, W, 2 * lineHeight);
+    a(g, x + width / 2, y);
+    leftArrow->c_v(x);
+    leftArrow->d_v(y);
+    leftArrow->a(g);
+    rightArrow->c_v(x + width);
+    rightArrow->d_v(y);
+    rightArrow->a(g);
+}
+
+void n::a(Ref<Graphics> g, int32_t x, int32_t y) {
+    trace("n.a(Ljavax/microedition/lcdui/Graphics;II)V");
+    int32_t item = menuCursor;
+    int32_t entry = c_i(item);
+    Ref<String> label = PortMenu::label(item, j2me::s::a_LString(entry & 0xFF));
+    if (item >= firstLevelItem && item <= firstLevelItem + lastLevel) {
+        label = concat(concat(String::valueOf(item - firstLevelItem + 1), text(u". ")), label);
+    }
+    if (b_i(item) == kindOption && (entry & 0xFF) == 27) {
+        label = concat(label, j2me::s::a_LString(soundOn ? 65 : 66));
+    }
+    j2me::s::a(headingFont.get());
+    j2me::s::a(g, label, x, y - j2me::s::a_i() / 2, anchorTopCentre);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state digest
+
+void n::digest(DigestContext& d) {
+    j2me::s::digest(d);
+    d.add("layerScratch", layerScratch);
+    d.add("behaviourTable0", behaviourTable0);
+    d.add("behaviourTable1", behaviourTable1);
+    d.add("behaviourTable2", behaviourTable2);
+    d.add("behaviourTable3", behaviourTable3);
+    d.add("behaviourTable4", behaviourTable4);
+    d.add("behaviourTable5", behaviourTable5);
+    d.add("behaviourTable6", behaviourTable6);
+    d.add("layerImage", layerImage);
+    d.add("layerColumns", layerColumns);
+    d.add("layerRows", layerRows);
+    d.add("layerPixelWidth", layerPixelWidth);
+    d.add("layerPixelHeight", layerPixelHeight);
+    d.add("layerTiles", layerTiles);
+    d.add("decorationSet", decorationSet);
+    d.add("decorationAnimations", decorationAnimations);
+    d.add("decorationX", decorationX);
+    d.add("decorationY", decorationY);
+    d.add("decorationDepths", decorationDepths);
+    d.add("decorationCount", decorationCount);
+}
+
+void n::digestStatics(DigestContext& d) {
+    d.add("screen", screen);
+    d.add("loadStep", loadStep);
+    d.add("loadTarget", loadTarget);
+    d.add("screenTimer", screenTimer);
+    d.add("question", question);
+    d.add("yesTarget", yesTarget);
+    d.add("noTarget", noTarget);
+    d.add("loadingText", loadingText);
+    d.add("storyText", storyText);
+    d.add("leftSoftLabel", leftSoftLabel);
+    d.add("rightSoftLabel", rightSoftLabel);
+    d.add("fadeTime", fadeTime);
+    d.add("fadeAlpha", fadeAlpha);
+    d.add("fadingIn", fadingIn);
+    d.add("fadingOut", fadingOut);
+    d.add("level", level);
+    d.add("unlockedLevel", unlockedLevel);
+    d.add("comboLength", comboLength);
+    d.add("attackPower", attackPower);
+    d.add("progressFlags", progressFlags.get());
+    d.add("highScore", highScore);
+    d.add("languageItem", languageItem);
+    d.add("needLanguage", needLanguage);
+    d.add("soundOn", soundOn);
+    d.add("cheatFlags", cheatFlags.get());
+    d.add("menuTable", menuTable.get());
+    d.add("menuCursor", menuCursor);
+    d.add("menuStack", menuStack.get());
+    d.add("menuDepth", menuDepth);
+    d.add("dt", dt);
+    d.add("dtWorld", dtWorld);
+    d.add("W", W);
+    d.add("H", H_);
+    d.add("halfW", halfW);
+    d.add("halfH", halfH);
+    d.add("thirdW", thirdW);
+    d.add("thirdH", thirdH);
+    d.add("doubleW", doubleW);
+    d.add("hMinus68", hMinus68);
+    d.add("hMinus58", hMinus58);
+    d.add("wMinus20", wMinus20);
+    d.add("wMinus62", wMinus62);
+    d.add("playHeight", playHeight);
+    d.add("playThird", playThird);
+    d.add("tripleHMinus162", tripleHMinus162);
+    d.add("twoThirdsW", twoThirdsW);
+    d.add("halfHPlus25", halfHPlus25);
+    d.add("quarterH", quarterH);
+    d.add("halfHPlusEighth", halfHPlusEighth);
+    d.add("bannerX", bannerX);
+    d.add("menuX", menuX);
+    d.add("menuY", menuY);
+    d.add("menuWidth", menuWidth);
+    d.add("greenVeyra", greenVeyra);
+    d.add("canvasVariance", canvasVariance);
+    d.add("ignoreNotify", ignoreNotify);
+    d.add("softkeyReverse", softkeyReverse);
+    d.add("localeLanguage", localeLanguage);
+    d.add("backKeyCode", backKeyCode);
+    d.add("upPressed", upPressed);
+    d.add("downPressed", downPressed);
+    d.add("leftPressed", leftPressed);
+    d.add("rightPressed", rightPressed);
+    d.add("firePressed", firePressed);
+    d.add("upHeld", upHeld);
+    d.add("downHeld", downHeld);
+    d.add("leftHeld", leftHeld);
+    d.add("rightHeld", rightHeld);
+    d.add("fireHeld", fireHeld);
+    d.add("leftReleased", leftReleased);
+    d.add("rightReleased", rightReleased);
+    d.add("leftSoftPressed", leftSoftPressed);
+    d.add("rightSoftPressed", rightSoftPressed);
+    d.add("backPressed", backPressed);
+    d.add("confirmPressed", confirmPressed);
+    d.add("musicTrack", musicTrack);
+    d.add("levelTrack", levelTrack);
+    d.add("saveFailed", saveFailed);
+    d.add("portrait", portrait);
+    d.add("lastWidth", lastWidth);
+    d.add("lastHeight", lastHeight);
+    d.add("textScroll", textScroll);
+    d.add("introTime", introTime);
+    d.add("brandDropped", brandDropped);
+    d.add("headingFont", headingFont.get());
+    d.add("bodyFont", bodyFont.get());
+    d.add("levelDirectory", levelDirectory.get());
+    d.add("splashSet", splashSet.get());
+    d.add("arrowSet", arrowSet.get());
+    d.add("titleBank", titleBank.get());
+    d.add("titleAnimation", titleAnimation.get());
+    d.add("leftArrow", leftArrow.get());
+    d.add("rightArrow", rightArrow.get());
+    d.add("brandImage", brandImage.get());
+    d.add("dualImage", dualImage.get());
+    d.add("textBox", textBox.get());
+    d.add("layerCount", layerCount);
+    d.add("layerIndex", layerIndex);
+    d.add("collisionLayer", collisionLayer);
+    d.add("tileWidth", tileWidth);
+    d.add("tileHeight", tileHeight);
+    d.add("kindsPresent", kindsPresent.get());
+}
+
+namespace {
+
+template <class T> void digestObject(DigestContext& d, const char* name, T& field) {
+    if (field) {
+        d.prefix = std::string("n.") + name + ".";
+        field->digest(d);
+    }
+}
+
+} // namespace
+
+void n::digestStaticObjects(DigestContext& d) {
+    digestObject(d, "splashSet", splashSet.get());
+    digestObject(d, "arrowSet", arrowSet.get());
+    digestObject(d, "titleBank", titleBank.get());
+    digestObject(d, "titleAnimation", titleAnimation.get());
+    digestObject(d, "leftArrow", leftArrow.get());
+    digestObject(d, "rightArrow", rightArrow.get());
+    digestObject(d, "textBox", textBox.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level decoder's callbacks and the play screen's world: these come with the levels, the
+// actors and the play tick.
+
+void n::j() {
+    trace("n.j()V");
+}
+
+void n::a_v(int32_t, int32_t, int32_t, int32_t) {
+    trace("n.a_v(IIII)V");
+}
+
+void n::c(int32_t, int32_t) {
+    trace("n.c(II)V");
+}
+
+void n::b(int32_t, int32_t, int32_t) {
+    trace("n.b(III)V");
+}
+
+void n::d(int32_t, int32_t) {
+    trace("n.d(II)V");
+}
+
+void n::c(int32_t, int32_t, int32_t) {
+    trace("n.c(III)V");
+}
+
+void n::g(int32_t, int32_t) {
+    trace("n.g(II)V");
+}
+
+void n::b_v() {
+    trace("n.b_v()V");
+}
+
+void n::a_v(Ref<j2me::a>) {
+    trace("n.a_v(La;)V");
+}
+
+void n::b(bool) {
+    trace("n.b(Z)V");
+}
+
+void n::b(Ref<j2me::a>) {
+    trace("n.b(La;)V");
+}
+
+void n::c_v(int32_t) {
+    trace("n.c_v(I)V");
+}
+
+void n::w() {
+    trace("n.w()V");
+}
+
+void n::x() {
+    trace("n.x()V");
+}
+
+void n::y() {
+    trace("n.y()V");
+}
+
+void n::a(Ref<j2me::a>, int32_t, int32_t) {
+    trace("n.a(La;II)V");
+}
+
+Arr<Arr<int8_t>> n::a_AAb(Arr<int8_t>) {
+    trace("n.a_AAb([B)[[B");
+    return nullptr;
+}
+
+bool n::a_z(Ref<j2me::a>) {
+    trace("n.a_z(La;)Z");
+    return false;
+}
+
+void n::z() {
+    trace("n.z()V");
+}
+
+void n::c(Ref<j2me::a>) {
+    trace("n.c(La;)V");
+}
+
+void n::a(Ref<j2me::a>, int32_t) {
+    trace("n.a(La;I)V");
+}
+
+Ref<j2me::a> n::a_La(int32_t, int32_t, int32_t, int32_t) {
+    trace("n.a_La(IIII)La;");
+    return nullptr;
+}
+
+void n::d(Ref<j2me::a>) {
+    trace("n.d(La;)V");
+}
+
+void n::e(Ref<j2me::a>) {
+    trace("n.e(La;)V");
+}
+
+Ref<j2me::a> n::a_La(int32_t) {
+    trace("n.a_La(I)La;");
+    return nullptr;
+}
+
+void n::b(Ref<j2me::a>, int32_t, int32_t) {
+    trace("n.b(La;II)V");
+}
+
+void n::b(Ref<j2me::a>, int32_t) {
+    trace("n.b(La;I)V");
+}
+
+void n::c(Ref<j2me::a>, int32_t) {
+    trace("n.c(La;I)V");
+}
+
+void n::d(int32_t) {
+    trace("n.d(I)V");
+}
+
+void n::d(Ref<j2me::a>, int32_t) {
+    trace("n.d(La;I)V");
+}
+
+void n::e(Ref<j2me::a>, int32_t) {
+    trace("n.e(La;I)V");
+}
+
+void n::C() {
+    trace("n.C()V");
+}
+
+void n::f(Ref<j2me::a>, int32_t) {
+    trace("n.f(La;I)V");
+}
+
+void n::D() {
+    trace("n.D()V");
+}
+
+void n::h(int32_t, int32_t) {
+    trace("n.h(II)V");
+}
+
+void n::d(int32_t, int32_t, int32_t) {
+    trace("n.d(III)V");
+}
+
+void n::E() {
+    trace("n.E()V");
+}
+
+void n::e(int32_t) {
+    trace("n.e(I)V");
+}
+
+void n::F() {
+    trace("n.F()V");
+}
+
+void n::G() {
+    trace("n.G()V");
+}
+
+void n::a(Ref<j2me::c>) {
+    trace("n.a(Lc;)V");
+}
+
+void n::f(int32_t) {
+    trace("n.f(I)V");
+}
+
+void n::H() {
+    trace("n.H()V");
+}
+
+void n::I() {
+    trace("n.I()V");
+}
+
+void n::g(Ref<j2me::a>, int32_t) {
+    trace("n.g(La;I)V");
+}
+
+void n::J() {
+    trace("n.J()V");
+}
+
+void n::K() {
+    trace("n.K()V");
+}
+
+void n::a(int32_t, int32_t, int32_t, int32_t, int32_t) {
+    trace("n.a(IIIII)V");
+}
+
+void n::L() {
+    trace("n.L()V");
+}
+
+void n::a(int32_t, int32_t, Ref<j2me::g>, int32_t, bool) {
+    trace("n.a(IILg;IZ)V");
+}
+
+void n::M() {
+    trace("n.M()V");
+}
+
+void n::a(int32_t, int32_t) {
+    trace("n.a(II)V");
+}
+
+void n::a(Ref<Graphics>, Ref<j2me::a>) {
+    trace("n.a(Ljavax/microedition/lcdui/Graphics;La;)V");
+}
+
+void n::b(int32_t, int32_t) {
+    trace("n.b(II)V");
+}
+
+Ref<j2me::i> n::a_Li(int32_t, bool) {
+    trace("n.a_Li(IZ)Li;");
+    return nullptr;
+}
+
+} // namespace j2me

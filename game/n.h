@@ -1,0 +1,349 @@
+#pragma once
+// The game canvas: the screen state machine (splash screens, language choice, menus, loading,
+// play, pause, text screens, questions), the per-tick input flags, the saved progress record, the
+// layout metrics for the logical width, and the hooks the desktop edition added. Almost all of
+// the game's state lives in this class's statics, as in the phone game.
+//
+// Inside this class the single-letter member functions hide the game's single-letter class
+// names, so the class itself and the other game classes are always named with `j2me::`.
+
+#include "game/d.h"
+#include "game/g.h"
+#include "game/j.h"
+#include "game/o.h"
+#include "game/s.h"
+#include "game/t.h"
+#include "runtime/lang/Digest.h"
+#include "runtime/lang/Object.h"
+#include "runtime/lang/String.h"
+#include "runtime/lcdui/Graphics.h"
+#include "runtime/lcdui/Image.h"
+
+#include <cstdint>
+
+namespace j2me {
+
+class a;
+class c;
+class i;
+
+class n : public s {
+public:
+    explicit n(Ref<MIDlet> m);
+
+    // Overrides of the canvas base: the life-cycle event hook, the canvas size, the level
+    // decoder's callbacks, and the per-frame update and drawing the base's run loop and paint call.
+    void a_v(int32_t event) override;
+    void sizeChanged(int32_t width, int32_t height) override;
+    void j() override;
+    void a_v(int32_t slot, int32_t image, int32_t tileWidth, int32_t tileHeight) override;
+    void c(int32_t columns, int32_t rows) override;
+    void b(int32_t column, int32_t row, int32_t value) override;
+    void d(int32_t type, int32_t count) override;
+    void c(int32_t type, int32_t x, int32_t y) override;
+    void frameUpdate() override;
+    void drawGame(Ref<Graphics> g) override;
+    void digest(DigestContext& d) override;
+
+    // The base's other overloads stay reachable beside this class's own.
+    using j2me::s::a;
+    using j2me::s::a_i;
+    using j2me::s::a_LString;
+    using j2me::s::a_v;
+    using j2me::s::a_z;
+    using j2me::s::b;
+    using j2me::s::b_i;
+    using j2me::s::c;
+    using j2me::s::c_i;
+    using j2me::s::d;
+    using j2me::s::e;
+    using j2me::s::h;
+    using j2me::s::i;
+    using j2me::s::j;
+    using j2me::s::m;
+
+    // Hooks added for the desktop edition.
+    static int32_t portState();
+    static void portState(int32_t state);
+    static int32_t portKeys();
+    static void portSoftkeys(Ref<j2me::n> canvas, Ref<Graphics> g);
+
+    // The layout metrics for a screen of w x h (PortConfig.widthChanged lays the game out again).
+    static void layout(int32_t w, int32_t h);
+    // Asks the canvas for a full repaint (borders included) at its next paint.
+    static void requestFullRepaint();
+
+    static void digestStatics(DigestContext& d);
+    static void digestStaticObjects(DigestContext& d);
+    static void clinit();
+
+    // The game's methods, in the order of the class. Roles are listed at the top of n.cpp.
+    Ref<String> a_LString(Ref<String> text);
+    void f(int32_t state, int32_t argument);
+    void b_v(int32_t threshold) override;
+    void a_v() override;
+    void g(int32_t x, int32_t y);
+    void o();
+    void m(int32_t track);
+    void p();
+    void q();
+    void r();
+    void b_v();
+    void a(bool won);
+    // The Java method n(I)V: C++ reserves the class's own name for constructors.
+    void n_v(int32_t item);
+    void s();
+    void o(int32_t item);
+    void a_v(Ref<j2me::a> actor);
+    void b(bool value);
+    void t();
+    void u();
+    void p(int32_t level);
+    void b(Ref<j2me::a> actor);
+    void q(int32_t text);
+    void c_v(int32_t value);
+    bool d_z();
+    void v();
+    void w();
+    void x();
+    void y();
+    void a(Ref<j2me::a> actor, int32_t x, int32_t y);
+    Arr<Arr<int8_t>> a_AAb(Arr<int8_t> data);
+    bool a_z(Ref<j2me::a> actor);
+    void z();
+    void c(Ref<j2me::a> actor);
+    void a(Ref<j2me::a> actor, int32_t animation);
+    Ref<j2me::a> a_La(int32_t id, int32_t kind, int32_t x, int32_t y);
+    void d(Ref<j2me::a> actor);
+    void e(Ref<j2me::a> actor);
+    Ref<j2me::a> a_La(int32_t id);
+    void b(Ref<j2me::a> actor, int32_t x, int32_t y);
+    void b(Ref<j2me::a> actor, int32_t value);
+    void c(Ref<j2me::a> actor, int32_t state);
+    void A();
+    int32_t b_i(int32_t item);
+    void d(int32_t value);
+    void d(Ref<j2me::a> actor, int32_t value);
+    void B();
+    void e(Ref<j2me::a> actor, int32_t value);
+    void C();
+    void f(Ref<j2me::a> actor, int32_t value);
+    void D();
+    void h(int32_t x, int32_t y);
+    void d(int32_t x, int32_t y, int32_t amount);
+    void E();
+    void e(int32_t value);
+    void a(int32_t question, int32_t yesTarget, int32_t noTarget);
+    void F();
+    void G();
+    void a(Ref<j2me::c> script);
+    void f(int32_t value);
+    void H();
+    void I();
+    void g(Ref<j2me::a> actor, int32_t value);
+    void J();
+    void K();
+    void a(int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t v4);
+    void c_v();
+    void L();
+    void a(int32_t x, int32_t y, Ref<j2me::g> bank, int32_t animation, bool mirrored);
+    void g(int32_t step);
+    void M();
+    void a(int32_t x, int32_t y);
+    void d_v();
+    void e();
+    void f();
+    void g();
+    void h();
+    void i();
+    void a(Ref<Graphics> g);
+    void a(Ref<Graphics> g, int32_t x, int32_t y);
+    void c(Ref<Graphics> g);
+    void a(Ref<Graphics> g, Ref<j2me::a> actor);
+    void b(int32_t x, int32_t y);
+    static void i(int32_t w, int32_t h);
+    void d(Ref<Graphics> g);
+    void b(Arr<int8_t> record);
+    int32_t a(bool forward, int32_t item, bool withinPage);
+    void N();
+    int32_t c_i(int32_t item);
+    void r(int32_t item);
+    void a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width);
+    void c(Arr<int8_t> record);
+    Ref<j2me::i> a_Li(int32_t resource, bool lastLayer);
+
+    // Screen state and its timers.
+    static inline int32_t screen;
+    static inline int32_t loadStep;
+    static inline int32_t loadTarget;
+    static inline int32_t screenTimer;
+    static inline int32_t question;
+    static inline int32_t yesTarget;
+    static inline int32_t noTarget;
+    static inline int32_t loadingText;
+    static inline int32_t storyText;
+    static inline int32_t leftSoftLabel;
+    static inline int32_t rightSoftLabel;
+    static inline int32_t fadeTime;
+    static inline int32_t fadeAlpha;
+    static inline bool fadingIn;
+    static inline bool fadingOut;
+
+    // Progress.
+    static inline int32_t level;
+    static inline int32_t unlockedLevel;
+    static inline int32_t comboLength;
+    static inline int32_t attackPower;
+    static inline Static<Arr<bool>> progressFlags;
+    static inline int32_t highScore;
+    static inline int32_t languageItem;
+    static inline bool needLanguage;
+    static inline bool soundOn;
+    static inline Static<Arr<bool>> cheatFlags;
+
+    // Menus.
+    static inline Static<Arr<int32_t>> menuTable;
+    static inline int32_t menuCursor;
+    static inline Static<Arr<int32_t>> menuStack;
+    static inline int32_t menuDepth;
+
+    // Tick length and layout metrics.
+    static inline int32_t dt;
+    static inline int32_t dtWorld;
+    static inline int32_t W;  // the screen width
+    static inline int32_t H_; // the screen height H (the name H is also a method's)
+    static inline int32_t halfW;
+    static inline int32_t halfH;
+    static inline int32_t thirdW;
+    static inline int32_t thirdH;
+    static inline int32_t doubleW;
+    static inline int32_t hMinus68;
+    static inline int32_t hMinus58;
+    static inline int32_t wMinus20;
+    static inline int32_t wMinus62;
+    static inline int32_t playHeight;
+    static inline int32_t playThird;
+    static inline int32_t tripleHMinus162;
+    static inline int32_t twoThirdsW;
+    static inline int32_t halfHPlus25;
+    static inline int32_t quarterH;
+    static inline int32_t halfHPlusEighth;
+    static inline int32_t bannerX;
+    static inline int32_t menuX;
+    static inline int32_t menuY;
+    static inline int32_t menuWidth;
+
+    // Manifest attributes.
+    static inline bool greenVeyra;
+    static inline int32_t canvasVariance;
+    static inline bool ignoreNotify;
+    static inline bool softkeyReverse;
+    static inline int32_t localeLanguage;
+    static inline int32_t backKeyCode;
+
+    // Input flags of this tick.
+    static inline bool upPressed;
+    static inline bool downPressed;
+    static inline bool leftPressed;
+    static inline bool rightPressed;
+    static inline bool firePressed;
+    static inline bool upHeld;
+    static inline bool downHeld;
+    static inline bool leftHeld;
+    static inline bool rightHeld;
+    static inline bool fireHeld;
+    static inline bool leftReleased;
+    static inline bool rightReleased;
+    static inline bool leftSoftPressed;
+    static inline bool rightSoftPressed;
+    static inline bool backPressed;
+    static inline bool confirmPressed;
+
+    // Music, saving, screens' own state.
+    static inline int32_t musicTrack;
+    static inline int32_t levelTrack;
+    static inline bool saveFailed;
+    static inline bool portrait;
+    static inline int32_t lastWidth;
+    static inline int32_t lastHeight;
+    static inline int32_t textScroll;
+    static inline int32_t introTime;
+    static inline bool brandDropped;
+
+    // Resources loaded at start.
+    static inline Static<Arr<Ref<j2me::j>>> headingFont;
+    static inline Static<Arr<Ref<j2me::j>>> bodyFont;
+    static inline Static<Arr<int8_t>> levelDirectory;
+    static inline Static<Ref<j2me::d>> splashSet;
+    static inline Static<Ref<j2me::d>> arrowSet;
+    static inline Static<Ref<j2me::g>> titleBank;
+    static inline Static<Ref<j2me::o>> titleAnimation;
+    static inline Static<Ref<j2me::o>> leftArrow;
+    static inline Static<Ref<j2me::o>> rightArrow;
+    static inline Static<Ref<Image>> brandImage;
+    static inline Static<Ref<Image>> dualImage;
+    static inline Static<Ref<j2me::t>> textBox;
+
+    // The level being loaded.
+    static inline int32_t layerCount;
+    static inline int32_t layerIndex;
+    static inline int32_t collisionLayer;
+    static inline int32_t tileWidth;
+    static inline int32_t tileHeight;
+    static inline Static<Arr<bool>> kindsPresent;
+
+    // Instance fields: the layer being built while a level stream is decoded.
+    Arr<int32_t> layerScratch;
+    Arr<Arr<int8_t>> behaviourTable0;
+    Arr<Arr<int8_t>> behaviourTable1;
+    Arr<Arr<int8_t>> behaviourTable2;
+    Arr<Arr<int8_t>> behaviourTable3;
+    Arr<Arr<int8_t>> behaviourTable4;
+    Arr<Arr<int8_t>> behaviourTable5;
+    Arr<Arr<int8_t>> behaviourTable6;
+    Ref<Image> layerImage;
+    int32_t layerColumns = 0;
+    int32_t layerRows = 0;
+    int32_t layerPixelWidth = 0;
+    int32_t layerPixelHeight = 0;
+    Arr<int16_t> layerTiles;
+    Ref<j2me::d> decorationSet;
+    Arr<int16_t> decorationAnimations;
+    Arr<int16_t> decorationX;
+    Arr<int16_t> decorationY;
+    Arr<int8_t> decorationDepths;
+    int32_t decorationCount = 0;
+
+private:
+    void readManifest(Ref<MIDlet> m);
+    static void placeMenu();
+    void runFade();
+    bool pressed(int8_t slot);
+    bool held(int8_t slot);
+    bool released(int8_t slot);
+    static bool goingBack();
+    void setUpScreen(int32_t state, int32_t argument);
+    static void setSoftLabels(int32_t left, int32_t right);
+    void stopSound();
+    static Arr<int32_t> readMenuTable();
+    void loadSounds();
+    static Ref<j2me::o> makeSprite(Ref<j2me::g> bank, int32_t animation);
+    void loadIntoQuestion(int32_t text, int32_t yes, int32_t no);
+    static bool selectable(int32_t item);
+    void moveCursor(bool forward);
+    void advanceMenuSprites();
+    void runMenuAction(int32_t item);
+    void chooseLanguage(int32_t item);
+    void scrollText(int32_t delta);
+    static int32_t textAreaHeight();
+    bool paintScreen(Ref<Graphics> g);
+    static void clearScreen(Ref<Graphics> g);
+    void paintSplash(Ref<Graphics> g);
+    void paintMenuBackground(Ref<Graphics> g);
+    void paintPlay(Ref<Graphics> g);
+    void paintTextScreen(Ref<Graphics> g);
+    void paintResults(Ref<Graphics> g);
+    void paintPortrait(Ref<Graphics> g);
+};
+
+} // namespace j2me

@@ -1,0 +1,30 @@
+#pragma once
+// One frame of an animation bank as a drawable of its own, with the frame's bounding box (the
+// union of its parts' boxes, relative to the anchor, untransformed).
+
+#include "game/h.h"
+
+namespace j2me {
+
+class g;
+
+class p final : public ::j2me::h {
+public:
+    p(Ref<::j2me::g> frameBank, int32_t frameNumber);
+
+    void a(Ref<Graphics> graphics, int32_t x, int32_t y, int32_t t) override;
+    int32_t a_i(int32_t t) override;
+    int32_t b_i(int32_t t) override;
+    int32_t c_i(int32_t t) override;
+    int32_t d_i(int32_t t) override;
+    void digest(DigestContext& context) override;
+
+    Ref<::j2me::g> bank;
+    int32_t frame = 0;
+    int32_t boxX = 0;
+    int32_t boxY = 0;
+    int32_t boxWidth = 0;
+    int32_t boxHeight = 0;
+};
+
+} // namespace j2me

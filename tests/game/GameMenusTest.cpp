@@ -1,0 +1,235 @@
+// The game's menus, questions and the screens around play, driven headless through the bridge.
+#include "game/PortMenu.h"
+#include "game/n.h"
+#include "game/t.h"
+#include "runtime/bridge/Bridge.h"
+#include "tests/game/GameRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veyratest {
+namespace {
+
+using j2me::n;
+
+class GameMenus : public ::testing::Test {
+protected:
+    void startAtMainMenu(const ProgressRecord& record = {}, bool portMenus = true) {
+        rig.prefillProgress(record);
+        rig.start(800, portMenus);
+        rig.reachMainMenuFromSavedRecord();
+        ASSERT_EQ(rig.screen(), screenMainMenu);
+    }
+    // Taps `code` and returns the highlighted item afterwards.
+    int32_t cursorAfter(int32_t code) {
+        rig.tap(code);
+        return n::menuCursor;
+    }
+
+    GameRig rig;
+};
+
+TEST_F(GameMenus, MainMenuMovesOverSelectableItemsAndStopsAtThePageEnds) {
+    startAtMainMenu();
+    EXPECT_EQ(n::menuCursor, 0);
+    EXPECT_EQ(n::leftSoftLabel, 0);
+    EXPECT_EQ(n::rightSoftLabel, 1);
+    EXPECT_EQ(cursorAfter(keyLeft), 0);
+    // Item 4 is not selectable and is stepped over.
+    for (int32_t expected : {1, 2, 3, 5, 6, 7, 7}) {
+        EXPECT_EQ(cursorAfter(keyRight), expected);
+    }
+    EXPECT_EQ(cursorAfter(keyLeft), 6);
+    EXPECT_EQ(cursorAfter(keyLeft), 5);
+    EXPECT_EQ(cursorAfter(keyLeft), 3);
+}
+
+TEST_F(GameMenus, LevelListReachesTheUnlockedLevelAndBackPopsTheSubMenu) {
+    startAtMainMenu({.unlockedLevel = 2});
+    EXPECT_EQ(cursorAfter(keyFire), 11);
+    EXPECT_EQ(n::menuDepth, 1);
+    EXPECT_EQ(n::rightSoftLabel, 2);
+    EXPECT_EQ(cursorAfter(keyRight), 12);
+    EXPECT_EQ(cursorAfter(keyRight), 13);
+    EXPECT_EQ(cursorAfter(keyRight), 13); // level 3 is still locked
+    EXPECT_EQ(cursorAfter(keyRightSoft), 0);
+    EXPECT_EQ(n::menuDepth, 0);
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+}
+
+TEST_F(GameMenus, SoundSwitchTurnsTheMenuMusicOffAndOn) {
+    startAtMainMenu();
+    ASSERT_TRUE(n::soundOn);
+    ASSERT_TRUE(rig.sound.musicPlaying);
+    rig.tap(keyRight);
+    EXPECT_EQ(cursorAfter(keyFire), 8);
+    EXPECT_EQ(n::leftSoftLabel, 61); // an option item
+    rig.tap(keyLeftSoft);
+    EXPECT_FALSE(n::soundOn);
+    EXPECT_FALSE(rig.sound.musicPlaying);
+    rig.tap(keyFire);
+    EXPECT_TRUE(n::soundOn);
+    EXPECT_TRUE(rig.sound.musicPlaying);
+    EXPECT_EQ(n::menuCursor, 8);
+}
+
+TEST_F(GameMenus, ResetProgressAsksFirstThenWritesTheDefaults) {
+    startAtMainMenu({.comboLength = 5, .attackPower = 140, .unlockedLevel = 4, .highScore = 900});
+    rig.tap(keyRight);
+    rig.tap(keyFire);
+    EXPECT_EQ(cursorAfter(keyRight), 9);
+    EXPECT_EQ(cursorAfter(keyRight), 10);
+    rig.tap(keyFire);
+    ASSERT_EQ(rig.screen(), screenQuestion);
+    EXPECT_EQ(n::question, 56);
+    rig.tap(keyRightSoft); // no: nothing changes
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_EQ(n::unlockedLevel, 4);
+
+    rig.tap(keyRight);
+    rig.tap(keyFire);
+    rig.tap(keyRight);
+    rig.tap(keyRight);
+    rig.tap(keyFire);
+    ASSERT_EQ(n::question, 56);
+    rig.tap(keyFire);
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_EQ(n::comboLength, 3);
+    EXPECT_EQ(n::attackPower, 80);
+    EXPECT_EQ(n::unlockedLevel, 0);
+    EXPECT_EQ(rig.savedProgress(), encodeProgress({.needLanguage = true}));
+}
+
+TEST_F(GameMenus, QuitIsAskedAndEndsTheGame) {
+    startAtMainMenu({.unlockedLevel = 1});
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenQuestion);
+    EXPECT_EQ(n::question, 45);
+    EXPECT_EQ(n::leftSoftLabel, 15);
+    EXPECT_EQ(n::rightSoftLabel, 16);
+    rig.tap(keyRightSoft);
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_FALSE(j2me::gameFinished());
+
+    for (int32_t k = 0; k < 6; ++k) {
+        rig.tap(keyRight);
+    }
+    ASSERT_EQ(n::menuCursor, 7);
+    rig.tap(keyFire);
+    ASSERT_EQ(n::question, 45);
+    rig.stores.memoryStores.clear();
+    rig.tap(keyFire);
+    EXPECT_TRUE(j2me::gameFinished());
+    EXPECT_EQ(rig.savedProgress(), encodeProgress({.unlockedLevel = 1}));
+}
+
+TEST_F(GameMenus, LanguageChosenFromTheMainMenuIsSavedAndTheMenuReturns) {
+    startAtMainMenu();
+    rig.tap(keyRight);
+    rig.tap(keyRight);
+    EXPECT_EQ(cursorAfter(keyFire), 24);
+    EXPECT_EQ(n::leftSoftLabel, 0);
+    EXPECT_EQ(n::rightSoftLabel, 2);
+    rig.tap(keyRight);
+    rig.tap(keyRight);
+    rig.tap(keyRight); // German
+    EXPECT_EQ(cursorAfter(keyFire), 2);
+    EXPECT_EQ(n::menuDepth, 0);
+    EXPECT_EQ(n::languageItem, 27);
+    EXPECT_EQ(rig.savedProgress().at(2), 27);
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+}
+
+TEST_F(GameMenus, AboutTextCarriesTheVersionAndBackReturns) {
+    startAtMainMenu();
+    for (int32_t k = 0; k < 4; ++k) {
+        rig.tap(keyRight);
+    }
+    ASSERT_EQ(n::menuCursor, 5);
+    rig.tap(keyFire);
+    ASSERT_EQ(rig.screen(), screenAbout);
+    const std::u16string& about = n::textBox->text->text();
+    EXPECT_NE(about.find(u"1.0.0"), std::u16string::npos);
+    EXPECT_EQ(about.find(u'%'), std::u16string::npos);
+    EXPECT_EQ(n::rightSoftLabel, 2);
+    rig.tap(keyRightSoft);
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+}
+
+TEST_F(GameMenus, PauseMenuReturnsToPlayAndLeavingTheLevelIsAsked) {
+    startAtMainMenu();
+    rig.tap(keyFire);
+    rig.tap(keyFire); // level 1 of the list
+    ASSERT_EQ(rig.screen(), screenLoading);
+    EXPECT_EQ(n::loadingText, 34);
+    ASSERT_TRUE(rig.runUntil(screenIntro, 40));
+    EXPECT_EQ(n::storyText, 91);
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenPlay);
+
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenPause);
+    EXPECT_EQ(n::menuCursor, 21);
+    EXPECT_EQ(n::rightSoftLabel, 60);
+    rig.tap(keyRightSoft);
+    EXPECT_EQ(rig.screen(), screenPlay);
+
+    rig.tap(keyRightSoft);
+    EXPECT_EQ(cursorAfter(keyRight), 22);
+    rig.tap(keyFire);
+    ASSERT_EQ(rig.screen(), screenQuestion);
+    EXPECT_EQ(n::question, 30);
+    rig.tap(keyRightSoft);
+    EXPECT_EQ(rig.screen(), screenPause);
+    rig.tap(keyRight);
+    rig.tap(keyFire);
+    rig.tap(keyLeftSoft);
+    EXPECT_EQ(rig.screen(), screenLoading);
+    EXPECT_EQ(n::loadingText, 19);
+    EXPECT_TRUE(rig.runUntil(screenMainMenu, 40));
+}
+
+TEST_F(GameMenus, LevelIntroScrollsAwayIntoPlay) {
+    startAtMainMenu({.unlockedLevel = 3});
+    rig.tap(keyFire);
+    for (int32_t k = 0; k < 3; ++k) {
+        rig.tap(keyRight);
+    }
+    rig.tap(keyFire);
+    ASSERT_TRUE(rig.runUntil(screenIntro, 40));
+    EXPECT_EQ(n::level, 3);
+    EXPECT_EQ(n::storyText, 93);
+    int32_t ticks = rig.ticksUntilLeaving(screenIntro, 5000);
+    EXPECT_GT(ticks, 100);
+    EXPECT_LT(ticks, 5000);
+    EXPECT_EQ(rig.screen(), screenPlay);
+}
+
+TEST_F(GameMenus, OriginalMenusSkipThePcOptionsItem) {
+    startAtMainMenu({}, false);
+    rig.tap(keyRight);
+    EXPECT_EQ(cursorAfter(keyFire), 8);
+    EXPECT_EQ(cursorAfter(keyRight), 10);
+    EXPECT_EQ(cursorAfter(keyLeft), 8);
+    EXPECT_FALSE(j2me::PortMenu::enabled);
+}
+
+TEST_F(GameMenus, PcOptionsItemOpensTheOptionsScreenAndBackRestoresTheMenu) {
+    startAtMainMenu();
+    rig.tap(keyRight);
+    rig.tap(keyFire);
+    rig.tap(keyRight);
+    rig.tap(keyFire);
+    ASSERT_EQ(rig.screen(), screenOptions);
+    int32_t left = n::leftSoftLabel, right = n::rightSoftLabel;
+    rig.tap(keyRightSoft);
+    EXPECT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_EQ(n::menuCursor, 9);
+    EXPECT_EQ(n::leftSoftLabel, left);
+    EXPECT_EQ(n::rightSoftLabel, right);
+}
+
+} // namespace
+} // namespace veyratest

@@ -1,0 +1,113 @@
+#include "tests/game/GameRig.h"
+
+#include "game/Game.h"
+#include "game/n.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/io/Resources.h"
+#include "runtime/rms/StoreFormat.h"
+
+namespace veyratest {
+
+std::vector<uint8_t> encodeProgress(const ProgressRecord& record) {
+    std::vector<uint8_t> bytes(20, 0);
+    bytes[0] = 4;
+    bytes[1] = record.needLanguage ? 1 : 0;
+    bytes[2] = static_cast<uint8_t>(record.languageItem);
+    bytes[3] = static_cast<uint8_t>(record.comboLength);
+    bytes[4] = static_cast<uint8_t>(record.attackPower >> 8);
+    bytes[5] = static_cast<uint8_t>(record.attackPower);
+    bytes[6] = static_cast<uint8_t>(record.unlockedLevel);
+    bytes[18] = static_cast<uint8_t>(record.highScore >> 8);
+    bytes[19] = static_cast<uint8_t>(record.highScore);
+    return bytes;
+}
+
+GameRig::GameRig() {
+    j2me::resourceTable().clear();
+    j2me::dataDir() = VP_DEMO_DATA_DIR;
+    j2me::setStoreFiles(&stores);
+    j2me::setSoundOutput(&sound);
+}
+
+GameRig::~GameRig() {
+    j2me::setSoundOutput(nullptr);
+}
+
+void GameRig::prefillProgress(const ProgressRecord& record) {
+    stores.memoryStores["1"] = j2me::encodeStoreFile(2, {j2me::Record{1, encodeProgress(record)}});
+}
+
+void GameRig::start(int32_t width, bool portMenus) {
+    j2me::configurePort(width, false, portMenus);
+    j2me::startGame(j2me::veyraGame());
+}
+
+void GameRig::tick(int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        j2me::runTick();
+    }
+}
+
+void GameRig::tap(int32_t code) {
+    j2me::deliverKeyPressed(code);
+    tick();
+    j2me::deliverKeyReleased(code);
+    tick();
+}
+
+int32_t GameRig::ticksUntilLeaving(int32_t state, int32_t limit) {
+    int32_t ticks = 0;
+    while (screen() == state && ticks <= limit) {
+        tick();
+        ++ticks;
+    }
+    return ticks;
+}
+
+bool GameRig::runUntil(int32_t state, int32_t limit) {
+    for (int32_t ticks = 0; ticks < limit; ++ticks) {
+        if (screen() == state) {
+            return true;
+        }
+        tick();
+    }
+    return screen() == state;
+}
+
+void GameRig::reachMainMenuFromSavedRecord() {
+    runUntil(screenSplash);
+    for (int32_t splash : {screenSplash, screenBrand, screenTitle}) {
+        runUntil(splash);
+        tap(keyFire);
+    }
+    runUntil(screenQuestion);
+    tap(keyFire);
+    runUntil(screenMainMenu);
+}
+
+int32_t GameRig::screen() const {
+    return j2me::n::screen;
+}
+
+std::vector<uint8_t> GameRig::savedProgress() {
+    auto found = stores.memoryStores.find("1");
+    if (found == stores.memoryStores.end()) {
+        return {};
+    }
+    j2me::StoreContents contents = j2me::decodeStoreFile(found->second);
+    if (contents.records.empty()) {
+        return {};
+    }
+    return contents.records.front().data;
+}
+
+uint32_t GameRig::pixel(int32_t x, int32_t y) const {
+    j2me::Picture picture = j2me::currentPicture();
+    return picture.pixels[y * picture.width + x];
+}
+
+int32_t GameRig::pictureWidth() const {
+    return j2me::currentPicture().width;
+}
+
+} // namespace veyratest
