@@ -1,10 +1,13 @@
-// World ticks per second of a headless replay run, with and without the alpha-1 check. The goal is
-// a 20 ms tick in well under 0.4 ms without the check (50 times real time).
+// World ticks per second of a headless replay run of the game on the demo data, with and without
+// the alpha-1 check. The goal is a 20 ms tick in under 0.4 ms without the check (50 times real
+// time).
 //
-// One game per process: both benchmarks drive the same started game.
+// One game per process: both benchmarks drive the same started game. Set-up plays the first-run
+// script of the replay tests into play, so the measured ticks are ticks of play.
 
+#include "game/Game.h"
+#include "game/GameDigest.h"
 #include "replay/Replay.h"
-#include "tests/replay/StandInGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,9 @@
 namespace {
 
 using j2mehost::ReplayRun;
+
+// Past the script's pause and return to play.
+constexpr int32_t ticksBeforeMeasuring = 230;
 
 struct BenchGame {
     j2mehost::StringConsole console;
@@ -26,9 +32,14 @@ BenchGame& game() {
         j2mehost::ReplayOptions options;
         options.ticks = INT32_MAX;
         options.quiet = true;
-        bench->run = std::make_unique<ReplayRun>(options, standin::standInGame(), standin::standInDigest,
-                                                 bench->console);
+        options.dataFolder = VP_DEMO_DATA_DIR;
+        options.scriptPath = VP_REPLAY_SCRIPT;
+        bench->run =
+            std::make_unique<ReplayRun>(options, j2me::veyraGame(), j2me::takeGameDigest, bench->console);
         bench->run->start();
+        while (bench->tick < ticksBeforeMeasuring) {
+            bench->run->runTick(bench->tick++);
+        }
         return bench;
     }();
     return *state;
@@ -37,20 +48,24 @@ BenchGame& game() {
 void runTicks(benchmark::State& state, bool verify) {
     BenchGame& bench = game();
     bench.run->setVerification(verify);
+    if (!j2me::gameInPlay()) {
+        state.SkipWithError("the game is not in play");
+        return;
+    }
     for (auto _ : state) {
         bench.run->runTick(bench.tick++);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_HeadlessTick(benchmark::State& state) {
+void BM_PlayTick(benchmark::State& state) {
     runTicks(state, false);
 }
-void BM_HeadlessTickVerified(benchmark::State& state) {
+void BM_PlayTickVerified(benchmark::State& state) {
     runTicks(state, true);
 }
 
-BENCHMARK(BM_HeadlessTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeadlessTickVerified)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayTickVerified)->Unit(benchmark::kMicrosecond);
 
 } // namespace
