@@ -100,11 +100,16 @@ protected:
 
     // Runs veyraplus-replay on the demo data in `workFolder` with a script of scripts/.
     int replay(const fs::path& workFolder, const std::string& script, const std::string& arguments) {
+        return replayOn(workFolder, std::string("--data '") + VP_DEMO_DATA_DIR + "' ", script, arguments);
+    }
+
+    // The same with `data` as the data option (empty for the default folder).
+    int replayOn(const fs::path& workFolder, const std::string& data, const std::string& script,
+                 const std::string& arguments) {
         fs::create_directories(workFolder);
-        std::string command = "cd '" + workFolder.string() + "' && '" + VP_REPLAY_PROGRAM + "' --data '" +
-                              VP_DEMO_DATA_DIR + "' --quiet --script '" +
-                              (sourceFolder / "scripts" / script).string() + "' " + arguments +
-                              " >stdout.txt 2>stderr.txt";
+        std::string command = "cd '" + workFolder.string() + "' && '" + VP_REPLAY_PROGRAM + "' " + data +
+                              "--quiet --script '" + (sourceFolder / "scripts" / script).string() + "' " +
+                              arguments + " >stdout.txt 2>stderr.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -180,6 +185,19 @@ TEST_F(GameReplay, TwoRunsAgreeTickByTickAndFileByFile) {
         EXPECT_EQ(output, readText(folder / "second" / name)) << name;
     }
     EXPECT_NE(readText(folder / "first" / "calls.txt").find("n."), std::string::npos);
+}
+
+TEST_F(GameReplay, WithoutDataOptionTheDataComesFromBelowTheWorkingDirectory) {
+    fs::create_directories(folder / "default" / "vp");
+    fs::create_directory_symlink(VP_DEMO_DATA_DIR, folder / "default" / "vp" / "extracted");
+    const std::string arguments = "--ticks 120 --trace trace.txt";
+    ASSERT_EQ(replayOn(folder / "default", "", firstRun, arguments), 0);
+    ASSERT_EQ(replay(folder / "given", firstRun, arguments), 0);
+    const std::string trace = readText(folder / "default" / "trace.txt");
+    EXPECT_TRUE(linesOf(trace).back().ends_with(" 6")) << "no play without the data";
+    EXPECT_EQ(trace, readText(folder / "given" / "trace.txt"));
+    // Nothing but the files asked for is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "default"), fs::directory_iterator()), 4);
 }
 
 TEST_F(GameReplay, EveryTickOfPlayReproducesExactlyAtAlphaOne) {
