@@ -75,11 +75,7 @@ ReplayRun::ReplayRun(const ReplayOptions& options, const j2me::GameBinding& game
       host_(std::make_unique<HeadlessHost>(console, headlessSettings(options))) {}
 
 ReplayRun::~ReplayRun() {
-    if (j2me::traceStream != nullptr) {
-        std::FILE* calls = j2me::traceStream;
-        j2me::setTraceStream(nullptr);
-        std::fclose(calls);
-    }
+    closeCallsFile();
     if (traceFile_ != nullptr) {
         std::fclose(traceFile_);
     }
@@ -134,17 +130,13 @@ bool ReplayRun::wantsTick(int32_t tick) const {
 }
 
 void ReplayRun::runTick(int32_t tick) {
-    const bool tracingCalls = tick == options_.callsTick && !options_.callsPath.empty();
-    if (tracingCalls) {
-        j2me::setTraceStream(j2me::sys::openWriteStream(options_.callsPath));
+    if (tick == options_.callsTick && !options_.callsPath.empty()) {
+        callsFile_ = j2me::sys::openWriteStream(options_.callsPath);
+        j2me::setTraceStream(callsFile_);
     }
     deliverScriptEntries(tick);
     j2me::runTick();
-    if (tracingCalls && j2me::traceStream != nullptr) {
-        std::FILE* calls = j2me::traceStream;
-        j2me::setTraceStream(nullptr);
-        std::fclose(calls);
-    }
+    closeCallsFile();
     if (traceFile_ != nullptr) {
         writeTraceLine(tick);
     }
@@ -159,6 +151,15 @@ void ReplayRun::runTick(int32_t tick) {
     if (options_.describe && (tick % describeEvery == 0 || tick == options_.ticks - 1)) {
         describeTick(tick);
     }
+}
+
+void ReplayRun::closeCallsFile() {
+    if (callsFile_ == nullptr) {
+        return;
+    }
+    j2me::setTraceStream(nullptr);
+    std::fclose(callsFile_);
+    callsFile_ = nullptr;
 }
 
 void ReplayRun::setVerification(bool on) {

@@ -63,6 +63,7 @@ public:
 private:
     bool readSave();
     bool readScript();
+    void closeCallsFile();
     void deliverScriptEntries(int32_t tick);
     void writeTraceLine(int32_t tick);
     void writeDump();
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<HeadlessHost> host_;
     InputScript script_;
     std::FILE* traceFile_ = nullptr;
+    std::FILE* callsFile_ = nullptr; // the method trace's stream while the chosen tick runs
     std::vector<uint32_t> tickPicture_;
     ReplayCounters counters_;
 };
