@@ -9,7 +9,7 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,game_data,animation_bank,resource_pack} "$artifacts"
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,game_data,animation_bank,resource_pack,replay_script} "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
 cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
@@ -23,6 +23,7 @@ done
 printf '[display]\nwidth=auto\nfps=native\n[audio]\nvolume=80\n[game]\njar=/home/p/a.jar\n[keyboard]\njump=UP,W,F1,NUMPAD5\n[gamepad]\nattack=X,RT\ndeadzone=40\n' \
     > "$corpus/settings/seed.ini"
 printf '0 + -5\n3 x -5\n-1 + 49\n9223372036854775807 + 42\n' > "$corpus/autoplay/seed.txt"
+printf '0 + -5\n3 x -5\n4 +\n10 + 49 trailing\n-2147483648 - 2147483647\r\n' > "$corpus/replay_script/seed.txt"
 # A store holding records 1 and 2, the next id 3: magic, version, next id, count, then id, length, bytes.
 printf 'PRMS\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x02hi\x00\x00\x00\x02\x00\x00\x00\x00' \
     > "$corpus/store_file/seed.prms"
@@ -36,7 +37,7 @@ printf '\x00\x00\x01\x02\x01\x00\x00\x00\x00\x00\x05\x00\x00\x00\x01\x01\x00\x00
 printf '\x00\x00\x01\x00\x09\x00\x00\x00\x00\x09\x00\x00\x00\x00\x04\x00\x07\x00\x02' \
     > "$corpus/resource_pack/seed.pack"
 
-for name in zip inflate png midi settings autoplay store_file game_data animation_bank resource_pack; do
+for name in zip inflate png midi settings autoplay store_file game_data animation_bank resource_pack replay_script; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096

@@ -15,6 +15,10 @@ bool writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
+std::FILE* openWriteStream(const std::string& path) {
+    return std::fopen(path.c_str(), "wb");
+}
+
 namespace {
 
 bool isDirectory(const std::string& path) {

@@ -1,0 +1,326 @@
+#include "replay/Replay.h"
+
+#include "replay/FontMetrics.h"
+#include "replay/Ppm.h"
+#include "runtime/lang/Scheduler.h"
+#include "runtime/lang/Trace.h"
+#include "runtime/lcdui/Display.h"
+#include "runtime/sys/FileOutput.h"
+#include "runtime/sys/Files.h"
+
+#include <algorithm>
+
+namespace j2mehost {
+
+namespace {
+
+// The scheduler's virtual clock reads this at the game's start.
+constexpr int64_t clockAtStart = 1000000;
+// Progress lines come every this many ticks, and after the last one.
+constexpr int32_t describeEvery = 50;
+// Mismatches beyond this many are counted but not reported.
+constexpr int64_t reportedMismatches = 3;
+
+HeadlessSettings headlessSettings(const ReplayOptions& options) {
+    HeadlessSettings settings;
+    settings.dataFolder = options.dataFolder;
+    settings.quiet = options.quiet;
+    settings.throwBudget = options.throwBudget;
+    return settings;
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    return j2me::sys::writeWholeFile(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+struct Difference {
+    int64_t pixels = 0;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Compares the in-between picture with the tick's own over the tick picture's size.
+Difference comparePictures(const std::vector<uint32_t>& expected, const j2me::Picture& actual) {
+    Difference difference;
+    const std::size_t count = std::min(expected.size(), static_cast<std::size_t>(actual.width) *
+                                                            static_cast<std::size_t>(actual.height));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (expected[i] == actual.pixels[i]) {
+            continue;
+        }
+        const int32_t x = static_cast<int32_t>(i % static_cast<std::size_t>(actual.width));
+        const int32_t y = static_cast<int32_t>(i / static_cast<std::size_t>(actual.width));
+        if (difference.pixels == 0) {
+            difference.left = difference.right = x;
+            difference.top = difference.bottom = y;
+        }
+        difference.left = std::min(difference.left, x);
+        difference.right = std::max(difference.right, x);
+        difference.top = std::min(difference.top, y);
+        difference.bottom = std::max(difference.bottom, y);
+        ++difference.pixels;
+    }
+    return difference;
+}
+
+} // namespace
+
+ReplayRun::ReplayRun(const ReplayOptions& options, const j2me::GameBinding& game, DigestFunction digest,
+                     Console& console)
+    : options_(options), game_(game), digest_(digest), console_(console),
+      host_(std::make_unique<HeadlessHost>(console, headlessSettings(options))) {}
+
+ReplayRun::~ReplayRun() {
+    closeCallsFile();
+    if (traceFile_ != nullptr) {
+        std::fclose(traceFile_);
+    }
+}
+
+std::optional<int> ReplayRun::start() {
+    if (!options_.saveInPath.empty() && !readSave()) {
+        console_.err("cannot read " + options_.saveInPath + "\n");
+        return exitUsage;
+    }
+    if (!options_.scriptPath.empty() && !readScript()) {
+        console_.err("cannot read " + options_.scriptPath + "\n");
+        return exitUsage;
+    }
+    // The seed goes no further: the game takes none.
+    j2me::configurePort(options_.width, options_.interpolation, options_.optionsMenu);
+    j2me::startGame(game_);
+    if (!options_.fontMetricsPath.empty()) {
+        writeText(options_.fontMetricsPath, fontMetricsTable());
+    }
+    // Without verification nothing is left to say about a run of no ticks; with it, the summary
+    // still reports that nothing was compared.
+    if (options_.ticks == 0 && !options_.verify) {
+        return exitSuccess;
+    }
+    if (!options_.tracePath.empty()) {
+        traceFile_ = j2me::sys::openWriteStream(options_.tracePath);
+    }
+    return std::nullopt;
+}
+
+bool ReplayRun::readSave() {
+    std::vector<uint8_t> bytes;
+    if (!j2me::sys::readWholeFile(options_.saveInPath, bytes)) {
+        return false;
+    }
+    host_->stores().memoryStores[saveStoreName] = std::move(bytes);
+    return true;
+}
+
+bool ReplayRun::readScript() {
+    std::vector<uint8_t> bytes;
+    if (!j2me::sys::readWholeFile(options_.scriptPath, bytes)) {
+        return false;
+    }
+    script_ = readInputScript(bytes);
+    return true;
+}
+
+bool ReplayRun::wantsTick(int32_t tick) const {
+    return tick < options_.ticks && !j2me::gameFinished();
+}
+
+void ReplayRun::runTick(int32_t tick) {
+    if (tick == options_.callsTick && !options_.callsPath.empty()) {
+        callsFile_ = j2me::sys::openWriteStream(options_.callsPath);
+        j2me::setTraceStream(callsFile_);
+    }
+    deliverScriptEntries(tick);
+    j2me::runTick();
+    closeCallsFile();
+    if (traceFile_ != nullptr) {
+        writeTraceLine(tick);
+    }
+    if (tick == options_.dumpTick && !options_.dumpPath.empty()) {
+        writeDump();
+    }
+    if (options_.verify) {
+        verifyTick(tick);
+    }
+    writeMidShots(tick);
+    writeShots(tick);
+    if (options_.describe && (tick % describeEvery == 0 || tick == options_.ticks - 1)) {
+        describeTick(tick);
+    }
+}
+
+void ReplayRun::closeCallsFile() {
+    if (callsFile_ == nullptr) {
+        return;
+    }
+    j2me::setTraceStream(nullptr);
+    std::fclose(callsFile_);
+    callsFile_ = nullptr;
+}
+
+void ReplayRun::setVerification(bool on) {
+    options_.verify = on;
+    j2me::configurePort(options_.width, on || options_.interpolation, options_.optionsMenu);
+}
+
+void ReplayRun::deliverScriptEntries(int32_t tick) {
+    auto [first, last] = script_.equal_range(tick);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second.press) {
+            j2me::deliverKeyPressed(entry->second.code);
+        } else {
+            j2me::deliverKeyReleased(entry->second.code);
+        }
+    }
+}
+
+void ReplayRun::writeTraceLine(int32_t tick) {
+    const uint64_t hash = digest_ != nullptr ? digest_(nullptr) : 0;
+    const std::string line =
+        std::to_string(tick) + " " + std::to_string(hash) + " " + std::to_string(screenState()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), traceFile_);
+}
+
+void ReplayRun::writeDump() {
+    std::vector<std::string> lines;
+    if (digest_ != nullptr) {
+        digest_(&lines);
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\n";
+    }
+    writeText(options_.dumpPath, text);
+}
+
+void ReplayRun::verifyTick(int32_t tick) {
+    const j2me::Picture own = j2me::currentPicture();
+    tickPicture_.assign(own.pixels, own.pixels + static_cast<std::size_t>(own.width) * own.height);
+    for (double alpha : {0.25, 0.5, 0.75}) {
+        if (j2me::drawInBetween(alpha)) {
+            ++counters_.inBetweenPictures;
+        }
+    }
+    if (!j2me::drawInBetween(1.0)) {
+        return;
+    }
+    ++counters_.compared;
+    const j2me::Picture shown = j2me::currentPicture();
+    Difference difference = comparePictures(tickPicture_, shown);
+    if (difference.pixels == 0) {
+        return;
+    }
+    ++counters_.mismatches;
+    if (counters_.mismatches > reportedMismatches) {
+        return;
+    }
+    console_.err("replay mismatch at tick " + std::to_string(tick) + "\n");
+    console_.err("  " + std::to_string(difference.pixels) + " pixels differ in (" +
+                 std::to_string(difference.left) + "," + std::to_string(difference.top) + ")-(" +
+                 std::to_string(difference.right) + "," + std::to_string(difference.bottom) + ")\n");
+    const std::string name = "replay-mismatch-" + std::to_string(tick) + ".ppm";
+    writePpm(inFolder(options_.mismatchFolder, name), shown.pixels, shown.width, shown.height);
+}
+
+void ReplayRun::writeMidShots(int32_t tick) {
+    auto [first, last] = options_.midShots.equal_range(tick);
+    for (auto shot = first; shot != last; ++shot) {
+        if (j2me::drawInBetween(0.5)) {
+            const j2me::Picture picture = j2me::currentPicture();
+            writePpm(shot->second, picture.pixels, picture.width, picture.height);
+        }
+    }
+}
+
+// A shot is the tick's own picture, even when an in-between picture was drawn after the tick.
+void ReplayRun::writeShots(int32_t tick) {
+    auto [first, last] = options_.shots.equal_range(tick);
+    const j2me::Image* screen = j2me::display().screenImage.get();
+    if (first == last || screen == nullptr) {
+        return;
+    }
+    for (auto shot = first; shot != last; ++shot) {
+        writePpm(shot->second, screen->pixels.data(), screen->width, screen->height);
+    }
+}
+
+void ReplayRun::describeTick(int32_t tick) {
+    console_.out(std::to_string(tick) + " " + stateText() + "\n");
+}
+
+int32_t ReplayRun::screenState() const {
+    if (!j2me::display().gameStarted || game_.screenState == nullptr) {
+        return -1;
+    }
+    return game_.screenState();
+}
+
+std::string ReplayRun::stateText() const {
+    if (!j2me::display().gameStarted) {
+        return "not started";
+    }
+    return "state=" + std::to_string(screenState()) +
+           " clock=" + std::to_string(j2me::scheduler().clockNow - clockAtStart);
+}
+
+int ReplayRun::finish() {
+    if (traceFile_ != nullptr) {
+        std::fclose(traceFile_);
+        traceFile_ = nullptr;
+    }
+    if (options_.verify) {
+        console_.out("replay: " + std::to_string(counters_.compared - counters_.mismatches) +
+                     " world ticks reproduced exactly at alpha 1, " + std::to_string(counters_.mismatches) +
+                     " mismatches, " + std::to_string(counters_.inBetweenPictures) + " in-between frames\n");
+        if (counters_.mismatches > 0 || counters_.compared == 0) {
+            return exitVerificationFailed;
+        }
+    }
+    if (!writeSave()) {
+        console_.err("cannot write " + options_.saveOutPath + "\n");
+        return exitUsage;
+    }
+    return exitSuccess;
+}
+
+// Only the save record's store leaves the run, and only when asked for.
+bool ReplayRun::writeSave() {
+    if (options_.saveOutPath.empty()) {
+        return true;
+    }
+    const auto& stores = host_->stores().memoryStores;
+    auto store = stores.find(saveStoreName);
+    if (store == stores.end()) {
+        return true;
+    }
+    return j2me::sys::writeWholeFile(options_.saveOutPath, store->second);
+}
+
+int runReplay(const ReplayOptions& options, const j2me::GameBinding& game, DigestFunction digest,
+              Console& console) {
+    ReplayRun run(options, game, digest, console);
+    if (std::optional<int> early = run.start()) {
+        return *early;
+    }
+    for (int32_t tick = 0; run.wantsTick(tick); ++tick) {
+        run.runTick(tick);
+    }
+    return run.finish();
+}
+
+int replayMain(std::span<const std::string> arguments, const j2me::GameBinding& game, DigestFunction digest,
+               Console& console) {
+    CommandLineResult parsed = parseCommandLine(arguments);
+    if (!parsed.ok) {
+        console.err(parsed.error);
+        return exitUsage;
+    }
+    return runReplay(parsed.options, game, digest, console);
+}
+
+} // namespace j2mehost

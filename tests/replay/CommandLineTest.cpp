@@ -1,0 +1,209 @@
+// The replay checker's command line and input script.
+
+#include "replay/InputScript.h"
+#include "replay/Options.h"
+#include "replay/Ppm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace j2mehost {
+namespace {
+
+CommandLineResult parse(std::vector<std::string> arguments) {
+    return parseCommandLine(arguments);
+}
+
+TEST(ReplayCommandLine, DefaultsWithoutArguments) {
+    CommandLineResult result = parse({});
+    ASSERT_TRUE(result.ok);
+    const ReplayOptions& o = result.options;
+    EXPECT_EQ(o.ticks, 100);
+    EXPECT_EQ(o.seed, 12345);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.dataFolder, "vp/extracted");
+    EXPECT_EQ(o.dumpTick, -1);
+    EXPECT_EQ(o.callsTick, -1);
+    EXPECT_FALSE(o.interpolation || o.verify || o.describe || o.optionsMenu || o.quiet);
+    EXPECT_EQ(o.throwBudget, 0);
+}
+
+TEST(ReplayCommandLine, ReadsEveryOption) {
+    CommandLineResult result = parse({"--data",
+                                      "d",
+                                      "--ticks",
+                                      "7",
+                                      "--seed",
+                                      "-9000000000",
+                                      "--script",
+                                      "s.txt",
+                                      "--trace",
+                                      "t.txt",
+                                      "--width",
+                                      "854",
+                                      "--dump",
+                                      "3",
+                                      "dump.txt",
+                                      "--calls",
+                                      "4",
+                                      "calls.txt",
+                                      "--save-in",
+                                      "in",
+                                      "--save-out",
+                                      "out",
+                                      "--describe",
+                                      "--trace-throws",
+                                      "2",
+                                      "--quiet",
+                                      "--font-metrics",
+                                      "fm.txt",
+                                      "--options-menu"});
+    ASSERT_TRUE(result.ok) << result.error;
+    const ReplayOptions& o = result.options;
+    EXPECT_EQ(o.dataFolder, "d");
+    EXPECT_EQ(o.ticks, 7);
+    EXPECT_EQ(o.seed, -9000000000LL);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.tracePath, "t.txt");
+    EXPECT_EQ(o.width, 854);
+    EXPECT_EQ(o.dumpTick, 3);
+    EXPECT_EQ(o.dumpPath, "dump.txt");
+    EXPECT_EQ(o.callsTick, 4);
+    EXPECT_EQ(o.callsPath, "calls.txt");
+    EXPECT_EQ(o.saveInPath, "in");
+    EXPECT_EQ(o.saveOutPath, "out");
+    EXPECT_TRUE(o.describe && o.quiet && o.optionsMenu);
+    EXPECT_EQ(o.throwBudget, 2);
+    EXPECT_EQ(o.fontMetricsPath, "fm.txt");
+    EXPECT_FALSE(o.interpolation);
+}
+
+TEST(ReplayCommandLine, VerificationAndMidShotsTurnInterpolationOn) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--interpolation"}, std::vector<std::string>{"--verify-replay"},
+          std::vector<std::string>{"--mid-shot", "5", "m.ppm"}}) {
+        CommandLineResult result = parse(arguments);
+        ASSERT_TRUE(result.ok);
+        EXPECT_TRUE(result.options.interpolation) << arguments[0];
+        EXPECT_EQ(result.options.verify, arguments[0] == "--verify-replay");
+    }
+}
+
+TEST(ReplayCommandLine, ShotsOfOneTickKeepTheirOrder) {
+    CommandLineResult result = parse({"--shot", "10", "b.ppm", "--shot", "2", "x.ppm", "--shot", "10",
+                                      "a.ppm", "--mid-shot", "10", "m.ppm"});
+    ASSERT_TRUE(result.ok);
+    auto [first, last] = result.options.shots.equal_range(10);
+    std::vector<std::string> files;
+    for (auto shot = first; shot != last; ++shot) {
+        files.push_back(shot->second);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"b.ppm", "a.ppm"}));
+    EXPECT_EQ(result.options.shots.size(), 3u);
+    EXPECT_EQ(result.options.midShots.count(10), 1u);
+}
+
+TEST(ReplayCommandLine, UsageErrorsNameTheArgument) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus\n"},
+        {{"--ticks", "5", "extra"}, "unknown option extra\n"},
+        {{"--Ticks", "5"}, "unknown option --Ticks\n"},
+        {{"--help"}, "unknown option --help\n"},
+        {{"--ticks"}, "missing value for --ticks\n"},
+        {{"--dump", "3"}, "missing value for --dump\n"},
+        {{"--shot"}, "missing value for --shot\n"},
+        {{"--describe", "--calls", "1"}, "missing value for --calls\n"},
+        {{"--width", "0"}, "invalid value for --width\n"},
+        {{"--width", "-800"}, "invalid value for --width\n"},
+    };
+    for (const Case& c : cases) {
+        CommandLineResult result = parse(c.arguments);
+        EXPECT_FALSE(result.ok) << c.error;
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+TEST(ReplayCommandLine, NumbersReadLikeAtoiHeldToTheirRange) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"42", 42},
+        {"  -7", -7},
+        {"+3", 3},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"- 5", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-99999999999", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseInt32(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(parseInt64("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(parseInt64("99999999999999999999"), INT64_MAX);
+}
+
+InputScript script(const std::string& text) {
+    return readInputScript(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::vector<std::string> entries(const InputScript& s) {
+    std::vector<std::string> out;
+    for (const auto& [tick, entry] : s) {
+        out.push_back(std::to_string(tick) + (entry.press ? " press " : " release ") +
+                      std::to_string(entry.code));
+    }
+    return out;
+}
+
+TEST(ReplayInputScript, ReadsTriplesLineByLine) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"0 + -5\n3 x -5\n", {"0 press -5", "3 release -5"}},
+        // A line with two items is skipped; the next one is still read.
+        {"4 +\n5 + -4\n", {"5 press -4"}},
+        // Anything after the key code is ignored, and "++" is not a press.
+        {"1 + 49 and more\n2 ++ 49\n", {"1 press 49", "2 release 49"}},
+        {"\t7   -   -3\r\n", {"7 release -3"}},
+        {"8 + -1", {"8 press -1"}},
+        {"x + -1\n9 + y\n\n  \n10 + 5z\n", {"10 press 5"}},
+        {"3000000000 + 1\n1 + -3000000000\n", {}},
+        {"-2 + 35\n", {"-2 press 35"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(entries(script(c.text)), c.expected) << c.text;
+    }
+}
+
+TEST(ReplayInputScript, EqualTicksKeepTheFileOrder) {
+    EXPECT_EQ(entries(script("5 + 1\n2 + 9\n5 - 1\n5 + 2\n")),
+              (std::vector<std::string>{"2 press 9", "5 press 1", "5 release 1", "5 press 2"}));
+}
+
+TEST(ReplayPictures, PpmHoldsRedGreenBlueWithoutAlpha) {
+    const uint32_t pixels[] = {0x80112233u, 0xFFA0B0C0u};
+    std::vector<uint8_t> bytes = encodePpm(pixels, 2, 1);
+    std::string header = "P6\n2 1\n255\n";
+    ASSERT_EQ(bytes.size(), header.size() + 6);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(header.size())), header);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + static_cast<long>(header.size()), bytes.end()),
+              (std::vector<uint8_t>{0x11, 0x22, 0x33, 0xA0, 0xB0, 0xC0}));
+}
+
+} // namespace
+} // namespace j2mehost
