@@ -5,8 +5,8 @@
 # on the compiler.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-FIRST=${1:?usage: compare-replays.sh BUILD_A BUILD_B}
-SECOND=${2:?usage: compare-replays.sh BUILD_A BUILD_B}
+FIRST=$(cd "${1:?usage: compare-replays.sh BUILD_A BUILD_B}" && pwd)
+SECOND=$(cd "${2:?usage: compare-replays.sh BUILD_A BUILD_B}" && pwd)
 DATA="$FIRST/tests/replay/demo-data"
 SCRIPT="$ROOT/tests/replay/scripts/first-run-into-play.txt"
 WORK=$(mktemp -d)
