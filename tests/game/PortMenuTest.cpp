@@ -6,6 +6,7 @@
 #include "game/j.h"
 #include "game/n.h"
 #include "game/s.h"
+#include "tests/game/NoMidlet.h"
 #include "runtime/bridge/PortOptions.h"
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Graphics.h"
@@ -249,12 +250,7 @@ TEST_F(PortMenuTest, ScrollingKeepsTheCursorInsideTwelveVisibleRows) {
 
 // Paints of the menu on a canvas that records its texts instead of drawing glyphs. The heading
 // font is 30 pixels high and the body font 20, so rows are 30 apart.
-class NoMidlet final : public MIDlet {
-public:
-    void startApp() override {}
-    void destroyApp(bool) override {}
-    void pauseApp() override {}
-};
+using gametest::NoMidlet;
 
 struct DrawnText {
     std::string text;

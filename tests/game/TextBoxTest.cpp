@@ -4,6 +4,7 @@
 #include "game/t.h"
 #include "game/j.h"
 #include "game/s.h"
+#include "tests/game/NoMidlet.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Graphics.h"
@@ -18,12 +19,7 @@ using namespace j2me;
 
 namespace {
 
-class NoMidlet final : public MIDlet {
-public:
-    void startApp() override {}
-    void destroyApp(bool) override {}
-    void pauseApp() override {}
-};
+using gametest::NoMidlet;
 
 struct DrawnText {
     std::string text;
