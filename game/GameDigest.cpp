@@ -1,17 +1,21 @@
 #include "game/GameDigest.h"
 
 #include "game/GameMIDletVEYRA.h"
+#include "game/a.h"
+#include "game/b.h"
 #include "game/d.h"
 #include "game/g.h"
 #include "game/h.h"
 #include "game/j.h"
 #include "game/l.h"
+#include "game/m.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/p.h"
 #include "game/r.h"
 #include "game/s.h"
 #include "game/t.h"
+#include "game/u.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Digest.h"
 
@@ -34,17 +38,21 @@ template <class X> constexpr ClassDigest classDigest(const char* name) {
 // Every game class in digest order; a class joins the digest with one line here.
 constexpr std::array gameClasses{
     classDigest<GameMIDletVEYRA>("GameMIDletVEYRA"),
+    classDigest<a>("a"),
+    classDigest<b>("b"),
     classDigest<d>("d"),
     classDigest<g>("g"),
     classDigest<h>("h"),
     classDigest<j>("j"),
     classDigest<l>("l"),
+    classDigest<m>("m"),
     classDigest<n>("n"),
     classDigest<o>("o"),
     classDigest<p>("p"),
     classDigest<r>("r"),
     classDigest<s>("s"),
     classDigest<t>("t"),
+    classDigest<u>("u"),
 };
 
 // The game canvas is digested with class n's statics, under n's prefix.

@@ -7,9 +7,11 @@
 // Inside this class the single-letter member functions hide the game's single-letter class
 // names, so the class itself and the other game classes are always named with `j2me::`.
 
+#include "game/a.h"
 #include "game/d.h"
 #include "game/g.h"
 #include "game/j.h"
+#include "game/m.h"
 #include "game/o.h"
 #include "game/s.h"
 #include "game/t.h"
@@ -289,6 +291,43 @@ public:
     static inline int32_t tileWidth;
     static inline int32_t tileHeight;
     static inline Static<Arr<bool>> kindsPresent;
+
+    // ---- The player and the veyralust mode (n_player.cpp) -----------------------------------
+    // The play tick calls G() (the veyralust phases, step 2) and F() (the player's control and
+    // movement, step 5); loading step 15 calls I() to put the player at the level's start.
+    static inline Static<Ref<j2me::a>> player;
+    static inline int32_t baseState;    // 0, or 1 in the veyralust mode
+    static inline int32_t runningState; // 4, 5 in the veyralust mode, 100 while it ends
+    static inline int32_t queuedState;  // the attack that follows when the current one ends
+    static inline int32_t idleTimer;    // ms of standing left before the player gets bored
+    static inline bool animationEnded;  // the player's last advance reported its animation's end
+    static inline int32_t comboCounter;
+    static inline int32_t comboShown; // the count the combo display shows
+    static inline int32_t comboTime;  // ms left of the combo display
+    static inline int32_t shakeTime;  // ms left of the screen shake
+    static inline int32_t pushPause;  // ms before a held block can be pushed again
+    static inline Static<Ref<j2me::a>> heldBlock;
+    static inline int32_t checkpointX; // where the player is restored after a lost life
+    static inline int32_t checkpointY;
+    static inline bool checkpointMirrored;
+    static inline bool worldFrozen; // a finishing move holds the world still
+    static inline Static<Ref<j2me::a>> partner;
+    static inline int32_t veyralustMeter;
+    static inline int32_t veyralustPhase;
+    static inline int32_t veyralustTime; // ms left of phases 1 to 4
+    static inline int32_t drainTime;     // ms gathered towards the meter's next point in phases 5, 6
+    static inline Static<Ref<j2me::o>> veyralustBanner;
+    static inline int32_t bannerSlideX; // the banner picture's x in phases 1 to 3
+    static inline int32_t flashBlinks;  // the screen flash: blinks left, colour and this tick's toggle
+    static inline int32_t flashColour;
+    static inline bool flashToggle;
+    static inline bool hitEffectWanted; // a hit effect the player's frame asked for (the effects
+    static inline int32_t hitEffectX;   // spawn it)
+    static inline int32_t hitEffectY;
+    static inline bool hitEffectMirrored;
+    static inline Static<Arr<int32_t>> frameParts; // the parts of the frame read last, 4 ints a part
+    static inline int32_t framePartCount;
+    // ---- end of the player ------------------------------------------------------------------
 
     // Instance fields: the layer being built while a level stream is decoded.
     Arr<int32_t> layerScratch;
