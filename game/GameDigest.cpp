@@ -3,19 +3,25 @@
 #include "game/GameMIDletVEYRA.h"
 #include "game/a.h"
 #include "game/b.h"
+#include "game/c.h"
 #include "game/d.h"
+#include "game/e.h"
+#include "game/f.h"
 #include "game/g.h"
 #include "game/h.h"
+#include "game/i.h"
 #include "game/j.h"
 #include "game/l.h"
 #include "game/m.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/p.h"
+#include "game/q.h"
 #include "game/r.h"
 #include "game/s.h"
 #include "game/t.h"
 #include "game/u.h"
+#include "game/v.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Digest.h"
 
@@ -40,19 +46,25 @@ constexpr std::array gameClasses{
     classDigest<GameMIDletVEYRA>("GameMIDletVEYRA"),
     classDigest<a>("a"),
     classDigest<b>("b"),
+    classDigest<c>("c"),
     classDigest<d>("d"),
+    classDigest<e>("e"),
+    classDigest<f>("f"),
     classDigest<g>("g"),
     classDigest<h>("h"),
+    classDigest<i>("i"),
     classDigest<j>("j"),
     classDigest<l>("l"),
     classDigest<m>("m"),
     classDigest<n>("n"),
     classDigest<o>("o"),
     classDigest<p>("p"),
+    classDigest<q>("q"),
     classDigest<r>("r"),
     classDigest<s>("s"),
     classDigest<t>("t"),
     classDigest<u>("u"),
+    classDigest<v>("v"),
 };
 
 // The game canvas is digested with class n's statics, under n's prefix.

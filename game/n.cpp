@@ -49,9 +49,24 @@
 //   a(Ljavax/microedition/lcdui/Graphics;III)V    a menu band with its arrows at (x, y, width)
 //   a(Ljavax/microedition/lcdui/Graphics;II)V     the highlighted menu item's text centred at (x, y)
 //   sizeChanged(II)V, portState()I, portState(I)V, portKeys()I, portSoftkeys(..)V: the port's hooks
-//   j()V, a_v(IIII)V, c(II)V, b(III)V, d(II)V, c(III)V: the level decoder's callbacks (world)
-//   a_AAb([B)[[B, a(La;I)V, a_z(La;)Z, b(La;)V, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V, E()V,
-//   w()V, x()V, y()V, a(IILg;IZ)V, a_Li(IZ)Li;  and the remaining methods: world
+//   Levels (n_level.cpp):
+//   j()V           decoder: reads the actor kinds present in the level
+//   a_v(IIII)V     decoder: the layer's tileset (image slot, image, tile width, tile height)
+//   c(II)V         decoder: the layer's size in cells; the collision layer also sizes the grid
+//   b(III)V        decoder: one tile (column, row, value)
+//   d(II)V         decoder: begins a group of objects (type, count)
+//   c(III)V        decoder: places one object (type, x, y), reading its fields
+//   a_Li(IZ)Li;    builds a layer from its stream (resource, whether it is the last layer)
+//   g(I)V          one loading step for the loading target (the play target loads the level)
+//   a_AAb([B)[[B   splits a behaviour table's bytes into its 34 rows of 16
+//   C()V           the camera step: target, limits, easing, layer scrolling with parallax
+//   D()V           resets the camera bounds to the main layer at the level's start
+//   b(II)V         the camera limits around the player at (x, y): sets the camera's bounds
+//   a(II)V         scrolls the main layer to (x, y) and the other layers in proportion (parallax)
+//   E()V           puts the camera on its target at once (the level's start)
+//   a(Ljavax/microedition/lcdui/Graphics;La;)V    draws an actor when it lies in the view
+//   a(La;I)V, a_z(La;)Z, b(La;)V, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V,
+//   w()V, x()V, y()V, a(IILg;IZ)V  and the remaining methods: world
 #include "game/n.h"
 
 #include "game/PortConfig.h"
@@ -160,6 +175,7 @@ void n::clinit() {
     localeLanguage = -1;
     lastWidth = 800;
     lastHeight = 480;
+    clinitLevel();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -635,12 +651,6 @@ void n::i() {
     if (loadStep > 31) {
         f(loadTarget, 0);
     }
-}
-
-void n::g(int32_t step) {
-    trace("n.g(I)V");
-    // The steps that load a level come with the levels; other targets have none.
-    (void)step;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1225,10 +1235,6 @@ void n::paintMenuBackground(Ref<Graphics> g) {
     titleAnimation->a(g);
 }
 
-void n::paintPlay(Ref<Graphics> g) {
-    clearScreen(g);
-}
-
 void n::paintTextScreen(Ref<Graphics> g) {
     clearScreen(g);
     Ref<j2me::t> box = textBox.get();
@@ -1470,6 +1476,7 @@ void n::digestStatics(DigestContext& d) {
     d.add("tileWidth", tileWidth);
     d.add("tileHeight", tileHeight);
     d.add("kindsPresent", kindsPresent.get());
+    digestLevelStatics(d);
 }
 
 namespace {
@@ -1491,35 +1498,12 @@ void n::digestStaticObjects(DigestContext& d) {
     digestObject(d, "leftArrow", leftArrow.get());
     digestObject(d, "rightArrow", rightArrow.get());
     digestObject(d, "textBox", textBox.get());
+    digestLevelStaticObjects(d);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The level decoder's callbacks and the play screen's world: these come with the levels, the
 // actors and the play tick.
-
-void n::j() {
-    trace("n.j()V");
-}
-
-void n::a_v(int32_t, int32_t, int32_t, int32_t) {
-    trace("n.a_v(IIII)V");
-}
-
-void n::c(int32_t, int32_t) {
-    trace("n.c(II)V");
-}
-
-void n::b(int32_t, int32_t, int32_t) {
-    trace("n.b(III)V");
-}
-
-void n::d(int32_t, int32_t) {
-    trace("n.d(II)V");
-}
-
-void n::c(int32_t, int32_t, int32_t) {
-    trace("n.c(III)V");
-}
 
 void n::g(int32_t, int32_t) {
     trace("n.g(II)V");
@@ -1559,11 +1543,6 @@ void n::y() {
 
 void n::a(Ref<j2me::a>, int32_t, int32_t) {
     trace("n.a(La;II)V");
-}
-
-Arr<Arr<int8_t>> n::a_AAb(Arr<int8_t>) {
-    trace("n.a_AAb([B)[[B");
-    return nullptr;
 }
 
 bool n::a_z(Ref<j2me::a>) {
@@ -1625,16 +1604,8 @@ void n::e(Ref<j2me::a>, int32_t) {
     trace("n.e(La;I)V");
 }
 
-void n::C() {
-    trace("n.C()V");
-}
-
 void n::f(Ref<j2me::a>, int32_t) {
     trace("n.f(La;I)V");
-}
-
-void n::D() {
-    trace("n.D()V");
 }
 
 void n::h(int32_t, int32_t) {
@@ -1643,10 +1614,6 @@ void n::h(int32_t, int32_t) {
 
 void n::d(int32_t, int32_t, int32_t) {
     trace("n.d(III)V");
-}
-
-void n::E() {
-    trace("n.E()V");
 }
 
 void n::e(int32_t) {
@@ -1703,23 +1670,6 @@ void n::a(int32_t, int32_t, Ref<j2me::g>, int32_t, bool) {
 
 void n::M() {
     trace("n.M()V");
-}
-
-void n::a(int32_t, int32_t) {
-    trace("n.a(II)V");
-}
-
-void n::a(Ref<Graphics>, Ref<j2me::a>) {
-    trace("n.a(Ljavax/microedition/lcdui/Graphics;La;)V");
-}
-
-void n::b(int32_t, int32_t) {
-    trace("n.b(II)V");
-}
-
-Ref<j2me::i> n::a_Li(int32_t, bool) {
-    trace("n.a_Li(IZ)Li;");
-    return nullptr;
 }
 
 } // namespace j2me

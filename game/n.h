@@ -8,8 +8,11 @@
 // names, so the class itself and the other game classes are always named with `j2me::`.
 
 #include "game/a.h"
+#include "game/c.h"
 #include "game/d.h"
+#include "game/e.h"
 #include "game/g.h"
+#include "game/i.h"
 #include "game/j.h"
 #include "game/m.h"
 #include "game/o.h"
@@ -27,7 +30,10 @@ namespace j2me {
 
 class a;
 class c;
+class e;
 class i;
+class m;
+class v;
 
 class n : public s {
 public:
@@ -284,13 +290,97 @@ public:
     static inline Static<Ref<Image>> dualImage;
     static inline Static<Ref<j2me::t>> textBox;
 
-    // The level being loaded.
+    // ---- The level world: the loaded level's layers, camera and objects ----------------------
+    // Layers and cell size (the last layer loaded sets the cell size the grid and the camera use).
     static inline int32_t layerCount;
     static inline int32_t layerIndex;
     static inline int32_t collisionLayer;
     static inline int32_t tileWidth;
     static inline int32_t tileHeight;
     static inline Static<Arr<bool>> kindsPresent;
+    static inline Static<Arr<Ref<j2me::i>>> layers;
+    static inline Static<Ref<j2me::i>> mainLayer;
+    // The camera, whether it follows its focus (scripts can hold it still), the cut-scene flag and
+    // the cut-scene's second actor, whose midpoint with the player the camera then follows.
+    static inline Static<Ref<j2me::e>> camera;
+    static inline bool cameraFollow;
+    static inline bool cutscene;
+    static inline Static<Ref<j2me::a>> cutsceneFocus;
+    // Actor lists, each with its fill count: the scripted actors (enemies, type 2, active ones
+    // first), the ambient actors (0), the second (5), third (22) and fourth (23) lists, the doors
+    // (8), the switches (11) and the blocks (18).
+    static inline Static<Arr<Ref<j2me::a>>> scriptedActors;
+    static inline int32_t scriptedCount;
+    static inline Static<Arr<Ref<j2me::a>>> ambientActors;
+    static inline int32_t ambientCount;
+    static inline Static<Arr<Ref<j2me::a>>> secondActors;
+    static inline int32_t secondCount;
+    static inline Static<Arr<Ref<j2me::a>>> thirdActors;
+    static inline int32_t thirdCount;
+    static inline Static<Arr<Ref<j2me::a>>> fourthActors;
+    static inline int32_t fourthCount;
+    static inline Static<Arr<Ref<j2me::a>>> doors;
+    static inline int32_t doorCount;
+    static inline Static<Arr<Ref<j2me::a>>> switches;
+    static inline int32_t switchCount;
+    static inline Static<Arr<Ref<j2me::a>>> blocks;
+    static inline int32_t blockCount;
+    // Rectangular zones (type 16; pixels) with their flag bit.
+    static inline Static<Arr<int32_t>> zoneX;
+    static inline Static<Arr<int32_t>> zoneY;
+    static inline Static<Arr<int32_t>> zoneWidth;
+    static inline Static<Arr<int32_t>> zoneHeight;
+    static inline Static<Arr<bool>> zoneFlags;
+    static inline int32_t zoneCount;
+    // Zones with four bytes of data packed in an int, first byte highest (type 24; pixels).
+    static inline Static<Arr<int32_t>> dataZoneX;
+    static inline Static<Arr<int32_t>> dataZoneY;
+    static inline Static<Arr<int32_t>> dataZoneWidth;
+    static inline Static<Arr<int32_t>> dataZoneHeight;
+    static inline Static<Arr<int32_t>> dataZoneValues;
+    static inline int32_t dataZoneCount;
+    // Script regions (type 20; pixels) with their scripts, and the region whose script runs (-1).
+    static inline Static<Arr<int32_t>> regionX;
+    static inline Static<Arr<int32_t>> regionY;
+    static inline Static<Arr<int32_t>> regionWidth;
+    static inline Static<Arr<int32_t>> regionHeight;
+    static inline Static<Arr<Ref<j2me::c>>> regionScripts;
+    static inline int32_t regionCount;
+    static inline int32_t runningRegion;
+    // Camera limits (type 4): position in pixels, kind 0..3 and length in cells.
+    static inline Static<Arr<int32_t>> limitX;
+    static inline Static<Arr<int32_t>> limitY;
+    static inline Static<Arr<int32_t>> limitKind;
+    static inline Static<Arr<int32_t>> limitLength;
+    static inline int32_t limitCount;
+    // The player's start (type 17): position and whether it faces left.
+    static inline int32_t startX;
+    static inline int32_t startY;
+    static inline bool startMirrored;
+    // Sprite sets: the decoration sets by decoration type (loaded on first use, kept for the game),
+    // the actor kinds' sets and mesh overlays (the level's present kinds), the data resource of
+    // kind 2, the further set loaded with the actors and its overlay, the player's set and overlay,
+    // and the HUD set.
+    static inline Static<Arr<Ref<j2me::d>>> decorationSets;
+    static inline Static<Arr<Ref<j2me::d>>> kindSets;
+    static inline Static<Arr<Ref<j2me::m>>> kindMeshes;
+    static inline Static<Arr<int8_t>> kindData;
+    static inline Static<Ref<j2me::d>> extraSet;
+    static inline Static<Ref<j2me::m>> extraMesh;
+    static inline Static<Ref<j2me::d>> playerSet;
+    static inline Static<Ref<j2me::m>> playerMesh;
+    static inline Static<Ref<j2me::d>> hudSet;
+    // The level objects' image set and its banks (by resource id - 4096), the tileset images by
+    // image slot (shared by the level's layers), and whether the layer being built is the last.
+    static inline Static<Arr<Ref<j2me::j>>> propImages;
+    static inline Static<Arr<Ref<j2me::g>>> propBanks;
+    static inline Static<Arr<Ref<Image>>> tilesetSlots;
+    static inline bool loadingLastLayer;
+    static inline int32_t levelEntryOffset; // where the level's layer ids start in the directory
+    static void clinitLevel();
+    static void digestLevelStatics(DigestContext& d);
+    static void digestLevelStaticObjects(DigestContext& d);
+    // ---- end of the level world ------------------------------------------------------------
 
     // ---- The player and the veyralust mode (n_player.cpp) -----------------------------------
     // The play tick calls G() (the veyralust phases, step 2) and F() (the player's control and
@@ -381,6 +471,29 @@ private:
     void paintTextScreen(Ref<Graphics> g);
     void paintResults(Ref<Graphics> g);
     void paintPortrait(Ref<Graphics> g);
+    // The level world (n_level.cpp).
+    void placeDecoration(int32_t type, int32_t x, int32_t y);
+    void placeEnemy(int32_t x, int32_t y);
+    Arr<int8_t> readScript();
+    void placeDoor(int32_t column, int32_t row);
+    void placeSwitch(int32_t x, int32_t y);
+    void placeFlagLines(int32_t column, int32_t row);
+    void placeBlock(int32_t column, int32_t row);
+    void placeRegion(int32_t x, int32_t y);
+    void placeFourthListActor(int32_t x, int32_t y);
+    void addDecorations(j2me::v& renderer);
+    void openLevelEntry();
+    static int32_t layerResource(int32_t layer);
+    void loadPropBanks();
+    void loadHud();
+    Ref<j2me::d> loadSpriteSet(int32_t images, int32_t palette, int32_t bank);
+    static Ref<j2me::m> meshOf(Ref<j2me::d> set, j2me::m::Markers markers);
+    void loadKind(int32_t kind);
+    void loadBehaviourTables();
+    void giveEnemiesTheirSprites();
+    void cameraTarget(int32_t& x, int32_t& y);
+    void paintLayers(Ref<Graphics> g);
+    void paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count);
 };
 
 } // namespace j2me

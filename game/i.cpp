@@ -1,0 +1,19 @@
+#include "game/i.h"
+
+#include "game/v.h"
+
+namespace j2me {
+
+i::i(Ref<v> tileRenderer, int32_t layerWidth, int32_t layerHeight, int32_t viewW, int32_t viewH)
+    : renderer(std::move(tileRenderer)), width(layerWidth), height(layerHeight), viewWidth(viewW),
+      viewHeight(viewH) {}
+
+void i::digest(DigestContext& d) {
+    d.add("renderer", renderer);
+    d.add("width", width);
+    d.add("height", height);
+    d.add("viewWidth", viewWidth);
+    d.add("viewHeight", viewHeight);
+}
+
+} // namespace j2me

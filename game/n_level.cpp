@@ -1,0 +1,1216 @@
+// The game canvas n: the level world. Decoding a level's layer streams into tile renderers, the
+// collision grid and the level objects; the loading steps of a level; the camera step with its
+// limits and parallax; and the play screen's world picture.
+#include "game/PortConfig.h"
+#include "game/a.h"
+#include "game/c.h"
+#include "game/d.h"
+#include "game/e.h"
+#include "game/f.h"
+#include "game/g.h"
+#include "game/i.h"
+#include "game/j.h"
+#include "game/m.h"
+#include "game/n.h"
+#include "game/o.h"
+#include "game/p.h"
+#include "game/q.h"
+#include "game/r.h"
+#include "game/u.h"
+#include "game/v.h"
+#include "runtime/lang/Exceptions.h"
+#include "runtime/lang/Trace.h"
+
+#include <algorithm>
+
+namespace j2me {
+
+namespace {
+
+constexpr int32_t statePlay = 6;
+constexpr int32_t stateIntro = 13;
+constexpr int32_t kindCount = 11;
+constexpr int32_t objectTypes = 25;
+
+// The level objects' sprites: one image set and banks numbered from it.
+constexpr int32_t propImageSet = 4096;
+constexpr int32_t pickupBank = 4098;
+constexpr int32_t firstDoorBank = 4100;
+constexpr int32_t firstSwitchBank = 4108;
+constexpr int32_t blockBank = 4116;
+constexpr int32_t ambientBank = 4117;
+constexpr int32_t secondListBank = 4118;
+constexpr int32_t thirdListBank = 4119;
+constexpr int32_t fourthListBank = 4120;
+constexpr int32_t propBankCount = fourthListBank - propImageSet + 1;
+
+// The HUD and the player's sprite set.
+constexpr int32_t hudBank = 2048;
+constexpr int32_t hudImages = 2051;
+constexpr int32_t bannerIdle = 8;
+constexpr int32_t playerBank = 25600;
+constexpr int32_t playerImages = 25601;
+constexpr int32_t playerPalette = 25602;
+
+// The data resource of kind 2.
+constexpr int32_t kindTwoData = 22532;
+
+// The camera limits are tested against a band of this size from the camera position.
+constexpr int32_t limitBandWidth = 240;
+constexpr int32_t limitBandHeight = 266;
+
+// Collision flags the level objects set.
+constexpr int32_t solid = 1;
+constexpr int32_t rectangleFlag = 0x40;
+
+struct DecorationSet {
+    int32_t images;
+    int32_t bank;
+    int32_t animationBits;
+};
+
+// The decoration types' sprite sets; types without one have a bank of -1.
+DecorationSet decorationSetOf(int32_t type) {
+    switch (type) {
+    case 1:
+        return {12289, 0x3000, 7};
+    case 3:
+        return {13314, 0x3400, 6};
+    case 6:
+        return {14337, 0x3800, 7};
+    case 9:
+        return {15361, 0x3C00, 6};
+    case 13:
+        return {16385, 0x4000, 6};
+    case 15:
+        return {17409, 0x4400, 3};
+    case 19:
+        return {11265, 0x2C00, 7};
+    default:
+        return {-1, -1, 0};
+    }
+}
+
+bool isDecoration(int32_t type) {
+    return decorationSetOf(type).bank >= 0;
+}
+
+// The behaviour table resources by table: kind 0, the kinds 1, 2, 5, 7, 9, kind 3, kind 4, kind 6
+// (by level), kind 8 (by level), kind 10.
+int32_t behaviourTableResource(int32_t table, int32_t levelNumber) {
+    switch (table) {
+    case 0:
+        return 19457;
+    case 1:
+        return 22529;
+    case 2:
+        return 26625;
+    case 3:
+        return 23553;
+    case 4:
+        return levelNumber == 1 ? 27649 : levelNumber == 2 ? 27650 : 27651;
+    case 5:
+        return levelNumber == 8 ? 20482 : 20481;
+    default:
+        return 24577;
+    }
+}
+
+// Whether a behaviour table serves a kind the level uses.
+bool behaviourTableNeeded(int32_t table, const Arr<bool>& present) {
+    switch (table) {
+    case 0:
+        return present[0];
+    case 1:
+        return present[1] || present[2] || present[5] || present[7] || present[9];
+    case 2:
+        return present[3];
+    case 3:
+        return present[4];
+    case 4:
+        return present[6];
+    case 5:
+        return present[8];
+    default:
+        return present[10];
+    }
+}
+
+// Runs a loading action; a missing or damaged resource leaves its result empty instead of
+// stopping the level from loading.
+template <class F> auto attempt(F action) -> decltype(action()) {
+    try {
+        return action();
+    } catch (const JavaThrow&) {
+        return {};
+    }
+}
+
+template <class E> Arr<E> grownBy(const Arr<E>& old, int32_t used, int32_t extra) {
+    int32_t capacity = old ? old->length : 0;
+    if (used + extra <= capacity) {
+        return old;
+    }
+    Arr<E> bigger = newArray<E>(used + extra);
+    for (int32_t k = 0; k < used; ++k) {
+        bigger[k] = old[k];
+    }
+    return bigger;
+}
+
+template <class E> void grow(Static<Arr<E>>& list, int32_t used, int32_t extra) {
+    list = grownBy(list.get(), used, extra);
+}
+
+// Makes room for one more entry in each of a group of parallel lists.
+template <class... L> void reserveOne(int32_t used, L&... lists) {
+    (grow(lists, used, 1), ...);
+}
+
+template <class E> void append(Static<Arr<E>>& list, int32_t& count, E value) {
+    grow(list, count, 1);
+    list[count] = std::move(value);
+    ++count;
+}
+
+int32_t clampTo(int32_t value, int32_t low, int32_t high) {
+    return std::max(low, std::min(value, high));
+}
+
+// A layer's scroll for the main layer's: in proportion to how far each can scroll.
+int32_t parallax(int32_t mainScroll, int32_t mainRange, int32_t range) {
+    if (mainRange <= 0 || range <= 0) {
+        return 0;
+    }
+    return clampTo(static_cast<int32_t>(int64_t{mainScroll} * range / mainRange), 0, range);
+}
+
+Ref<g> propBank(int32_t id) {
+    int32_t index = id - propImageSet;
+    if (!n::propBanks.get() || index < 0 || index >= n::propBanks->length) {
+        return nullptr;
+    }
+    return n::propBanks[index];
+}
+
+// A level object's actor standing at (x, y) showing `animation` of `bank` (when there is one).
+Ref<a> makeActor(Ref<g> bank, int32_t kind, int32_t x, int32_t y, int32_t animation) {
+    Ref<a> actor = make<a>();
+    actor->kind = static_cast<int8_t>(kind);
+    actor->x = static_cast<int16_t>(x);
+    actor->y = static_cast<int16_t>(y);
+    actor->previousX = actor->x;
+    actor->previousY = actor->y;
+    actor->startX = actor->x;
+    actor->startY = actor->y;
+    if (bank && animation >= 0 && animation < bank->a()) {
+        static_cast<o&>(*actor).a(bank);
+        actor->a_v(animation);
+    }
+    return actor;
+}
+
+void giveBank(a& actor, Ref<g> bank, int32_t animation) {
+    if (bank && !actor.bank && animation >= 0 && animation < bank->a()) {
+        static_cast<o&>(actor).a(std::move(bank));
+        actor.a_v(animation);
+    }
+}
+
+} // namespace
+
+void n::clinitLevel() {
+    runningRegion = -1;
+    cameraFollow = true;
+    decorationSets = newArray<Ref<j2me::d>>(objectTypes);
+    kindSets = newArray<Ref<j2me::d>>(kindCount);
+    kindMeshes = newArray<Ref<j2me::m>>(kindCount);
+    tilesetSlots = newArray<Ref<Image>>(256);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level decoder's callbacks
+
+void n::j() {
+    trace("n.j()V");
+    for (int32_t kind = 0; kind < kindCount; ++kind) {
+        if (a_z()) {
+            kindsPresent[kind] = true;
+        }
+    }
+}
+
+void n::a_v(int32_t slot, int32_t image, int32_t newTileWidth, int32_t newTileHeight) {
+    trace("n.a_v(IIII)V");
+    slot &= 0xFF;
+    if (!tilesetSlots[slot] && image >= 0) {
+        tilesetSlots[slot] = attempt([&] { return j2me::r::a_LImage(image); });
+    }
+    layerImage = tilesetSlots[slot];
+    tileWidth = newTileWidth;
+    tileHeight = newTileHeight;
+}
+
+void n::c(int32_t columns, int32_t rows) {
+    trace("n.c(II)V");
+    layerColumns = columns;
+    layerRows = rows;
+    layerTiles = newArray<int16_t>(columns * rows);
+    layerPixelWidth = columns * tileWidth;
+    layerPixelHeight = rows * tileHeight;
+    if (layerIndex == collisionLayer) {
+        j2me::q::reset(columns, rows, tileWidth, tileHeight);
+    }
+}
+
+void n::b(int32_t column, int32_t row, int32_t value) {
+    trace("n.b(III)V");
+    if (!layerTiles || column < 0 || row < 0 || column >= layerColumns || row >= layerRows) {
+        return;
+    }
+    // Tile 1 is the fill of the back layer; in front of it a 1 leaves the cell empty.
+    if (value == 1 && !loadingLastLayer) {
+        value = 0;
+    }
+    layerTiles[column + row * layerColumns] = static_cast<int16_t>(value);
+}
+
+void n::d(int32_t type, int32_t count) {
+    trace("n.d(II)V");
+    if (isDecoration(type)) {
+        decorationAnimations = grownBy(decorationAnimations, decorationCount, count);
+        decorationX = grownBy(decorationX, decorationCount, count);
+        decorationY = grownBy(decorationY, decorationCount, count);
+        decorationDepths = grownBy(decorationDepths, decorationCount, count);
+        layerScratch = grownBy(layerScratch, decorationCount, count);
+        if (!decorationSets[type]) {
+            DecorationSet set = decorationSetOf(type);
+            decorationSets[type] = attempt([&] { return make<j2me::d>(set.images, set.bank); });
+        }
+        decorationSet = decorationSets[type];
+        return;
+    }
+    switch (type) {
+    case 0:
+        grow(ambientActors, ambientCount, count);
+        break;
+    case 2:
+        grow(scriptedActors, scriptedCount, count);
+        break;
+    case 4:
+        grow(limitX, limitCount, count);
+        grow(limitY, limitCount, count);
+        grow(limitKind, limitCount, count);
+        grow(limitLength, limitCount, count);
+        break;
+    case 5:
+        grow(secondActors, secondCount, count);
+        break;
+    case 8:
+        grow(doors, doorCount, count);
+        break;
+    case 11:
+        grow(switches, switchCount, count);
+        break;
+    case 16:
+        grow(zoneX, zoneCount, count);
+        grow(zoneY, zoneCount, count);
+        grow(zoneWidth, zoneCount, count);
+        grow(zoneHeight, zoneCount, count);
+        grow(zoneFlags, zoneCount, count);
+        break;
+    case 18:
+        grow(blocks, blockCount, count);
+        break;
+    case 20:
+        grow(regionX, regionCount, count);
+        grow(regionY, regionCount, count);
+        grow(regionWidth, regionCount, count);
+        grow(regionHeight, regionCount, count);
+        grow(regionScripts, regionCount, count);
+        break;
+    case 22:
+        grow(thirdActors, thirdCount, count);
+        break;
+    case 23:
+        grow(fourthActors, fourthCount, count);
+        break;
+    case 24:
+        grow(dataZoneX, dataZoneCount, count);
+        grow(dataZoneY, dataZoneCount, count);
+        grow(dataZoneWidth, dataZoneCount, count);
+        grow(dataZoneHeight, dataZoneCount, count);
+        grow(dataZoneValues, dataZoneCount, count);
+        break;
+    default:
+        break;
+    }
+}
+
+void n::c(int32_t type, int32_t x, int32_t y) {
+    trace("n.c(III)V");
+    if (isDecoration(type)) {
+        placeDecoration(type, x, y);
+        return;
+    }
+    int32_t column = tileWidth > 0 ? x / tileWidth : 0;
+    int32_t row = tileHeight > 0 ? y / tileHeight : 0;
+    switch (type) {
+    case 0: {
+        int32_t kind = a_i(3);
+        append(ambientActors, ambientCount, makeActor(propBank(ambientBank), kind, x, y, kind));
+        break;
+    }
+    case 2:
+        placeEnemy(x, y);
+        break;
+    case 4:
+    {
+        int32_t kind = a_i(2);
+        int32_t length = a_i(8);
+        reserveOne(limitCount, limitX, limitY, limitKind, limitLength);
+        limitX[limitCount] = x;
+        limitY[limitCount] = y;
+        limitKind[limitCount] = kind;
+        limitLength[limitCount] = length;
+        ++limitCount;
+        break;
+    }
+    case 5: {
+        int32_t value = a_i(4);
+        Ref<j2me::a> actor = makeActor(propBank(secondListBank), value, x, y, value & 3);
+        actor->id = a_i(16);
+        append(secondActors, secondCount, std::move(actor));
+        break;
+    }
+    case 7: {
+        int32_t width = a_i(8);
+        int32_t height = a_i(8);
+        for (int32_t r = row; r < row + height; ++r) {
+            for (int32_t k = column; k < column + width; ++k) {
+                j2me::q::a(k, r, rectangleFlag);
+            }
+        }
+        break;
+    }
+    case 8:
+        placeDoor(column, row);
+        break;
+    case 11:
+        placeSwitch(x, y);
+        break;
+    case 12:
+        j2me::q::a(column, row, a_z() ? 32 : 16);
+        break;
+    case 14:
+        placeFlagLines(column, row);
+        break;
+    case 16: {
+        int32_t height = a_i(4);
+        int32_t width = a_i(4);
+        bool flag = a_z();
+        reserveOne(zoneCount, zoneX, zoneY, zoneWidth, zoneHeight, zoneFlags);
+        zoneX[zoneCount] = x;
+        zoneY[zoneCount] = y;
+        zoneWidth[zoneCount] = width * tileWidth;
+        zoneHeight[zoneCount] = height * tileHeight;
+        zoneFlags[zoneCount] = flag;
+        ++zoneCount;
+        break;
+    }
+    case 17:
+        startX = x;
+        startY = y;
+        startMirrored = a_z();
+        break;
+    case 18:
+        placeBlock(column, row);
+        break;
+    case 20:
+        placeRegion(x, y);
+        break;
+    case 22: {
+        int32_t kind = a_i(2);
+        Ref<j2me::a> actor = makeActor(propBank(thirdListBank), kind, x, y, kind);
+        actor->active = a_z();
+        append(thirdActors, thirdCount, std::move(actor));
+        break;
+    }
+    case 23:
+        placeFourthListActor(x, y);
+        break;
+    case 24: {
+        int32_t width = a_i(8);
+        int32_t height = a_i(8);
+        int32_t values = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            values = values << 8 | a_i(8);
+        }
+        reserveOne(dataZoneCount, dataZoneX, dataZoneY, dataZoneWidth, dataZoneHeight, dataZoneValues);
+        dataZoneX[dataZoneCount] = x;
+        dataZoneY[dataZoneCount] = y;
+        dataZoneWidth[dataZoneCount] = width * tileWidth;
+        dataZoneHeight[dataZoneCount] = height * tileHeight;
+        dataZoneValues[dataZoneCount] = values;
+        ++dataZoneCount;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void n::placeDecoration(int32_t type, int32_t x, int32_t y) {
+    int32_t animation = a_i(decorationSetOf(type).animationBits);
+    int32_t depth = a_i(4);
+    // The blood stains of the mixed scenery give way to the green variant's palette.
+    if (greenVeyra && type == 19 && (animation == 45 || animation == 46)) {
+        return;
+    }
+    decorationAnimations = grownBy(decorationAnimations, decorationCount, 1);
+    decorationX = grownBy(decorationX, decorationCount, 1);
+    decorationY = grownBy(decorationY, decorationCount, 1);
+    decorationDepths = grownBy(decorationDepths, decorationCount, 1);
+    layerScratch = grownBy(layerScratch, decorationCount, 1);
+    decorationAnimations[decorationCount] = static_cast<int16_t>(animation);
+    decorationX[decorationCount] = static_cast<int16_t>(x);
+    decorationY[decorationCount] = static_cast<int16_t>(y);
+    decorationDepths[decorationCount] = static_cast<int8_t>(depth);
+    layerScratch[decorationCount] = type;
+    ++decorationCount;
+}
+
+void n::placeEnemy(int32_t x, int32_t y) {
+    int32_t id = a_i(8);
+    int32_t kind = a_i(4);
+    int32_t respawns = a_i(4);
+    int32_t delay = a_i(16);
+    bool mirrored = a_z();
+    bool active = a_z();
+    Arr<int8_t> bytes = readScript();
+    Ref<j2me::a> actor = makeActor(nullptr, kind, x, y, -1);
+    actor->id = id;
+    actor->respawnsLeft = static_cast<int8_t>(respawns);
+    actor->respawnDelay = static_cast<int16_t>(delay);
+    actor->a_facing(!mirrored);
+    actor->startFacing = !mirrored;
+    actor->active = active;
+    if (bytes->length > 0) {
+        actor->script = make<j2me::c>();
+        actor->script->a(bytes);
+    }
+    actor->initialiseEnemy(level);
+    if (kind < kindCount) {
+        kindsPresent[kind] = true;
+    }
+    // The active enemies stand at the front of the list, each group in the order of the level.
+    grow(scriptedActors, scriptedCount, 1);
+    int32_t at = scriptedCount;
+    if (active) {
+        at = 0;
+        while (at < scriptedCount && scriptedActors[at]->active) {
+            ++at;
+        }
+        for (int32_t k = scriptedCount; k > at; --k) {
+            scriptedActors[k] = scriptedActors[k - 1];
+        }
+    }
+    scriptedActors[at] = std::move(actor);
+    ++scriptedCount;
+}
+
+Arr<int8_t> n::readScript() {
+    int32_t length = a_i(16);
+    Arr<int8_t> bytes = newArray<int8_t>(length);
+    for (int32_t k = 0; k < length; ++k) {
+        bytes[k] = static_cast<int8_t>(a_i(8));
+    }
+    return bytes;
+}
+
+// A door blocks its footprint while closed: hatches (kinds 0, 2, 5) the object's cell and the two
+// to its right; gates the 2 x 5 cells above the object's cell and the cell left of it.
+void n::placeDoor(int32_t column, int32_t row) {
+    int32_t id = a_i(8);
+    int32_t kind = a_i(3);
+    bool open = a_z();
+    bool mirrored = a_z();
+    Ref<j2me::a> door =
+        makeActor(propBank(firstDoorBank + kind), kind, column * tileWidth, row * tileHeight, open ? 1 : 0);
+    door->id = id;
+    door->a_facing(!mirrored);
+    bool hatch = kind == 0 || kind == 2 || kind == 5;
+    int32_t left = hatch ? column : column - 1;
+    int32_t right = hatch ? column + 2 : column;
+    int32_t top = hatch ? row : row - 5;
+    int32_t bottom = hatch ? row : row - 1;
+    for (int32_t r = top; r <= bottom; ++r) {
+        for (int32_t k = left; k <= right; ++k) {
+            if (open) {
+                j2me::q::setCell(k, r, 0);
+            } else {
+                j2me::q::a(k, r, solid);
+            }
+        }
+    }
+    append(doors, doorCount, std::move(door));
+}
+
+void n::placeSwitch(int32_t x, int32_t y) {
+    int32_t kind = a_i(3);
+    bool on = a_z();
+    bool mirrored = a_z();
+    int32_t doorIds = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        doorIds = doorIds << 8 | a_i(8);
+    }
+    Ref<j2me::a> lever = makeActor(propBank(firstSwitchBank + kind), kind, x, y, on ? 1 : 0);
+    lever->id = doorIds;
+    lever->a_facing(!mirrored);
+    append(switches, switchCount, std::move(lever));
+}
+
+void n::placeFlagLines(int32_t column, int32_t row) {
+    int32_t flag = 1 << a_i(2);
+    int32_t up = a_i(8);
+    int32_t down = a_i(8);
+    int32_t left = a_i(8);
+    int32_t right = a_i(8);
+    j2me::q::a(column, row, flag);
+    for (int32_t k = 1; k <= up; ++k) {
+        j2me::q::a(column, row - k, flag);
+    }
+    for (int32_t k = 1; k <= down; ++k) {
+        j2me::q::a(column, row + k, flag);
+    }
+    for (int32_t k = 1; k <= left; ++k) {
+        j2me::q::a(column - k, row, flag);
+    }
+    for (int32_t k = 1; k <= right; ++k) {
+        j2me::q::a(column + k, row, flag);
+    }
+}
+
+// A block stands on the object's cell and the one right of it, two cells high; its position is
+// the middle of its bottom edge.
+void n::placeBlock(int32_t column, int32_t row) {
+    for (int32_t k = column; k <= column + 1; ++k) {
+        j2me::q::a(k, row - 1, solid);
+        j2me::q::a(k, row - 2, solid);
+    }
+    append(blocks, blockCount, makeActor(propBank(blockBank), 0, (column + 1) * tileWidth, row * tileHeight, 0));
+}
+
+void n::placeRegion(int32_t x, int32_t y) {
+    int32_t width = a_i(8);
+    int32_t height = a_i(8);
+    Ref<j2me::c> script = make<j2me::c>();
+    script->a(readScript());
+    reserveOne(regionCount, regionX, regionY, regionWidth, regionHeight, regionScripts);
+    regionX[regionCount] = x;
+    regionY[regionCount] = y;
+    regionWidth[regionCount] = width * tileWidth;
+    regionHeight[regionCount] = height * tileHeight;
+    regionScripts[regionCount] = std::move(script);
+    ++regionCount;
+}
+
+void n::placeFourthListActor(int32_t x, int32_t y) {
+    int32_t value = a_i(8);
+    int32_t kind = a_i(3);
+    int32_t first = a_i(16);
+    int32_t second = a_i(16);
+    bool mirrored = a_z();
+    bool flag = a_z();
+    Ref<j2me::a> actor = makeActor(propBank(fourthListBank), kind, x, y, kind);
+    actor->id = value;
+    actor->health = first;
+    actor->maxHealth = first;
+    actor->damage = second;
+    actor->a_facing(!mirrored);
+    actor->active = flag;
+    append(fourthActors, fourthCount, std::move(actor));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building a layer
+
+Ref<j2me::i> n::a_Li(int32_t resource, bool lastLayer) {
+    trace("n.a_Li(IZ)Li;");
+    loadingLastLayer = lastLayer;
+    layerImage = nullptr;
+    layerTiles = nullptr;
+    layerColumns = layerRows = layerPixelWidth = layerPixelHeight = 0;
+    decorationCount = 0;
+    try {
+        i(resource);
+    } catch (const JavaThrow&) {
+        // A damaged stream keeps what was decoded before the damage.
+        a_LDataInputStream = nullptr;
+    }
+    int32_t viewWidth = std::min(W, layerPixelWidth);
+    int32_t viewHeight = std::min(playHeight, layerPixelHeight);
+    Ref<j2me::v> renderer = j2me::v::a_Lv(viewWidth, viewHeight);
+    renderer->a(layerColumns, layerRows, layerImage, tileWidth, tileHeight);
+    for (int32_t row = 0; row < layerRows; ++row) {
+        for (int32_t column = 0; column < layerColumns; ++column) {
+            renderer->a(column, row, layerTiles[column + row * layerColumns]);
+        }
+    }
+    addDecorations(*renderer);
+    // The back layer covers its whole view, so it can keep the view in a ring buffer.
+    if (lastLayer) {
+        renderer->a(0, true);
+    }
+    layerImage = nullptr;
+    layerTiles = nullptr;
+    decorationSet = nullptr;
+    decorationAnimations = nullptr;
+    decorationX = nullptr;
+    decorationY = nullptr;
+    decorationDepths = nullptr;
+    layerScratch = nullptr;
+    decorationCount = 0;
+    renderer->a_v(0, 0);
+    return make<j2me::i>(renderer, layerPixelWidth, layerPixelHeight, viewWidth, viewHeight);
+}
+
+// Stamps the decorations into the layer by depth, and within a depth in the order of the level.
+void n::addDecorations(j2me::v& renderer) {
+    for (int32_t depth = 0; depth < 16; ++depth) {
+        for (int32_t k = 0; k < decorationCount; ++k) {
+            if (decorationDepths[k] != depth) {
+                continue;
+            }
+            Ref<j2me::d> set = decorationSets[layerScratch[k]];
+            int32_t animation = decorationAnimations[k];
+            if (!set || !set->bank || animation < 0 || animation >= set->bank->a()) {
+                continue;
+            }
+            Ref<j2me::o> sprite = make<j2me::o>();
+            sprite->a(set->bank);
+            sprite->a_v(animation);
+            sprite->c_v(decorationX[k]);
+            sprite->d_v(decorationY[k]);
+            sprite->a_z(0);
+            Ref<j2me::p> frame = attempt([&] { return set->bank->a_Lp(sprite->d()); });
+            if (frame) {
+                renderer.a(frame, sprite->e(), sprite->f(), 0);
+            }
+        }
+    }
+}
+
+Arr<Arr<int8_t>> n::a_AAb(Arr<int8_t> data) {
+    trace("n.a_AAb([B)[[B");
+    constexpr int32_t rows = 34;
+    constexpr int32_t columns = 16;
+    Arr<Arr<int8_t>> table = newArray<Arr<int8_t>>(rows);
+    for (int32_t row = 0; row < rows; ++row) {
+        table[row] = newArray<int8_t>(columns);
+        for (int32_t column = 0; column < columns; ++column) {
+            int32_t at = row * columns + column;
+            table[row][column] = data && at < data->length ? data[at] : 0;
+        }
+    }
+    return table;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading a level
+
+void n::g(int32_t step) {
+    trace("n.g(I)V");
+    if (loadTarget != statePlay && loadTarget != stateIntro) {
+        return;
+    }
+    switch (step) {
+    case 7:
+        j2me::f::a();
+        break;
+    case 8:
+        propImages = attempt([] { return j2me::r::a_ALj(propImageSet); });
+        break;
+    case 9:
+        loadPropBanks();
+        break;
+    case 10:
+        loadHud();
+        break;
+    case 11:
+        playerSet = loadSpriteSet(playerImages, playerPalette, playerBank);
+        playerMesh = meshOf(playerSet.get(), j2me::m::playerMarkers);
+        break;
+    case 12:
+        openLevelEntry();
+        break;
+    case 13:
+        layerIndex = 0;
+        if (layerCount > 0) {
+            layers[0] = a_Li(layerResource(0), layerCount == 1);
+        }
+        break;
+    case 14:
+        for (layerIndex = 1; layerIndex < layerCount; ++layerIndex) {
+            layers[layerIndex] = a_Li(layerResource(layerIndex), layerIndex == layerCount - 1);
+        }
+        mainLayer = layerCount > 0 ? layers[clampTo(collisionLayer, 0, layerCount - 1)] : nullptr;
+        break;
+    case 15:
+        I();
+        if (player && !player->bank && playerSet && playerSet->bank) {
+            static_cast<j2me::o&>(*player.get()).a(playerSet->bank);
+            player->a_v(baseState);
+        }
+        D();
+        E();
+        break;
+    case 16:
+        loadBehaviourTables();
+        if (kindsPresent[2]) {
+            kindData = attempt([] { return j2me::r::b(kindTwoData); });
+        }
+        break;
+    case 29:
+        extraSet = attempt([] { return make<j2me::d>(propImages.get(), pickupBank); });
+        extraMesh = meshOf(extraSet.get(), j2me::m::levelSetMarkers);
+        break;
+    case 30:
+        giveEnemiesTheirSprites();
+        break;
+    default:
+        // Steps 17 to 27 load the sprite sets of the kinds 0 to 10 the level uses.
+        if (step >= 17 && step < 17 + kindCount) {
+            loadKind(step - 17);
+        }
+        break;
+    }
+}
+
+void n::openLevelEntry() {
+    layerCount = 0;
+    collisionLayer = 0;
+    levelEntryOffset = -1;
+    Arr<int8_t> directory = levelDirectory.get();
+    if (!directory || directory->length < 1) {
+        layers = newArray<Ref<j2me::i>>(0);
+        return;
+    }
+    // Walk the entries before this level's; a short directory leaves the level without layers.
+    int32_t levels = directory[0] & 0xFF;
+    int32_t at = 1;
+    for (int32_t k = 0; k < levels && at + 2 <= directory->length; ++k) {
+        int32_t count = directory[at] & 0xFF;
+        if (k == level) {
+            if (at + 2 + 4 * count <= directory->length) {
+                layerCount = count;
+                collisionLayer = directory[at + 1] & 0xFF;
+                levelEntryOffset = at + 2;
+            }
+            break;
+        }
+        at += 2 + 4 * count;
+    }
+    layers = newArray<Ref<j2me::i>>(layerCount);
+}
+
+int32_t n::layerResource(int32_t layer) {
+    Arr<int8_t> directory = levelDirectory.get();
+    int32_t at = levelEntryOffset + 4 * layer;
+    return (directory[at] & 0xFF) << 24 | (directory[at + 1] & 0xFF) << 16 | (directory[at + 2] & 0xFF) << 8 |
+           (directory[at + 3] & 0xFF);
+}
+
+void n::loadPropBanks() {
+    propBanks = newArray<Ref<j2me::g>>(propBankCount);
+    Arr<Ref<j2me::j>> images = propImages.get();
+    if (!images) {
+        return;
+    }
+    for (int32_t id = pickupBank; id <= fourthListBank; ++id) {
+        if (id == pickupBank + 1) {
+            continue;
+        }
+        propBanks[id - propImageSet] = attempt([&] { return make<j2me::d>(images, id)->bank; });
+    }
+}
+
+void n::loadHud() {
+    if (!hudSet) {
+        hudSet = attempt([] { return make<j2me::d>(hudImages, hudBank); });
+    }
+    if (!veyralustBanner && hudSet && hudSet->bank && bannerIdle < hudSet->bank->a()) {
+        veyralustBanner = make<j2me::o>();
+        veyralustBanner->a(hudSet->bank);
+        veyralustBanner->a_v(bannerIdle);
+    }
+}
+
+// A sprite set whose sheet takes the palette of `palette` (-1: its own): the palette chunk's
+// bytes get their CRC before the sheet is decoded with them.
+Ref<j2me::d> n::loadSpriteSet(int32_t images, int32_t palette, int32_t bank) {
+    return attempt([&]() -> Ref<j2me::d> {
+        if (palette < 0) {
+            return make<j2me::d>(images, bank);
+        }
+        Arr<int8_t> chunk = j2me::r::b(palette);
+        if (chunk && chunk->length >= 4) {
+            j2me::s::a(chunk);
+        }
+        return make<j2me::d>(images, chunk, bank);
+    });
+}
+
+Ref<j2me::m> n::meshOf(Ref<j2me::d> set, j2me::m::Markers markers) {
+    if (!set || !set->bank || markers.start < 0) {
+        return nullptr;
+    }
+    return attempt([&] { return j2me::m::a(set->bank, markers.start, markers.end, markers.strip); });
+}
+
+void n::loadKind(int32_t kind) {
+    if (!kindsPresent[kind]) {
+        return;
+    }
+    j2me::a::KindResources resources = j2me::a::resourcesOfKind(kind);
+    if (resources.bank < 0) {
+        return;
+    }
+    kindSets[kind] = loadSpriteSet(resources.images, resources.palette, resources.bank);
+    kindMeshes[kind] = meshOf(kindSets[kind], j2me::m::markersOfKind(kind));
+}
+
+void n::loadBehaviourTables() {
+    Arr<Arr<int8_t>>* tables[] = {&behaviourTable0, &behaviourTable1, &behaviourTable2, &behaviourTable3,
+                                  &behaviourTable4, &behaviourTable5, &behaviourTable6};
+    for (int32_t table = 0; table < 7; ++table) {
+        *tables[table] = nullptr;
+        if (behaviourTableNeeded(table, kindsPresent.get())) {
+            int32_t resource = behaviourTableResource(table, level);
+            Arr<int8_t> bytes = attempt([&] { return j2me::r::b(resource); });
+            if (bytes) {
+                *tables[table] = a_AAb(bytes);
+            }
+        }
+    }
+}
+
+void n::giveEnemiesTheirSprites() {
+    for (int32_t k = 0; k < scriptedCount; ++k) {
+        j2me::a& enemy = *scriptedActors[k];
+        if (enemy.kind >= 0 && enemy.kind < kindCount && kindSets[enemy.kind]) {
+            giveBank(enemy, kindSets[enemy.kind]->bank, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The camera
+
+void n::D() {
+    trace("n.D()V");
+    if (!camera) {
+        camera = make<j2me::e>();
+    }
+    camera->setBounded(true);
+    if (!mainLayer) {
+        camera->a(0, 0, 0, 0);
+        return;
+    }
+    camera->a(0, 0, mainLayer->width - mainLayer->viewWidth, mainLayer->height - mainLayer->viewHeight);
+}
+
+void n::E() {
+    trace("n.E()V");
+    if (!camera) {
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    cameraTarget(x, y);
+    camera->jumpTo(x, y);
+    a(camera->x, camera->y);
+}
+
+// Where the camera wants to be: ahead of the player in the direction it faces, and above it; in a
+// cut-scene between the player and the cut-scene's second actor.
+void n::cameraTarget(int32_t& x, int32_t& y) {
+    if (!player) {
+        x = camera->targetX;
+        y = camera->targetY;
+        return;
+    }
+    if (cutscene && cutsceneFocus) {
+        x = (player->x + cutsceneFocus->x) / 2 - halfW;
+        y = (player->y + cutsceneFocus->y) / 2 - tileHeight - 2 * thirdH;
+        return;
+    }
+    x = player->x + (player->facingRight ? 2 * tileWidth : -2 * tileWidth) - halfW;
+    y = player->y - tileHeight - 2 * playThird;
+}
+
+void n::C() {
+    trace("n.C()V");
+    if (!camera || !mainLayer) {
+        return;
+    }
+    if (!cutscene && player) {
+        b(player->x, player->y);
+    }
+    if (cameraFollow) {
+        int32_t x = 0;
+        int32_t y = 0;
+        cameraTarget(x, y);
+        camera->a(x, y);
+    }
+    camera->advance(dtWorld);
+    a(camera->x, camera->y);
+}
+
+void n::b(int32_t playerX, int32_t playerY) {
+    trace("n.b(II)V");
+    j2me::e& view = *camera.get();
+    int32_t minX = view.minX;
+    int32_t maxX = view.maxX;
+    int32_t minY = view.minY;
+    int32_t maxY = view.maxY;
+    bool horizontalLimit = false;
+    bool verticalLimit = false;
+    for (int32_t k = 0; k < limitCount; ++k) {
+        int32_t lx = limitX[k];
+        int32_t ly = limitY[k];
+        int32_t kind = limitKind[k];
+        if (kind >= 2) {
+            int32_t right = lx + limitLength[k] * tileWidth;
+            if (right < view.x || lx > view.x + limitBandWidth || ly < view.y || ly > view.y + limitBandHeight) {
+                continue;
+            }
+            verticalLimit = true;
+            if (kind == 2 && ly < playerY) {
+                minY = std::min(ly, mainLayer->height - limitBandHeight);
+            } else if (kind == 3 && ly > playerY) {
+                maxY = ly - limitBandHeight;
+            }
+        } else {
+            int32_t bottom = ly + limitLength[k] * tileHeight;
+            if (bottom < view.y || ly > view.y + limitBandHeight || lx < view.x || lx > view.x + limitBandWidth) {
+                continue;
+            }
+            horizontalLimit = true;
+            if (kind == 1 && lx > playerX) {
+                maxX = lx - limitBandWidth;
+            } else if (kind == 0 && lx < playerX) {
+                minX = std::min(lx, mainLayer->width - limitBandWidth);
+            }
+        }
+    }
+    if (!horizontalLimit) {
+        minX = 0;
+        maxX = mainLayer->width - mainLayer->viewWidth;
+    }
+    if (!verticalLimit) {
+        minY = 0;
+        maxY = mainLayer->height - mainLayer->viewHeight;
+    }
+    view.a(minX, minY, maxX, maxY);
+}
+
+void n::a(int32_t x, int32_t y) {
+    trace("n.a(II)V");
+    if (!mainLayer) {
+        return;
+    }
+    int32_t mainRangeX = mainLayer->width - mainLayer->viewWidth;
+    int32_t mainRangeY = mainLayer->height - mainLayer->viewHeight;
+    for (int32_t k = 0; k < layerCount; ++k) {
+        j2me::i* layer = layers[k].get();
+        if (!layer) {
+            continue;
+        }
+        if (layer == mainLayer.get().get()) {
+            layer->renderer->a_v(x, y);
+            continue;
+        }
+        layer->renderer->a_v(parallax(x, mainRangeX, layer->width - layer->viewWidth),
+                             parallax(y, mainRangeY, layer->height - layer->viewHeight));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The play screen's world picture
+
+void n::paintPlay(Ref<Graphics> g) {
+    int32_t shakeX = 0;
+    int32_t shakeY = 0;
+    if (shakeTime > 0) {
+        shakeX = (shakeTime & 64) != 0 ? -2 : 2;
+        shakeY = (shakeTime & 128) != 0 ? -2 : 2;
+    }
+    g->setClip(0, 23, W, playHeight - 1);
+    g->translate(shakeX, shakeY + 22);
+    if (!worldFrozen) {
+        paintLayers(g);
+    }
+    int32_t cameraX = camera ? camera->x : 0;
+    int32_t cameraY = camera ? camera->y : 0;
+    g->translate(-cameraX, -cameraY);
+    PortConfig::world();
+    paintActorList(g, ambientActors.get(), ambientCount);
+    paintActorList(g, thirdActors.get(), thirdCount);
+    paintActorList(g, switches.get(), switchCount);
+    paintActorList(g, doors.get(), doorCount);
+    paintActorList(g, secondActors.get(), secondCount);
+    paintActorList(g, blocks.get(), blockCount);
+    paintActorList(g, fourthActors.get(), fourthCount);
+    paintActorList(g, scriptedActors.get(), scriptedCount);
+    PortConfig::screen();
+    PortConfig::world();
+    if (player && player->bank) {
+        PortConfig::actor(player.get());
+        static_cast<j2me::o&>(*player.get()).a(g);
+        if (playerMesh) {
+            playerMesh->a(g, Ref<j2me::s>::retain(this), player->d(), player->x, player->y, player->transform,
+                          static_cast<int32_t>(0xC0FFFFFFu));
+        }
+        PortConfig::world();
+    }
+    g->translate(cameraX - shakeX, cameraY - shakeY - 22);
+    PortConfig::screen();
+    j2me::s::b(g);
+}
+
+// The layers from the back to the front; where they leave part of the play area uncovered, it is
+// cleared first.
+void n::paintLayers(Ref<Graphics> g) {
+    if (layerCount == 0 || !layers[layerCount - 1] || layers[layerCount - 1]->viewWidth < W ||
+        layers[layerCount - 1]->viewHeight < playHeight) {
+        g->setColor(0);
+        g->fillRect(0, 0, W, playHeight);
+    }
+    for (int32_t k = layerCount - 1; k >= 0; --k) {
+        if (layers[k]) {
+            layers[k]->renderer->a(g);
+        }
+    }
+}
+
+void n::paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count) {
+    for (int32_t k = count - 1; k >= 0; --k) {
+        if (list[k]) {
+            a(g, list[k]);
+        }
+    }
+}
+
+void n::a(Ref<Graphics> g, Ref<j2me::a> actor) {
+    trace("n.a(Ljavax/microedition/lcdui/Graphics;La;)V");
+    if (!actor->bank) {
+        return;
+    }
+    j2me::o& sprite = *actor;
+    int32_t t = sprite.g();
+    int32_t left = sprite.e() + sprite.a_i(t);
+    int32_t top = sprite.f() + sprite.b_i(t);
+    int32_t cameraX = camera ? camera->x : 0;
+    int32_t cameraY = camera ? camera->y : 0;
+    if (left >= cameraX + W || top >= cameraY + playHeight || left + sprite.c_i(t) <= cameraX ||
+        top + sprite.d_i(t) <= cameraY) {
+        return;
+    }
+    PortConfig::actor(actor);
+    sprite.a(g);
+    PortConfig::world();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state digest of the level world
+
+void n::digestLevelStatics(DigestContext& d) {
+    d.add("layers", layers.get());
+    d.add("mainLayer", mainLayer.get());
+    d.add("camera", camera.get());
+    d.add("cameraFollow", cameraFollow);
+    d.add("cutscene", cutscene);
+    d.add("cutsceneFocus", cutsceneFocus.get());
+    d.add("scriptedActors", scriptedActors.get());
+    d.add("scriptedCount", scriptedCount);
+    d.add("ambientActors", ambientActors.get());
+    d.add("ambientCount", ambientCount);
+    d.add("secondActors", secondActors.get());
+    d.add("secondCount", secondCount);
+    d.add("thirdActors", thirdActors.get());
+    d.add("thirdCount", thirdCount);
+    d.add("fourthActors", fourthActors.get());
+    d.add("fourthCount", fourthCount);
+    d.add("doors", doors.get());
+    d.add("doorCount", doorCount);
+    d.add("switches", switches.get());
+    d.add("switchCount", switchCount);
+    d.add("blocks", blocks.get());
+    d.add("blockCount", blockCount);
+    d.add("zoneX", zoneX.get());
+    d.add("zoneY", zoneY.get());
+    d.add("zoneWidth", zoneWidth.get());
+    d.add("zoneHeight", zoneHeight.get());
+    d.add("zoneFlags", zoneFlags.get());
+    d.add("zoneCount", zoneCount);
+    d.add("dataZoneX", dataZoneX.get());
+    d.add("dataZoneY", dataZoneY.get());
+    d.add("dataZoneWidth", dataZoneWidth.get());
+    d.add("dataZoneHeight", dataZoneHeight.get());
+    d.add("dataZoneValues", dataZoneValues.get());
+    d.add("dataZoneCount", dataZoneCount);
+    d.add("regionX", regionX.get());
+    d.add("regionY", regionY.get());
+    d.add("regionWidth", regionWidth.get());
+    d.add("regionHeight", regionHeight.get());
+    d.add("regionScripts", regionScripts.get());
+    d.add("regionCount", regionCount);
+    d.add("runningRegion", runningRegion);
+    d.add("limitX", limitX.get());
+    d.add("limitY", limitY.get());
+    d.add("limitKind", limitKind.get());
+    d.add("limitLength", limitLength.get());
+    d.add("limitCount", limitCount);
+    d.add("startX", startX);
+    d.add("startY", startY);
+    d.add("startMirrored", startMirrored);
+    d.add("decorationSets", decorationSets.get());
+    d.add("kindSets", kindSets.get());
+    d.add("kindMeshes", kindMeshes.get());
+    d.add("kindData", kindData.get());
+    d.add("extraSet", extraSet.get());
+    d.add("extraMesh", extraMesh.get());
+    d.add("playerSet", playerSet.get());
+    d.add("playerMesh", playerMesh.get());
+    d.add("hudSet", hudSet.get());
+    d.add("propImages", propImages.get());
+    d.add("propBanks", propBanks.get());
+    d.add("tilesetSlots", tilesetSlots.get());
+    d.add("loadingLastLayer", loadingLastLayer);
+    d.add("levelEntryOffset", levelEntryOffset);
+}
+
+namespace {
+
+template <class T> void digestLevelObject(DigestContext& d, const char* name, T& field) {
+    if (field) {
+        d.prefix = std::string("n.") + name + ".";
+        field->digest(d);
+    }
+}
+
+} // namespace
+
+void n::digestLevelStaticObjects(DigestContext& d) {
+    digestLevelObject(d, "mainLayer", mainLayer.get());
+    digestLevelObject(d, "camera", camera.get());
+    digestLevelObject(d, "cutsceneFocus", cutsceneFocus.get());
+    digestLevelObject(d, "extraSet", extraSet.get());
+    digestLevelObject(d, "extraMesh", extraMesh.get());
+    digestLevelObject(d, "playerSet", playerSet.get());
+    digestLevelObject(d, "playerMesh", playerMesh.get());
+    digestLevelObject(d, "hudSet", hudSet.get());
+}
+
+} // namespace j2me

@@ -1,0 +1,86 @@
+#pragma once
+// A tile renderer: a scrolling tile map drawn from a tileset image, with the decorations stamped
+// into the layer. In buffered mode it keeps the view in an off-screen image used as a ring
+// buffer: a scroll redraws only the strips it exposes, and the buffer reaches the screen in up to
+// four pieces split at the scroll position modulo the view size. In direct mode it draws the
+// visible tiles straight to the screen, clipped to the Graphics clip. The buffer image is opaque,
+// so the buffered mode suits a layer that covers its whole view (the back layer): its empty cells
+// show the background colour.
+//
+// A tile value is 0 for an empty cell, else the tile number (1 .. tiles in the tileset, counted
+// left to right, then top to bottom in whole tiles) in bits 0..11 and the draw transform in bits
+// 12..15.
+
+#include "runtime/lang/Digest.h"
+#include "runtime/lang/Object.h"
+#include "runtime/lcdui/Graphics.h"
+#include "runtime/lcdui/Image.h"
+
+#include <cstdint>
+
+namespace j2me {
+
+class h;
+
+class v final : public Object {
+public:
+    v() = default;
+
+    // A renderer whose view is viewWidth x viewHeight pixels.
+    static Ref<v> a_Lv(int32_t viewWidth, int32_t viewHeight);
+    // Scrolls the view's top-left corner to (x, y) of the layer.
+    void a_v(int32_t x, int32_t y);
+    // Draws the view at the Graphics origin (reports to the interpolation hooks first).
+    void a(Ref<Graphics> g);
+    // Redraws the layer's pixel rectangle (x, y, width, height) into the ring buffer.
+    void a(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Draws the layer's pixel rectangle (x, y, width, height) onto g with its top-left corner at
+    // (destX, destY): tiles, then the decorations over them.
+    void a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY);
+    // A map of columns x rows empty cells of tileWidth x tileHeight pixels over `tileset`.
+    void a(int32_t columns, int32_t rows, Ref<Image> tileset, int32_t tileWidth, int32_t tileHeight);
+    // Sets the cell at (column, row) to `value`.
+    void a(int32_t column, int32_t row, int32_t value);
+    // Switches the buffered mode on (empty cells show `background`, 0xRRGGBB) or off.
+    void a(int32_t background, bool buffered);
+    // Adds a decoration: drawable `frame` drawn at (x, y) of the layer with transform t; later
+    // additions draw over earlier ones.
+    void a(Ref<h> frame, int32_t x, int32_t y, int32_t t);
+
+    virtual void digest(DigestContext& d);
+    static void digestStatics(DigestContext&) {}
+    static void digestStaticObjects(DigestContext&) {}
+
+    Arr<int16_t> tiles; // columns x rows, in rows
+    int32_t columns = 0;
+    int32_t rows = 0;
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    Ref<Image> tileset;
+    Arr<int16_t> sourceX; // per tile number: its top-left corner in the tileset
+    Arr<int16_t> sourceY;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    bool buffered = false;
+    int32_t background = 0;
+    Ref<Image> buffer;
+    int32_t bufferX = 0; // the layer position the buffer holds; it is up to date when it equals the
+    int32_t bufferY = 0; // scroll position and `bufferValid` is set
+    bool bufferValid = false;
+    Arr<Ref<h>> decorations;
+    Arr<int32_t> decorationX;
+    Arr<int32_t> decorationY;
+    Arr<int8_t> decorationTransforms;
+    int32_t decorationCount = 0;
+
+private:
+    void drawTiles(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY);
+    void drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                         int32_t destY);
+    void refreshBuffer();
+    void copyBuffer(Graphics& g);
+};
+
+} // namespace j2me
