@@ -119,11 +119,22 @@ void writeCells(BitWriter& out, const TileLayer& layer, const std::vector<int>& 
     for (int row = 0; row < layer.rows; ++row) {
         int column = 0;
         while (column < layer.columns) {
-            int code = codes[static_cast<std::size_t>(row) * layer.columns + column];
+            std::size_t cell = static_cast<std::size_t>(row) * layer.columns + column;
+            int code = codes[cell];
+            if (auto shortRun = layer.shortRuns.find(cell); shortRun != layer.shortRuns.end()) {
+                require(code == previous && (shortRun->second == 0 || shortRun->second == 1),
+                        "a short run must repeat the previous cell with length 0 or 1");
+                out.bits(Code, 2);
+                out.bits(static_cast<uint32_t>(code), codeBits);
+                out.bits(static_cast<uint32_t>(shortRun->second), runBits);
+                ++stats.runs;
+                ++column;
+                continue;
+            }
             if (code == previous) {
                 int length = 1;
                 while (column + length < layer.columns && length < maxRun &&
-                       codes[static_cast<std::size_t>(row) * layer.columns + column + length] == code) {
+                       !layer.shortRuns.count(cell + length) && codes[cell + length] == code) {
                     ++length;
                 }
                 if (2 * length > 2 + codeBits + runBits) {

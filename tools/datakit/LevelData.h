@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct TileLayer {
     int columns = 0;                 // 12 bits
     int rows = 0;                    // 12 bits
     std::vector<uint16_t> tiles;     // columns × rows, in rows
+    // Cells (index into `tiles`) that repeat the previous cell and are written as a run of length
+    // 0 or 1 (the value given); the reader emits one cell for either.
+    std::map<std::size_t, int> shortRuns;
 };
 
 // One field an object reads after its position: `value` in `bits` bits.

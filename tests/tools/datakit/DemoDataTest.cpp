@@ -283,8 +283,8 @@ TEST(DemoData, LevelDirectoryListsElevenLevels) {
     std::vector<LevelEntry> levels = test::readLevelDirectory(demo.entry(ids::levelDirectory));
     ASSERT_EQ(levels.size(), 11u);
     for (std::size_t level = 0; level < levels.size(); ++level) {
-        ASSERT_EQ(levels[level].layerIds.size(), 3u);
-        EXPECT_EQ(levels[level].collisionLayer, 1);
+        ASSERT_GE(levels[level].layerIds.size(), 2u);
+        EXPECT_LT(levels[level].collisionLayer, static_cast<int>(levels[level].layerIds.size()));
         EXPECT_EQ(packOf(levels[level].layerIds[0]), ids::firstLevelPack + static_cast<int>(level));
         EXPECT_TRUE(demo.byName.count("RP" + std::to_string(ids::firstLevelPack + level)));
     }

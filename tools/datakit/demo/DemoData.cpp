@@ -6,6 +6,7 @@
 #include "tools/datakit/TextTable.h"
 #include "tools/datakit/ZipWriter.h"
 #include "tools/datakit/demo/DemoFonts.h"
+#include "tools/datakit/demo/DemoLevels.h"
 #include "tools/datakit/demo/DemoMusic.h"
 #include "tools/datakit/demo/DemoPictures.h"
 #include "tools/datakit/demo/DemoTexts.h"
@@ -75,20 +76,7 @@ std::vector<MenuItem> menuItems() {
     return items;
 }
 
-Bytes levelDirectory() {
-    std::vector<LevelEntry> levels;
-    for (int level = 0; level < ids::levelCount; ++level) {
-        LevelEntry entry{ids::collisionLayer, {}};
-        for (int layer = 0; layer < ids::layersPerLevel; ++layer) {
-            entry.layerIds.push_back(resourceId(ids::firstLevelPack + level, layer));
-        }
-        levels.push_back(entry);
-    }
-    return encodeLevelDirectory(levels);
-}
-
 void addCore(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
-    packs.put(ids::levelDirectory, levelDirectory());
     packs.put(ids::menuTable, encodeMenuTable(menuItems()));
     BitmapFont body = makeBitmapFont(rasteriser, FontStyle::Body, ids::bodyFontSheet);
     BitmapFont heading = makeBitmapFont(rasteriser, FontStyle::Heading, ids::headingFontSheet);
@@ -111,6 +99,14 @@ void addSprites(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
     packs.put(ids::effectsSheet, effects.sheet);
     packs.put(ids::greenSplatter, effects.greenSplatter);
     packs.put(ids::redSplatter, effects.redSplatter);
+}
+
+// The level world: the level directory, the layer streams and their tilesets, the level object
+// sprites, the decorations and the HUD.
+void addLevelWorld(PackSet& packs) {
+    for (DemoEntry& entry : makeLevelWorld()) {
+        packs.put(entry.id, std::move(entry.bytes));
+    }
 }
 
 void addTextsAndSound(PackSet& packs) {
@@ -140,6 +136,7 @@ std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
     addCore(packs, rasteriser);
     addSprites(packs, rasteriser);
     addTextsAndSound(packs);
+    addLevelWorld(packs);
     // The packs whose content comes later (levels, actors, HUD) are written empty, so the data
     // passes the layout check and a pack load finds its file.
     for (const std::string& name : requiredResourceNames()) {

@@ -34,8 +34,6 @@ inline constexpr int32_t firstTrack = 0xDC00;
 inline constexpr int32_t chime = 0xDC05;
 // Level k's layers are entries 0.. of pack firstLevelPack + k (k = 10 is the arena).
 inline constexpr int firstLevelPack = 41;
-inline constexpr int layersPerLevel = 3;
-inline constexpr int collisionLayer = 1;
 inline constexpr int levelCount = 11;
 } // namespace ids
 

@@ -1,0 +1,330 @@
+#include "tools/datakit/demo/DemoLevels.h"
+#include "runtime/io/Png.h"
+#include "runtime/sys/SystemFonts.h"
+#include "tests/tools/datakit/GameReaders.h"
+#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/demo/DemoData.h"
+#include "tools/datakit/demo/DemoTiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace datakit::demo {
+namespace {
+
+// The demo data's packs by number, read as the resource manager reads them.
+class DemoPacks {
+public:
+    DemoPacks() {
+        std::string error;
+        std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+        if (!rasteriser) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        for (const DataFile& file : buildDemoData(*rasteriser)) {
+            if (file.name.rfind("RP", 0) == 0) {
+                EXPECT_TRUE(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))], error))
+                    << file.name;
+            }
+        }
+    }
+    std::vector<uint8_t> entry(int32_t id) const {
+        auto pack = packs.find(packOf(id));
+        if (pack == packs.end() || indexOf(id) >= static_cast<int>(pack->second.entrySizes.size())) {
+            return {};
+        }
+        return pack->second.entry(indexOf(id));
+    }
+
+private:
+    std::map<int, test::Pack> packs;
+};
+
+// A layer as the game's level loader sees it: the calls of its stream, and its tile map.
+struct DecodedLayer {
+    test::LevelRead read;
+    int32_t tileset = 0;
+    int tileWidth = 0, tileHeight = 0, columns = 0, rows = 0;
+    std::vector<uint16_t> tiles;
+    int width() const { return columns * tileWidth; }
+    int height() const { return rows * tileHeight; }
+};
+
+struct DecodedLevel {
+    int collisionLayer = 0;
+    std::vector<int32_t> ids;
+    std::vector<DecodedLayer> layers;
+};
+
+DecodedLayer decodeLayer(const std::vector<uint8_t>& bytes, bool last) {
+    DecodedLayer layer;
+    std::string error;
+    EXPECT_TRUE(test::decodeLayerStream(bytes, layer.read, error)) << error;
+    EXPECT_FALSE(layer.read.readPastEnd);
+    for (const test::LevelCall& call : layer.read.calls) {
+        if (call.kind == test::LevelCall::LayerImage) {
+            layer.tileset = static_cast<int32_t>(call.values[1]);
+            layer.tileWidth = static_cast<int>(call.values[2]);
+            layer.tileHeight = static_cast<int>(call.values[3]);
+        } else if (call.kind == test::LevelCall::LayerSize) {
+            layer.columns = static_cast<int>(call.values[0]);
+            layer.rows = static_cast<int>(call.values[1]);
+            layer.tiles.assign(static_cast<std::size_t>(layer.columns) * layer.rows, 0);
+        } else if (call.kind == test::LevelCall::Tile) {
+            auto value = static_cast<uint16_t>(call.values[2]);
+            // The game keeps tile value 1 only in a level's last layer.
+            layer.tiles.at(static_cast<std::size_t>(call.values[1] * layer.columns + call.values[0])) =
+                value == 1 && !last ? 0 : value;
+        }
+    }
+    return layer;
+}
+
+std::vector<DecodedLevel> decodeLevels(const DemoPacks& demo) {
+    std::vector<DecodedLevel> levels;
+    for (const LevelEntry& entry : test::readLevelDirectory(demo.entry(ids::levelDirectory))) {
+        DecodedLevel level;
+        level.collisionLayer = entry.collisionLayer;
+        level.ids = entry.layerIds;
+        for (std::size_t k = 0; k < entry.layerIds.size(); ++k) {
+            level.layers.push_back(
+                decodeLayer(demo.entry(entry.layerIds[k]), k + 1 == entry.layerIds.size()));
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::vector<test::LevelCall> objectsOf(const DecodedLayer& layer) {
+    std::vector<test::LevelCall> out;
+    for (const test::LevelCall& call : layer.read.calls) {
+        if (call.kind == test::LevelCall::Object) {
+            out.push_back(call);
+        }
+    }
+    return out;
+}
+
+struct Image {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool hasAlpha = false;
+};
+
+Image decodeImage(const std::vector<uint8_t>& png) {
+    Image image;
+    EXPECT_TRUE(j2me::decodePng(png, image.width, image.height, image.pixels, image.hasAlpha));
+    return image;
+}
+
+// ---- Structure ----
+
+TEST(DemoLevels, DirectoryAndEveryLayerStreamDecode) {
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    ASSERT_EQ(levels.size(), 11u);
+    std::set<int> collisionLayers;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const DecodedLevel& level = levels[k];
+        ASSERT_LT(level.collisionLayer, static_cast<int>(level.layers.size()));
+        collisionLayers.insert(level.collisionLayer);
+        const DecodedLayer& main = level.layers[level.collisionLayer];
+        for (std::size_t layer = 0; layer < level.layers.size(); ++layer) {
+            EXPECT_EQ(packOf(level.ids[layer]), world::firstLevelPack + static_cast<int>(k));
+            const DecodedLayer& decoded = level.layers[layer];
+            ASSERT_GT(decoded.columns, 0) << "level " << k << " layer " << layer;
+            Image tileset = decodeImage(demo.entry(decoded.tileset));
+            int tileCount = (tileset.width / decoded.tileWidth) * (tileset.height / decoded.tileHeight);
+            for (uint16_t value : decoded.tiles) {
+                EXPECT_LE(value & 0xFFF, tileCount) << "level " << k << " layer " << layer;
+            }
+            if (static_cast<int>(layer) > level.collisionLayer) {
+                // Back layers: wider than the widest screen, narrower than the play, so they
+                // scroll slower.
+                EXPECT_GT(decoded.width(), 1120) << "level " << k << " layer " << layer;
+                EXPECT_LT(decoded.width(), main.width()) << "level " << k << " layer " << layer;
+                EXPECT_GE(decoded.height(), 480 - 54) << "covers the play area";
+            }
+        }
+        EXPECT_GE(main.height(), 480 - 54);
+        int starts = 0;
+        for (const test::LevelCall& call : objectsOf(main)) {
+            starts += call.values[0] == 17;
+        }
+        EXPECT_EQ(starts, 1) << "level " << k << " has one player start";
+    }
+    EXPECT_GE(collisionLayers.size(), 3u) << "collision layers 0, 1 and 2 all occur";
+    EXPECT_TRUE(collisionLayers.count(0) && collisionLayers.count(2));
+}
+
+TEST(DemoLevels, UseEveryObjectTypeAndEveryStreamForm) {
+    DemoPacks demo;
+    std::set<int64_t> types;
+    std::set<int> runLengths;
+    std::set<bool> padding;
+    int transformedTiles = 0;
+    int levelsWithParallax = 0;
+    std::set<int64_t> trees;
+    for (const DecodedLevel& level : decodeLevels(demo)) {
+        levelsWithParallax += level.layers.size() - level.collisionLayer >= 2;
+        for (std::size_t k = 0; k < level.layers.size(); ++k) {
+            const DecodedLayer& layer = level.layers[k];
+            padding.insert((demo.entry(level.ids[k])[0] & 0x80) != 0);
+            runLengths.insert(layer.read.runLengths.begin(), layer.read.runLengths.end());
+            for (uint16_t value : layer.tiles) {
+                transformedTiles += (value >> 12) != 0;
+            }
+            for (const test::LevelCall& call : objectsOf(layer)) {
+                types.insert(call.values[0]);
+                if (call.values[0] == 19) {
+                    trees.insert(call.values[3]);
+                }
+            }
+        }
+    }
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24}) {
+        EXPECT_TRUE(types.count(type)) << "object type " << type;
+    }
+    EXPECT_TRUE(types.count(10) || types.count(21)) << "a type that makes nothing";
+    EXPECT_TRUE(runLengths.count(0) && runLengths.count(1)) << "runs of length 0 and 1";
+    EXPECT_TRUE(runLengths.size() > 2) << "and longer runs";
+    EXPECT_EQ(padding.size(), 2u) << "padded and unpadded streams";
+    EXPECT_GT(transformedTiles, 100);
+    EXPECT_GE(levelsWithParallax, 11);
+    EXPECT_TRUE(trees.count(45) && trees.count(46)) << "the decorations the green edition hides";
+}
+
+// ---- Pictures ----
+
+// Draws the layers of a level as the play screen shows them at one camera position: the main
+// layer at the camera, every other layer scrolled in proportion (parallax).
+class LevelPainter {
+public:
+    LevelPainter(const DemoPacks& demo, const DecodedLevel& level) : demo(demo), level(level) {}
+
+    void paintView(std::vector<uint32_t>& out, int width, int height, int cameraX, int cameraY) {
+        const DecodedLayer& main = level.layers[level.collisionLayer];
+        int mainViewW = std::min(width, main.width());
+        int mainViewH = std::min(height, main.height());
+        for (std::size_t k = level.layers.size(); k-- > 0;) {
+            const DecodedLayer& layer = level.layers[k];
+            int viewW = std::min(width, layer.width());
+            int viewH = std::min(height, layer.height());
+            int sx = scaled(cameraX, layer.width() - viewW, main.width() - mainViewW);
+            int sy = scaled(cameraY, layer.height() - viewH, main.height() - mainViewH);
+            paintLayer(out, width, layer, sx, sy, viewW, viewH);
+        }
+    }
+
+    const Image& tileset(int32_t id) {
+        auto found = images.find(id);
+        if (found == images.end()) {
+            found = images.emplace(id, decodeImage(demo.entry(id))).first;
+        }
+        return found->second;
+    }
+
+private:
+    const DemoPacks& demo;
+    const DecodedLevel& level;
+    std::map<int32_t, Image> images;
+
+    static int scaled(int camera, int range, int mainRange) {
+        if (range <= 0 || mainRange <= 0) {
+            return 0;
+        }
+        return std::clamp(static_cast<int>(static_cast<int64_t>(camera) * range / mainRange), 0, range);
+    }
+
+    void paintLayer(std::vector<uint32_t>& out, int width, const DecodedLayer& layer, int sx, int sy,
+                    int viewW, int viewH) {
+        const Image& sheet = tileset(layer.tileset);
+        int perRow = sheet.width / layer.tileWidth;
+        for (int y = 0; y < viewH; ++y) {
+            for (int x = 0; x < viewW; ++x) {
+                int wx = sx + x;
+                int wy = sy + y;
+                uint16_t value = layer.tiles[static_cast<std::size_t>(wy / layer.tileHeight) * layer.columns +
+                                             wx / layer.tileWidth];
+                int number = value & 0xFFF;
+                if (number == 0) {
+                    continue;
+                }
+                int tx = wx % layer.tileWidth;
+                int ty = wy % layer.tileHeight;
+                int transform = value >> 12;
+                if (transform & 2) {
+                    tx = layer.tileWidth - 1 - tx;
+                }
+                if (transform & 1) {
+                    ty = layer.tileHeight - 1 - ty;
+                }
+                int px = (number - 1) % perRow * layer.tileWidth + tx;
+                int py = (number - 1) / perRow * layer.tileHeight + ty;
+                blendOver(out[static_cast<std::size_t>(y) * width + x], sheet.pixels[py * sheet.width + px]);
+            }
+        }
+    }
+
+    static void blendOver(uint32_t& target, uint32_t source) {
+        uint32_t alpha = source >> 24;
+        if (alpha == 255) {
+            target = source;
+        } else if (alpha != 0) {
+            uint32_t result = 0xFF000000;
+            for (int shift = 0; shift < 24; shift += 8) {
+                uint32_t s = source >> shift & 0xFF;
+                uint32_t t = target >> shift & 0xFF;
+                result |= ((s * alpha + t * (255 - alpha)) / 255) << shift;
+            }
+            target = result;
+        }
+    }
+};
+
+// With VP_LEVEL_PICTURES naming a folder, writes each level as the player would see it at its
+// start, its middle and its end on the widest screen (1120 × 426), for looking at.
+TEST(DemoLevels, PicturesForLooking) {
+    const char* folder = std::getenv("VP_LEVEL_PICTURES");
+    if (!folder) {
+        GTEST_SKIP() << "set VP_LEVEL_PICTURES to a folder to get the pictures";
+    }
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    constexpr int width = 1120;
+    constexpr int height = 426;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        LevelPainter painter(demo, levels[k]);
+        const DecodedLayer& main = levels[k].layers[levels[k].collisionLayer];
+        int startY = 0;
+        for (const test::LevelCall& call : objectsOf(main)) {
+            if (call.values[0] == 17) {
+                startY = static_cast<int>(call.values[2]);
+            }
+        }
+        int cameraY =
+            std::clamp(startY - main.tileHeight - 2 * (height / 3), 0, std::max(0, main.height() - height));
+        int maxX = std::max(0, main.width() - width);
+        std::vector<uint32_t> picture(static_cast<std::size_t>(width) * height * 3, 0xFF000000);
+        for (int view = 0; view < 3; ++view) {
+            std::vector<uint32_t> part(static_cast<std::size_t>(width) * height, 0xFF000000);
+            painter.paintView(part, width, height, maxX * view / 2, cameraY);
+            std::copy(part.begin(), part.end(),
+                      picture.begin() + static_cast<std::ptrdiff_t>(view) * width * height);
+        }
+        Bytes png = encodePng(compactImage(width, height * 3, picture));
+        std::filesystem::create_directories(folder);
+        std::ofstream(std::filesystem::path(folder) / ("level" + std::to_string(k) + ".png"),
+                      std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+}
+
+} // namespace
+} // namespace datakit::demo

@@ -1,0 +1,943 @@
+#include "tools/datakit/demo/DemoLevels.h"
+
+#include "tools/datakit/Errors.h"
+#include "tools/datakit/ResourcePack.h"
+#include "tools/datakit/demo/DemoDecorations.h"
+#include "tools/datakit/demo/DemoTiles.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace datakit::demo {
+namespace {
+
+// What a cell of the main layer holds; the tiles and the collision flags follow from it.
+enum class Cell : uint8_t { Empty, Ground, Platform, Beam, Spikes, Water, Wall, Column, Window, Fence };
+
+// Collision flags: 1 solid, 2 a ceiling to hang from, 4 a ledge to grab, 8 water.
+constexpr int solidFlag = 0;
+constexpr int hangFlag = 1;
+constexpr int ledgeFlag = 2;
+constexpr int waterFlag = 3;
+
+namespace type {
+enum : int {
+    Ambient = 0,
+    Enemy = 2,
+    CameraLimit = 4,
+    Lantern = 5,
+    Hazard = 7,
+    Door = 8,
+    Nothing = 10,
+    Switch = 11,
+    CellMark = 12,
+    FlagLine = 14,
+    Zone = 16,
+    Start = 17,
+    Block = 18,
+    Script = 20,
+    NothingEither = 21,
+    Trap = 22,
+    Breakable = 23,
+    PickupZone = 24
+};
+} // namespace type
+
+// The script of a region that ends the level as won, and one that only hands the camera back to
+// the player (it changes nothing in plain play).
+const Bytes winScript = {0x00, 0x15, 0x00, 0x01};
+const Bytes quietScript = {0x00, 0x10};
+
+uint32_t hashOf(int x, int y, uint32_t seed) {
+    uint32_t h =
+        static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+struct Decoration {
+    int type, animation, depth, x, y;
+};
+
+// A level under construction: the main layer's cells, the objects and the decorations.
+class LevelMap {
+public:
+    LevelMap(Theme theme, int columns, int rows, uint32_t seed)
+        : theme(theme), columns(columns), rows(rows), seed(seed),
+          cells(static_cast<std::size_t>(columns) * rows, Cell::Empty) {}
+
+    Theme theme;
+    int columns, rows;
+    uint32_t seed;
+
+    Cell at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= columns || y >= rows) {
+            return Cell::Empty;
+        }
+        return cells[static_cast<std::size_t>(y) * columns + x];
+    }
+    void set(int x, int y, Cell cell) {
+        if (x >= 0 && y >= 0 && x < columns && y < rows) {
+            cells[static_cast<std::size_t>(y) * columns + x] = cell;
+        }
+    }
+    bool solid(int x, int y) const { return at(x, y) == Cell::Ground || at(x, y) == Cell::Platform; }
+
+    // Solid ground in columns [x0, x1) from row `top` down to the bottom.
+    void ground(int x0, int x1, int top) { rock(x0, x1, top, rows); }
+    void rock(int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                set(x, y, Cell::Ground);
+            }
+        }
+    }
+    void platform(int x, int row, int length) {
+        for (int k = 0; k < length; ++k) {
+            set(x + k, row, Cell::Platform);
+        }
+    }
+    void beam(int x, int row, int length) {
+        for (int k = 0; k < length; ++k) {
+            set(x + k, row, Cell::Beam);
+        }
+    }
+    // A gap down to the bottom with spikes in its last row, all of it deadly to enemies.
+    void pit(int x0, int x1) {
+        for (int x = x0; x < x1; ++x) {
+            for (int y = 0; y < rows; ++y) {
+                if (at(x, y) == Cell::Ground) {
+                    set(x, y, Cell::Empty);
+                }
+            }
+            set(x, rows - 1, Cell::Spikes);
+        }
+        object(type::Hazard, x0 * tileSize, (rows - 3) * tileSize,
+               {{static_cast<uint32_t>(x1 - x0), 8}, {3, 8}});
+    }
+    void water(int x0, int x1, int row) {
+        for (int x = x0; x < x1; ++x) {
+            for (int y = row; y < rows; ++y) {
+                set(x, y, Cell::Water);
+            }
+        }
+        object(type::Hazard, x0 * tileSize, (row + 1) * tileSize,
+               {{static_cast<uint32_t>(x1 - x0), 8}, {static_cast<uint32_t>(rows - row - 1), 8}});
+    }
+    // Masonry behind the play area where the cells are still empty.
+    void wall(int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (at(x, y) == Cell::Empty) {
+                    set(x, y, Cell::Wall);
+                }
+            }
+        }
+    }
+    void window(int x, int row) {
+        set(x, row, Cell::Window);
+        set(x, row + 1, Cell::Window);
+    }
+    void column(int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            if (at(x, y) == Cell::Empty || at(x, y) == Cell::Wall) {
+                set(x, y, Cell::Column);
+            }
+        }
+    }
+    void fence(int x0, int x1, int row) {
+        for (int x = x0; x < x1; ++x) {
+            if (at(x, row) == Cell::Empty) {
+                set(x, row, Cell::Fence);
+            }
+        }
+    }
+    // The lowest ground top of a column, the floor under any roof or overhang (rows when the
+    // column has no ground).
+    int surface(int x) const {
+        int y = rows;
+        while (y > 0 && at(x, y - 1) != Cell::Ground) {
+            --y;
+        }
+        while (y > 0 && at(x, y - 1) == Cell::Ground) {
+            --y;
+        }
+        return at(x, y) == Cell::Ground ? y : rows;
+    }
+
+    void object(int t, int x, int y, std::vector<BitField> fields = {}) {
+        for (ObjectGroup& group : groups) {
+            if (group.type == t) {
+                group.objects.push_back({x, y, std::move(fields)});
+                return;
+            }
+        }
+        groups.push_back({t, {{x, y, std::move(fields)}}});
+    }
+    // An object standing on the ground of column x (its position the middle of its feet).
+    void standing(int t, int x, std::vector<BitField> fields = {}) {
+        object(t, x * tileSize + tileSize / 2, surface(x) * tileSize, std::move(fields));
+    }
+    void decorate(int t, int animation, int x, int depth = 4) {
+        decorations.push_back({t, animation, depth, x * tileSize + tileSize / 2, surface(x) * tileSize});
+    }
+    void decorateAt(int t, int animation, int px, int py, int depth = 4) {
+        decorations.push_back({t, animation, depth, px, py});
+    }
+
+    void start(int x, bool facingLeft = false) { standing(type::Start, x, objects::playerStart(facingLeft)); }
+    void exitRegion(int x, int width) {
+        int top = surface(x) - 4;
+        object(type::Script, x * tileSize, top * tileSize, objects::scriptRegion(width, 4, winScript));
+    }
+
+    std::vector<ObjectGroup> groups;
+    std::vector<Decoration> decorations;
+
+private:
+    std::vector<Cell> cells;
+};
+
+// ---- Tiles of the main layer ----
+
+uint16_t groundTile(const LevelMap& map, int x, int y) {
+    bool above = map.at(x, y - 1) == Cell::Ground;
+    bool below = map.at(x, y + 1) == Cell::Ground || y + 1 >= map.rows || map.at(x, y + 1) == Cell::Spikes;
+    bool left = map.solid(x - 1, y) || x == 0;
+    bool right = map.solid(x + 1, y) || x + 1 == map.columns;
+    if (!above) {
+        if (!left) {
+            return tile::TopCorner;
+        }
+        if (!right) {
+            return tile::TopCorner | mirrored;
+        }
+        uint32_t h = hashOf(x, y, map.seed);
+        return h % 5 == 0 ? tile::TopAlt : h % 7 == 0 ? uint16_t(tile::Top | mirrored) : tile::Top;
+    }
+    if (!below) {
+        if (!left) {
+            return tile::UnderCorner;
+        }
+        if (!right) {
+            return tile::UnderCorner | mirrored;
+        }
+        return hashOf(x, y, map.seed) % 3 == 0 ? uint16_t(tile::Under | mirrored) : tile::Under;
+    }
+    if (!left) {
+        return tile::Side;
+    }
+    if (!right) {
+        return tile::Side | mirrored;
+    }
+    bool deep = map.at(x, y - 2) == Cell::Ground && map.at(x, y - 3) == Cell::Ground;
+    if (deep) {
+        return tile::Deep;
+    }
+    uint32_t h = hashOf(x, y, map.seed + 1);
+    return h % 6 == 0 ? tile::FillAlt : h % 4 == 0 ? uint16_t(tile::Fill | turned) : tile::Fill;
+}
+
+uint16_t mainTile(const LevelMap& map, int x, int y) {
+    switch (map.at(x, y)) {
+    case Cell::Empty:
+        return 0;
+    case Cell::Ground:
+        return groundTile(map, x, y);
+    case Cell::Platform: {
+        bool left = map.at(x - 1, y) == Cell::Platform;
+        bool right = map.at(x + 1, y) == Cell::Platform;
+        return !left ? tile::PlatformEnd : !right ? uint16_t(tile::PlatformEnd | mirrored) : tile::Platform;
+    }
+    case Cell::Beam: {
+        bool left = map.at(x - 1, y) == Cell::Beam;
+        bool right = map.at(x + 1, y) == Cell::Beam;
+        return !left ? tile::BeamEnd : !right ? uint16_t(tile::BeamEnd | mirrored) : tile::Beam;
+    }
+    case Cell::Spikes:
+        return tile::Spikes;
+    case Cell::Water:
+        return map.at(x, y - 1) == Cell::Water ? tile::WaterDeep : tile::Water;
+    case Cell::Wall:
+        return map.at(x, y - 1) == Cell::Wall || map.at(x, y - 1) == Cell::Window ? tile::Wall
+                                                                                  : tile::WallTop;
+    case Cell::Window:
+        return map.at(x, y - 1) == Cell::Window ? tile::ArchBottom : tile::ArchTop;
+    case Cell::Column: {
+        Cell above = map.at(x, y - 1);
+        Cell below = map.at(x, y + 1);
+        if (above != Cell::Column) {
+            return tile::Capital;
+        }
+        return below != Cell::Column ? tile::ColumnBase : tile::Column;
+    }
+    case Cell::Fence:
+        return tile::Fence;
+    }
+    return 0;
+}
+
+// ---- Collision ----
+
+// The flags of every cell: ground and platforms are solid; beams and the undersides of
+// overhangs can be hung from; the top corners of walls at least three cells high are ledges, and
+// so is the open cell beside each such corner, where a climbing player reaches for it.
+std::vector<uint8_t> collisionFlags(const LevelMap& map) {
+    std::vector<uint8_t> flags(static_cast<std::size_t>(map.columns) * map.rows, 0);
+    auto mark = [&](int x, int y, int flag) {
+        if (x >= 0 && y >= 0 && x < map.columns && y < map.rows) {
+            flags[static_cast<std::size_t>(y) * map.columns + x] |= static_cast<uint8_t>(1 << flag);
+        }
+    };
+    auto dropBeside = [&](int x, int y) {
+        int depth = 0;
+        while (y + depth < map.rows && !map.solid(x, y + depth) && map.at(x, y + depth) != Cell::Water) {
+            ++depth;
+        }
+        return depth;
+    };
+    for (int y = 0; y < map.rows; ++y) {
+        for (int x = 0; x < map.columns; ++x) {
+            Cell cell = map.at(x, y);
+            if (map.solid(x, y)) {
+                mark(x, y, solidFlag);
+            }
+            if (cell == Cell::Beam) {
+                mark(x, y, hangFlag);
+            }
+            if (cell == Cell::Water) {
+                mark(x, y, waterFlag);
+            }
+            bool top = map.solid(x, y) && !map.solid(x, y - 1);
+            if (cell == Cell::Ground && y > 0 && !map.solid(x, y + 1) && y + 1 < map.rows &&
+                map.at(x, y + 1) != Cell::Spikes) {
+                mark(x, y, hangFlag); // the underside of an overhang
+            }
+            if (top) {
+                for (int side : {-1, 1}) {
+                    if (x + side >= 0 && x + side < map.columns && !map.solid(x + side, y) &&
+                        dropBeside(x + side, y) >= 3) {
+                        mark(x, y, ledgeFlag);
+                        mark(x + side, y, ledgeFlag);
+                    }
+                }
+            }
+        }
+    }
+    return flags;
+}
+
+// Flag lines of one row: each run of cells with the flag becomes one object reaching right.
+void addFlagLines(LevelMap& map, const std::vector<uint8_t>& flags) {
+    for (int flag : {solidFlag, hangFlag, ledgeFlag, waterFlag}) {
+        for (int y = 0; y < map.rows; ++y) {
+            int x = 0;
+            while (x < map.columns) {
+                if (!(flags[static_cast<std::size_t>(y) * map.columns + x] >> flag & 1)) {
+                    ++x;
+                    continue;
+                }
+                int length = 1;
+                while (x + length < map.columns && length < 256 &&
+                       (flags[static_cast<std::size_t>(y) * map.columns + x + length] >> flag & 1)) {
+                    ++length;
+                }
+                map.object(type::FlagLine, x * tileSize, y * tileSize,
+                           {{static_cast<uint32_t>(flag), 2},
+                            {0, 8},
+                            {0, 8},
+                            {0, 8},
+                            {static_cast<uint32_t>(length - 1), 8}});
+                x += length;
+            }
+        }
+    }
+}
+
+// ---- Layers ----
+
+struct LayerShape {
+    int columns, rows;
+};
+
+LayerStream tileStream(int slot, int32_t image, int baseCount, LayerShape shape, std::vector<uint16_t> tiles,
+                       bool padded) {
+    LayerStream stream;
+    stream.padded = padded;
+    TileLayer layer;
+    layer.imageSlot = slot;
+    layer.baseCount = baseCount;
+    layer.tilesetImage = image;
+    layer.tileWidth = tileSize;
+    layer.tileHeight = tileSize;
+    layer.columns = shape.columns;
+    layer.rows = shape.rows;
+    layer.tiles = std::move(tiles);
+    stream.tiles = std::move(layer);
+    return stream;
+}
+
+// The main layer's own stream: tiles, flag lines first, then the level's objects and decorations.
+LayerStream mainStream(LevelMap& map, bool padded) {
+    std::vector<uint16_t> tiles;
+    for (int y = 0; y < map.rows; ++y) {
+        for (int x = 0; x < map.columns; ++x) {
+            tiles.push_back(mainTile(map, x, y));
+        }
+    }
+    int theme = static_cast<int>(map.theme);
+    LayerStream stream = tileStream(theme, world::firstMainTileset + theme, mainTileCount,
+                                    {map.columns, map.rows}, std::move(tiles), padded);
+    LevelMap lines(map.theme, map.columns, map.rows, map.seed);
+    addFlagLines(lines, collisionFlags(map));
+    std::vector<ObjectGroup> groups = std::move(lines.groups);
+    for (ObjectGroup& group : map.groups) {
+        groups.push_back(std::move(group));
+    }
+    map.groups.clear();
+    for (const Decoration& d : map.decorations) {
+        ObjectGroup* found = nullptr;
+        for (ObjectGroup& group : groups) {
+            found = group.type == d.type ? &group : found;
+        }
+        if (!found) {
+            groups.push_back({d.type, {}});
+            found = &groups.back();
+        }
+        found->objects.push_back({d.x, d.y, objects::decoration(d.type, d.animation, d.depth)});
+    }
+    stream.objects = std::move(groups);
+    return stream;
+}
+
+// Foreground pieces in front of the play: grass and stones on the ground tops, vines or chains
+// under the overhangs. `which` picks the ground pieces (1), the hanging ones (2) or both (3).
+LayerStream frontStream(const LevelMap& map, int which, bool padded) {
+    std::vector<uint16_t> tiles(static_cast<std::size_t>(map.columns) * map.rows, 0);
+    for (int y = 1; y < map.rows; ++y) {
+        for (int x = 0; x < map.columns; ++x) {
+            uint32_t h = hashOf(x, y, map.seed + 7);
+            std::size_t above = static_cast<std::size_t>(y - 1) * map.columns + x;
+            if ((which & 1) && map.at(x, y) == Cell::Ground && map.at(x, y - 1) == Cell::Empty &&
+                h % 4 == 0) {
+                tiles[above] = h % 3 == 0 ? tile::RockFront
+                               : h % 2    ? uint16_t(tile::GrassFront | mirrored)
+                                          : tile::GrassFront;
+            }
+            if ((which & 2) && map.at(x, y - 1) == Cell::Ground && map.at(x, y) == Cell::Empty &&
+                h % 3 == 0) {
+                tiles[static_cast<std::size_t>(y) * map.columns + x] =
+                    h % 2 ? uint16_t(tile::Vines | mirrored) : tile::Vines;
+            }
+        }
+    }
+    int theme = static_cast<int>(map.theme);
+    return tileStream(theme, world::firstMainTileset + theme, mainTileCount, {map.columns, map.rows},
+                      std::move(tiles), padded);
+}
+
+// A back layer `columns` wide cut from the theme's far or near scenery.
+LayerStream backStream(const Backdrop& backdrop, Theme theme, bool near, int columns, bool padded) {
+    const std::vector<uint16_t>& period = near ? backdrop.near : backdrop.far;
+    std::vector<uint16_t> tiles;
+    for (int y = 0; y < backdrop.rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            tiles.push_back(period[static_cast<std::size_t>(y) * backdrop.columns + x % backdrop.columns]);
+        }
+    }
+    int slot = themeCount + static_cast<int>(theme);
+    return tileStream(slot, world::firstBackTileset + static_cast<int>(theme), backdrop.tileCount,
+                      {columns, backdrop.rows}, std::move(tiles), padded);
+}
+
+// Back layers are wider than the widest screen (1120) and narrower than the main layer, so they
+// scroll slower than the play.
+int backColumns(const LevelMap& map, bool near) {
+    int far = std::max(48, map.columns / 3);
+    if (!near) {
+        return std::min(far, map.columns - 2);
+    }
+    return std::min(std::max(far + 12, map.columns * 2 / 3), map.columns - 1);
+}
+
+using Backdrops = std::array<Backdrop, themeCount>;
+
+// ---- The levels ----
+
+void camera(LevelMap& map, int kind, int x, int y, int length) {
+    map.object(type::CameraLimit, x * tileSize, y * tileSize, objects::cameraLimit(kind, length));
+}
+
+void enemy(LevelMap& map, int id, int x, bool facingLeft) {
+    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, {}));
+}
+
+void ambient(LevelMap& map, int kind, int x, int y) {
+    map.object(type::Ambient, x * tileSize + tileSize / 2, y * tileSize, {{static_cast<uint32_t>(kind), 3}});
+}
+
+void breakable(LevelMap& map, int x, int kind, int value) {
+    map.standing(type::Breakable, x,
+                 {{static_cast<uint32_t>(value), 8},
+                  {static_cast<uint32_t>(kind), 3},
+                  {35, 16},
+                  {0, 16},
+                  {0, 1},
+                  {1, 1}});
+}
+
+void lantern(LevelMap& map, int x, int y, int look) {
+    map.object(type::Lantern, x * tileSize + tileSize / 2, y * tileSize,
+               {{static_cast<uint32_t>(look), 4}, {static_cast<uint32_t>(800 + 100 * look), 16}});
+}
+
+void trap(LevelMap& map, int x, int kind, bool armed) {
+    map.standing(type::Trap, x, {{static_cast<uint32_t>(kind), 2}, {armed ? 1u : 0u, 1}});
+}
+
+// A block to push: it stands on the ground of columns x and x + 1.
+void block(LevelMap& map, int x) {
+    map.object(type::Block, x * tileSize, map.surface(x) * tileSize);
+}
+
+// A gate two cells wide standing on the ground of columns x - 1 and x.
+void gate(LevelMap& map, int id, int kind, int x, bool open) {
+    map.object(type::Door, x * tileSize, map.surface(x) * tileSize, objects::door(id, kind, open, false));
+}
+
+void lever(LevelMap& map, int x, int kind, std::array<int, 4> doors) {
+    map.standing(type::Switch, x, objects::switchActor(kind, false, true, doors));
+}
+
+void zone(LevelMap& map, int x, int y, int width, int height, bool flag) {
+    map.object(type::Zone, x * tileSize, y * tileSize,
+               {{static_cast<uint32_t>(height), 4}, {static_cast<uint32_t>(width), 4}, {flag ? 1u : 0u, 1}});
+}
+
+void pickupZone(LevelMap& map, int x, int y, int width, int height, std::array<int, 4> values) {
+    std::vector<BitField> fields = {{static_cast<uint32_t>(width), 8}, {static_cast<uint32_t>(height), 8}};
+    for (int v : values) {
+        fields.push_back({static_cast<uint32_t>(v), 8});
+    }
+    map.object(type::PickupZone, x * tileSize, y * tileSize, std::move(fields));
+}
+
+void cellMark(LevelMap& map, int x, int y, bool high) {
+    map.object(type::CellMark, x * tileSize, y * tileSize, {{high ? 1u : 0u, 1}});
+}
+
+// Ashen Road: a long road through ruins, with steps to climb, two pits, a beam to swing along,
+// an overhang, a block to push onto a high wall, and the way out at the far end.
+LevelMap ashenRoad() {
+    LevelMap map(Theme::Road, 180, 24, 1);
+    map.ground(0, 180, 19);
+    map.wall(12, 24, 12, 19);
+    map.window(15, 14);
+    map.window(20, 14);
+    map.column(26, 13, 19);
+    map.rock(30, 45, 16, 19); // a step three cells high: its corners are ledges
+    map.pit(45, 50);
+    map.platform(47, 15, 3);
+    map.beam(58, 15, 8);
+    map.rock(72, 84, 13, 15); // an overhang to hang under
+    map.rock(100, 112, 15, 19);
+    map.pit(112, 117);
+    map.ground(117, 150, 16);
+    map.rock(150, 152, 17, 19);
+    map.rock(152, 154, 18, 19);
+    map.wall(124, 146, 9, 16);
+    map.window(128, 11);
+    map.window(134, 11);
+    map.window(140, 11);
+    map.column(123, 10, 16);
+    map.column(147, 10, 16);
+    map.fence(160, 168, 18);
+    map.platform(86, 14, 4);
+    map.platform(92, 11, 3);
+
+    map.start(4);
+    map.decorate(1, decor::Signpost, 8);
+    map.decorate(1, decor::Milestone, 28, 2);
+    map.decorate(1, decor::BrokenColumn, 36);
+    map.decorate(1, decor::Rubble, 52);
+    map.decorate(1, decor::CartWheel, 66, 3);
+    map.decorate(1, decor::DeadTree, 90, 1);
+    map.decorate(1, decor::Barrel, 118);
+    map.decorate(1, decor::LampPost, 156);
+    map.decorate(13, decor::Tuft, 6, 6);
+    map.decorate(13, decor::RedFlowers, 33, 6);
+    map.decorate(13, decor::TallGrass, 70, 6);
+    map.decorate(15, decor::Skull, 55, 8);
+    map.decorate(15, decor::Sword, 106, 8);
+    map.decorate(19, 3, 40, 5);
+    map.decorate(19, 17, 125, 5);
+    map.decorate(19, decor::bloodPool, 95, 9);
+    map.decorate(19, decor::bloodSplash, 130, 9);
+    ambient(map, 0, 20, 16);
+    ambient(map, 1, 60, 8);
+    ambient(map, 7, 140, 12);
+    breakable(map, 12, 0, 30);
+    breakable(map, 120, 1, 40);
+    block(map, 94);
+    enemy(map, 1, 40, true);
+    enemy(map, 2, 135, true);
+    camera(map, 0, 1, 0, 24);
+    camera(map, 1, 180 - 24, 0, 24);
+    camera(map, 2, 117, 4, 33);
+    camera(map, 3, 117, 17, 33);
+    zone(map, 60, 12, 8, 4, true);
+    cellMark(map, 30, 15, true);
+    cellMark(map, 150, 15, false);
+    map.object(type::Script, 70 * tileSize, 10 * tileSize, objects::scriptRegion(2, 9, quietScript));
+    map.exitRegion(172, 6);
+    return map;
+}
+
+// Lantern Docks: piers over dark water, lanterns hanging from posts.
+LevelMap lanternDocks() {
+    LevelMap map(Theme::Road, 60, 20, 2);
+    map.ground(0, 14, 15);
+    map.water(14, 46, 17);
+    map.platform(16, 15, 6);
+    map.platform(25, 14, 5);
+    map.platform(33, 15, 7);
+    map.ground(46, 60, 15);
+    map.fence(2, 10, 14);
+    map.start(3);
+    lantern(map, 10, 11, 0);
+    lantern(map, 27, 10, 1);
+    lantern(map, 50, 11, 2);
+    map.decorate(1, decor::Barrel, 6);
+    map.decorate(1, decor::LampPost, 48);
+    map.decorate(13, decor::Weeds, 12, 6);
+    map.exitRegion(55, 4);
+    return map;
+}
+
+// Salt Marsh: a forest edge over shallow water, with reeds and a climb to the trees.
+LevelMap saltMarsh() {
+    LevelMap map(Theme::Forest, 110, 22, 3);
+    map.ground(0, 30, 17);
+    map.water(30, 40, 18);
+    map.platform(33, 15, 4);
+    map.ground(40, 70, 17);
+    map.rock(56, 70, 13, 17);
+    map.beam(74, 12, 7);
+    map.ground(70, 110, 18);
+    map.platform(86, 14, 5);
+    map.pit(95, 98);
+    map.start(3);
+    map.decorate(3, decor::BigTree, 10, 2);
+    map.decorate(3, decor::Pine, 22, 2);
+    map.decorate(3, decor::Bush, 26);
+    map.decorate(3, decor::Reeds, 41);
+    map.decorate(3, decor::Mushrooms, 50);
+    map.decorate(3, decor::Stump, 62);
+    map.decorate(3, decor::Fern, 80);
+    map.decorate(3, decor::Log, 102);
+    map.decorate(13, decor::Cattails, 29, 6);
+    map.decorate(13, decor::YellowFlowers, 45, 6);
+    map.decorate(13, decor::BlueFlowers, 90, 6);
+    map.decorate(19, 8, 15, 5);
+    map.decorate(19, 22, 84, 5);
+    ambient(map, 4, 44, 14);
+    ambient(map, 6, 100, 14);
+    breakable(map, 66, 2, 25);
+    pickupZone(map, 84, 12, 6, 6, {6, 6, 12, 18});
+    map.exitRegion(104, 5);
+    return map;
+}
+
+// Bell Tower: a tall castle climb: floors joined by ledges and beams, a gate opened by a lever,
+// a block to push, torches and banners.
+LevelMap bellTower() {
+    LevelMap map(Theme::Castle, 90, 40, 4);
+    map.ground(0, 90, 35);
+    map.wall(0, 90, 4, 35);
+    for (int x = 6; x < 90; x += 14) {
+        map.window(x, 8);
+        map.window(x + 6, 20);
+    }
+    map.rock(0, 2, 0, 35); // the tower's side walls
+    map.rock(88, 90, 0, 35);
+    map.rock(12, 17, 32, 35); // a step up to the first floor
+    map.rock(20, 40, 28, 30); // first floor
+    map.rock(46, 80, 28, 30);
+    map.platform(40, 31, 3);
+    map.rock(20, 60, 20, 22); // second floor
+    map.beam(62, 18, 10);
+    map.rock(72, 88, 20, 22);
+    map.rock(30, 70, 12, 14); // third floor
+    map.platform(22, 15, 5);
+    map.platform(74, 15, 5);
+    map.column(8, 29, 35);
+    map.column(84, 29, 35);
+    map.start(5);
+    gate(map, 1, 1, 44, false);
+    lever(map, 34, 0, {1, 0, 0, 0});
+    block(map, 60);
+    lantern(map, 25, 24, 3);
+    ambient(map, 2, 10, 32);
+    ambient(map, 2, 50, 25);
+    ambient(map, 7, 40, 10);
+    ambient(map, 5, 66, 6);
+    map.decorate(9, decor::Banner, 16, 3);
+    map.decorate(9, decor::Sconce, 30, 3);
+    map.decorate(9, decor::Armour, 52);
+    map.decorate(9, decor::Statue, 70);
+    map.decorate(9, decor::Shield, 24, 3);
+    map.decorate(9, decor::StainedWindow, 56, 2);
+    map.decorate(9, decor::Candles, 40);
+    map.decorate(9, decor::Throne, 50);
+    map.decorate(15, decor::Helmet, 76, 8);
+    enemy(map, 3, 30, true);
+    enemy(map, 4, 64, false);
+    camera(map, 2, 2, 4, 86);
+    camera(map, 3, 2, 33, 86);
+    map.exitRegion(45, 4);
+    return map;
+}
+
+// Sunken Archive: a cave with drowned shelves, a trapdoor, traps and a block.
+LevelMap sunkenArchive() {
+    LevelMap map(Theme::Cave, 150, 26, 5);
+    map.ground(0, 150, 21);
+    map.rock(0, 150, 0, 3); // the cave's roof
+    map.rock(20, 32, 3, 6);
+    map.rock(60, 75, 3, 9);
+    map.rock(36, 48, 17, 21);
+    map.water(52, 58, 21);
+    map.rock(80, 82, 16, 21);
+    map.pit(90, 95);
+    map.platform(91, 17, 3);
+    map.beam(100, 16, 9);
+    map.rock(112, 130, 15, 21);
+    map.rock(130, 150, 17, 21);
+    map.pit(84, 87);
+    map.start(3);
+    // A hatch over the shaft, open until the lever closes it.
+    map.object(type::Door, 84 * tileSize, 21 * tileSize, objects::door(2, 0, true, false));
+    lever(map, 78, 1, {2, 0, 0, 0});
+    block(map, 100);
+    trap(map, 60, 0, true);
+    trap(map, 120, 1, false);
+    ambient(map, 3, 25, 6);
+    ambient(map, 4, 70, 14);
+    ambient(map, 5, 110, 8);
+    map.decorate(6, decor::Stalagmite, 10);
+    map.decorate(6, decor::BigStalagmite, 30);
+    map.decorate(6, decor::BlueCrystals, 45, 3);
+    map.decorate(6, decor::TealCrystals, 86);
+    map.decorate(6, decor::GlowCaps, 99, 5);
+    map.decorate(6, decor::RockPile, 104);
+    map.decorate(6, decor::Bookshelf, 118, 2);
+    map.decorate(6, decor::Scrolls, 124);
+    map.decorate(15, decor::Bones, 62, 8);
+    map.decorate(15, decor::Ribs, 134, 8);
+    map.decorate(19, 30, 14, 5);
+    map.decorate(19, 41, 140, 5);
+    enemy(map, 5, 40, true);
+    enemy(map, 6, 125, true);
+    zone(map, 100, 12, 9, 4, false);
+    pickupZone(map, 40, 14, 4, 3, {12, 12, 0, 0});
+    camera(map, 2, 0, 3, 150);
+    camera(map, 3, 60, 19, 30);
+    map.exitRegion(144, 4);
+    return map;
+}
+
+// The shorter levels: a stretch of their theme each, with one trick of their own.
+LevelMap glassOrchard() {
+    LevelMap map(Theme::Forest, 56, 20, 6);
+    map.ground(0, 56, 16);
+    map.rock(24, 34, 13, 16);
+    map.platform(36, 12, 4);
+    map.start(2);
+    map.decorate(3, decor::BigTree, 8, 2);
+    map.decorate(3, decor::Bush, 18);
+    map.decorate(13, decor::Clover, 40, 6);
+    map.object(type::Nothing, 12 * tileSize, 15 * tileSize);
+    breakable(map, 44, 3, 20);
+    map.exitRegion(50, 4);
+    return map;
+}
+
+LevelMap ironCauseway() {
+    LevelMap map(Theme::Road, 64, 20, 7);
+    map.ground(0, 20, 15);
+    map.platform(20, 15, 24);
+    map.pit(20, 44);
+    map.ground(44, 64, 15);
+    map.fence(4, 16, 14);
+    map.start(2);
+    map.decorate(1, decor::LampPost, 18);
+    map.decorate(1, decor::LampPost, 46);
+    map.object(type::NothingEither, 30 * tileSize, 10 * tileSize);
+    map.exitRegion(58, 4);
+    return map;
+}
+
+LevelMap stormTerrace() {
+    LevelMap map(Theme::Castle, 60, 20, 8);
+    map.ground(0, 60, 16);
+    map.wall(0, 60, 10, 16);
+    map.window(10, 12);
+    map.window(30, 12);
+    map.beam(20, 12, 6);
+    map.start(2);
+    trap(map, 26, 1, true);
+    ambient(map, 7, 40, 11);
+    map.decorate(9, decor::Banner, 15, 3);
+    map.decorate(9, decor::Statue, 45);
+    map.exitRegion(54, 4);
+    return map;
+}
+
+LevelMap hollowCrown() {
+    LevelMap map(Theme::Cave, 60, 20, 9);
+    map.ground(0, 60, 16);
+    map.rock(0, 60, 0, 2);
+    map.rock(18, 26, 2, 10);
+    map.pit(30, 34);
+    map.start(2);
+    trap(map, 14, 2, true);
+    trap(map, 40, 3, true);
+    map.decorate(6, decor::BlueCrystals, 8);
+    map.decorate(6, decor::GlowCaps, 44);
+    map.exitRegion(54, 4);
+    return map;
+}
+
+LevelMap lastGate() {
+    LevelMap map(Theme::Castle, 52, 20, 10);
+    map.ground(0, 52, 16);
+    map.wall(0, 52, 6, 16);
+    map.column(12, 8, 16);
+    map.column(36, 8, 16);
+    map.start(2);
+    gate(map, 3, 3, 40, true);
+    map.decorate(9, decor::Throne, 24);
+    map.decorate(9, decor::Banner, 20, 3);
+    map.decorate(9, decor::Banner, 28, 3);
+    map.exitRegion(46, 4);
+    return map;
+}
+
+// The arena: one wide hall with two platforms and a beam, enemies coming from both sides.
+LevelMap arena() {
+    LevelMap map(Theme::Castle, 50, 20, 11);
+    map.ground(0, 50, 16);
+    map.rock(0, 2, 0, 16);
+    map.rock(48, 50, 0, 16);
+    map.wall(2, 48, 5, 16);
+    map.platform(8, 12, 5);
+    map.platform(37, 12, 5);
+    map.beam(21, 10, 8);
+    for (int x = 6; x < 48; x += 10) {
+        map.column(x, 6, 16);
+    }
+    map.start(25);
+    enemy(map, 1, 6, false);
+    enemy(map, 2, 44, true);
+    ambient(map, 2, 4, 13);
+    ambient(map, 2, 45, 13);
+    map.decorate(9, decor::Banner, 25, 3);
+    return map;
+}
+
+// A level's layers around its main layer: how many front layers, whether there is a near back
+// layer, which streams are padded.
+struct Layout {
+    int frontLayers; // 0, 1 or 2
+    bool nearLayer;
+    bool padded;
+};
+
+DemoLevel assemble(LevelMap map, Layout layout, const Backdrops& backdrops) {
+    DemoLevel level;
+    const Backdrop& backdrop = backdrops[static_cast<int>(map.theme)];
+    if (layout.frontLayers == 1) {
+        level.layers.push_back(frontStream(map, 3, !layout.padded));
+    } else if (layout.frontLayers == 2) {
+        level.layers.push_back(frontStream(map, 2, layout.padded));
+        level.layers.push_back(frontStream(map, 1, !layout.padded));
+    }
+    level.collisionLayer = static_cast<int>(level.layers.size());
+    level.layers.push_back(mainStream(map, layout.padded));
+    if (layout.nearLayer) {
+        level.layers.push_back(backStream(backdrop, map.theme, true, backColumns(map, true), !layout.padded));
+    }
+    level.layers.push_back(backStream(backdrop, map.theme, false, backColumns(map, false), layout.padded));
+    return level;
+}
+
+// The kinds the main layer announces: enemies of kind 0 are the only ones the demo has.
+void announceKinds(DemoLevel& level, bool enemies, uint32_t ignored) {
+    KindsSection kinds;
+    kinds.ignored = ignored;
+    kinds.kinds[0] = enemies;
+    level.layers[level.collisionLayer].kinds = kinds;
+}
+
+std::vector<DemoLevel> buildLevels(const Backdrops& backdrops) {
+    std::vector<DemoLevel> levels;
+    levels.push_back(assemble(ashenRoad(), {1, false, true}, backdrops));
+    levels.push_back(assemble(lanternDocks(), {0, false, false}, backdrops));
+    levels.push_back(assemble(saltMarsh(), {1, true, false}, backdrops));
+    levels.push_back(assemble(bellTower(), {2, false, true}, backdrops));
+    levels.push_back(assemble(sunkenArchive(), {1, true, false}, backdrops));
+    levels.push_back(assemble(glassOrchard(), {1, false, true}, backdrops));
+    levels.push_back(assemble(ironCauseway(), {0, false, true}, backdrops));
+    levels.push_back(assemble(stormTerrace(), {1, false, false}, backdrops));
+    levels.push_back(assemble(hollowCrown(), {0, true, true}, backdrops));
+    levels.push_back(assemble(lastGate(), {1, false, false}, backdrops));
+    levels.push_back(assemble(arena(), {1, false, true}, backdrops));
+    announceKinds(levels[0], true, 0);
+    announceKinds(levels[1], false, 513);
+    announceKinds(levels[10], true, 10);
+    // A few cells of Ashen Road's ground are written as runs of length 0 and 1.
+    TileLayer& road = *levels[0].layers[levels[0].collisionLayer].tiles;
+    std::size_t row = static_cast<std::size_t>(road.columns) * (road.rows - 1);
+    road.shortRuns = {{row + 101, 0}, {row + 140, 1}};
+    // The first layer of Bell Tower carries the optional value the layer header may hold.
+    levels[3].layers[0].tiles->ignored = 600;
+    levels[3].layers[0].headerBits = 0x21;
+    return levels;
+}
+
+Backdrops makeBackdrops() {
+    return {makeBackdrop(Theme::Road), makeBackdrop(Theme::Forest), makeBackdrop(Theme::Cave),
+            makeBackdrop(Theme::Castle)};
+}
+
+} // namespace
+
+std::vector<DemoLevel> demoLevels() {
+    return buildLevels(makeBackdrops());
+}
+
+DemoEntries makeLevelWorld() {
+    Backdrops backdrops = makeBackdrops();
+    DemoEntries entries;
+    for (int theme = 0; theme < themeCount; ++theme) {
+        entries.push_back({world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))});
+        entries.push_back({world::firstBackTileset + theme, backdrops[theme].tileset});
+    }
+    std::vector<DemoLevel> levels = buildLevels(backdrops);
+    std::vector<LevelEntry> directory;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        LevelEntry entry{levels[k].collisionLayer, {}};
+        for (std::size_t layer = 0; layer < levels[k].layers.size(); ++layer) {
+            int32_t id = resourceId(world::firstLevelPack + static_cast<int>(k), static_cast<int>(layer));
+            entry.layerIds.push_back(id);
+            entries.push_back({id, encodeLayerStream(levels[k].layers[layer])});
+        }
+        directory.push_back(std::move(entry));
+    }
+    entries.push_back({1025, encodeLevelDirectory(directory)});
+    return entries;
+}
+
+} // namespace datakit::demo

@@ -1,0 +1,28 @@
+#pragma once
+// The demo's levels: the level directory, every level's layer streams and the tilesets they
+// draw with.
+
+#include "tools/datakit/LevelData.h"
+#include "tools/datakit/demo/DemoEntries.h"
+
+namespace datakit::demo {
+
+namespace world {
+inline constexpr int32_t firstMainTileset = 3072; // + theme
+inline constexpr int32_t firstBackTileset = 3076; // + theme
+inline constexpr int firstLevelPack = 41;         // level k's layers are entries 0.. of pack 41 + k
+inline constexpr int levelCount = 11;             // 0..9 and the arena, 10
+} // namespace world
+
+// One level as layer streams (layer 0 in front) with its collision layer.
+struct DemoLevel {
+    int collisionLayer = 0;
+    std::vector<LayerStream> layers;
+};
+
+std::vector<DemoLevel> demoLevels();
+
+// The level directory (1025), the layer streams and the tilesets.
+DemoEntries makeLevelWorld();
+
+} // namespace datakit::demo
