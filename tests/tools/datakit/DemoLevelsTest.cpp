@@ -4,6 +4,7 @@
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/DemoData.h"
+#include "tools/datakit/demo/DemoDecorations.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,7 @@ public:
             int sx = scaled(cameraX, layer.width() - viewW, main.width() - mainViewW);
             int sy = scaled(cameraY, layer.height() - viewH, main.height() - mainViewH);
             paintLayer(out, width, layer, sx, sy, viewW, viewH);
+            paintDecorations(out, width, layer, sx, sy, viewW, viewH);
         }
     }
 
@@ -271,6 +273,68 @@ private:
             }
         }
     }
+
+    // A decoration set: its bank, its images and their sheet.
+    struct StillSprites {
+        AnimationBank bank;
+        test::FrameTableRead images;
+        Image sheet;
+    };
+
+    const StillSprites& decorations(int type) {
+        auto found = sprites.find(type);
+        if (found == sprites.end()) {
+            StillSprites set;
+            for (const decor::Set& known : decor::sets) {
+                if (known.type == type) {
+                    std::string error;
+                    EXPECT_TRUE(test::readAnimationBank(demo.entry(known.bank), set.bank, error)) << error;
+                    EXPECT_TRUE(test::readFrameTable(demo.entry(known.images), set.images, error)) << error;
+                    set.sheet = decodeImage(demo.entry(set.images.imageId));
+                }
+            }
+            found = sprites.emplace(type, std::move(set)).first;
+        }
+        return found->second;
+    }
+
+    // Decorations are stamped into their layer by depth, each showing its animation's first
+    // frame.
+    void paintDecorations(std::vector<uint32_t>& out, int width, const DecodedLayer& layer, int sx, int sy,
+                          int viewW, int viewH) {
+        std::vector<test::LevelCall> decorationCalls;
+        for (const test::LevelCall& call : objectsOf(layer)) {
+            int64_t t = call.values[0];
+            if (t == 1 || t == 3 || t == 6 || t == 9 || t == 13 || t == 15 || t == 19) {
+                decorationCalls.push_back(call);
+            }
+        }
+        std::stable_sort(
+            decorationCalls.begin(), decorationCalls.end(),
+            [](const test::LevelCall& a, const test::LevelCall& b) { return a.values[4] < b.values[4]; });
+        for (const test::LevelCall& call : decorationCalls) {
+            const StillSprites& set = decorations(static_cast<int>(call.values[0]));
+            std::size_t animation = static_cast<std::size_t>(call.values[3]);
+            ASSERT_LT(animation, set.bank.animations.size());
+            const BankFrame& frame = set.bank.frames.at(set.bank.animations[animation].steps.at(0).frame);
+            for (const FramePart& part : frame.parts) {
+                const auto& v = set.images.frames.at(part.image);
+                int left = static_cast<int>(call.values[1]) + part.x + v[0] - sx;
+                int top = static_cast<int>(call.values[2]) + part.y + v[1] - sy;
+                for (int y = 0; y < v[5]; ++y) {
+                    for (int x = 0; x < v[4]; ++x) {
+                        if (left + x >= 0 && left + x < viewW && top + y >= 0 && top + y < viewH) {
+                            blendOver(out[static_cast<std::size_t>(top + y) * width + left + x],
+                                      set.sheet.pixels[static_cast<std::size_t>(v[3] + y) * set.sheet.width +
+                                                       v[2] + x]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    std::map<int, StillSprites> sprites;
 
     static void blendOver(uint32_t& target, uint32_t source) {
         uint32_t alpha = source >> 24;

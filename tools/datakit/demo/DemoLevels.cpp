@@ -937,6 +937,9 @@ DemoEntries makeLevelWorld() {
         directory.push_back(std::move(entry));
     }
     entries.push_back({1025, encodeLevelDirectory(directory)});
+    for (DemoEntry& entry : makeDecorations()) {
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 

@@ -5,6 +5,7 @@
 #include "tools/datakit/demo/Picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -508,7 +509,11 @@ void paintSky(Picture& p, uint32_t top, uint32_t bottom, int bands) {
 
 void roadFar(Picture& p) {
     paintSky(p, 0xFF6A5A78, 0xFFE0A070, 6);
-    p.paint(circle(430, 170, 30), 0xFFF4D8A0); // a low sun, drawn with the sky so it wraps within the period
+    // Long clouds; a sun or a moon would repeat with the scenery, so the sky has none.
+    for (auto [x, y, w] : {std::array<double, 3>{60, 110, 90}, {330, 70, 120}, {470, 150, 70}}) {
+        p.paint(ellipse(x, y, w / 2, 7), 0xFFB08890);
+        p.paint(ellipse(x + w * 0.1, y - 4, w / 3, 6), 0xFFC8A0A0);
+    }
     p.paint(hills(300, 40, 2, 0.5), 0xFF8A7070);
     // Ruined towers on the ridge.
     for (double x : {80.0, 250.0, 470.0}) {
@@ -635,8 +640,6 @@ void caveNear(Picture& p) {
 
 void castleFar(Picture& p) {
     paintSky(p, 0xFF0E1230, 0xFF4A4A80, 6);
-    p.paint(circle(120, 90, 26), 0xFFE8E8D0); // moon
-    p.paint(circle(112, 84, 24), skyBand(84, 0xFF0E1230, 0xFF4A4A80, 6));
     for (int k = 0; k < 14; ++k) { // stars
         double x = noise(k, 1, 91) * backWidth;
         double y = noise(k, 2, 91) * 180;
