@@ -48,6 +48,7 @@ int32_t phasesOf(int32_t kind, int32_t levelNumber) {
 
 } // namespace
 
+a::a() = default;
 a::~a() = default;
 
 void a::a_facing(bool right) {

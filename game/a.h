@@ -7,6 +7,7 @@
 // `a_facing` here (its trace line keeps the Java name) and the sprite's drawing and box operations
 // named `a` are reached through the base: `static_cast<j2me::o&>(actor).a(graphics)`.
 
+#include "game/d.h"
 #include "game/o.h"
 
 namespace j2me {
@@ -17,7 +18,7 @@ class u;
 
 class a : public ::j2me::o {
 public:
-    a() = default;
+    a();
     ~a() override;
 
     // Faces right (true) or left: the mirrored transform is the one facing left.

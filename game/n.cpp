@@ -65,7 +65,26 @@
 //   a(II)V         scrolls the main layer to (x, y) and the other layers in proportion (parallax)
 //   E()V           puts the camera on its target at once (the level's start)
 //   a(Ljavax/microedition/lcdui/Graphics;La;)V    draws an actor when it lies in the view
-//   a(La;I)V, a_z(La;)Z, b(La;)V, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V,
+//   Player and veyralust mode (n_player.cpp; its own states 41 to 44 are described there):
+//   I()V           places the player at the level's start (loading step 15) or its checkpoint
+//   F()V           the player's control and movement for this tick (play tick step 5)
+//   b(La;I)V       the player's state setter (player, state)
+//   d(La;I)V       player damage (player, damage): refused while the player cannot be hurt
+//   e(La;I)V       the health setter (actor, health): kinds 6, 8 and 10 keep 1, low-health flag
+//   a(La;II)V      puts an actor at (x, y) and its collision rectangle with it
+//   b(La;II)V      moves the player by (dx, dy) against the grid: walls, landing, ceilings, ledges
+//   b(La;)V        reads the parts of an actor's current frame into the frame-part buffer
+//   J()V           the player's frame triggers: screen shake, slash effect request
+//   K()V           the attack chain's control (states 6 to 11)
+//   f(La;I)V       asks for the attack after the current one (player, 1 when turned round)
+//   M()V           holding a block: push, pull, jump away, attack, let go
+//   d(I)V          starts a screen shake of some ms
+//   h(II)V         asks for the player's slash effect at (x, y)
+//   G()V           the veyralust phases for this tick (play tick step 2)
+//   L()V           starts the veyralust mode when the meter is full
+//   f(I)V          enters a veyralust phase
+//   e(I)V          raises the veyralust meter
+//   a(La;I)V, a_z(La;)Z, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V,
 //   w()V, x()V, y()V, a(IILg;IZ)V  and the remaining methods: world
 #include "game/n.h"
 
@@ -176,6 +195,7 @@ void n::clinit() {
     lastWidth = 800;
     lastHeight = 480;
     clinitLevel();
+    clinitPlayer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1477,6 +1497,7 @@ void n::digestStatics(DigestContext& d) {
     d.add("tileHeight", tileHeight);
     d.add("kindsPresent", kindsPresent.get());
     digestLevelStatics(d);
+    digestPlayerStatics(d);
 }
 
 namespace {
@@ -1499,6 +1520,7 @@ void n::digestStaticObjects(DigestContext& d) {
     digestObject(d, "rightArrow", rightArrow.get());
     digestObject(d, "textBox", textBox.get());
     digestLevelStaticObjects(d);
+    digestPlayerObjects(d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1521,10 +1543,6 @@ void n::b(bool) {
     trace("n.b(Z)V");
 }
 
-void n::b(Ref<j2me::a>) {
-    trace("n.b(La;)V");
-}
-
 void n::c_v(int32_t) {
     trace("n.c_v(I)V");
 }
@@ -1539,10 +1557,6 @@ void n::x() {
 
 void n::y() {
     trace("n.y()V");
-}
-
-void n::a(Ref<j2me::a>, int32_t, int32_t) {
-    trace("n.a(La;II)V");
 }
 
 bool n::a_z(Ref<j2me::a>) {
@@ -1580,96 +1594,32 @@ Ref<j2me::a> n::a_La(int32_t) {
     return nullptr;
 }
 
-void n::b(Ref<j2me::a>, int32_t, int32_t) {
-    trace("n.b(La;II)V");
-}
-
-void n::b(Ref<j2me::a>, int32_t) {
-    trace("n.b(La;I)V");
-}
-
 void n::c(Ref<j2me::a>, int32_t) {
     trace("n.c(La;I)V");
-}
-
-void n::d(int32_t) {
-    trace("n.d(I)V");
-}
-
-void n::d(Ref<j2me::a>, int32_t) {
-    trace("n.d(La;I)V");
-}
-
-void n::e(Ref<j2me::a>, int32_t) {
-    trace("n.e(La;I)V");
-}
-
-void n::f(Ref<j2me::a>, int32_t) {
-    trace("n.f(La;I)V");
-}
-
-void n::h(int32_t, int32_t) {
-    trace("n.h(II)V");
 }
 
 void n::d(int32_t, int32_t, int32_t) {
     trace("n.d(III)V");
 }
 
-void n::e(int32_t) {
-    trace("n.e(I)V");
-}
-
-void n::F() {
-    trace("n.F()V");
-}
-
-void n::G() {
-    trace("n.G()V");
-}
-
 void n::a(Ref<j2me::c>) {
     trace("n.a(Lc;)V");
-}
-
-void n::f(int32_t) {
-    trace("n.f(I)V");
 }
 
 void n::H() {
     trace("n.H()V");
 }
 
-void n::I() {
-    trace("n.I()V");
-}
-
 void n::g(Ref<j2me::a>, int32_t) {
     trace("n.g(La;I)V");
-}
-
-void n::J() {
-    trace("n.J()V");
-}
-
-void n::K() {
-    trace("n.K()V");
 }
 
 void n::a(int32_t, int32_t, int32_t, int32_t, int32_t) {
     trace("n.a(IIIII)V");
 }
 
-void n::L() {
-    trace("n.L()V");
-}
-
 void n::a(int32_t, int32_t, Ref<j2me::g>, int32_t, bool) {
     trace("n.a(IILg;IZ)V");
-}
-
-void n::M() {
-    trace("n.M()V");
 }
 
 } // namespace j2me

@@ -417,6 +417,14 @@ public:
     static inline bool hitEffectMirrored;
     static inline Static<Arr<int32_t>> frameParts; // the parts of the frame read last, 4 ints a part
     static inline int32_t framePartCount;
+    static inline bool queuedTurn;     // the queued attack starts turned round
+    static inline int32_t ledgeX;      // the wall face and top of the ledge the player holds
+    static inline int32_t ledgeY;
+    static inline int32_t ignoredLedgeY; // a ledge just let go of is not grabbed again in that fall
+    static inline int32_t fallTime;      // ms of the current fall
+    static inline bool awaitingRetry;    // the level was lost; play resuming restores the player
+    static inline int32_t recoverTime;   // ms left of the crouch after a hard landing
+    static inline int32_t pushTargetX;   // where the pushed or pulled block comes to stand
     // ---- end of the player ------------------------------------------------------------------
 
     // Instance fields: the layer being built while a level stream is decoded.
@@ -494,6 +502,41 @@ private:
     void cameraTarget(int32_t& x, int32_t& y);
     void paintLayers(Ref<Graphics> g);
     void paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count);
+
+    // ---- The player's control (n_player.cpp) ------------------------------------------------
+public:
+    // Whether the player can take damage now (also a condition of the finishing moves).
+    static bool playerCanBeHurt();
+    static void digestPlayerStatics(DigestContext& d);
+    static void digestPlayerObjects(DigestContext& d);
+    static void clinitPlayer();
+
+private:
+    void restoreAtCheckpoint();
+    void controlPlayer(j2me::a& p);
+    void controlStanding(j2me::a& p);
+    void controlRunning(j2me::a& p);
+    void controlAir(j2me::a& p);
+    void controlLedge(j2me::a& p);
+    void controlCeiling(j2me::a& p);
+    void finishAnimation(j2me::a& p);
+    void turnRound(j2me::a& p);
+    bool tryJump(j2me::a& p);
+    void dropFromLedge(j2me::a& p);
+    void climbOntoLedge(j2me::a& p);
+    bool grabLedge(j2me::a& p);
+    void hangFromCeiling(j2me::a& p, int32_t cellTop);
+    bool startPush(j2me::a& p, int32_t direction);
+    void keepBlockAlong(j2me::a& p);
+    bool roomAboveLedge(j2me::a& p);
+    void finishPush(j2me::a& p);
+    void grabBlockAhead(j2me::a& p);
+    void landPlayer(j2me::a& p);
+    void fallOffGround(j2me::a& p);
+    void startVeyralustMode();
+    void endVeyralustMode();
+    void advanceVeyralustPhase();
+    // ---- end of the player's control ---------------------------------------------------------
 };
 
 } // namespace j2me
