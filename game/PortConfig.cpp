@@ -3,6 +3,7 @@
 #include "runtime/lang/Trace.h"
 #include "runtime/lcdui/Recording.h"
 
+#include "game/e.h"
 #include "game/n.h"
 #include "game/o.h"
 
@@ -35,14 +36,14 @@ void PortConfig::screen() {
 void PortConfig::world() {
     trace("PortConfig.world()V");
     if (hooksEnabled) {
-        placeWorldMark(-cameraX, -cameraY);
+        placeWorldMark(-e::cameraX, -e::cameraY);
     }
 }
 
 void PortConfig::actor(Ref<o> actor) {
     trace("PortConfig.actor(Lo;)V");
     if (hooksEnabled) {
-        placeActorMark(actor, actor->e() - cameraX, actor->f() - cameraY);
+        placeActorMark(actor, actor->e() - e::cameraX, actor->f() - e::cameraY);
     }
 }
 

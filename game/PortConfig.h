@@ -29,9 +29,6 @@ public:
     static inline int32_t portWidth;
     static inline bool hooksEnabled;
     static inline int32_t tileLayerCounter;
-    // Stand-ins for the camera position until the camera class holds it.
-    static inline int32_t cameraX;
-    static inline int32_t cameraY;
 };
 
 } // namespace j2me

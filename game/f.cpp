@@ -52,6 +52,10 @@ void f::a() {
         n::kindMeshes[kind] = nullptr;
         n::kindsPresent[kind] = false;
     }
+    // Tileset images are shared by slot within one level only.
+    for (int32_t slot = 0; slot < n::tilesetSlots->length; ++slot) {
+        n::tilesetSlots[slot] = nullptr;
+    }
     n::kindData = nullptr;
     n::extraSet = nullptr;
     n::extraMesh = nullptr;

@@ -27,7 +27,7 @@
 //   q(I)V          lays a text out in the text box of a text screen
 //   t()V           the help and about text tick
 //   u()V           the level intro tick
-//   v()V           the play tick (pausing; the world comes later)
+//   v()V           the play tick: pausing, the veyralust phases, the player, the camera
 //   o()V           returns to play from the pause menu or a question, with its music
 //   c_v()V         the quit tick (state 11)
 //   d_v()V         the save-failed tick (state 20)
@@ -1038,7 +1038,15 @@ void n::v() {
     trace("n.v()V");
     if (goingBack()) {
         f(statePause, 0);
+        return;
     }
+    G();
+    // While the veyralust banner slides in, holds and slides out, the world stands still.
+    if (veyralustPhase >= 1 && veyralustPhase <= 3) {
+        return;
+    }
+    F();
+    C();
 }
 
 void n::o() {

@@ -111,7 +111,8 @@ int32_t q::a(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t mask, bool ho
     }
     // Halve the motion until one step crosses at most one cell, then test every step's position.
     int32_t halvings = 0;
-    while (halvings < 31 && (std::abs(dx >> halvings) > cellWidth || std::abs(dy >> halvings) > cellWidth)) {
+    while (halvings < 31 && (std::abs(int64_t{dx >> halvings}) > cellWidth ||
+                             std::abs(int64_t{dy >> halvings}) > cellWidth)) {
         ++halvings;
     }
     int32_t stepX = dx >> halvings;

@@ -649,8 +649,8 @@ TEST_F(CanvasBase, PortConfigPlacesMarksOnlyWhileHooksAreOn) {
     EXPECT_TRUE(recording().current.marks.empty());
 
     PortConfig::hooksEnabled = true;
-    PortConfig::cameraX = 30;
-    PortConfig::cameraY = -4;
+    e::cameraX = 30;
+    e::cameraY = -4;
     PortConfig::tiles(buffer, 64, 32, 5, 6, true);
     PortConfig::beginFrame();
     PortConfig::tiles(buffer, 64, 32, 7, 8, false);
