@@ -5,6 +5,7 @@
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/TextTable.h"
 #include "tools/datakit/ZipWriter.h"
+#include "tools/datakit/demo/DemoFigures.h"
 #include "tools/datakit/demo/DemoFonts.h"
 #include "tools/datakit/demo/DemoLevels.h"
 #include "tools/datakit/demo/DemoMusic.h"
@@ -109,6 +110,20 @@ void addLevelWorld(PackSet& packs) {
     }
 }
 
+// The fighters: the player's sprite set and the enemies'.
+void addFigures(PackSet& packs) {
+    FigureSprites player = makePlayerSprites(figureIds::playerSheet);
+    packs.put(figureIds::playerBank, player.bank);
+    packs.put(figureIds::playerImages, player.imageSet);
+    packs.put(figureIds::playerPalette, player.palette);
+    packs.put(figureIds::playerSheet, player.sheet);
+    FigureSprites kindZero = makeKindZeroSprites(figureIds::kindZeroSheet);
+    packs.put(figureIds::kindZeroBank, kindZero.bank);
+    packs.put(figureIds::kindZeroImages, kindZero.imageSet);
+    packs.put(figureIds::kindZeroPalette, kindZero.palette);
+    packs.put(figureIds::kindZeroSheet, kindZero.sheet);
+}
+
 void addTextsAndSound(PackSet& packs) {
     for (int language = 0; language < languageCount; ++language) {
         packs.put(ids::firstTextBank + language, encodeTextTable(textBank(language)));
@@ -136,6 +151,7 @@ std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
     addCore(packs, rasteriser);
     addSprites(packs, rasteriser);
     addTextsAndSound(packs);
+    addFigures(packs);
     addLevelWorld(packs);
     // The packs whose content comes later (levels, actors, HUD) are written empty, so the data
     // passes the layout check and a pack load finds its file.

@@ -1,0 +1,411 @@
+// The fighters' sprite sets, read back as the game reads them: every state has a sane
+// animation, attacks carry their boxes and markers, and the weapon-trail markers build meshes.
+// With VP_FIGURE_SHEETS set to a folder, each set is also drawn as a contact sheet there (one
+// row per animation, every step; attack boxes red, trails cyan) for a person to look at.
+
+#include "tools/datakit/demo/DemoFigures.h"
+#include "runtime/io/Png.h"
+#include "tests/tools/datakit/GameReaders.h"
+#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/demo/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+namespace datakit::demo {
+namespace {
+
+struct ReadSet {
+    FigureSprites sprites;
+    AnimationBank bank;
+    test::FrameTableRead images;
+};
+
+ReadSet readSet(FigureSprites sprites, uint16_t sheetId) {
+    ReadSet set{std::move(sprites), {}, {}};
+    std::string error;
+    EXPECT_TRUE(test::readAnimationBank(set.sprites.bank, set.bank, error)) << error;
+    EXPECT_TRUE(test::readFrameTable(set.sprites.imageSet, set.images, error)) << error;
+    EXPECT_EQ(set.images.imageId, sheetId);
+    return set;
+}
+
+const ReadSet& player() {
+    static const ReadSet set = readSet(makePlayerSprites(figureIds::playerSheet), figureIds::playerSheet);
+    return set;
+}
+
+const ReadSet& kindZero() {
+    static const ReadSet set =
+        readSet(makeKindZeroSprites(figureIds::kindZeroSheet), figureIds::kindZeroSheet);
+    return set;
+}
+
+const BankFrame& frameOf(const ReadSet& set, const AnimationStep& step) {
+    return set.bank.frames.at(static_cast<std::size_t>(step.frame));
+}
+
+bool hasBoxes(const ReadSet& set, int animation) {
+    for (const AnimationStep& step : set.bank.animations.at(static_cast<std::size_t>(animation)).steps) {
+        if (!frameOf(set, step).boxes.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The game's mesh builder: the parts strictly between the first start and the first end marker,
+// as packed points, bit 30 on the parts that show the strip marker.
+std::vector<int32_t> meshOf(const BankFrame& frame, int start, int end, int strip) {
+    auto first = [&](int image) {
+        for (std::size_t k = 0; k < frame.parts.size(); ++k) {
+            if (frame.parts[k].image == image) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    };
+    int from = first(start);
+    int to = first(end);
+    std::vector<int32_t> points;
+    if (from < 0 || to < 0) {
+        return points;
+    }
+    for (int k = from + 1; k < to; ++k) {
+        const FramePart& part = frame.parts[static_cast<std::size_t>(k)];
+        points.push_back((part.x & 0x7FFF) << 15 | (part.y & 0x7FFF) | (part.image == strip ? 1 << 30 : 0));
+    }
+    return points;
+}
+
+int meshX(int32_t p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p) * 4) >> 17;
+}
+int meshY(int32_t p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p) << 17) >> 17;
+}
+
+// The strip's triangles as the mesh drawing walks them: each further point makes a triangle with
+// the current pair; a point with bit 30 ends the strip, and the next two points start a new one.
+using Triangle = std::array<std::pair<int, int>, 3>;
+
+std::vector<Triangle> stripTriangles(const std::vector<int32_t>& points) {
+    auto at = [&](std::size_t k) {
+        return std::pair<int, int>{meshX(points[k]), meshY(points[k])};
+    };
+    std::vector<Triangle> triangles;
+    std::size_t k = 0;
+    while (k + 1 < points.size()) {
+        std::size_t a = k, b = k + 1, c = k + 2;
+        for (; c < points.size(); ++c) {
+            triangles.push_back({at(a), at(b), at(c)});
+            a = b;
+            b = c;
+            if ((points[c] & (1 << 30)) != 0) {
+                ++c;
+                break;
+            }
+        }
+        k = c;
+    }
+    return triangles;
+}
+
+int doubleArea(const Triangle& t) {
+    return std::abs((t[1].first - t[0].first) * (t[2].second - t[0].second) -
+                    (t[1].second - t[0].second) * (t[2].first - t[0].first));
+}
+
+// Loops of every player state: the ones that hold or repeat, and the ones that play once.
+const std::set<int> repeatingPlayerStates = {0, 1, 4, 5, 16, 17, 26, 28, 35, 38, 39, 41, 43, 93, 100, 101};
+const std::set<int> oncePlayerStates = {2,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22,  23,
+                                        24, 27, 29, 30, 31, 32, 34, 36, 37, 40, 42, 44, 45, 46, 47, 48,  50,
+                                        51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 64, 65, 66, 67, 68,  69,
+                                        71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 102, 103};
+
+TEST(DemoFigures, PlayerHasAnAnimationForEveryStateWithSaneSteps) {
+    const ReadSet& set = player();
+    ASSERT_GE(set.bank.animations.size(), 104u);
+    EXPECT_GE(set.images.frames.size(), 347u);
+    for (int state = 0; state < 104; ++state) {
+        const Animation& animation = set.bank.animations[static_cast<std::size_t>(state)];
+        ASSERT_FALSE(animation.steps.empty()) << "state " << state;
+        if (repeatingPlayerStates.count(state) != 0) {
+            EXPECT_LT(animation.loops, 0) << "state " << state << " repeats";
+        } else if (oncePlayerStates.count(state) != 0) {
+            EXPECT_GT(animation.loops, 0) << "state " << state << " ends";
+        }
+        for (const AnimationStep& step : animation.steps) {
+            EXPECT_GE(step.duration, 30) << "state " << state;
+            ASSERT_LT(step.frame, static_cast<int>(set.bank.frames.size()));
+            for (const FramePart& part : frameOf(set, step).parts) {
+                EXPECT_LT(part.image, static_cast<int>(set.images.frames.size()));
+            }
+        }
+    }
+}
+
+TEST(DemoFigures, PlayerAnimationsCarryTheirOwnMotion) {
+    const ReadSet& set = player();
+    auto end = [&](int state) {
+        return set.bank.animations.at(static_cast<std::size_t>(state)).steps.back();
+    };
+    auto highest = [&](int state) {
+        int top = 0;
+        for (const AnimationStep& step : set.bank.animations.at(static_cast<std::size_t>(state)).steps) {
+            top = std::min(top, step.dy);
+        }
+        return top;
+    };
+    for (int run : {4, 5, 100}) {
+        EXPECT_GT(end(run).dx, 20) << "state " << run << " runs forward";
+        EXPECT_EQ(end(run).dy, 0);
+    }
+    for (int jump : {13, 14, 15}) {
+        EXPECT_LT(end(jump).dy, -30) << "state " << jump << " rises";
+    }
+    EXPECT_GT(end(15).dx, 20) << "the long jump carries forward";
+    for (int fall : {16, 17, 101}) {
+        EXPECT_GT(end(fall).dy, 10) << "state " << fall << " descends";
+    }
+    EXPECT_EQ(end(36).dy, -58) << "the climb ends standing on the ledge";
+    EXPECT_EQ(end(37).dy, -58);
+    EXPECT_LT(end(23).dx, 0) << "a blow from the front pushes back";
+    EXPECT_GT(end(24).dx, 0) << "a blow from behind pushes forward";
+    for (int state : {0, 6, 7, 8, 9, 10, 11, 19, 26, 45}) {
+        EXPECT_EQ(end(state).dy, 0) << "state " << state << " stays on the ground";
+    }
+    EXPECT_LT(highest(11), 0) << "the rising finisher leaves the ground and comes back";
+    // Aerial finishing moves rise in the grip and come down again in their follow-ups.
+    EXPECT_EQ(end(59).dy + end(61).dy, 0);
+    EXPECT_EQ(end(59).dy + end(60).dy, 0);
+    EXPECT_EQ(end(90).dy + end(92).dy, 0);
+}
+
+TEST(DemoFigures, OnlyPlayerAttackFramesCarryBoxesAndTheirFirstBoxHits) {
+    const ReadSet& set = player();
+    std::set<int> attacking = {6, 7, 8, 9, 10, 11, 12, 20, 37};
+    for (int state = 0; state < static_cast<int>(set.bank.animations.size()); ++state) {
+        EXPECT_EQ(hasBoxes(set, state), attacking.count(state) != 0) << "state " << state;
+    }
+    for (int state : attacking) {
+        for (const AnimationStep& step : set.bank.animations[static_cast<std::size_t>(state)].steps) {
+            const BankFrame& frame = frameOf(set, step);
+            if (frame.boxes.empty()) {
+                continue;
+            }
+            const FrameBox& hit = frame.boxes.front();
+            EXPECT_GT(hit.x + hit.width, 20) << "state " << state << " hits in front";
+            EXPECT_LT(hit.y, -10);
+            EXPECT_GT(hit.width * hit.height, 500);
+        }
+    }
+}
+
+TEST(DemoFigures, SlashFramesSpawnTheEffectAndBuildANonEmptyTrail) {
+    const ReadSet& set = player();
+    int slashFrames = 0;
+    for (int state : {6, 7, 8, 9, 10, 11, 12, 37, 52, 58, 61}) {
+        bool slashed = false;
+        for (const AnimationStep& step : set.bank.animations[static_cast<std::size_t>(state)].steps) {
+            const BankFrame& frame = frameOf(set, step);
+            if (frame.parts.front().image != playerImages::slash) {
+                continue;
+            }
+            slashed = true;
+            ++slashFrames;
+            EXPECT_EQ(step.keyLevel, 3) << "a slash frame is never skipped";
+            std::vector<int32_t> mesh =
+                meshOf(frame, playerImages::trailStart, playerImages::trailEnd, playerImages::trailStripEnd);
+            ASSERT_GE(mesh.size(), 4u) << "state " << state;
+            EXPECT_NE(mesh.back() & (1 << 30), 0) << "the strip ends on its last point";
+            for (std::size_t k = 0; k < mesh.size(); ++k) {
+                const FramePart& part = frame.parts[k + 3];
+                EXPECT_EQ(meshX(mesh[k]), part.x);
+                EXPECT_EQ(meshY(mesh[k]), part.y);
+            }
+            int area = 0;
+            for (const Triangle& t : stripTriangles(mesh)) {
+                area += doubleArea(t);
+            }
+            EXPECT_GT(area, 100) << "state " << state << ": the trail covers the blade's sweep";
+        }
+        EXPECT_TRUE(slashed) << "state " << state;
+    }
+    EXPECT_GE(slashFrames, 12);
+    // Frames without the slash marker build no mesh, so the trail shows only while the blade swings.
+    for (const BankFrame& frame : set.bank.frames) {
+        if (frame.parts.front().image != playerImages::slash) {
+            EXPECT_TRUE(
+                meshOf(frame, playerImages::trailStart, playerImages::trailEnd, playerImages::trailStripEnd)
+                    .empty());
+        }
+    }
+}
+
+TEST(DemoFigures, GroundSlamShakesTheScreenAndMarkersAreInvisible) {
+    const ReadSet& set = player();
+    const AnimationStep& first = set.bank.animations[20].steps.front();
+    EXPECT_EQ(frameOf(set, first).parts.front().image, playerImages::shake);
+    EXPECT_EQ(first.keyLevel, 3);
+    for (int image = playerImages::shake; image <= playerImages::trailEnd; ++image) {
+        const auto& values = set.images.frames[static_cast<std::size_t>(image)];
+        EXPECT_EQ(values[4], 1) << image;
+        EXPECT_EQ(values[5], 1) << image;
+    }
+}
+
+struct Sheet {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The sheet drawn with the palette resource swapped in, as the resource manager loads it.
+Sheet sheetWithPalette(const FigureSprites& sprites) {
+    Sheet sheet;
+    std::vector<uint8_t> png(sprites.sheet.begin(), sprites.sheet.end());
+    int paletteOffset = 0;
+    int sheetPalette = test::findPalette(png, paletteOffset);
+    std::vector<uint8_t> resource(sprites.palette.begin(), sprites.palette.end());
+    int resourceOffset = 0;
+    int resourcePalette = test::findPalette(resource, resourceOffset);
+    EXPECT_EQ(resourcePalette, sheetPalette) << "the palette resource swaps exactly the sheet's palette";
+    if (resourcePalette != sheetPalette || sheetPalette < 0) {
+        return sheet;
+    }
+    std::vector<uint8_t> chunk(resource.begin() + resourceOffset,
+                               resource.begin() + resourceOffset + resourcePalette + 4);
+    test::swapPalette(png, chunk);
+    bool hasAlpha = false;
+    EXPECT_TRUE(j2me::decodePng(png, sheet.width, sheet.height, sheet.pixels, hasAlpha));
+    EXPECT_TRUE(hasAlpha);
+    return sheet;
+}
+
+TEST(DemoFigures, PaletteResourcesSwapIntoTheirSheets) {
+    for (const ReadSet* set : {&player(), &kindZero()}) {
+        Sheet sheet = sheetWithPalette(set->sprites);
+        ASSERT_FALSE(sheet.pixels.empty());
+        for (const auto& values : set->images.frames) {
+            EXPECT_LE(values[2] + values[4], sheet.width);
+            EXPECT_LE(values[3] + values[5], sheet.height);
+        }
+        EXPECT_LE(sheet.width * sheet.height, 512 * 1024) << "a sheet of sensible size";
+    }
+}
+
+TEST(DemoFigures, KindZeroHasEveryAnimationItsBehaviourStarts) {
+    const ReadSet& set = kindZero();
+    ASSERT_GE(set.bank.animations.size(), 41u);
+    const std::set<int> repeating = {0, 1, 4, 18, 21, 31, 38, 40};
+    const std::set<int> once = {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 26, 27, 28, 39};
+    for (int animation = 0; animation <= 40; ++animation) {
+        const Animation& a = set.bank.animations[static_cast<std::size_t>(animation)];
+        ASSERT_FALSE(a.steps.empty());
+        if (repeating.count(animation) != 0) {
+            EXPECT_LT(a.loops, 0) << animation;
+        } else if (once.count(animation) != 0) {
+            EXPECT_EQ(a.loops, 1) << animation;
+        }
+        EXPECT_EQ(hasBoxes(set, animation), animation == 5 || animation == 6) << animation;
+    }
+    EXPECT_GT(set.bank.animations[1].steps.back().dx, 0) << "walking moves forward";
+    EXPECT_LT(set.bank.animations[5].steps.back().dy, 0) << "the leaping attack ends in the air";
+    EXPECT_GT(set.bank.animations[38].steps.back().dy, 0) << "the fall descends";
+}
+
+// --- Contact sheets -------------------------------------------------------------------------
+
+constexpr int cellWidth = 96;
+constexpr int cellHeight = 104;
+constexpr int anchorX = 48;
+constexpr int anchorY = 84;
+
+void drawPart(Picture& out, const Sheet& sheet, const std::array<int16_t, 10>& v, int x, int y,
+              bool mirrored) {
+    int left = mirrored ? -v[0] - v[4] : v[0];
+    for (int row = 0; row < v[5]; ++row) {
+        for (int column = 0; column < v[4]; ++column) {
+            int sourceX = v[2] + (mirrored ? v[4] - 1 - column : column);
+            uint32_t pixel = sheet.pixels[static_cast<std::size_t>((v[3] + row) * sheet.width + sourceX)];
+            if (pixel >> 24 != 0) {
+                out.blend(x + left + column, y + v[1] + row, pixel, 1);
+            }
+        }
+    }
+}
+
+void drawFrame(Picture& out, const ReadSet& set, const Sheet& sheet, const BankFrame& frame, int x, int y) {
+    for (int k = 0; k <= 40; ++k) {
+        out.blend(x - 20 + k, y, 0xFF606060, 1);
+    }
+    std::vector<int32_t> mesh =
+        meshOf(frame, playerImages::trailStart, playerImages::trailEnd, playerImages::trailStripEnd);
+    for (const Triangle& t : stripTriangles(mesh)) {
+        out.paint(polygon({{x + t[0].first, y + t[0].second},
+                           {x + t[1].first, y + t[1].second},
+                           {x + t[2].first, y + t[2].second}}),
+                  0x5040E0FF);
+    }
+    for (const FramePart& part : frame.parts) {
+        drawPart(out, sheet, set.images.frames.at(static_cast<std::size_t>(part.image)), x, y,
+                 (part.transform & 2) != 0);
+    }
+    for (std::size_t k = 0; k < frame.boxes.size(); ++k) {
+        const FrameBox& b = frame.boxes[k];
+        out.paint(subtract(rectangle(x + b.x, y + b.y, b.width, b.height),
+                           rectangle(x + b.x + 1, y + b.y + 1, b.width - 2, b.height - 2)),
+                  k == 0 ? 0xFFFF3030 : 0xFFFFA030);
+    }
+}
+
+// Pages of `rowsPerPage` animations, each picture `scale` times enlarged, named name-N.png.
+void writeContactSheet(const ReadSet& set, const std::string& name) {
+    const char* folder = std::getenv("VP_FIGURE_SHEETS");
+    if (folder == nullptr) {
+        return;
+    }
+    const char* zoom = std::getenv("VP_FIGURE_SCALE");
+    const int scale = zoom != nullptr ? std::max(1, std::atoi(zoom)) : 2;
+    const int rowsPerPage = std::max(1, 16 / scale);
+    Sheet sheet = sheetWithPalette(set.sprites);
+    int animations = static_cast<int>(set.bank.animations.size());
+    for (int first = 0; first < animations; first += rowsPerPage) {
+        int rows = std::min(rowsPerPage, animations - first);
+        std::size_t columns = 1;
+        for (int row = 0; row < rows; ++row) {
+            columns =
+                std::max(columns, set.bank.animations[static_cast<std::size_t>(first + row)].steps.size());
+        }
+        Picture page(static_cast<int>(columns) * cellWidth, rows * cellHeight, 0xFFB8C8B0);
+        for (int row = 0; row < rows; ++row) {
+            const Animation& a = set.bank.animations[static_cast<std::size_t>(first + row)];
+            for (std::size_t k = 0; k < a.steps.size(); ++k) {
+                drawFrame(page, set, sheet, frameOf(set, a.steps[k]),
+                          static_cast<int>(k) * cellWidth + anchorX, row * cellHeight + anchorY);
+            }
+        }
+        Picture out(page.width() * scale, page.height() * scale);
+        for (int y = 0; y < out.height(); ++y) {
+            for (int x = 0; x < out.width(); ++x) {
+                out.blend(x, y, page.pixels()[static_cast<std::size_t>(y / scale * page.width() + x / scale)],
+                          1);
+            }
+        }
+        Bytes png = encodePng(compactImage(out.width(), out.height(), out.pixels()));
+        std::ofstream file(std::string(folder) + "/" + name + "-" + std::to_string(first) + ".png",
+                           std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+}
+
+TEST(DemoFigures, ContactSheets) {
+    writeContactSheet(player(), "player");
+    writeContactSheet(kindZero(), "kind0");
+}
+
+} // namespace
+} // namespace datakit::demo

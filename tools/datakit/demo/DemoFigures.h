@@ -1,0 +1,43 @@
+#pragma once
+// The demo's fighters, posed by rule with the jointed figure of Figure.h: the player's sprite set
+// and the enemy sprite sets. docs/assets.md lists their animations and images.
+
+#include "tools/datakit/demo/Figure.h"
+
+#include <cstdint>
+
+namespace datakit::demo {
+
+// Resource ids of the figures' sprite sets (bank, image set, palette, sheet).
+namespace figureIds {
+inline constexpr int32_t playerBank = 25600;
+inline constexpr int32_t playerImages = 25601;
+inline constexpr int32_t playerPalette = 25602;
+inline constexpr int32_t playerSheet = 25603;
+inline constexpr int32_t kindZeroBank = 0x4C00;
+inline constexpr int32_t kindZeroImages = 19458;
+inline constexpr int32_t kindZeroPalette = 19459;
+inline constexpr int32_t kindZeroSheet = 19460;
+} // namespace figureIds
+
+// The player: animation k is the animation of state k; images 341..346 are the trigger and
+// weapon-trail markers.
+FigureSprites makePlayerSprites(uint16_t sheetId);
+
+namespace playerImages {
+inline constexpr int count = 347;
+inline constexpr int shake = 341; // first part of a frame: the screen shakes
+inline constexpr int slash = 342; // first part of a frame: a slash effect at the part's place
+inline constexpr int trailStart = 343;
+inline constexpr int trailPoint = 344;
+inline constexpr int trailStripEnd = 345;
+inline constexpr int trailEnd = 346;
+} // namespace playerImages
+
+// Enemy kind 0, a small hooded fighter with a cleaver.
+FigureSprites makeKindZeroSprites(uint16_t sheetId);
+
+// The colours of a figure sheet in the index layout of `ink`.
+std::vector<uint32_t> playerPalette();
+
+} // namespace datakit::demo
