@@ -17,7 +17,8 @@ bool b::a_z(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t 
     return x1 + w1 >= x2 && x1 <= x2 + w2 && y1 <= y2 + h2 && y1 + h1 >= y2;
 }
 
-int32_t b::a_i(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2, int32_t h2) {
+int32_t b::a_i(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2,
+               int32_t h2) {
     trace("b.a_i(IIIIIIII)I");
     int32_t left = std::max(x1, x2);
     int32_t top = std::max(y1, y2);

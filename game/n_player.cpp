@@ -95,7 +95,8 @@ bool isAirborneState(int32_t state) {
 }
 
 bool isFinishingState(int32_t state) {
-    return between(state, 50, 61) || between(state, 64, 69) || between(state, 71, 82) || between(state, 90, 92);
+    return between(state, 50, 61) || between(state, 64, 69) || between(state, 71, 82) ||
+           between(state, 90, 92);
 }
 
 bool isRunningState(int32_t state) {
@@ -534,7 +535,7 @@ void n::climbOntoLedge(j2me::a& p) {
 void n::controlCeiling(j2me::a& p) {
     int32_t top = p.y - p.height;
     if (upPressed && j2me::q::a(p.x - p.halfWidth + 1, top - ceilingClimb, 0, ceilingClimb - 1, solid, true,
-                          p.width - 2) < 0) {
+                                p.width - 2) < 0) {
         a(player.get(), p.x, p.y - ceilingClimb);
         b(player.get(), jump);
     } else if (downPressed) {
@@ -643,9 +644,11 @@ void n::keepBlockAlong(j2me::a& p) {
         return;
     }
     bool blockRight = kept->x > p.x;
-    int32_t against = blockRight ? p.x + p.halfWidth + j2me::q::cellWidth : p.x - p.halfWidth - j2me::q::cellWidth;
+    int32_t against =
+        blockRight ? p.x + p.halfWidth + j2me::q::cellWidth : p.x - p.halfWidth - j2me::q::cellWidth;
     int32_t from = kept->x;
-    int32_t x = pushTargetX > from ? std::clamp(against, from, pushTargetX) : std::clamp(against, pushTargetX, from);
+    int32_t x =
+        pushTargetX > from ? std::clamp(against, from, pushTargetX) : std::clamp(against, pushTargetX, from);
     a(kept, x, kept->y);
 }
 
@@ -800,7 +803,8 @@ void n::b(Ref<j2me::a> actor, int32_t dx, int32_t dy) {
             x += dx;
         }
     }
-    x = std::clamp(x, j2me::q::minX + p.halfWidth, std::max(j2me::q::minX + p.halfWidth, j2me::q::maxX - p.halfWidth));
+    x = std::clamp(x, j2me::q::minX + p.halfWidth,
+                   std::max(j2me::q::minX + p.halfWidth, j2me::q::maxX - p.halfWidth));
     setPosition(p, x, y);
     if (dy > 0) {
         int32_t ground = j2me::q::a(x - p.halfWidth + 1, y, 0, dy, solid, true, p.width - 2);
@@ -814,7 +818,8 @@ void n::b(Ref<j2me::a> actor, int32_t dx, int32_t dy) {
         int32_t top = y - p.height;
         bool mayHang = state != deathInAir && state != deathLanded && state != deathGrounded &&
                        state != ceilingHang && state != ceilingMove;
-        int32_t bar = mayHang ? j2me::q::a(x - p.halfWidth + 1, top - 1, 0, dy, ceiling, true, p.width - 2) : -1;
+        int32_t bar =
+            mayHang ? j2me::q::a(x - p.halfWidth + 1, top - 1, 0, dy, ceiling, true, p.width - 2) : -1;
         int32_t roof = j2me::q::a(x - p.halfWidth + 1, top - 1, 0, dy, solid, true, p.width - 2);
         if (bar >= 0) {
             hangFromCeiling(p, bar);

@@ -61,9 +61,9 @@ TEST(Actor, FreezeHoldsTheAnimationAndTheInvulnerability) {
         int32_t dt;
         int16_t freeze, invulnerable, stepTime;
     } ticks[] = {
-        {60, 40, 250, 0},  // frozen: nothing runs
-        {60, 0, 190, 10},  // the freeze ends in this tick: the whole 60 ms go on
-        {200, 0, 0, 10},   // invulnerability does not go below 0
+        {60, 40, 250, 0}, // frozen: nothing runs
+        {60, 0, 190, 10}, // the freeze ends in this tick: the whole 60 ms go on
+        {200, 0, 0, 10},  // invulnerability does not go below 0
     };
     for (const auto& tick : ticks) {
         SCOPED_TRACE(tick.dt);
@@ -142,10 +142,10 @@ TEST(Kinds, EnemyParametersFollowKindAndLevel) {
         int32_t level;
         int32_t width, height, health, damage, phases;
     } cases[] = {
-        {0, 0, 24, 40, 200, 50, 1},   {1, 3, 30, 60, 320, 100, 1}, {2, 3, 30, 60, 750, 150, 1},
-        {3, 0, 30, 50, 700, 100, 1},  {4, 0, 30, 50, 800, 100, 1}, {5, 0, 30, 50, 100000, 0, 0},
-        {6, 1, 30, 50, 500, 100, 1},  {6, 2, 30, 50, 500, 100, 2}, {6, 7, 30, 50, 500, 100, 4},
-        {8, 6, 30, 60, 500, 200, 3},  {8, 8, 30, 60, 500, 200, 4}, {10, 9, 30, 50, 500, 300, 4},
+        {0, 0, 24, 40, 200, 50, 1},  {1, 3, 30, 60, 320, 100, 1}, {2, 3, 30, 60, 750, 150, 1},
+        {3, 0, 30, 50, 700, 100, 1}, {4, 0, 30, 50, 800, 100, 1}, {5, 0, 30, 50, 100000, 0, 0},
+        {6, 1, 30, 50, 500, 100, 1}, {6, 2, 30, 50, 500, 100, 2}, {6, 7, 30, 50, 500, 100, 4},
+        {8, 6, 30, 60, 500, 200, 3}, {8, 8, 30, 60, 500, 200, 4}, {10, 9, 30, 50, 500, 300, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int{c.kind} << " level " << c.level);
@@ -186,8 +186,8 @@ AnimationBank meshBank() {
     plain.parts = {{plainImage, 0, 0, 0}};
     BankFrame meshed;
     meshed.parts = {
-        {plainImage, 0, 0, 0},   {startImage, 0, 0, 0},  {plainImage, 0, 0, 0},  {plainImage, 10, 0, 0},
-        {stripImage, 0, -20, 0}, {plainImage, -5, 4, 0}, {plainImage, 7, 9, 0},  {plainImage, -3, -6, 0},
+        {plainImage, 0, 0, 0},   {startImage, 0, 0, 0},  {plainImage, 0, 0, 0}, {plainImage, 10, 0, 0},
+        {stripImage, 0, -20, 0}, {plainImage, -5, 4, 0}, {plainImage, 7, 9, 0}, {plainImage, -3, -6, 0},
         {endImage, 0, 0, 0},     {startImage, 1, 1, 0},
     };
     bank.frames = {plain, meshed, plain};

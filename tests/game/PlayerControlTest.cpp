@@ -83,7 +83,8 @@ AnimationBank playerBank() {
         bank.animations[state] = once({stepOf(40, 0, 0, 2), stepOf(40)});
     }
     bank.animations[12] = once({stepOf(40, 0, 8, 2), stepOf(40, 0, 8)});
-    bank.animations[13] = once({stepOf(40, 0, -12), stepOf(40, 0, -12), stepOf(40, 0, -12), stepOf(40, 0, -12)});
+    bank.animations[13] =
+        once({stepOf(40, 0, -12), stepOf(40, 0, -12), stepOf(40, 0, -12), stepOf(40, 0, -12)});
     bank.animations[14] = once({stepOf(40, 0, -10), stepOf(40, 0, -10), stepOf(40, 0, -10)});
     bank.animations[15] = once({stepOf(40, 4, -14), stepOf(40, 4, -14), stepOf(40, 4, 0), stepOf(40, 4, 14),
                                 stepOf(40, 4, 14), stepOf(40, 4, 14)});
@@ -163,8 +164,8 @@ protected:
                 solid(column, row);
             }
         }
-        solid(20, 11, 4);  // the ledge of the platform
-        solid(55, 11, 4);  // a ledge with no room above it
+        solid(20, 11, 4); // the ledge of the platform
+        solid(55, 11, 4); // a ledge with no room above it
         solid(55, 10);
         for (int32_t column = 30; column <= 34; ++column) {
             q::setCell(column, 11, 2); // the ceiling bar
@@ -676,8 +677,8 @@ TEST_F(PlayerWorld, SameKeysGiveTheSameDigestsEveryTick) {
             int32_t at;
             Key key;
             bool down;
-        } script[] = {{5, Right, true}, {40, Up, true},   {41, Up, false},   {60, Right, false},
-                      {70, Fire, true}, {71, Fire, false}, {74, Fire, true},  {75, Fire, false},
+        } script[] = {{5, Right, true}, {40, Up, true},     {41, Up, false},   {60, Right, false},
+                      {70, Fire, true}, {71, Fire, false},  {74, Fire, true},  {75, Fire, false},
                       {90, Left, true}, {130, Left, false}, {140, Down, true}, {160, Down, false}};
         std::size_t next = 0;
         for (int32_t t = 0; t < 200; ++t) {
