@@ -5,6 +5,7 @@
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/DemoData.h"
 #include "tools/datakit/demo/DemoDecorations.h"
+#include "tools/datakit/demo/DemoProps.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
 #include <gtest/gtest.h>
@@ -281,23 +282,115 @@ private:
         Image sheet;
     };
 
-    const StillSprites& decorations(int type) {
-        auto found = sprites.find(type);
+public:
+    const StillSprites& spriteSet(int32_t bankId, int32_t imagesId) {
+        auto found = sprites.find(bankId);
         if (found == sprites.end()) {
             StillSprites set;
-            for (const decor::Set& known : decor::sets) {
-                if (known.type == type) {
-                    std::string error;
-                    EXPECT_TRUE(test::readAnimationBank(demo.entry(known.bank), set.bank, error)) << error;
-                    EXPECT_TRUE(test::readFrameTable(demo.entry(known.images), set.images, error)) << error;
-                    set.sheet = decodeImage(demo.entry(set.images.imageId));
-                }
-            }
-            found = sprites.emplace(type, std::move(set)).first;
+            std::string error;
+            EXPECT_TRUE(test::readAnimationBank(demo.entry(bankId), set.bank, error)) << bankId << error;
+            EXPECT_TRUE(test::readFrameTable(demo.entry(imagesId), set.images, error)) << imagesId << error;
+            set.sheet = decodeImage(demo.entry(set.images.imageId));
+            found = sprites.emplace(bankId, std::move(set)).first;
         }
         return found->second;
     }
 
+    const StillSprites& decorations(int type) {
+        for (const decor::Set& known : decor::sets) {
+            if (known.type == type) {
+                return spriteSet(known.bank, known.images);
+            }
+        }
+        ADD_FAILURE() << "no decoration set of type " << type;
+        return spriteSet(decor::sets[0].bank, decor::sets[0].images);
+    }
+
+    // Draws the first frame of an animation at (x, y) of a picture, mirrored when asked.
+    void paintSprite(std::vector<uint32_t>& out, int width, int height, const StillSprites& set,
+                     int animation, int x, int y, bool mirrored = false) {
+        ASSERT_LT(animation, static_cast<int>(set.bank.animations.size()));
+        ASSERT_FALSE(set.bank.animations[animation].steps.empty());
+        paintFrame(out, width, height, set, set.bank.animations[animation].steps[0].frame, x, y, mirrored);
+    }
+
+    void paintFrame(std::vector<uint32_t>& out, int width, int height, const StillSprites& set,
+                    int frameNumber, int x, int y, bool mirrored = false) {
+        const BankFrame& frame = set.bank.frames.at(frameNumber);
+        for (const FramePart& part : frame.parts) {
+            const auto& v = set.images.frames.at(part.image);
+            bool flip = mirrored != ((part.transform & 2) != 0);
+            int left = flip ? x - part.x - v[0] - v[4] : x + part.x + v[0];
+            int top = y + part.y + v[1];
+            for (int py = 0; py < v[5]; ++py) {
+                for (int px = 0; px < v[4]; ++px) {
+                    int sx = flip ? v[4] - 1 - px : px;
+                    if (left + px >= 0 && left + px < width && top + py >= 0 && top + py < height) {
+                        blendOver(out[static_cast<std::size_t>(top + py) * width + left + px],
+                                  set.sheet.pixels[static_cast<std::size_t>(v[3] + py) * set.sheet.width +
+                                                   v[2] + sx]);
+                    }
+                }
+            }
+        }
+    }
+
+    // The level's actors where the level places them, in their first pose.
+    void paintObjects(std::vector<uint32_t>& out, int width, int height, int cameraX, int cameraY) {
+        const DecodedLayer& main = level.layers[level.collisionLayer];
+        for (const test::LevelCall& call : objectsOf(main)) {
+            int t = static_cast<int>(call.values[0]);
+            int x = static_cast<int>(call.values[1]) - cameraX;
+            int y = static_cast<int>(call.values[2]) - cameraY;
+            const std::vector<int64_t>& v = call.values;
+            auto prop = [&](int32_t bank, int animation, int px, bool mirrored = false) {
+                paintSprite(out, width, height, spriteSet(bank, props::images), animation, px, y, mirrored);
+            };
+            switch (t) {
+            case 0:
+                prop(props::ambientBank, static_cast<int>(v[3]), x);
+                break;
+            case 5:
+                prop(props::lanternBank, static_cast<int>(v[3] & 3), x);
+                break;
+            case 8:
+                prop(props::firstDoorBank + static_cast<int>(v[4]), v[5] ? 1 : 0, x);
+                break;
+            case 11:
+                prop(props::firstSwitchBank + static_cast<int>(v[3]), 0, x);
+                break;
+            case 18:
+                prop(props::blockBank, 0, x + main.tileWidth);
+                break;
+            case 22:
+                prop(props::trapBank, static_cast<int>(v[3]), x);
+                break;
+            case 23:
+                prop(props::breakableBank, static_cast<int>(v[4]), x);
+                break;
+            case 2:
+            case 17: {
+                // Stand-ins for the fighters: their collision rectangles.
+                int w = t == 17 ? 30 : 24;
+                int h = t == 17 ? 50 : 40;
+                uint32_t colour = t == 17 ? 0xFF40FF40 : 0xFFFF4040;
+                for (int py = y - h; py < y; ++py) {
+                    for (int px = x - w / 2; px < x + w / 2; ++px) {
+                        bool edge = py == y - h || py == y - 1 || px == x - w / 2 || px == x + w / 2 - 1;
+                        if (edge && px >= 0 && px < width && py >= 0 && py < height) {
+                            out[static_cast<std::size_t>(py) * width + px] = colour;
+                        }
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+private:
     // Decorations are stamped into their layer by depth, each showing its animation's first
     // frame.
     void paintDecorations(std::vector<uint32_t>& out, int width, const DecodedLayer& layer, int sx, int sy,
@@ -379,6 +472,7 @@ TEST(DemoLevels, PicturesForLooking) {
         for (int view = 0; view < 3; ++view) {
             std::vector<uint32_t> part(static_cast<std::size_t>(width) * height, 0xFF000000);
             painter.paintView(part, width, height, maxX * view / 2, cameraY);
+            painter.paintObjects(part, width, height, maxX * view / 2, cameraY);
             std::copy(part.begin(), part.end(),
                       picture.begin() + static_cast<std::ptrdiff_t>(view) * width * height);
         }
@@ -388,6 +482,43 @@ TEST(DemoLevels, PicturesForLooking) {
                       std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
+}
+
+// With VP_LEVEL_PICTURES, also a contact sheet of every animation of the level object banks:
+// one row per bank, every frame of each animation side by side.
+TEST(DemoLevels, ObjectSpritesForLooking) {
+    const char* folder = std::getenv("VP_LEVEL_PICTURES");
+    if (!folder) {
+        GTEST_SKIP() << "set VP_LEVEL_PICTURES to a folder to get the pictures";
+    }
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    LevelPainter painter(demo, levels[0]);
+    std::vector<int32_t> banks = {props::pickupBank,  props::blockBank, props::ambientBank,
+                                  props::lanternBank, props::trapBank,  props::breakableBank};
+    for (int kind = 0; kind < 8; ++kind) {
+        banks.push_back(props::firstDoorBank + kind);
+        banks.push_back(props::firstSwitchBank + kind);
+    }
+    constexpr int width = 1600;
+    constexpr int rowHeight = 150;
+    int height = rowHeight * static_cast<int>(banks.size());
+    std::vector<uint32_t> picture(static_cast<std::size_t>(width) * height, 0xFF405060);
+    for (std::size_t row = 0; row < banks.size(); ++row) {
+        const auto& set = painter.spriteSet(banks[row], props::images);
+        int x = 40;
+        for (const Animation& animation : set.bank.animations) {
+            for (const AnimationStep& step : animation.steps) {
+                painter.paintFrame(picture, width, height, set, step.frame, x,
+                                   static_cast<int>(row) * rowHeight + 130);
+                x += 60;
+            }
+            x += 30;
+        }
+    }
+    Bytes png = encodePng(compactImage(width, height, picture));
+    std::ofstream(std::filesystem::path(folder) / "objects.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 } // namespace

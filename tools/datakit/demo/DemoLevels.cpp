@@ -3,6 +3,7 @@
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/demo/DemoDecorations.h"
+#include "tools/datakit/demo/DemoProps.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
 #include <algorithm>
@@ -183,8 +184,10 @@ public:
     void decorate(int t, int animation, int x, int depth = 4) {
         decorations.push_back({t, animation, depth, x * tileSize + tileSize / 2, surface(x) * tileSize});
     }
-    void decorateAt(int t, int animation, int px, int py, int depth = 4) {
-        decorations.push_back({t, animation, depth, px, py});
+    // A decoration hanging on the wall, `height` cells above the floor.
+    void hang(int t, int animation, int x, int height, int depth = 3) {
+        decorations.push_back(
+            {t, animation, depth, x * tileSize + tileSize / 2, (surface(x) - height) * tileSize});
     }
 
     void start(int x, bool facingLeft = false) { standing(type::Start, x, objects::playerStart(facingLeft)); }
@@ -683,12 +686,12 @@ LevelMap bellTower() {
     ambient(map, 2, 50, 25);
     ambient(map, 7, 40, 10);
     ambient(map, 5, 66, 6);
-    map.decorate(9, decor::Banner, 16, 3);
-    map.decorate(9, decor::Sconce, 30, 3);
+    map.hang(9, decor::Banner, 16, 2);
+    map.hang(9, decor::Sconce, 30, 2);
     map.decorate(9, decor::Armour, 52);
     map.decorate(9, decor::Statue, 70);
-    map.decorate(9, decor::Shield, 24, 3);
-    map.decorate(9, decor::StainedWindow, 56, 2);
+    map.hang(9, decor::Shield, 24, 2);
+    map.hang(9, decor::StainedWindow, 56, 2, 2);
     map.decorate(9, decor::Candles, 40);
     map.decorate(9, decor::Throne, 50);
     map.decorate(15, decor::Helmet, 76, 8);
@@ -789,7 +792,7 @@ LevelMap stormTerrace() {
     map.start(2);
     trap(map, 26, 1, true);
     ambient(map, 7, 40, 11);
-    map.decorate(9, decor::Banner, 15, 3);
+    map.hang(9, decor::Banner, 15, 2);
     map.decorate(9, decor::Statue, 45);
     map.exitRegion(54, 4);
     return map;
@@ -819,8 +822,8 @@ LevelMap lastGate() {
     map.start(2);
     gate(map, 3, 3, 40, true);
     map.decorate(9, decor::Throne, 24);
-    map.decorate(9, decor::Banner, 20, 3);
-    map.decorate(9, decor::Banner, 28, 3);
+    map.hang(9, decor::Banner, 20, 2);
+    map.hang(9, decor::Banner, 28, 2);
     map.exitRegion(46, 4);
     return map;
 }
@@ -843,7 +846,7 @@ LevelMap arena() {
     enemy(map, 2, 44, true);
     ambient(map, 2, 4, 13);
     ambient(map, 2, 45, 13);
-    map.decorate(9, decor::Banner, 25, 3);
+    map.hang(9, decor::Banner, 25, 3);
     return map;
 }
 
@@ -937,8 +940,10 @@ DemoEntries makeLevelWorld() {
         directory.push_back(std::move(entry));
     }
     entries.push_back({1025, encodeLevelDirectory(directory)});
-    for (DemoEntry& entry : makeDecorations()) {
-        entries.push_back(std::move(entry));
+    for (DemoEntries made : {makeDecorations(), makeProps()}) {
+        for (DemoEntry& entry : made) {
+            entries.push_back(std::move(entry));
+        }
     }
     return entries;
 }
