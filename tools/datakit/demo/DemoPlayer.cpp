@@ -14,9 +14,14 @@ namespace {
 using namespace poses;
 
 constexpr int attackBoxKind = 1;
-// While hanging, the near hand holds the ledge this far forward of and above the feet.
-constexpr double ledgeHandX = 6;
+// While hanging from a ledge the near hand holds its corner, this far forward of and above the
+// feet (the control hangs the player with its front edge at the wall); from a ceiling the hands
+// hold the underside of the cell just above the player's head.
+constexpr double ledgeHandX = 14;
 constexpr double ledgeHandY = -58;
+constexpr double ceilingHandY = -51;
+// A climb ends with the feet this far past the ledge's corner, where the control sets them.
+constexpr int climbForward = 31;
 // A finishing move places both fighters on one spot; the player's figure stands back from it.
 constexpr double finisherShift = -13;
 
@@ -122,7 +127,7 @@ Pose ceilingHang(int sway) {
     Pose p = hang(sway);
     p.nearArm = {152, 166};
     p.farArm = {204, 194};
-    return hangingAt(p, 2, ledgeHandY);
+    return hangingAt(p, 2, ceilingHandY);
 }
 
 // Hand over hand along a ceiling or a ledge: the near hand leads, then the far one.
@@ -135,16 +140,19 @@ Pose handOverHand(int k, double handY) {
     return hangingAt(p, k % 2 == 0 ? 8 : -4, handY);
 }
 
+// The climb keeps the hands on the corner while the body rises; the feet move forward only once
+// they are level with the ledge's top.
 FigureAnimation climbAnimation(bool attacking) {
     Pose pulled = hangingAt(pullUp(), ledgeHandX, ledgeHandY + 20);
-    Pose kneeUp = hangingAt(kneeOnLedge(), ledgeHandX - 6, ledgeHandY + 46);
+    Pose kneeUp = hangingAt(kneeOnLedge(), ledgeHandX, ledgeHandY + 46);
+    constexpr int toEdge = static_cast<int>(ledgeHandX);
     if (attacking) {
-        return once({hold(pulled, 100, 0, -20), hold(kneeUp, 80, 6, -26), hold(windUp(1), 60, 6, -12),
+        return once({hold(pulled, 100, 0, -20), hold(kneeUp, 80, 0, -26), hold(windUp(1), 60, toEdge, -12),
                      slashing(blow(1), 40, reachOf(1)), hitting(followThrough(1), 60, reachOf(1)),
-                     hold(stance(0), 60)});
+                     hold(stance(0), 60, climbForward - toEdge)});
     }
-    return once({hold(pulled, 120, 0, -20), hold(kneeUp, 140, 6, -26), hold(crouch(), 120, 6, -12),
-                 hold(stance(0), 60)});
+    return once({hold(pulled, 120, 0, -20), hold(kneeUp, 140, 0, -26), hold(crouch(), 120, toEdge, -12),
+                 hold(stance(0), 60, climbForward - toEdge)});
 }
 
 void addMovement(std::map<int, FigureAnimation>& states) {
@@ -255,12 +263,16 @@ void addClimbing(std::map<int, FigureAnimation>& states) {
     std::vector<FigureStep> traverse;
     std::vector<FigureStep> shuffle;
     for (int k = 0; k < 4; ++k) {
-        traverse.push_back(hold(handOverHand(k, ledgeHandY), 110, 5));
-        shuffle.push_back(hold(handOverHand(k, ledgeHandY), 120, 4));
+        traverse.push_back(hold(handOverHand(k, ceilingHandY), 110, 5));
     }
     states[39] = repeating(traverse);
-    states[41] = repeating(shuffle);
-    states[42] = once({hold(sheathed(falling(0)), 60, 0, 6), hold(sheathed(falling(1)), 60, 0, 10)}, true);
+    // Straining on a ledge without room above it: pulling up and sinking back, going nowhere.
+    Pose strain = hangingAt(pullUp(), ledgeHandX, ledgeHandY + 8);
+    strain.nearLeg = {30, 10};
+    states[41] = repeating({hold(strain, 180), hold(ledgeHang(1), 220)});
+    // Slipping off an edge: a teeter, arms thrown back, then the drop.
+    Pose teeter = withTails(body(-20, {30, 20}, {-5, -10}, {-120, -150}, {-140, -160}, -120), -40);
+    states[42] = once({hold(teeter, 120, 2), hold(falling(0), 60, 2, 6)}, true);
     Pose holding = sheathed(withTails(body(25, {35, -5}, {-30, -25}, {80, 90}, {75, 85}, 0), -80));
     Pose holding2 = holding;
     holding2.lean = 28;
