@@ -846,14 +846,14 @@ void n::loadHud() {
     }
 }
 
-// A sprite set whose sheet takes the palette of `palette` (-1: its own): the palette chunk's
-// bytes get their CRC before the sheet is decoded with them.
+// A sprite set whose sheet takes the palette of the picture `palette` (-1: its own): the palette
+// chunk's bytes get their CRC before the sheet is decoded with them.
 Ref<j2me::d> n::loadSpriteSet(int32_t images, int32_t palette, int32_t bank) {
     return attempt([&]() -> Ref<j2me::d> {
         if (palette < 0) {
             return make<j2me::d>(images, bank);
         }
-        Arr<int8_t> chunk = j2me::r::b(palette);
+        Arr<int8_t> chunk = j2me::r::a_Ab(palette);
         if (chunk && chunk->length >= 4) {
             j2me::s::a(chunk);
         }
