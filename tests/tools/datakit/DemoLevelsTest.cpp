@@ -5,6 +5,7 @@
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/DemoData.h"
 #include "tools/datakit/demo/DemoDecorations.h"
+#include "tools/datakit/demo/DemoHud.h"
 #include "tools/datakit/demo/DemoProps.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
@@ -200,6 +201,128 @@ TEST(DemoLevels, UseEveryObjectTypeAndEveryStreamForm) {
     EXPECT_GT(transformedTiles, 100);
     EXPECT_GE(levelsWithParallax, 11);
     EXPECT_TRUE(trees.count(45) && trees.count(46)) << "the decorations the green edition hides";
+}
+
+// ---- Sprite sets ----
+
+struct SpriteSetRead {
+    AnimationBank bank;
+    test::FrameTableRead images;
+    Image sheet;
+};
+
+// A bank with the image set it draws from; every step shows a frame of the bank, every part an
+// image of the set, and every image lies inside the sheet.
+SpriteSetRead readSpriteSet(const DemoPacks& demo, int32_t bankId, int32_t imagesId) {
+    SpriteSetRead set;
+    std::string error;
+    EXPECT_TRUE(test::readAnimationBank(demo.entry(bankId), set.bank, error)) << bankId << ": " << error;
+    EXPECT_TRUE(test::readFrameTable(demo.entry(imagesId), set.images, error)) << imagesId << ": " << error;
+    set.sheet = decodeImage(demo.entry(set.images.imageId));
+    EXPECT_TRUE(set.sheet.hasAlpha) << imagesId;
+    for (const auto& v : set.images.frames) {
+        EXPECT_LE(v[2] + v[4], set.sheet.width) << imagesId;
+        EXPECT_LE(v[3] + v[5], set.sheet.height) << imagesId;
+    }
+    for (const Animation& animation : set.bank.animations) {
+        EXPECT_FALSE(animation.steps.empty()) << bankId;
+        for (const AnimationStep& step : animation.steps) {
+            EXPECT_LT(step.frame, static_cast<int>(set.bank.frames.size())) << bankId;
+        }
+    }
+    for (const BankFrame& frame : set.bank.frames) {
+        for (const FramePart& part : frame.parts) {
+            EXPECT_LT(part.image, static_cast<int>(set.images.frames.size())) << bankId;
+        }
+    }
+    return set;
+}
+
+TEST(DemoLevels, DecorationSetsHoldTheAnimationsLevelsUse) {
+    DemoPacks demo;
+    for (const decor::Set& set : decor::sets) {
+        SpriteSetRead read = readSpriteSet(demo, set.bank, set.images);
+        EXPECT_EQ(static_cast<int>(read.bank.animations.size()), set.animations) << "type " << set.type;
+    }
+    // Type 19 reaches animations 45 and 46, the ones the green edition hides.
+    EXPECT_GE(decor::sets[6].animations, 47);
+    EXPECT_EQ(decor::sets[6].type, 19);
+}
+
+TEST(DemoLevels, ObjectSpritesHaveEveryKindAndThePickupsCarryAGlowMesh) {
+    DemoPacks demo;
+    auto animations = [&](int32_t bank) {
+        return readSpriteSet(demo, bank, props::images).bank.animations.size();
+    };
+    for (int kind = 0; kind < 8; ++kind) {
+        EXPECT_EQ(animations(props::firstDoorBank + kind), 4u) << "door kind " << kind;
+        EXPECT_EQ(animations(props::firstSwitchBank + kind), 4u) << "switch kind " << kind;
+    }
+    EXPECT_EQ(animations(props::ambientBank), 8u);
+    EXPECT_EQ(animations(props::lanternBank), 4u);
+    EXPECT_EQ(animations(props::trapBank), 4u);
+    EXPECT_EQ(animations(props::breakableBank), 16u);
+    EXPECT_GE(animations(props::blockBank), 1u);
+    // Building the mesh overlay from the pickup bank: every frame with a start and an end marker
+    // gives a strip of the parts between them, the last one marking the strip's end.
+    SpriteSetRead pickups = readSpriteSet(demo, props::pickupBank, props::images);
+    EXPECT_EQ(pickups.bank.animations.size(), 4u);
+    for (int marker = props::meshStart; marker <= props::meshEnd; ++marker) {
+        EXPECT_EQ(pickups.images.frames[marker][4], 1) << "marker images show nothing";
+    }
+    int meshes = 0;
+    for (const BankFrame& frame : pickups.bank.frames) {
+        auto find = [&](int image) {
+            return std::find_if(frame.parts.begin(), frame.parts.end(),
+                                [&](const FramePart& part) { return part.image == image; });
+        };
+        auto start = find(props::meshStart);
+        auto end = find(props::meshEnd);
+        if (start == frame.parts.end() || end == frame.parts.end()) {
+            continue;
+        }
+        ASSERT_LT(start, end);
+        std::vector<FramePart> points(start + 1, end);
+        ASSERT_GE(points.size(), 3u) << "a strip needs a triangle";
+        EXPECT_EQ(points.back().image, props::meshStripEnd);
+        ++meshes;
+    }
+    EXPECT_EQ(meshes, static_cast<int>(pickups.bank.frames.size()));
+}
+
+TEST(DemoLevels, HudCarriesTheLayoutTheOverlayReads) {
+    DemoPacks demo;
+    SpriteSetRead set = readSpriteSet(demo, hud::bank, hud::images);
+    ASSERT_GT(set.images.frames.size(), static_cast<std::size_t>(hud::healthEnd));
+    EXPECT_EQ(set.bank.animations.size(), static_cast<std::size_t>(hud::AnimationCount));
+    // Health segments: spacing is the segment's width + 1; they run from image 34's anchor to
+    // image 35's anchor x.
+    const auto& segment = set.images.frames[hud::healthSegment];
+    const auto& start = set.images.frames[hud::healthStart];
+    const auto& end = set.images.frames[hud::healthEnd];
+    int spacing = segment[4] + 1;
+    EXPECT_EQ((end[0] - start[0]) / spacing, hud::segmentCount) << "segments at full health";
+    EXPECT_GT(start[0], 40) << "right of the banner icon at x = 280";
+    EXPECT_LT(start[1], 0);
+    EXPECT_GT(start[1] + segment[5], -32) << "the segments lie inside the bottom strip";
+    EXPECT_LE(start[1] + segment[5], 0);
+    EXPECT_LE(280 + end[0] + 5, 800) << "the bar fits the narrowest screen";
+    // The meter's span comes from the empty meter's first two parts.
+    const BankFrame& meter = set.bank.frames[set.bank.animations[hud::MeterEmpty].steps[0].frame];
+    ASSERT_GE(meter.parts.size(), 2u);
+    EXPECT_EQ(meter.parts[1].x - meter.parts[0].x, hud::meterSpan);
+    EXPECT_EQ(meter.parts[0].x, -hud::meterSpan / 2) << "centred on x = W/2";
+    for (int animation :
+         {hud::BannerIdle, hud::BannerReady, hud::BannerActivation, hud::BannerActive, hud::BannerWarning}) {
+        EXPECT_FALSE(set.bank.frames[set.bank.animations[animation].steps[0].frame].parts.empty())
+            << animation;
+    }
+    EXPECT_LT(set.bank.animations[hud::BannerReady].loops, 0) << "the ready banner keeps glowing";
+    const BankFrame& banner = set.bank.frames[set.bank.animations[hud::BigBanner].steps[0].frame];
+    ASSERT_FALSE(banner.parts.empty());
+    EXPECT_EQ(set.images.frames[banner.parts[0].image][4], 240) << "the banner picture is 240 wide";
+    SpriteSetRead prompts = readSpriteSet(demo, hud::promptBank, hud::images);
+    EXPECT_EQ(prompts.bank.animations.size(), 5u) << "up, down, left, right, fire";
 }
 
 // ---- Pictures ----
@@ -518,6 +641,60 @@ TEST(DemoLevels, ObjectSpritesForLooking) {
     }
     Bytes png = encodePng(compactImage(width, height, picture));
     std::ofstream(std::filesystem::path(folder) / "objects.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// With VP_LEVEL_PICTURES, the overlay laid out over the first level on an 800 × 480 screen the
+// way the play screen draws it, with the meter half full and the health at two thirds.
+TEST(DemoLevels, HudForLooking) {
+    const char* folder = std::getenv("VP_LEVEL_PICTURES");
+    if (!folder) {
+        GTEST_SKIP() << "set VP_LEVEL_PICTURES to a folder to get the pictures";
+    }
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    LevelPainter painter(demo, levels[0]);
+    constexpr int w = 800;
+    constexpr int h = 480;
+    std::vector<uint32_t> picture(static_cast<std::size_t>(w) * h, 0xFF000000);
+    std::vector<uint32_t> world(static_cast<std::size_t>(w) * (h - 54), 0xFF000000);
+    painter.paintView(world, w, h - 54, 0, 150);
+    painter.paintObjects(world, w, h - 54, 0, 150);
+    std::copy(world.begin(), world.end(), picture.begin() + 23 * w);
+    const auto& set = painter.spriteSet(hud::bank, hud::images);
+    for (int x = 0; x < w; x += set.images.frames[8][4]) {
+        painter.paintSprite(picture, w, h, set, hud::TopStrip, x, 0);
+        painter.paintSprite(picture, w, h, set, hud::BottomStrip, x, h - 32);
+    }
+    painter.paintSprite(picture, w, h, set, hud::MeterFull, w / 2, 0);
+    painter.paintSprite(picture, w, h, set, hud::MeterTip, w / 2, 12);
+    painter.paintSprite(picture, w, h, set, hud::BottomMarker, 280, h - 32);
+    painter.paintSprite(picture, w, h, set, hud::HealthFrame, 280, h);
+    painter.paintSprite(picture, w, h, set, hud::BannerReady, 280, h - 31);
+    painter.paintSprite(picture, w, h, set, hud::ReadyMarker, 280, h - 31);
+    const auto& frames = set.images.frames;
+    int spacing = frames[hud::healthSegment][4] + 1;
+    int segments = (frames[hud::healthEnd][0] - frames[hud::healthStart][0]) * 2 / (3 * spacing);
+    for (int i = 0; i < segments; ++i) {
+        int x = frames[hud::healthStart][0] + 280 + i * spacing;
+        int y = frames[hud::healthStart][1] + h;
+        for (int py = 0; py < frames[hud::healthSegment][5]; ++py) {
+            for (int px = 0; px < frames[hud::healthSegment][4]; ++px) {
+                picture[static_cast<std::size_t>(y + py) * w + x + px] =
+                    set.sheet.pixels[static_cast<std::size_t>(frames[hud::healthSegment][3] + py) *
+                                         set.sheet.width +
+                                     frames[hud::healthSegment][2] + px];
+            }
+        }
+    }
+    painter.paintSprite(picture, w, h, set, hud::BigBanner, (w - 240) / 2, h / 2);
+    painter.paintSprite(picture, w, h, painter.spriteSet(hud::promptBank, hud::images), 0, 600, 150);
+    painter.paintSprite(picture, w, h, painter.spriteSet(hud::promptBank, hud::images), 3, 640, 150);
+    painter.paintSprite(picture, w, h, painter.spriteSet(hud::promptBank, hud::images), 4, 680, 150);
+    painter.paintSprite(picture, w, h, set, hud::FinishingMarker, 560, 150);
+    painter.paintFrame(picture, w, h, set, set.bank.animations[hud::PortraitFrame].steps[0].frame, 8, 60);
+    Bytes png = encodePng(compactImage(w, h, picture));
+    std::ofstream(std::filesystem::path(folder) / "hud.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 

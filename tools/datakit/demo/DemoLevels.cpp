@@ -3,6 +3,7 @@
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/demo/DemoDecorations.h"
+#include "tools/datakit/demo/DemoHud.h"
 #include "tools/datakit/demo/DemoProps.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
@@ -285,8 +286,7 @@ uint16_t mainTile(const LevelMap& map, int x, int y) {
 // ---- Collision ----
 
 // The flags of every cell: ground and platforms are solid; beams and the undersides of
-// overhangs can be hung from; the top corners of walls at least three cells high are ledges, and
-// so is the open cell beside each such corner, where a climbing player reaches for it.
+// overhangs can be hung from; the top corners of walls at least three cells high are ledges.
 std::vector<uint8_t> collisionFlags(const LevelMap& map) {
     std::vector<uint8_t> flags(static_cast<std::size_t>(map.columns) * map.rows, 0);
     auto mark = [&](int x, int y, int flag) {
@@ -323,7 +323,6 @@ std::vector<uint8_t> collisionFlags(const LevelMap& map) {
                     if (x + side >= 0 && x + side < map.columns && !map.solid(x + side, y) &&
                         dropBeside(x + side, y) >= 3) {
                         mark(x, y, ledgeFlag);
-                        mark(x + side, y, ledgeFlag);
                     }
                 }
             }
@@ -591,7 +590,7 @@ LevelMap ashenRoad() {
     camera(map, 2, 117, 4, 33);
     camera(map, 3, 117, 17, 33);
     zone(map, 60, 12, 8, 4, true);
-    cellMark(map, 30, 15, true);
+    cellMark(map, 98, 18, true); // a springboard before the high wall
     cellMark(map, 150, 15, false);
     map.object(type::Script, 70 * tileSize, 10 * tileSize, objects::scriptRegion(2, 9, quietScript));
     map.exitRegion(172, 6);
@@ -940,7 +939,7 @@ DemoEntries makeLevelWorld() {
         directory.push_back(std::move(entry));
     }
     entries.push_back({1025, encodeLevelDirectory(directory)});
-    for (DemoEntries made : {makeDecorations(), makeProps()}) {
+    for (DemoEntries made : {makeDecorations(), makeProps(), makeHud()}) {
         for (DemoEntry& entry : made) {
             entries.push_back(std::move(entry));
         }

@@ -1,0 +1,55 @@
+#pragma once
+// The play screen's overlay sprites: the two HUD strips, the veyralust meter and banner, the
+// health bar, portraits, markers and the finishing-move prompts.
+
+#include "tools/datakit/demo/DemoEntries.h"
+
+namespace datakit::demo {
+
+namespace hud {
+inline constexpr int32_t bank = 2048;
+inline constexpr int32_t promptBank = 2049;
+inline constexpr int32_t images = 2051;
+inline constexpr int32_t sheet = 2052;
+
+// Animations of the HUD bank.
+enum Animation {
+    TopStrip,
+    BottomStrip,
+    MeterEmpty,
+    MeterFull,
+    MeterActive,
+    MeterTip,
+    PortraitFrame,
+    Indicator,
+    BannerIdle,
+    BannerReady,
+    BannerActivation,
+    BannerActive,
+    BannerWarning,
+    ReadyMarker,
+    HealthFrame,
+    BottomMarker,
+    BigBanner,
+    FinishingMarker,
+    MoreMarker,
+    AnimationCount
+};
+
+// Images of the HUD set with fixed roles.
+inline constexpr int portraitCount = 8; // images 0..7
+inline constexpr int healthSegment = 32;
+inline constexpr int healthStart = 34;
+inline constexpr int healthEnd = 35;
+
+// The layout those images carry.
+inline constexpr int segmentWidth = 5;
+inline constexpr int segmentCount = 40;
+inline constexpr int healthStartX = 64;  // from x = 280
+inline constexpr int healthStartY = -21; // from y = H
+inline constexpr int meterSpan = 200;    // from x = W/2 - 100
+} // namespace hud
+
+DemoEntries makeHud();
+
+} // namespace datakit::demo
