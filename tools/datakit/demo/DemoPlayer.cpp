@@ -166,7 +166,9 @@ void addMovement(std::map<int, FigureAnimation>& states) {
         {hold(body(0, {10, 0}, {-10, -10}, {10, 30}, {-5, 20}, 160), 60),
          mirroredStep(hold(halfway(stance(0), body(0, {10, 0}, {-10, -10}, {10, 30}, {-5, 20}, 160)), 60)),
          mirroredStep(hold(stance(0), 40))});
-    Pose rest = withTails(body(0, {12, 0}, {-10, -5}, {45, 175}, {-5, 10}, -130), -60);
+    // Bored: the sword rests on the shoulder, its blade behind the head.
+    Pose rest = withTails(body(0, {12, 0}, {-10, -5}, {30, 170}, {-5, 10}, -108), -30);
+    rest.headOverArms = true;
     Pose stretch = rest;
     stretch.nod = -20;
     stretch.farArm = {175, 185};
