@@ -17,7 +17,7 @@
 //     held blocks (26).
 //   - In the air (12 to 16, 42) left or right held sets the facing, and the animation's forward
 //     motion applies only while a direction is held, so that a jump without one goes straight up.
-//   - 13 becomes 15 when the cell under the player's feet carries flag 32 (a springboard).
+//   - 13 becomes 15 when the cell the player stands in (just above its feet) carries flag 32.
 //   - Holding a block (28): the direction towards the block pushes it (29), the other pulls it
 //     (30); the block takes its new cells in the grid at once and goes along with the player
 //     until the animation ends; down pressed lets go. Running into a block takes hold of it.
@@ -172,9 +172,9 @@ bool standsOnGround(const a& p) {
     return j2me::q::a(p.x - p.halfWidth + 1, p.y, 0, 0, solid, true, p.width - 2) >= 0;
 }
 
-// Whether `actor` carries the cells of the grid's flag under its feet.
+// Whether the cell the player stands in, just above its feet, carries `flag`.
 bool feetOn(const a& p, int32_t flag) {
-    return (j2me::q::flagsAt(columnOf(p.x), rowOf(p.y)) & flag) != 0;
+    return (j2me::q::flagsAt(columnOf(p.x), rowOf(p.y - 1)) & flag) != 0;
 }
 
 void setPosition(a& p, int32_t x, int32_t y) {
@@ -911,6 +911,12 @@ bool n::grabLedge(j2me::a& p) {
         int32_t rowTop = row * j2me::q::cellHeight;
         if (rowTop == ignoredLedgeY) {
             return false;
+        }
+        // A ledge may be marked in the open cell beside a wall's top corner too: the player then
+        // holds the corner itself, the solid cell one further on.
+        int32_t beyond = p.facingRight ? column + 1 : column - 1;
+        if ((j2me::q::flagsAt(column, row) & solid) == 0 && (j2me::q::flagsAt(beyond, row) & solid) != 0) {
+            column = beyond;
         }
         ledgeY = rowTop;
         ledgeX = p.facingRight ? column * j2me::q::cellWidth : (column + 1) * j2me::q::cellWidth;

@@ -155,7 +155,7 @@ protected:
             solid(78, row);
             solid(79, row);
         }
-        solid(6, floorRow, 32); // a springboard
+        q::setCell(6, floorRow - 1, 32); // a springboard to stand on
         for (int32_t row = 11; row < floorRow; ++row) {
             for (int32_t column = 20; column <= 24; ++column) {
                 solid(column, row);
@@ -164,8 +164,9 @@ protected:
                 solid(column, row);
             }
         }
-        solid(20, 11, 4); // the ledge of the platform
-        solid(55, 11, 4); // a ledge with no room above it
+        solid(20, 11, 4);      // the ledge of the platform
+        q::setCell(19, 11, 4); // marked in the open cell beside it too
+        solid(55, 11, 4);      // a ledge with no room above it
         solid(55, 10);
         for (int32_t column = 30; column <= 34; ++column) {
             q::setCell(column, 11, 2); // the ceiling bar
@@ -548,6 +549,14 @@ TEST_F(PlayerWorld, GrabsALedgeDropsAndClimbsUp) {
     EXPECT_EQ(takeVisited(), (States{40, 34, 35, 36, 19, 0}));
     EXPECT_EQ(y(), ledgeTop);
     EXPECT_EQ(x(), 20 * cell + 16);
+}
+
+TEST_F(PlayerWorld, LedgeMarkedBesideTheWallIsHeldAtTheWall) {
+    placePlayerAt(19 * cell - 15, false);
+    tap(Up);
+    ASSERT_TRUE(tickUntil(35, 40));
+    EXPECT_EQ(x(), 20 * cell - 15);
+    EXPECT_EQ(y(), ledgeTop + 58);
 }
 
 TEST_F(PlayerWorld, AttacksFromTheLedgeAndStrainsUnderALowRoof) {
