@@ -607,6 +607,96 @@ TEST(DemoLevels, PicturesForLooking) {
     }
 }
 
+// The collision grid as the level's objects build it (lines, rectangles, marks, doors, blocks).
+std::vector<uint8_t> collisionGrid(const DecodedLayer& main) {
+    std::vector<uint8_t> grid(static_cast<std::size_t>(main.columns) * main.rows, 0);
+    auto cell = [&](int64_t column, int64_t row) -> uint8_t* {
+        if (column < 0 || row < 0 || column >= main.columns || row >= main.rows) {
+            return nullptr;
+        }
+        return &grid[static_cast<std::size_t>(row * main.columns + column)];
+    };
+    for (const test::LevelCall& call : objectsOf(main)) {
+        const std::vector<int64_t>& v = call.values;
+        int64_t column = v[1] / main.tileWidth;
+        int64_t row = v[2] / main.tileHeight;
+        switch (v[0]) {
+        case 7:
+            for (int64_t y = row; y < row + v[4]; ++y) {
+                for (int64_t x = column; x < column + v[3]; ++x) {
+                    if (uint8_t* c = cell(x, y)) {
+                        *c |= 0x40;
+                    }
+                }
+            }
+            break;
+        case 12:
+            if (uint8_t* c = cell(column, row)) {
+                *c |= v[3] ? 32 : 16;
+            }
+            break;
+        case 14: {
+            auto flag = static_cast<uint8_t>(1 << v[3]);
+            for (int64_t y = row - v[4]; y <= row + v[5]; ++y) {
+                if (uint8_t* c = cell(column, y)) {
+                    *c |= flag;
+                }
+            }
+            for (int64_t x = column - v[6]; x <= column + v[7]; ++x) {
+                if (uint8_t* c = cell(x, row)) {
+                    *c |= flag;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return grid;
+}
+
+// With VP_LEVEL_PICTURES, the main layers of the three largest levels whole, with their
+// collision flags tinted: hanging cells blue, ledges yellow, water cyan, hazards red,
+// springboards green.
+TEST(DemoLevels, CollisionMapsForLooking) {
+    const char* folder = std::getenv("VP_LEVEL_PICTURES");
+    if (!folder) {
+        GTEST_SKIP() << "set VP_LEVEL_PICTURES to a folder to get the pictures";
+    }
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    for (int k : {0, 3, 4}) {
+        DecodedLevel alone = levels[k];
+        const DecodedLayer main = alone.layers[alone.collisionLayer];
+        alone.layers = {main};
+        alone.collisionLayer = 0;
+        LevelPainter painter(demo, alone);
+        int w = main.width();
+        int h = main.height();
+        std::vector<uint32_t> picture(static_cast<std::size_t>(w) * h, 0xFF202020);
+        painter.paintView(picture, w, h, 0, 0);
+        std::vector<uint8_t> grid = collisionGrid(main);
+        const std::pair<uint8_t, uint32_t> tints[] = {
+            {2, 0xFF3060FF}, {4, 0xFFFFE020}, {8, 0xFF20E0FF}, {0x40, 0xFFFF2020}, {32, 0xFF20FF40}};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t flags =
+                    grid[static_cast<std::size_t>(y / main.tileHeight) * main.columns + x / main.tileWidth];
+                for (auto [flag, colour] : tints) {
+                    if ((flags & flag) && (x + y) % 4 == 0) {
+                        picture[static_cast<std::size_t>(y) * w + x] = colour;
+                    }
+                }
+            }
+        }
+        painter.paintObjects(picture, w, h, 0, 0);
+        Bytes png = encodePng(compactImage(w, h, picture));
+        std::ofstream(std::filesystem::path(folder) / ("map" + std::to_string(k) + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+}
+
 // With VP_LEVEL_PICTURES, also a contact sheet of every animation of the level object banks:
 // one row per bank, every frame of each animation side by side.
 TEST(DemoLevels, ObjectSpritesForLooking) {

@@ -608,6 +608,10 @@ LevelMap lanternDocks() {
     map.ground(46, 60, 15);
     map.fence(2, 10, 14);
     map.start(3);
+    // Lanterns hang from short beams, which can be hung from as well.
+    map.beam(9, 10, 3);
+    map.beam(26, 9, 3);
+    map.beam(49, 10, 3);
     lantern(map, 10, 11, 0);
     lantern(map, 27, 10, 1);
     lantern(map, 50, 11, 2);
@@ -669,6 +673,7 @@ LevelMap bellTower() {
     map.rock(46, 80, 28, 30);
     map.platform(40, 31, 3);
     map.rock(20, 60, 20, 22); // second floor
+    map.platform(62, 24, 4);  // a step from the first floor up to the second
     map.beam(62, 18, 10);
     map.rock(72, 88, 20, 22);
     map.rock(30, 70, 12, 14); // third floor
@@ -845,7 +850,8 @@ LevelMap arena() {
     enemy(map, 2, 44, true);
     ambient(map, 2, 4, 13);
     ambient(map, 2, 45, 13);
-    map.hang(9, decor::Banner, 25, 3);
+    map.hang(9, decor::Banner, 16, 3);
+    map.hang(9, decor::Banner, 36, 3);
     return map;
 }
 

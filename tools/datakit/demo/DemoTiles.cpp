@@ -420,6 +420,14 @@ private:
     }
 
     void vines(Picture& p) const {
+        if (theme == Theme::Cave) { // dripstones hanging from the roof
+            for (int k = 0; k < 3; ++k) {
+                double x = 3 + k * 8 + noise(k, 4, 6) * 3;
+                double length = 8 + noise(k, 9, 6) * 14;
+                p.paint(polygon({{x - 2.5, 0}, {x + 2.5, 0}, {x, length}}), k == 1 ? c.soil : c.soilDark);
+            }
+            return;
+        }
         bool chains = theme == Theme::Castle;
         for (int k = 0; k < 3; ++k) {
             double x = 4 + k * 8;
