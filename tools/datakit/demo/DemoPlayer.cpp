@@ -3,6 +3,7 @@
 // up onto the ledge. Attack frames carry the hitting box first, a slash marker as their first
 // part and the weapon-trail markers.
 
+#include "tools/datakit/Errors.h"
 #include "tools/datakit/demo/DemoFigures.h"
 #include "tools/datakit/demo/FigurePoses.h"
 
@@ -429,7 +430,9 @@ FigureSprites makePlayerSprites(uint16_t sheetId) {
         auto found = states.find(number);
         builder.add(found != states.end() ? found->second : states.at(0));
     }
-    return builder.build(sheetId);
+    FigureSprites sprites = builder.build(sheetId);
+    require(sprites.poses <= playerImages::shake, "the player's poses reach its marker images");
+    return sprites;
 }
 
 } // namespace datakit::demo

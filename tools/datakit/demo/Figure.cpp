@@ -488,8 +488,7 @@ FigureSprites FigureSetBuilder::build(uint16_t sheetId) {
         sheet.add(posed.picture);
         anchors.emplace_back(posed.left, posed.top);
     }
-    // A set with marker images keeps its poses below the first marker.
-    require(imageCount_ == 0 || static_cast<int>(pictures_.size()) <= imageCount_ - 6,
+    require(static_cast<int>(pictures_.size()) <= imageCount_ || imageCount_ == 0,
             "more figure poses than the image set holds");
     while (static_cast<int>(anchors.size()) < imageCount_) {
         sheet.addEmpty();
