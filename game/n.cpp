@@ -1052,7 +1052,8 @@ void n::v() {
 void n::o() {
     trace("n.o()V");
     f(statePlay, 0);
-    m(levelTrack);
+    // The veyralust mode keeps its own music from its first phase to its end.
+    m(veyralustPhase != 0 ? 4 : levelTrack);
 }
 
 void n::p(int32_t levelNumber) {
@@ -1087,6 +1088,7 @@ void n::a(bool won) {
     if (upgrade) {
         ++comboLength;
         attackPower += 30;
+        endVeyralustMode();
     }
     d_z();
     if (upgrade) {

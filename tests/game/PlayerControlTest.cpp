@@ -678,6 +678,20 @@ TEST_F(PlayerWorld, VeyralustModeRunsItsPhases) {
     EXPECT_EQ(n::veyralustBanner.get()->animation, 8);
 }
 
+TEST_F(PlayerWorld, ResumingPlayKeepsTheModesMusicAndAnUpgradeEndsTheMode) {
+    canvas->e(500);
+    canvas->f(5);
+    canvas->o();
+    EXPECT_EQ(n::musicTrack, 4);
+    n::level = 1;
+    n::comboLength = 3;
+    canvas->a(true);
+    EXPECT_EQ(n::comboLength, 4);
+    EXPECT_EQ(n::veyralustPhase, 0);
+    EXPECT_EQ(n::baseState, 0);
+    EXPECT_EQ(n::runningState, 4);
+}
+
 // A mixed run: two runs of it give the same game digest after every tick.
 TEST_F(PlayerWorld, SameKeysGiveTheSameDigestsEveryTick) {
     auto run = [this] {
