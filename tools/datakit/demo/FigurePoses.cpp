@@ -155,7 +155,8 @@ Pose leap() {
 
 Pose falling(int k) {
     double f = k;
-    return withTails(body(0, {20 + 5 * f, -15}, {-10, -35 + 5 * f}, {80, 130}, {140 - 10 * f, 165}, 140),
+    // Arms thrown out for balance, one leg reaching down for the ground.
+    return withTails(body(-4, {28 + 6 * f, 8}, {-18, -40 + 6 * f}, {100, 125}, {-125 + 8 * f, -150}, 115),
                      170 - 15 * f);
 }
 
