@@ -15,7 +15,7 @@
 //   - 2 and the running states return to the base state when no direction along the facing is
 //     held; the direction against the facing turns round (48); fire attacks (6); up jumps; down
 //     held blocks (26).
-//   - In the air (12 to 16, 42) left or right held sets the facing, and the animation's forward
+//   - In the air (12 to 16) left or right held sets the facing, and the animation's forward
 //     motion applies only while a direction is held, so that a jump without one goes straight up.
 //   - 13 becomes 15 when the cell the player stands in (just above its feet) carries flag 32.
 //   - Holding a block (28): the direction towards the block pushes it (29), the other pulls it
@@ -23,9 +23,12 @@
 //     until the animation ends; down pressed lets go. Running into a block takes hold of it.
 //   - A ledge is grabbed while jumping or falling when a cell with flag 4 lies in front of the
 //     player within 40 pixels above its head; the player then hangs with its hands at the ledge's
-//     top, 58 pixels above its feet. A ledge let go of is not grabbed again before the player lands.
+//     top, 58 pixels above its feet. A ledge marked in the open cell beside a wall's top corner is
+//     held at the wall. A ledge let go of is not grabbed again before the player lands.
 //   - 18 (knocked down) and 101 land in 102; 103 returns to the base state at its end.
-//   - A player who falls out of the bottom of the grid loses the level at once.
+//   - A player who falls below the level's bottom loses the level at once. When play resumes after
+//     a lost level (the retry question answered yes), the player stands at its checkpoint, the
+//     level's start, with full health.
 #include "game/n.h"
 
 #include "game/a.h"

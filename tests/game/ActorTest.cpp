@@ -35,6 +35,7 @@ Ref<a> actorPlaying(Animation animation) {
     AnimationBank bank;
     bank.frames.resize(3);
     bank.frames[0].boxes = {{-15, -50, 30, 50, 0}, {5, -30, 20, 10, 1}};
+    bank.frames[0].parts = {{7, 5, -20, 0}};
     bank.animations = {std::move(animation)};
     Ref<a> actor = make<a>();
     actor->bank = bankOf(bank);
@@ -104,8 +105,14 @@ TEST(Actor, FacingMirrorsTheBoxesAndTheRectangleStandsOnTheFeet) {
     EXPECT_EQ(actor->transform, 2);
     EXPECT_FALSE(actor->facingRight);
     actor->a_v();
-    // Mirrored, the attack box reaches left of the anchor: -x - width.
+    // Mirrored, the attack box reaches left of the anchor: -x - width; a part 5 pixels right of
+    // the anchor stands 5 pixels left of it.
     EXPECT_EQ(actor->boxes[5], -25);
+    Arr<int32_t> parts = newArray<int32_t>(4);
+    ASSERT_EQ(static_cast<o&>(*actor).a(parts), 1);
+    EXPECT_EQ(parts[1], -5);
+    EXPECT_EQ(parts[2], -20);
+    EXPECT_EQ(parts[3], 2);
     EXPECT_EQ(actor->boxes[6], -30);
     EXPECT_EQ(actor->boxes[9], 1);
 }
