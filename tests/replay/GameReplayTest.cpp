@@ -233,4 +233,50 @@ TEST_F(GameReplay, ChosenTicksMatchTheirReferences) {
     }
 }
 
+// The first level from the same start: running right past its first rooms with two jumps (the
+// right key pressed again after each, since any release wipes the held keys), back left, and right
+// again; the camera scrolls the layers with parallax all the way.
+constexpr const char* levelRun = "level-scroll.txt";
+constexpr int levelRunTicks = 700;
+
+TEST_F(GameReplay, AScrollingLevelReproducesExactlyAtAlphaOneAtBothWidths) {
+    for (int width : {800, 1120}) {
+        SCOPED_TRACE(width);
+        const fs::path work = folder / std::to_string(width);
+        ASSERT_EQ(replay(work, levelRun,
+                         "--ticks " + std::to_string(levelRunTicks) + " --width " + std::to_string(width) +
+                             " --verify-replay"),
+                  0)
+            << readText(work / "stderr.txt");
+        const std::string summary = readText(work / "stdout.txt");
+        EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "), std::string::npos)
+            << summary;
+        EXPECT_GT(std::stol(summary.substr(8)), 550) << summary;
+    }
+}
+
+TEST_F(GameReplay, AScrollingLevelMatchesItsReferencesAtBothWidths) {
+    struct Shot {
+        int tick;
+        const char* name;
+    };
+    // Near the start, scrolled right with the parallax showing, and on the way back.
+    const Shot shots[] = {{130, "start"}, {419, "scrolled"}, {560, "back"}};
+    for (int width : {800, 1120}) {
+        SCOPED_TRACE(width);
+        const fs::path work = folder / std::to_string(width);
+        const std::string prefix = "level-" + std::to_string(width) + "-";
+        std::string arguments = "--ticks 561 --width " + std::to_string(width);
+        for (const Shot& shot : shots) {
+            arguments += " --shot " + std::to_string(shot.tick) + " " + prefix + shot.name + ".ppm";
+        }
+        arguments += " --mid-shot 419 " + prefix + "scrolled-mid.ppm";
+        ASSERT_EQ(replay(work, levelRun, arguments), 0) << readText(work / "stderr.txt");
+        for (const Shot& shot : shots) {
+            expectReference(work / (prefix + shot.name + ".ppm"), prefix + shot.name);
+        }
+        expectReference(work / (prefix + "scrolled-mid.ppm"), prefix + "scrolled-mid");
+    }
+}
+
 } // namespace
