@@ -504,15 +504,19 @@ Shape hills(double base, double height, int waves, double phase) {
             }};
 }
 
-uint32_t skyBand(double y, uint32_t top, uint32_t bottom, int bands) {
-    // Bands a whole tile high, so every sky tile of a row is the same tile.
-    int band = std::clamp(static_cast<int>(y / ts) * bands / backRows, 0, bands - 1);
-    return mix(top, bottom, band / double(bands - 1));
-}
+constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
+// A gradient of `bands` shades over the upper four fifths, dithered between neighbouring shades
+// in 4 × 4 cells; 4 divides the tile size, so every sky tile of a row stays the same tile.
 void paintSky(Picture& p, uint32_t top, uint32_t bottom, int bands) {
-    p.paint(rectangle(0, 0, backWidth, backHeight),
-            [&](double, double y) { return skyBand(y, top, bottom, bands); });
+    p.paint(rectangle(0, 0, backWidth, backHeight), [&](double x, double y) {
+        double position = std::clamp(y / (backHeight * 0.8), 0.0, 1.0) * (bands - 1);
+        int base = static_cast<int>(std::floor(position));
+        double fraction = position - base;
+        int threshold = bayer[static_cast<int>(y) & 3][static_cast<int>(x) & 3];
+        int band = std::min(bands - 1, base + (fraction * 16 > threshold + 0.5 ? 1 : 0));
+        return mix(top, bottom, band / double(bands - 1));
+    });
 }
 
 void roadFar(Picture& p) {
