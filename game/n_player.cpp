@@ -580,9 +580,7 @@ void n::f(Ref<j2me::a> actor, int32_t turn) {
         if (turn != 0) {
             actor->a_facing(!actor->facingRight);
         }
-        int32_t counter = comboCounter;
         b(actor, next);
-        comboCounter = counter;
         actor->freezeTime = 0;
         return;
     }
@@ -770,11 +768,7 @@ void n::finishAnimation(j2me::a& p) {
             if (turn) {
                 turnRound(p);
             }
-            int32_t counter = comboCounter;
             b(actor, next);
-            if (next != baseState) {
-                comboCounter = counter;
-            }
         }
         break;
     }

@@ -382,6 +382,14 @@ TEST_F(PlayerWorld, AttackChainQueuesTheNextAttackOrStartsItOnAHit) {
     EXPECT_EQ(playerLine("freezeTime"), "0");
     EXPECT_EQ(playerLine("hitConfirm"), "0");
     EXPECT_EQ(staticLine("comboCounter"), "2");
+    // The counter lives through the chain's later attacks and starts over with its first one.
+    n::comboCounter = 3;
+    tap(Fire);
+    ASSERT_TRUE(tickUntil(8, 10));
+    EXPECT_EQ(staticLine("comboCounter"), "3");
+    tap(Fire);
+    ASSERT_TRUE(tickUntil(6, 10));
+    EXPECT_EQ(staticLine("comboCounter"), "0");
 }
 
 TEST_F(PlayerWorld, LongCombosRunToTheLastAttackAndTurnWhenAsked) {
