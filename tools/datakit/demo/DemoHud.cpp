@@ -12,7 +12,6 @@ namespace {
 
 using namespace art;
 
-constexpr double pi = 3.14159265358979323846;
 
 // The HUD pictures by image number, each with its anchor offsets; numbers left out stay empty.
 class HudImages {
