@@ -7,8 +7,8 @@
 //   41  straining on a ledge (not grounded): hanging from a ledge (35) whose top has no room for
 //       the player, up or the direction towards the wall held; back to 35 when neither is held
 //   42  slipping off an edge (not grounded): a grounded player whose ground is gone; then 16
-//   43  crouching after a hard landing (grounded): landing from a fall of more than 600 ms; it
-//       lasts 300 ms, then 44
+//   43  crouching after a hard landing (grounded): after the landing (19) from a fall of more
+//       than 600 ms; it lasts 300 ms, then 44
 //   44  getting up from the crouch (grounded); then the base state
 // Choices where the game's table leaves the details open:
 //   - 48 (turning round) turns the facing at its end and returns to the base state.
@@ -721,6 +721,8 @@ void n::finishAnimation(j2me::a& p) {
         b(actor, baseState);
         break;
     case landing:
+        b(actor, recoverTime > 0 ? crouching : baseState);
+        break;
     case landingFromAttack:
     case landingFromSpring:
     case hitFront:
@@ -877,16 +879,14 @@ void n::landPlayer(j2me::a& p) {
         to = knockedLanded;
     } else if (from == springJump) {
         to = landingFromSpring;
-    } else if (from == falling && fallTime > longFallMillis) {
-        to = crouching;
     }
     if (isFinishingState(from) || between(from, ledgeHang, ledgeGrab) || from == veyralustPose) {
         return;
     }
+    // A long fall leaves the player crouching for a while once its landing has played.
+    bool hard = from == falling && fallTime > longFallMillis;
     b(player.get(), to);
-    if (to == crouching) {
-        recoverTime = crouchMillis;
-    }
+    recoverTime = hard ? crouchMillis : 0;
 }
 
 void n::hangFromCeiling(j2me::a& p, int32_t cellTop) {

@@ -534,7 +534,7 @@ TEST_F(PlayerWorld, LongFallEndsInACrouch) {
     placePlayerAt(300, false, 2 * cell);
     canvas->b(n::player.get(), 16);
     ASSERT_TRUE(tickUntil(0));
-    EXPECT_EQ(takeVisited(), (States{16, 43, 44, 0}));
+    EXPECT_EQ(takeVisited(), (States{16, 19, 43, 44, 0}));
 }
 
 TEST_F(PlayerWorld, GrabsALedgeDropsAndClimbsUp) {
