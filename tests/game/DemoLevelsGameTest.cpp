@@ -5,9 +5,14 @@
 #include "game/n.h"
 #include "game/q.h"
 #include "tests/game/GameRig.h"
+#include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/DemoLevels.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace veyratest {
 namespace {
@@ -43,6 +48,25 @@ bool solidUnder(const j2me::a& player) {
     return (q::flagsAt(player.x / q::cellWidth, player.y / q::cellHeight) & 1) != 0;
 }
 
+// With VP_LEVEL_PICTURES naming a folder, the game's own picture of the level, for looking at.
+void savePicture(const GameRig& rig, int32_t level) {
+    const char* folder = std::getenv("VP_LEVEL_PICTURES");
+    if (!folder) {
+        return;
+    }
+    int32_t width = rig.pictureWidth();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < 480; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            pixels.push_back(rig.pixel(x, y) | 0xFF000000);
+        }
+    }
+    datakit::Bytes png = datakit::encodePng(datakit::compactImage(width, 480, pixels));
+    std::filesystem::create_directories(folder);
+    std::ofstream(std::filesystem::path(folder) / ("game" + std::to_string(level) + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 class DemoLevelInGame : public testing::TestWithParam<int32_t> {};
 
 TEST_P(DemoLevelInGame, LoadsWithEveryLayerAndThePlayerStandsOnGround) {
@@ -65,6 +89,7 @@ TEST_P(DemoLevelInGame, LoadsWithEveryLayerAndThePlayerStandsOnGround) {
     rig.tick(100);
     EXPECT_EQ(rig.screen(), screenPlay);
     EXPECT_TRUE(solidUnder(*n::player.get())) << "and the player is still standing after two seconds";
+    savePicture(rig, level);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, DemoLevelInGame, testing::Range(0, 11));
