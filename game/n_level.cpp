@@ -364,8 +364,7 @@ void n::c(int32_t type, int32_t x, int32_t y) {
     case 2:
         placeEnemy(x, y);
         break;
-    case 4:
-    {
+    case 4: {
         int32_t kind = a_i(2);
         int32_t length = a_i(8);
         reserveOne(limitCount, limitX, limitY, limitKind, limitLength);
@@ -598,7 +597,8 @@ void n::placeBlock(int32_t column, int32_t row) {
         j2me::q::a(k, row - 1, solid);
         j2me::q::a(k, row - 2, solid);
     }
-    append(blocks, blockCount, makeActor(propBank(blockBank), 0, (column + 1) * tileWidth, row * tileHeight, 0));
+    append(blocks, blockCount,
+           makeActor(propBank(blockBank), 0, (column + 1) * tileWidth, row * tileHeight, 0));
 }
 
 void n::placeRegion(int32_t x, int32_t y) {
@@ -982,7 +982,8 @@ void n::b(int32_t playerX, int32_t playerY) {
         int32_t kind = limitKind[k];
         if (kind >= 2) {
             int32_t right = lx + limitLength[k] * tileWidth;
-            if (right < view.x || lx > view.x + limitBandWidth || ly < view.y || ly > view.y + limitBandHeight) {
+            if (right < view.x || lx > view.x + limitBandWidth || ly < view.y ||
+                ly > view.y + limitBandHeight) {
                 continue;
             }
             verticalLimit = true;
@@ -993,7 +994,8 @@ void n::b(int32_t playerX, int32_t playerY) {
             }
         } else {
             int32_t bottom = ly + limitLength[k] * tileHeight;
-            if (bottom < view.y || ly > view.y + limitBandHeight || lx < view.x || lx > view.x + limitBandWidth) {
+            if (bottom < view.y || ly > view.y + limitBandHeight || lx < view.x ||
+                lx > view.x + limitBandWidth) {
                 continue;
             }
             horizontalLimit = true;

@@ -35,7 +35,8 @@ Probe probeAt(int32_t x, int32_t y, int32_t mask, bool horizontal, int32_t lengt
     }
     int32_t column = cellOf(x, q::reciprocalX);
     int32_t row = cellOf(y, q::reciprocalY);
-    int32_t last = horizontal ? cellOf(x + length - 1, q::reciprocalX) : cellOf(y + length - 1, q::reciprocalY);
+    int32_t last =
+        horizontal ? cellOf(x + length - 1, q::reciprocalX) : cellOf(y + length - 1, q::reciprocalY);
     int32_t& moving = horizontal ? column : row;
     for (; moving <= last; ++moving) {
         if (!inside(column, row)) {
@@ -111,8 +112,8 @@ int32_t q::a(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t mask, bool ho
     }
     // Halve the motion until one step crosses at most one cell, then test every step's position.
     int32_t halvings = 0;
-    while (halvings < 31 && (std::abs(int64_t{dx >> halvings}) > cellWidth ||
-                             std::abs(int64_t{dy >> halvings}) > cellWidth)) {
+    while (halvings < 31 &&
+           (std::abs(int64_t{dx >> halvings}) > cellWidth || std::abs(int64_t{dy >> halvings}) > cellWidth)) {
         ++halvings;
     }
     int32_t stepX = dx >> halvings;

@@ -42,7 +42,8 @@ Ref<v> v::a_Lv(int32_t viewW, int32_t viewH) {
     return renderer;
 }
 
-void v::a(int32_t newColumns, int32_t newRows, Ref<Image> image, int32_t newTileWidth, int32_t newTileHeight) {
+void v::a(int32_t newColumns, int32_t newRows, Ref<Image> image, int32_t newTileWidth,
+          int32_t newTileHeight) {
     trace("v.a(IILjavax/microedition/lcdui/Image;II)V");
     columns = std::max(newColumns, 0);
     rows = std::max(newRows, 0);
@@ -132,7 +133,8 @@ void v::a(Ref<Graphics> g) {
     }
 }
 
-void v::a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY) {
+void v::a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+          int32_t destY) {
     trace("v.a(Ljavax/microedition/lcdui/Graphics;IIIIII)V");
     if (width <= 0 || height <= 0) {
         return;
@@ -207,8 +209,8 @@ void v::copyBuffer(Graphics& g) {
     for (int32_t row = 0; row < 2; ++row) {
         for (int32_t column = 0; column < 2; ++column) {
             if (pieceWidth[column] > 0 && pieceHeight[row] > 0) {
-                g.drawRegion(buffer, sourceLeft[column], sourceTop[row], pieceWidth[column], pieceHeight[row], 0,
-                             column == 0 ? 0 : pieceWidth[0], row == 0 ? 0 : pieceHeight[0], topLeft);
+                g.drawRegion(buffer, sourceLeft[column], sourceTop[row], pieceWidth[column], pieceHeight[row],
+                             0, column == 0 ? 0 : pieceWidth[0], row == 0 ? 0 : pieceHeight[0], topLeft);
             }
         }
     }

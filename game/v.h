@@ -36,7 +36,8 @@ public:
     void a(int32_t x, int32_t y, int32_t width, int32_t height);
     // Draws the layer's pixel rectangle (x, y, width, height) onto g with its top-left corner at
     // (destX, destY): tiles, then the decorations over them.
-    void a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY);
+    void a(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+           int32_t destY);
     // A map of columns x rows empty cells of tileWidth x tileHeight pixels over `tileset`.
     void a(int32_t columns, int32_t rows, Ref<Image> tileset, int32_t tileWidth, int32_t tileHeight);
     // Sets the cell at (column, row) to `value`.
@@ -76,7 +77,8 @@ public:
     int32_t decorationCount = 0;
 
 private:
-    void drawTiles(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY);
+    void drawTiles(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                   int32_t destY);
     void drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                          int32_t destY);
     void refreshBuffer();

@@ -94,11 +94,11 @@ protected:
 // the cells can be written by hand, operation by operation.
 BitWriter handWrittenMapHeader() {
     BitWriter out;
-    out.bits(0, 8);       // header, not padded
-    out.bit(false);       // no kinds
-    out.bit(true);        // tiles
-    out.bits(0, 8);       // image slot
-    out.bits(3, 12);      // base count B
+    out.bits(0, 8);        // header, not padded
+    out.bit(false);        // no kinds
+    out.bit(true);         // tiles
+    out.bits(0, 8);        // image slot
+    out.bits(3, 12);       // base count B
     out.bits(0x1FFFF, 17); // no tileset image (-1)
     out.bits(16, 10);
     out.bits(16, 10);
@@ -152,12 +152,15 @@ TEST_F(LevelDecoder, PaddingFollowsOnlyThePresentSections) {
     struct Case {
         bool kinds, tiles, objects;
     };
-    const Case cases[] = {{true, true, true}, {false, true, true}, {true, false, true},
-                          {true, true, false}, {false, false, true}};
+    const Case cases[] = {{true, true, true},
+                          {false, true, true},
+                          {true, false, true},
+                          {true, true, false},
+                          {false, false, true}};
     for (bool padded : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "padded " << padded << " kinds " << c.kinds << " tiles " << c.tiles
-                                            << " objects " << c.objects);
+            SCOPED_TRACE(testing::Message() << "padded " << padded << " kinds " << c.kinds << " tiles "
+                                            << c.tiles << " objects " << c.objects);
             f::a();
             LayerStream stream;
             stream.padded = padded;
@@ -172,7 +175,9 @@ TEST_F(LevelDecoder, PaddingFollowsOnlyThePresentSections) {
             if (c.objects) {
                 stream.objects = std::vector<ObjectGroup>{
                     {17, {{40, 64, datakit::objects::playerStart(true)}}},
-                    {4, {{16, 0, datakit::objects::cameraLimit(3, 7)}, {48, 32, datakit::objects::cameraLimit(1, 2)}}},
+                    {4,
+                     {{16, 0, datakit::objects::cameraLimit(3, 7)},
+                      {48, 32, datakit::objects::cameraLimit(1, 2)}}},
                 };
             }
             writeLayers({datakit::encodeLayerStream(stream)});
@@ -282,7 +287,9 @@ TEST_F(LevelDecoder, PlacesEveryObjectType) {
         {21, {{0, 0, {}}}}, // no fields, nothing made
         {5, {{16, 16, fieldsOf({{6, 4}, {40000, 16}})}}},
         {7, {{48, 160, fieldsOf({{2, 8}, {1, 8}})}}},
-        {8, {{96, 128, datakit::objects::door(4, 0, false, false)}, {160, 128, datakit::objects::door(5, 1, true, true)}}},
+        {8,
+         {{96, 128, datakit::objects::door(4, 0, false, false)},
+          {160, 128, datakit::objects::door(5, 1, true, true)}}},
         {11, {{112, 64, datakit::objects::switchActor(2, true, false, {4, 5, 0, 9})}}},
         {12, {{0, 176, fieldsOf({{1, 1}})}, {16, 176, fieldsOf({{0, 1}})}}},
         {14, {{160, 32, fieldsOf({{2, 2}, {1, 8}, {2, 8}, {0, 8}, {1, 8}})}}},
