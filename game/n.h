@@ -502,6 +502,8 @@ private:
     void cameraTarget(int32_t& x, int32_t& y);
     void paintLayers(Ref<Graphics> g);
     void paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count);
+    void paintEnemy(Ref<Graphics> g, Ref<j2me::a> enemy);
+    static int32_t trailColour();
 
     // ---- The player's control (n_player.cpp) ------------------------------------------------
 public:

@@ -1064,7 +1064,9 @@ void n::paintPlay(Ref<Graphics> g) {
     paintActorList(g, secondActors.get(), secondCount);
     paintActorList(g, blocks.get(), blockCount);
     paintActorList(g, fourthActors.get(), fourthCount);
-    paintActorList(g, scriptedActors.get(), scriptedCount);
+    for (int32_t k = scriptedCount - 1; k >= 0; --k) {
+        paintEnemy(g, scriptedActors[k]);
+    }
     PortConfig::screen();
     PortConfig::world();
     if (player && player->bank) {
@@ -1072,13 +1074,33 @@ void n::paintPlay(Ref<Graphics> g) {
         static_cast<j2me::o&>(*player.get()).a(g);
         if (playerMesh) {
             playerMesh->a(g, Ref<j2me::s>::retain(this), player->d(), player->x, player->y, player->transform,
-                          static_cast<int32_t>(0xC0FFFFFFu));
+                          trailColour());
         }
         PortConfig::world();
     }
     g->translate(cameraX - shakeX, cameraY - shakeY - 22);
     PortConfig::screen();
     j2me::s::b(g);
+}
+
+// The player's weapon trail: white, or in the veyralust mode the mode's colour.
+int32_t n::trailColour() {
+    bool veyralust = veyralustPhase == 5 || veyralustPhase == 6;
+    uint32_t colour = !veyralust ? 0xC0FFFFFFu : greenVeyra ? 0xA000FF00u : 0xA0FF0000u;
+    return static_cast<int32_t>(colour);
+}
+
+// An enemy shows while its position lies in the view.
+void n::paintEnemy(Ref<Graphics> g, Ref<j2me::a> enemy) {
+    int32_t cameraX = camera ? camera->x : 0;
+    int32_t cameraY = camera ? camera->y : 0;
+    if (!enemy || !enemy->bank || enemy->x < cameraX || enemy->x >= cameraX + W || enemy->y < cameraY ||
+        enemy->y >= cameraY + playHeight) {
+        return;
+    }
+    PortConfig::actor(enemy);
+    static_cast<j2me::o&>(*enemy).a(g);
+    PortConfig::world();
 }
 
 // The layers from the back to the front; where they leave part of the play area uncovered, it is
