@@ -809,7 +809,8 @@ LevelMap hollowCrown() {
     map.rock(18, 26, 2, 10);
     map.pit(30, 34);
     map.start(2);
-    trap(map, 14, 2, true);
+    // A blade swinging from the underside of the rock pillar, and a crusher further on.
+    map.object(type::Trap, 22 * tileSize + tileSize / 2, 10 * tileSize, {{2, 2}, {1, 1}});
     trap(map, 40, 3, true);
     map.decorate(6, decor::BlueCrystals, 8);
     map.decorate(6, decor::GlowCaps, 44);
