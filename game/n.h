@@ -504,6 +504,7 @@ private:
     void paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count);
     void paintEnemy(Ref<Graphics> g, Ref<j2me::a> enemy);
     static int32_t trailColour();
+    void fitLayerViews();
 
     // ---- The player's control (n_player.cpp) ------------------------------------------------
 public:

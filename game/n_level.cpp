@@ -954,6 +954,7 @@ void n::C() {
     if (!camera || !mainLayer) {
         return;
     }
+    fitLayerViews();
     if (!cutscene && player) {
         b(player->x, player->y);
     }
@@ -1048,6 +1049,7 @@ void n::paintPlay(Ref<Graphics> g) {
         shakeX = (shakeTime & 64) != 0 ? -2 : 2;
         shakeY = (shakeTime & 128) != 0 ? -2 : 2;
     }
+    fitLayerViews();
     g->setClip(0, 23, W, playHeight - 1);
     g->translate(shakeX, shakeY + 22);
     if (!worldFrozen) {
@@ -1081,6 +1083,34 @@ void n::paintPlay(Ref<Graphics> g) {
     g->translate(cameraX - shakeX, cameraY - shakeY - 22);
     PortConfig::screen();
     j2me::s::b(g);
+}
+
+// A change of the logical width during a level gives every layer the view the new screen calls
+// for; the camera's bounds follow the main layer's new view.
+void n::fitLayerViews() {
+    if (!mainLayer || (mainLayer->viewWidth == std::min(W, mainLayer->width) &&
+                       mainLayer->viewHeight == std::min(playHeight, mainLayer->height))) {
+        return;
+    }
+    for (int32_t k = 0; k < layerCount; ++k) {
+        j2me::i* layer = layers[k].get();
+        if (!layer) {
+            continue;
+        }
+        layer->viewWidth = std::min(W, layer->width);
+        layer->viewHeight = std::min(playHeight, layer->height);
+        j2me::v& renderer = *layer->renderer;
+        renderer.viewWidth = layer->viewWidth;
+        renderer.viewHeight = layer->viewHeight;
+        if (renderer.buffered) {
+            renderer.buffer = nullptr;
+            renderer.a(renderer.background, true);
+        }
+    }
+    D();
+    if (camera) {
+        a(camera->x, camera->y);
+    }
 }
 
 // The player's weapon trail: white, or in the veyralust mode the mode's colour.

@@ -88,6 +88,18 @@ TEST(LevelPlay, TheWorldFillsTheWidestScreen) {
     expectWorldDrawn(rig, 1120);
 }
 
+// The desktop can widen the screen during a level: the layers' views follow at the next tick.
+TEST(LevelPlay, WideningTheScreenDuringALevelWidensTheLayersViews) {
+    GameRig rig;
+    enterFirstLevel(rig, 800);
+    EXPECT_EQ(n::mainLayer->viewWidth, 800);
+    j2me::configurePort(1120, true, true);
+    rig.tick(2);
+    EXPECT_EQ(n::mainLayer->viewWidth, std::min(1120, n::mainLayer->width));
+    EXPECT_EQ(n::camera->maxX, n::mainLayer->width - n::mainLayer->viewWidth);
+    expectWorldDrawn(rig, 1120);
+}
+
 // Running right scrolls the camera along, and the back layer follows more slowly.
 TEST(LevelPlay, RunningScrollsTheLayersWithParallax) {
     GameRig rig;
