@@ -365,6 +365,9 @@ void n::b(Ref<j2me::a> actor, int32_t requested) {
         worldFrozen = false;
         partner = nullptr;
     }
+    if (state != landing && state != crouching) {
+        recoverTime = 0;
+    }
     actor->hitConfirm = false;
     queuedState = baseState;
     queuedTurn = false;
@@ -450,7 +453,7 @@ void n::controlStanding(j2me::a& p) {
             return;
         }
     }
-    if (leftSoftPressed && veyralustMeter >= meterFull) {
+    if (leftSoftPressed && veyralustMeter >= meterFull && veyralustPhase == 0) {
         L();
         if (veyralustPhase != 0) {
             return;
