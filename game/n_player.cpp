@@ -805,8 +805,10 @@ void n::b(Ref<j2me::a> actor, int32_t dx, int32_t dy) {
             x += dx;
         }
     }
-    x = std::clamp(x, j2me::q::minX + p.halfWidth,
-                   std::max(j2me::q::minX + p.halfWidth, j2me::q::maxX - p.halfWidth));
+    if (j2me::q::cells.get()) {
+        x = std::clamp(x, j2me::q::minX + p.halfWidth,
+                       std::max(j2me::q::minX + p.halfWidth, j2me::q::maxX - p.halfWidth));
+    }
     setPosition(p, x, y);
     if (dy > 0) {
         int32_t ground = j2me::q::a(x - p.halfWidth + 1, y, 0, dy, solid, true, p.width - 2);
