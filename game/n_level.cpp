@@ -206,6 +206,9 @@ Ref<a> makeActor(Ref<g> bank, int32_t kind, int32_t x, int32_t y, int32_t animat
     if (bank && animation >= 0 && animation < bank->a()) {
         static_cast<o&>(*actor).a(bank);
         actor->a_v(animation);
+    } else if (animation >= 0) {
+        // Without its sprites the actor still keeps its state (an open door stays open).
+        actor->state = animation;
     }
     return actor;
 }
@@ -499,6 +502,7 @@ void n::placeEnemy(int32_t x, int32_t y) {
         actor->script->a(bytes);
     }
     actor->initialiseEnemy(level);
+    actor->b_v();
     if (kind < kindCount) {
         kindsPresent[kind] = true;
     }

@@ -322,6 +322,8 @@ TEST_F(LevelDecoder, PlacesEveryObjectType) {
     ASSERT_TRUE(second->script);
     EXPECT_EQ(plainBytes(second->script->a_Ab), deathScript);
     EXPECT_EQ(second->health, 700);
+    EXPECT_EQ(second->rectLeft, 64 - 15);
+    EXPECT_EQ(second->rectTop, 96 - 50);
     EXPECT_TRUE(n::kindsPresent[3]);
     EXPECT_TRUE(n::kindsPresent[1]);
 
@@ -341,7 +343,9 @@ TEST_F(LevelDecoder, PlacesEveryObjectType) {
     EXPECT_EQ(q::flagsAt(8, 8), 1);
     EXPECT_EQ(q::flagsAt(9, 8), 0);
     EXPECT_EQ(n::doors[0]->id, 4);
+    EXPECT_EQ(n::doors[0]->state, 0);
     EXPECT_EQ(n::doors[1]->kind, 1);
+    EXPECT_EQ(n::doors[1]->state, 1);
     EXPECT_FALSE(n::doors[1]->facingRight);
 
     ASSERT_EQ(n::switchCount, 1);
