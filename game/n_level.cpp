@@ -1107,7 +1107,7 @@ void n::fitLayerViews() {
         renderer.viewWidth = layer->viewWidth;
         renderer.viewHeight = layer->viewHeight;
         if (renderer.buffered) {
-            renderer.buffer = nullptr;
+            renderer.releaseBuffer();
             renderer.a(renderer.background, true);
         }
     }

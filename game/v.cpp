@@ -77,11 +77,42 @@ void v::a(int32_t colour, bool on) {
     background = colour;
     buffered = on && viewWidth > 0 && viewHeight > 0;
     if (buffered && !buffer) {
-        buffer = Image::createImage(viewWidth, viewHeight);
+        buffer = takeBuffer(viewWidth, viewHeight);
     }
     if (!buffered) {
-        buffer = nullptr;
+        releaseBuffer();
     }
+    bufferValid = false;
+}
+
+Ref<Image> v::takeBuffer(int32_t width, int32_t height) {
+    if (!spareBuffers.get()) {
+        spareBuffers = newArray<Ref<Image>>(4);
+    }
+    for (int32_t k = 0; k < spareBuffers->length; ++k) {
+        Ref<Image> spare = spareBuffers[k];
+        if (spare && spare->getWidth() == width && spare->getHeight() == height) {
+            spareBuffers[k] = nullptr;
+            return spare;
+        }
+    }
+    return Image::createImage(width, height);
+}
+
+void v::releaseBuffer() {
+    if (!buffer) {
+        return;
+    }
+    if (!spareBuffers.get()) {
+        spareBuffers = newArray<Ref<Image>>(4);
+    }
+    for (int32_t k = 0; k < spareBuffers->length; ++k) {
+        if (!spareBuffers[k]) {
+            spareBuffers[k] = buffer;
+            break;
+        }
+    }
+    buffer = nullptr;
     bufferValid = false;
 }
 
@@ -252,6 +283,10 @@ void v::drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, in
         }
         frame.a(g, destX + decorationX[k] - x, destY + decorationY[k] - y, t);
     }
+}
+
+void v::digestStatics(DigestContext& d) {
+    d.add("spareBuffers", spareBuffers.get());
 }
 
 void v::digest(DigestContext& d) {

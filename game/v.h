@@ -48,9 +48,16 @@ public:
     // additions draw over earlier ones.
     void a(Ref<h> frame, int32_t x, int32_t y, int32_t t);
 
+    // Hands the ring buffer back for the next buffered renderer of the same view size: the
+    // interpolation keeps every ring buffer it has seen for good, so renderers share a few.
+    void releaseBuffer();
+
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext&) {}
+    static void digestStatics(DigestContext& d);
     static void digestStaticObjects(DigestContext&) {}
+
+    // Ring buffers no renderer uses at the moment.
+    static inline Static<Arr<Ref<Image>>> spareBuffers;
 
     Arr<int16_t> tiles; // columns x rows, in rows
     int32_t columns = 0;
@@ -77,6 +84,7 @@ public:
     int32_t decorationCount = 0;
 
 private:
+    static Ref<Image> takeBuffer(int32_t width, int32_t height);
     void drawTiles(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                    int32_t destY);
     void drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,

@@ -392,6 +392,19 @@ TEST_F(LevelDecoder, PlacesEveryObjectType) {
     EXPECT_EQ(n::dataZoneValues[0], 0x010203FF);
 }
 
+TEST_F(LevelDecoder, ANewLevelTakesOverTheRingBufferOfTheLastOne) {
+    LayerStream stream;
+    stream.tiles = mapOf(60, 40, std::vector<uint16_t>(2400, 1));
+    writeLayers({datakit::encodeLayerStream(stream)});
+    n::layers = newArray<Ref<i>>(1);
+    n::layers[0] = load(0, true);
+    n::layerCount = 1;
+    Image* ring = n::layers[0]->renderer->buffer.get();
+    ASSERT_TRUE(ring);
+    f::a();
+    EXPECT_EQ(load(0, true)->renderer->buffer.get(), ring);
+}
+
 TEST_F(LevelDecoder, ADamagedStreamKeepsWhatCameBeforeTheDamage) {
     LayerStream stream;
     stream.tiles = mapOf(4, 2, {1, 2, 3, 4, 4, 3, 2, 1});

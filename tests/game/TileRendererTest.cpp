@@ -99,5 +99,25 @@ TEST(TileRenderer, DirectDrawingKeepsToTheClipAndSkipsEmptyCells) {
     EXPECT_EQ(test::pixelAt(picture, 40, 5), background) << "an empty cell draws nothing";
 }
 
+// The interpolation keeps every ring buffer it is shown, so renderers pass theirs on.
+TEST(TileRenderer, ABufferedRendererTakesOverAReleasedRingBuffer) {
+    Ref<v> first = v::a_Lv(50, 40);
+    first->a(0x10, true);
+    ASSERT_TRUE(first->buffer);
+    Image* ring = first->buffer.get();
+    first->releaseBuffer();
+    EXPECT_FALSE(first->buffer);
+    Ref<v> second = v::a_Lv(50, 40);
+    second->a(0x10, true);
+    EXPECT_EQ(second->buffer.get(), ring);
+    Ref<v> third = v::a_Lv(50, 40);
+    third->a(0x10, true);
+    EXPECT_NE(third->buffer.get(), ring) << "a buffer in use is not shared";
+    Ref<v> other = v::a_Lv(60, 40);
+    second->releaseBuffer();
+    other->a(0x10, true);
+    EXPECT_NE(other->buffer.get(), ring) << "a buffer of another size is not taken";
+}
+
 } // namespace
 } // namespace j2me
