@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -654,6 +655,44 @@ std::vector<uint8_t> collisionGrid(const DecodedLayer& main) {
         }
     }
     return grid;
+}
+
+// Ashen Road, Bell Tower and Sunken Archive hold every feature of play: room to scroll, ledges,
+// ceilings, a block, pits, platforms and camera limits.
+TEST(DemoLevels, ThreeRichLevelsHoldEveryFeatureOfPlay) {
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    for (int k : {0, 3, 4}) {
+        const DecodedLayer& main = levels[k].layers[levels[k].collisionLayer];
+        EXPECT_GT(main.width(), 1120 * 3 / 2) << "level " << k << " scrolls";
+        EXPECT_TRUE(main.width() > 2 * 1120 || main.height() > 2 * 426) << "level " << k << " scrolls far";
+        std::vector<uint8_t> grid = collisionGrid(main);
+        auto cells = [&](uint8_t flag) {
+            return std::count_if(grid.begin(), grid.end(), [&](uint8_t f) { return (f & flag) != 0; });
+        };
+        EXPECT_GT(cells(1), 100) << "level " << k << " ground";
+        EXPECT_GE(cells(2), 3) << "level " << k << " ceilings";
+        EXPECT_GE(cells(4), 2) << "level " << k << " ledges";
+        EXPECT_GE(cells(0x40), 3) << "level " << k << " pits";
+        std::set<int64_t> types;
+        for (const test::LevelCall& call : objectsOf(main)) {
+            types.insert(call.values[0]);
+        }
+        for (int type : {4, 7, 17, 18}) {
+            EXPECT_TRUE(types.count(type)) << "level " << k << " object type " << type;
+        }
+        // A platform: a solid run of cells with open cells above and below.
+        int platforms = 0;
+        for (int y = 1; y + 1 < main.rows; ++y) {
+            for (int x = 0; x < main.columns; ++x) {
+                auto at = [&](int cx, int cy) {
+                    return grid[static_cast<std::size_t>(cy) * main.columns + cx];
+                };
+                platforms += (at(x, y) & 1) && !(at(x, y - 1) & 1) && !(at(x, y + 1) & 1);
+            }
+        }
+        EXPECT_GE(platforms, 3) << "level " << k << " platforms";
+    }
 }
 
 // With VP_LEVEL_PICTURES, the main layers of the three largest levels whole, with their

@@ -669,6 +669,7 @@ LevelMap bellTower() {
     map.rock(0, 2, 0, 35); // the tower's side walls
     map.rock(88, 90, 0, 35);
     map.rock(12, 17, 32, 35); // a step up to the first floor
+    map.pit(19, 22);
     map.rock(20, 40, 28, 30); // first floor
     map.rock(46, 80, 28, 30);
     map.platform(40, 31, 3);
