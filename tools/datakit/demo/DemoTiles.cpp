@@ -595,6 +595,12 @@ void forestNear(Picture& p) {
                              unite(circle(x + dx - 30, 150, 40), circle(x + dx + 50, 150, 40)));
             },
             0xFF1E3A2A);
+        // Lighter clumps of leaves where the light falls on the crowns.
+        for (auto [cx, cy, r] :
+             {std::array<double, 3>{-4, 84, 20}, {30, 92, 16}, {-40, 136, 14}, {40, 134, 15}}) {
+            paintWrapped(
+                p, [=](double dx) { return circle(x + dx + cx, cy, r); }, 0xFF2A4E36);
+        }
     }
 }
 
