@@ -7,6 +7,7 @@
 #include "game/q.h"
 #include "game/v.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/lcdui/Recording.h"
 #include "tests/game/GameRig.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,40 @@ TEST(LevelPlay, WideningTheScreenDuringALevelWidensTheLayersViews) {
     EXPECT_EQ(n::mainLayer->viewWidth, std::min(1120, n::mainLayer->width));
     EXPECT_EQ(n::camera->maxX, n::mainLayer->width - n::mainLayer->viewWidth);
     expectWorldDrawn(rig, 1120);
+}
+
+// With interpolation on, the play paint groups its drawing: the tile layers from the back, the
+// world, each actor in view followed by the world again, the player, and the fixed screen last.
+TEST(LevelPlay, ThePlayPaintMarksItsGroupsInDrawingOrder) {
+    GameRig rig;
+    enterFirstLevel(rig, 800);
+    j2me::configurePort(800, true, true);
+    rig.tick(2);
+    const std::vector<j2me::FrameMark>& marks = j2me::recording().latest.marks;
+    ASSERT_GT(marks.size(), static_cast<std::size_t>(n::layerCount) + 6);
+    EXPECT_EQ(marks[0].kind, j2me::markKindScreen);
+    for (int32_t k = 0; k < n::layerCount; ++k) {
+        const j2me::FrameMark& mark = marks[1 + k];
+        ASSERT_EQ(mark.kind, j2me::markKindTileLayer);
+        EXPECT_EQ(mark.index, k);
+        EXPECT_EQ(mark.x, -n::layers[n::layerCount - 1 - k]->renderer->scrollX) << "layer " << k;
+    }
+    const j2me::FrameMark& world = marks[1 + n::layerCount];
+    EXPECT_EQ(world.kind, j2me::markKindWorld);
+    EXPECT_EQ(world.x, -n::camera->x);
+    EXPECT_EQ(world.y, -n::camera->y);
+    EXPECT_EQ(marks.back().kind, j2me::markKindScreen);
+    // Every actor mark is followed by a world mark; the player's is the last actor's.
+    const j2me::FrameMark* lastActor = nullptr;
+    for (std::size_t k = 1 + n::layerCount; k + 1 < marks.size(); ++k) {
+        if (marks[k].kind == j2me::markKindActor) {
+            EXPECT_EQ(marks[k + 1].kind, j2me::markKindWorld) << "after mark " << k;
+            lastActor = &marks[k];
+        }
+    }
+    ASSERT_NE(lastActor, nullptr);
+    EXPECT_EQ(lastActor->identity, static_cast<const j2me::Object*>(n::player.get().get()));
+    EXPECT_EQ(lastActor->x, n::player->x - n::camera->x);
 }
 
 // Running right scrolls the camera along, and the back layer follows more slowly.
