@@ -7,6 +7,8 @@
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Recording.h"
 
+#include <algorithm>
+
 namespace j2me {
 
 namespace {
@@ -22,7 +24,6 @@ BridgeState& bridge() {
 }
 
 constexpr int32_t screenHeight = 480;
-constexpr int32_t playState = 6;
 
 Canvas* currentCanvasHook() {
     return currentGameCanvas();
@@ -157,6 +158,8 @@ void runTick() {
         return;
     }
     ensureScreen(bridge().port.width, screenHeight);
+    // After a tick the screen itself is shown until an in-between picture is drawn.
+    hideInBetween();
     if (!stepGame()) {
         screen.gameEnded = true;
     }
@@ -191,41 +194,23 @@ void destroyGame() {
 
 bool gameInPlay() {
     const GameBinding& game = bridge().game;
-    return display().gameStarted && game.screenState != nullptr && game.screenState() == playState;
+    return display().gameStarted && game.inPlay != nullptr && game.inPlay();
+}
+
+double tickSeconds() {
+    return static_cast<double>(std::max<int64_t>(scheduler().lastTickLength, 1)) / 1000.0;
 }
 
 bool drawInBetween(double alpha) {
-    DisplayState& screen = display();
-    RecordingState& state = recording();
-    if (!screen.gameStarted || !state.interpolationOn || !state.latest.valid || !screen.screenImage ||
-        state.recordedPaints <= 1) {
-        return false;
-    }
-    const Image& shown = *screen.screenImage;
-    if (!state.inBetweenImage || state.inBetweenImage->width != shown.width ||
-        state.inBetweenImage->height != shown.height) {
-        state.inBetweenImage = Image::createImage(shown.width, shown.height);
-    }
-    // After a change of the screen size the old pixels stay under the replay.
-    std::vector<uint32_t>& pixels = state.inBetweenImage->pixels;
-    if (state.prePaintPixels.size() == pixels.size()) {
-        std::copy(state.prePaintPixels.begin(), state.prePaintPixels.end(), pixels.begin());
-    }
-    Ref<Graphics> g = state.inBetweenImage->getGraphics();
-    if (!replayLatest(*g, alpha)) {
-        return false;
-    }
-    scheduler().showInBetween = true;
-    return true;
+    const DisplayState& screen = display();
+    return screen.gameStarted && screen.screenImage && drawInBetweenPicture(*screen.screenImage, alpha);
 }
 
 Picture currentPicture() {
-    const RecordingState& state = recording();
-    if (scheduler().showInBetween && state.inBetweenImage) {
-        const Image& image = *state.inBetweenImage;
-        return {image.pixels.data(), image.width, image.height};
+    const Image* image = shownInBetween();
+    if (image == nullptr) {
+        image = display().screenImage.get();
     }
-    const Image* image = display().screenImage.get();
     if (image == nullptr) {
         return {};
     }

@@ -27,8 +27,10 @@ struct GameBinding {
     bool (*isGameCanvas)(Object* object) = nullptr;
     // Runs a started thread's runnable (the game's canvas base class runs; others do nothing).
     void (*runRunnable)(Ref<Object> runnable) = nullptr;
-    // The game's screen state; 6 is play.
+    // The game's screen state, for traces and progress lines.
     int32_t (*screenState)() = nullptr;
+    // Is the game in play? Only paints made in play are recorded for in-between pictures.
+    bool (*inPlay)() = nullptr;
     // Copies the port settings into the game's statics (at start, and on every later change).
     void (*applyPortSettings)(const PortSettings& settings) = nullptr;
     // Lays the game out again after the logical width changed while running.

@@ -113,6 +113,9 @@ GameBinding demoGame() {
     };
     game.screenState = [] {
         return 6;
+    };
+    game.inPlay = [] {
+        return true;
     }; // always in play: Enter jumps
     game.applyPortSettings = [](const PortSettings&) {
     };

@@ -116,6 +116,9 @@ inline GameBinding binding() {
     game.screenState = [] {
         return world().screenState;
     };
+    game.inPlay = [] {
+        return world().screenState == 6;
+    };
     game.applyPortSettings = [](const PortSettings& settings) {
         world().portUpdates.push_back(settings);
     };
