@@ -8,6 +8,7 @@
 #include "host/Platform.h"
 #include "host/Services.h"
 #include "host/Settings.h"
+#include "runtime/bridge/Services.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,8 @@ public:
     HostSettings settings;
     std::string settingsPath;
     std::string saveDir;
+    // The game data found at start-up, handed to the game when it starts.
+    j2me::GameResources gameResources;
     bool windowReady = false;   // the window exists; size events may reshape it
     bool quitRequested = false; // the player closed the window or the system asked to quit
     bool focusRunning = true;   // false while paused because another window has the focus

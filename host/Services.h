@@ -6,6 +6,8 @@
 // All of them are used from the program's one thread. Implementations that need the shared state
 // (settings, logical width, capture) take the Host at construction.
 
+#include "runtime/media/SoundOutput.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +76,8 @@ public:
     virtual void setMusicVolume(int32_t volume) = 0;
     // Stops every sound, ends the music output and hands over the log lines it kept.
     virtual std::vector<std::string> shutDown() = 0;
+    // Where the game's players play; null leaves them the runtime's playing flag.
+    virtual j2me::SoundOutput* gameSoundOutput() { return nullptr; }
 };
 
 } // namespace j2mehost

@@ -7,13 +7,10 @@
 
 namespace j2mehost {
 
-SdlSound::SdlSound(Host& host) : host_(host) {
-    j2me::setSoundOutput(this);
-}
+SdlSound::SdlSound(Host& host) : host_(host) {}
 
 SdlSound::~SdlSound() {
     shutDown();
-    j2me::setSoundOutput(nullptr);
 }
 
 MusicEngine& SdlSound::engine() {

@@ -23,6 +23,7 @@ public:
     // Sound, for the host.
     void setMusicVolume(int32_t volume) override;
     std::vector<std::string> shutDown() override;
+    j2me::SoundOutput* gameSoundOutput() override { return this; }
 
     // SoundOutput, for the game's players.
     void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;

@@ -1,5 +1,6 @@
 #include "runtime/bridge/Bridge.h"
 
+#include "runtime/bridge/Diagnostics.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Log.h"
 #include "runtime/lang/Scheduler.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 namespace j2me {
 
 namespace {
@@ -16,6 +19,7 @@ namespace {
 struct BridgeState {
     GameBinding game;
     PortSettings port;
+    int64_t clockAtStart = 0;
 };
 
 BridgeState& bridge() {
@@ -79,6 +83,18 @@ void deliverKey(const char* eventName, int32_t code, bool pressed) {
     });
 }
 
+// The host's services replace the runtime's defaults for the whole run; this is the only place
+// that installs them.
+void installServices(RuntimeServices services) {
+    setLogSink(services.log);
+    setSoundOutput(services.sound);
+    setStoreFiles(services.storeFiles);
+    setPortOptions(services.options);
+    resourceTable() = std::move(services.resources.jarTable);
+    dataDir() = std::move(services.resources.dataFolder);
+    setSaveDir(std::move(services.saveFolder));
+}
+
 } // namespace
 
 Canvas* currentGameCanvas() {
@@ -112,11 +128,12 @@ const PortSettings& portSettings() {
     return bridge().port;
 }
 
-void startGame(const GameBinding& game) {
+void startGame(const GameBinding& game, RuntimeServices services) {
     DisplayState& screen = display();
     if (screen.gameStarted) {
         return;
     }
+    installServices(std::move(services));
     screen.gameStarted = true;
     bridge().game = game;
     System::out();
@@ -128,6 +145,7 @@ void startGame(const GameBinding& game) {
     hooks.isGameThread = isGameThreadHook;
     hooks.recordPaint = recordPaintHook;
     installScheduler(hooks);
+    bridge().clockAtStart = scheduler().clockNow;
     scheduler().paintCanvas = paintCanvas;
     setInterpolation(bridge().port.interpolation);
 
@@ -146,6 +164,23 @@ void startGame(const GameBinding& game) {
         logLine("startApp: " + describe(thrown));
     }
     createFibers();
+}
+
+void releaseServices() {
+    setLogSink(nullptr);
+    setSoundOutput(nullptr);
+    setStoreFiles(nullptr);
+    setPortOptions(nullptr);
+    watchThrows(nullptr);
+    traceMethodsTo(nullptr);
+}
+
+bool gameStarted() {
+    return display().gameStarted;
+}
+
+int64_t virtualClockMillis() {
+    return gameStarted() ? scheduler().clockNow - bridge().clockAtStart : 0;
 }
 
 bool gameFinished() {
@@ -207,10 +242,14 @@ bool drawInBetween(double alpha) {
 }
 
 Picture currentPicture() {
-    const Image* image = shownInBetween();
-    if (image == nullptr) {
-        image = display().screenImage.get();
+    if (const Image* image = shownInBetween()) {
+        return {image->pixels.data(), image->width, image->height};
     }
+    return screenPicture();
+}
+
+Picture screenPicture() {
+    const Image* image = display().screenImage.get();
     if (image == nullptr) {
         return {};
     }

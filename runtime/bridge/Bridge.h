@@ -5,6 +5,7 @@
 // initialisers, its MIDlet factory, how to recognise its canvas and run its threads, its screen
 // state, and where its port settings live.
 
+#include "runtime/bridge/Services.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Display.h"
 
@@ -41,7 +42,12 @@ struct GameBinding {
 void configurePort(int32_t width, bool interpolation, bool portMenus);
 const PortSettings& portSettings();
 
-void startGame(const GameBinding& game);
+// Installs the host's services, then starts the game: a second start does nothing at all.
+void startGame(const GameBinding& game, RuntimeServices services);
+// The host's services are going away: the runtime's own defaults take their place. The resources
+// and the save folder stay.
+void releaseServices();
+bool gameStarted();
 bool gameFinished();
 void runTick();
 double tickSeconds();
@@ -59,6 +65,8 @@ struct Picture {
 };
 // The in-between picture while one is to be shown, else the screen.
 Picture currentPicture();
+// The screen image alone: the tick's own picture, even while an in-between picture is shown.
+Picture screenPicture();
 // Draws the picture at `alpha` (0 the previous tick, 1 the latest) of the way between the last two
 // recorded paints into the in-between image and shows it until the next tick. False when none can
 // be made: not started, interpolation off, or fewer than two recorded paints in a row.

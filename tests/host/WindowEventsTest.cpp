@@ -38,12 +38,12 @@ TEST(WindowEventsTest, ActivationChangesPauseAndResume) {
         FocusCase{"SettingTurnedOffWhilePausedResumesAtNextChange", false, false, false, false, true, 2, 0,
                   1},
     };
-    j2me::startGame(testing::testGameBinding());
+    j2me::startGame(testing::testGameBinding(), {});
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.name);
         HostRig rig;
         const TestGameRecordCounts before{testGameRecord().hidden, testGameRecord().shown};
-        rig.host.settings.pause_on_focus_loss = c.pauseSetting;
+        rig.host.settings.pauseOnFocusLoss = c.pauseSetting;
         rig.host.focusRunning = c.runningBefore;
         WindowEvents(rig.host).activationChanged(c.active, c.minimized);
         EXPECT_EQ(rig.host.focusRunning, c.runningAfter);

@@ -137,7 +137,6 @@ int main(int argc, char** argv) {
     j2mehost::OverlayTexts overlay(host);
     j2mehost::NullSound sound;
     host.attach(window, input, overlay, sound);
-    j2me::setLogSink(&host.log);
 
     j2mehost::applyDefaultBindings(host.settings);
     host.settingsPath = (std::filesystem::temp_directory_path() / "veyraplus-window-demo.ini").string();
@@ -157,7 +156,9 @@ int main(int argc, char** argv) {
     host.logicalWidth = j2mehost::autoWidth(host.settings.width, window.clientSize());
     j2me::configurePort(host.logicalWidth, host.settings.interpolation, false);
     const GameBinding game = demoGame();
-    j2me::startGame(game);
+    j2me::RuntimeServices services;
+    services.log = &host.log;
+    j2me::startGame(game, std::move(services));
     window.show();
     if (host.settings.fullscreen) {
         window.setFullscreen(true);
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         std::printf("log: %s\n", line.c_str());
     }
     window.destroy();
-    j2me::setLogSink(nullptr);
+    j2me::releaseServices();
     SDL_Quit();
     return 0;
 }
