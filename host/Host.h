@@ -15,14 +15,17 @@
 
 namespace j2mehost {
 
-// A key or button capture started from the options menu: the next key (kind 2) or pad button
-// (kind 3) becomes the only binding of the action.
+// What a capture started from the options menu waits for: a keyboard key or a pad button.
+enum class CaptureKind { Key, Button };
+
+// A key or button capture started from the options menu: the next key or pad button becomes the
+// only binding of the action.
 struct CaptureState {
     bool capturing = false;
-    int32_t kind = 0;
+    CaptureKind kind = CaptureKind::Key;
     int32_t action = 0;
 
-    void start(int32_t captureKind, int32_t captureAction) {
+    void start(CaptureKind captureKind, int32_t captureAction) {
         capturing = true;
         kind = captureKind;
         action = captureAction;

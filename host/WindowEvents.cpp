@@ -23,7 +23,7 @@ void WindowEvents::quitReceived() {
 }
 
 void WindowEvents::activationChanged(bool active, bool minimized) {
-    const bool running = !host_.settings.pause_on_focus_loss || (active && !minimized);
+    const bool running = !host_.settings.pauseOnFocusLoss || (active && !minimized);
     if (!active) {
         host_.input().releaseAllKeys();
     }

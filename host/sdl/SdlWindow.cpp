@@ -99,7 +99,7 @@ bool SdlWindow::create() {
     // The pacer decides when frames are shown; a fullscreen window stays when another has focus.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    const ClientSize size = initialClientSize(host_.settings.width, host_.settings.window_scale, workArea());
+    const ClientSize size = initialClientSize(host_.settings.width, host_.settings.windowScale, workArea());
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
                                size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) {
@@ -243,8 +243,7 @@ void SdlWindow::drawPicture(ClientSize client) {
         return;
     }
     const HostSettings& settings = host_.settings;
-    const PicturePlacement place =
-        placePicture(client, picture.width, picture.height, settings.integer_scale);
+    const PicturePlacement place = placePicture(client, picture.width, picture.height, settings.integerScale);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     if (settings.smooth && place.scale < 1) {
         // The renderer's filters sample a few source pixels per target pixel and would drop the

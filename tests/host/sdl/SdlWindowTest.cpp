@@ -123,7 +123,7 @@ uint32_t gradient(int32_t x, int32_t y) {
 
 TEST_F(SdlWindowTest, OpensHiddenResizableAndTitledWithItsInitialSize) {
     rig.host.settings.width = 0;
-    rig.host.settings.window_scale = 8;
+    rig.host.settings.windowScale = 8;
     ASSERT_TRUE(window.create()) << SDL_GetError();
     SDL_Window* sdl = window.sdlWindow();
     EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Veyra+");
@@ -159,7 +159,7 @@ TEST_F(SdlWindowTest, PresentsWholeMultiplesCentredOnBlack) {
         {{300, 180}, {0, 0, 300, 180, 3}},   // exactly 3x: no border at all
     };
     makePicture(100, 60, gradient);
-    rig.host.settings.integer_scale = true;
+    rig.host.settings.integerScale = true;
     for (const WholeFrameCase& c : cases) {
         createWithClient(c.client.width, c.client.height);
         const Frame frame = drawAndReadBack();
@@ -183,7 +183,7 @@ TEST_F(SdlWindowTest, PresentsWholeMultiplesCentredOnBlack) {
 
 TEST_F(SdlWindowTest, FreeScalingFillsThePlaceTheGeometryGives) {
     makePicture(100, 60, gradient);
-    rig.host.settings.integer_scale = false;
+    rig.host.settings.integerScale = false;
     createWithClient(300, 100); // 1.667 times the height: 167 x 100 at (66, 0)
     const Frame frame = drawAndReadBack();
     EXPECT_EQ(frame.at(65, 50), black);
@@ -383,7 +383,7 @@ TEST_F(SdlWindowTest, LosingFocusOrMinimizingPausesAndReleasesKeys) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(rig.host.focusRunning);
 
-    rig.host.settings.pause_on_focus_loss = false;
+    rig.host.settings.pauseOnFocusLoss = false;
     press(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(rig.host.focusRunning);
