@@ -14,29 +14,18 @@ namespace j2mehost {
 
 namespace {
 
-void deliverScriptedInput(const Host& host) {
-    auto [first, end] = host.autoplay.equal_range(host.tickCounter);
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->second.press) {
-            j2me::deliverKeyPressed(entry->second.code);
-        } else {
-            j2me::deliverKeyReleased(entry->second.code);
-        }
-    }
-}
-
 class DesktopLoop final : public PacedLoop {
 public:
     explicit DesktopLoop(Host& host) : host_(host) {}
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
-        deliverScriptedInput(host_);
+        j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
     }
     bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
-    void paint() override { host_.window().present(); }
+    void paint() override { presentGame(host_); }
 
 private:
     Host& host_;

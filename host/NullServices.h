@@ -19,7 +19,7 @@ public:
     ClientSize clientSize() override { return client; }
     void show() override {}
     void pumpEvents(WindowEvents&) override {}
-    void present() override {}
+    void present(const PictureView&, std::string_view) override {}
     void setFullscreen(bool on) override;
     void applyWindowShape() override;
     void destroy() override {}

@@ -22,6 +22,14 @@ struct ClientSize {
     int32_t height = 0;
 };
 
+// The game's picture as the spine hands it to the window: rows of 0xAARRGGBB pixels, top to
+// bottom; null pixels before the game has a screen. The pixels stay valid until the next tick.
+struct PictureView {
+    const uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -33,8 +41,8 @@ public:
     // Hands every pending event to `events` (the program's routing of closes, focus, sizes, paints
     // and keys), then returns without waiting.
     virtual void pumpEvents(WindowEvents& events) = 0;
-    // Shows the current picture, scaled, with the overlay text over it.
-    virtual void present() = 0;
+    // Shows the picture, scaled, with the overlay text (UTF-8, empty for none) over it.
+    virtual void present(const PictureView& picture, std::string_view overlayText) = 0;
     // Switches between windowed and fullscreen and records the mode in the fullscreen setting.
     virtual void setFullscreen(bool on) = 0;
     // Chooses the logical width again from the width setting and the window's shape, and applies

@@ -1,5 +1,6 @@
 #include "host/WindowEvents.h"
 
+#include "host/GameLink.h"
 #include "host/Host.h"
 #include "host/KeyNames.h"
 #include "runtime/bridge/Bridge.h"
@@ -46,7 +47,7 @@ void WindowEvents::resized() {
 }
 
 void WindowEvents::paintRequested() {
-    host_.window().present();
+    presentGame(host_);
 }
 
 void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {

@@ -67,8 +67,7 @@ void SdlWindow::StreamingTexture::release() {
     height = 0;
 }
 
-SdlWindow::SdlWindow(Host& host, std::unique_ptr<j2me::GlyphFace> overlayFace, PictureSource pictures)
-    : host_(host), pictures_(std::move(pictures)) {
+SdlWindow::SdlWindow(Host& host, std::unique_ptr<j2me::GlyphFace> overlayFace) : host_(host) {
     if (overlayFace) {
         overlayPainter_ = std::make_unique<OverlayPainter>(std::move(overlayFace));
     }
@@ -237,8 +236,7 @@ void SdlWindow::pumpEvents(WindowEvents& events) {
     }
 }
 
-void SdlWindow::drawPicture(ClientSize client) {
-    const j2me::Picture picture = pictures_();
+void SdlWindow::drawPicture(ClientSize client, const PictureView& picture) {
     if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
         return;
     }
@@ -267,11 +265,10 @@ void SdlWindow::drawPicture(ClientSize client) {
     SDL_RenderCopy(renderer_, pictureTexture_.texture, nullptr, &target);
 }
 
-void SdlWindow::drawOverlay(ClientSize client) {
+void SdlWindow::drawOverlay(ClientSize client, std::string_view text) {
     if (!overlayPainter_) {
         return;
     }
-    const std::string text = host_.overlay().overlayText();
     if (text.empty()) {
         return;
     }
@@ -294,7 +291,7 @@ void SdlWindow::drawOverlay(ClientSize client) {
     }
 }
 
-bool SdlWindow::drawFrame() {
+bool SdlWindow::drawFrame(const PictureView& picture, std::string_view overlayText) {
     if (renderer_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
         return false;
     }
@@ -305,13 +302,13 @@ bool SdlWindow::drawFrame() {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    drawPicture(client);
-    drawOverlay(client);
+    drawPicture(client, picture);
+    drawOverlay(client, overlayText);
     return true;
 }
 
-void SdlWindow::present() {
-    if (drawFrame()) {
+void SdlWindow::present(const PictureView& picture, std::string_view overlayText) {
+    if (drawFrame(picture, overlayText)) {
         SDL_RenderPresent(renderer_);
     }
 }

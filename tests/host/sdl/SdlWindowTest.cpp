@@ -67,7 +67,8 @@ protected:
 
     Frame drawAndReadBack() {
         Frame frame;
-        EXPECT_TRUE(window.drawFrame());
+        const PictureView shown{picture.empty() ? nullptr : picture.data(), pictureWidth, pictureHeight};
+        EXPECT_TRUE(window.drawFrame(shown, rig.overlay.overlayText()));
         SDL_GetRendererOutputSize(window.renderer(), &frame.width, &frame.height);
         frame.pixels.resize(static_cast<std::size_t>(frame.width * frame.height));
         EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
@@ -110,10 +111,7 @@ protected:
     std::vector<uint32_t> picture;
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
-    SdlWindow window{
-        rig.host, testFace(), [this] {
-            return j2me::Picture{picture.empty() ? nullptr : picture.data(), pictureWidth, pictureHeight};
-        }};
+    SdlWindow window{rig.host, testFace()};
     WindowEvents events{rig.host};
 };
 

@@ -27,7 +27,7 @@ public:
         }
     }
     void pumpEvents(WindowEvents& events) override;
-    void present() override { ++presents; }
+    void present(const PictureView&, std::string_view) override { ++presents; }
     void setFullscreen(bool on) override {
         fullscreenCalls.push_back(on);
         NullWindow::setFullscreen(on);

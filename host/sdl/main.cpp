@@ -1,3 +1,5 @@
+// veyraplus on SDL2: makes this backend's services, hands them to the portable spine and runs it.
+
 #include "host/Desktop.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
