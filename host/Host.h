@@ -59,7 +59,7 @@ public:
     bool focusRunning = true;   // false while paused because another window has the focus
     int32_t logicalWidth = 800;
     int64_t tickCounter = 0;
-    AutoplaySchedule autoplay;
+    j2me::KeySchedule autoplay;
     HostLog log;
     double measuredFps = 0;
     CaptureState capture;
