@@ -48,12 +48,6 @@ std::string chooseSettingsPath(Host& host, const std::string& configArg) {
     return joinPath(host.saveDir, "settings.ini");
 }
 
-void reportMissingGame(Host& host) {
-    host.dialogs.showMessage("This build of Veyra+ does not contain the game yet. The game data was found, "
-                             "but there is nothing to run.",
-                             MessageButtons::Ok, MessageIcon::Error);
-}
-
 // What the game gets from the desktop: the host's log, its sound, record stores in the save folder
 // that the options settled on, the options menu's view of the settings, and the game data found.
 j2me::RuntimeServices gameServices(Host& host, j2me::PortOptions& optionsMenu) {
@@ -101,7 +95,7 @@ int shutDown(Host& host, const CommandLineOptions& options) {
 
 } // namespace
 
-int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding* game) {
+int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding& game) {
     applyDefaultBindings(host.settings);
     host.saveDir = host.platform.makeDefaultSaveFolder();
     const CommandLineOptions options = readOptions(arguments, host);
@@ -118,12 +112,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
-    if (game == nullptr) {
-        reportMissingGame(host);
-        return 1;
-    }
     OptionsServices optionsMenu(host);
-    if (!startWindowAndGame(host, options, *game, optionsMenu)) {
+    if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return 1;
     }
     host.platform.holdFineTimer(true);

@@ -10,9 +10,8 @@ namespace j2mehost {
 
 class Host;
 
-// The game the program runs, or null in a build without it. Defined by the program's link: the
-// game library provides it, and NoGame.cpp stands in until then.
-const j2me::GameBinding* translatedGame();
+// The game the program runs, provided by the game library the program links.
+const j2me::GameBinding& translatedGame();
 
 // Draws an in-between picture for alpha in [0, 1]; true when a new picture was made.
 bool drawInBetweenPicture(double alpha);
