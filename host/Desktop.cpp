@@ -72,7 +72,7 @@ bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2m
     j2me::startGame(game, gameServices(host, optionsMenu));
     host.window().show();
     if (host.settings.fullscreen) {
-        host.window().setFullscreen(true);
+        switchFullscreen(host, true);
     }
     host.input().openGamepad();
     return true;

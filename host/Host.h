@@ -79,5 +79,10 @@ private:
 int32_t autoWidth(int32_t widthSetting, ClientSize client);
 // Makes `width` the logical width in force and tells the game when it changed.
 void useLogicalWidth(Host& host, int32_t width);
+// Chooses the logical width again from the width setting and the window's shape, and applies it
+// when it changed.
+void applyWindowShape(Host& host);
+// Switches the window between windowed and fullscreen and records the mode in the settings.
+void switchFullscreen(Host& host, bool on);
 
 } // namespace j2mehost

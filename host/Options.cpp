@@ -194,7 +194,7 @@ void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
     switch (item) {
     case 0:
         s.width = stepCycle(widthCycle, s.width, dir);
-        host_.window().applyWindowShape();
+        applyWindowShape(host_);
         break;
     case 1:
         s.fps = stepCycle(fpsCycle, s.fps, dir);
@@ -204,7 +204,7 @@ void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
         j2me::configurePort(host_.logicalWidth, s.interpolation, false);
         break;
     case 3:
-        host_.window().setFullscreen(!s.fullscreen);
+        switchFullscreen(host_, !s.fullscreen);
         break;
     case 4:
     case 5:

@@ -93,7 +93,7 @@ void OverlayTexts::toggleMute() {
 void OverlayTexts::stepWidth() {
     HostSettings& settings = host_.settings;
     settings.width = nextStep(widthSteps, settings.width);
-    host_.window().applyWindowShape();
+    applyWindowShape(host_);
     if (settings.width == 0) {
         showToast("Width: auto (" + std::to_string(host_.logicalWidth) + ", follows the window)");
     } else {
@@ -139,7 +139,7 @@ void OverlayTexts::onShortcutKey(int32_t virtualKey) {
         toggleInterpolation();
         break;
     case f11:
-        host_.window().setFullscreen(!host_.settings.fullscreen);
+        switchFullscreen(host_, !host_.settings.fullscreen);
         break;
     default:
         break;

@@ -3,8 +3,8 @@
 // input, the overlay texts, and sound. Each has a null implementation (NullServices.h) for tests
 // and for running without a screen; the backends supply the real ones.
 //
-// All of them are used from the program's one thread. Implementations that need the shared state
-// (settings, logical width, capture) take the Host at construction.
+// All of them are used from the program's one thread. Each takes what it needs at construction;
+// what they change in the settings goes back through the spine.
 
 #include "runtime/media/SoundOutput.h"
 
@@ -43,11 +43,8 @@ public:
     virtual void pumpEvents(WindowEvents& events) = 0;
     // Shows the picture, scaled, with the overlay text (UTF-8, empty for none) over it.
     virtual void present(const PictureView& picture, std::string_view overlayText) = 0;
-    // Switches between windowed and fullscreen and records the mode in the fullscreen setting.
+    // Switches between windowed and fullscreen; the spine records the mode in the settings.
     virtual void setFullscreen(bool on) = 0;
-    // Chooses the logical width again from the width setting and the window's shape, and applies
-    // it when it changed (useLogicalWidth).
-    virtual void applyWindowShape() = 0;
     virtual void destroy() = 0;
 };
 

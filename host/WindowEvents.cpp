@@ -42,7 +42,7 @@ void WindowEvents::activationChanged(bool active, bool minimized) {
 
 void WindowEvents::resized() {
     if (host_.windowReady) {
-        host_.window().applyWindowShape();
+        applyWindowShape(host_);
     }
 }
 
@@ -69,7 +69,7 @@ bool WindowEvents::systemKeyDown(int32_t virtualKey, bool altHeld, bool repeat) 
     // A held Alt+Enter or F10 must not switch back and forth with the key's auto-repeat.
     if (virtualKey == vk::enter && altHeld) {
         if (!repeat) {
-            host_.window().setFullscreen(!host_.settings.fullscreen);
+            switchFullscreen(host_, !host_.settings.fullscreen);
         }
         return true;
     }

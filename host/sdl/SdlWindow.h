@@ -18,8 +18,8 @@
 
 namespace j2mehost {
 
-class Host;
 class Platform;
+struct HostSettings;
 
 // The overlay's face: Tahoma at the size of the system's default interface font, 13 pixels to the
 // em. Null, with the reason on the trace channel, when the font files are missing; the window
@@ -28,8 +28,9 @@ std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform);
 
 class SdlWindow final : public Window {
 public:
-    // Without an overlay face the overlay texts are not drawn.
-    SdlWindow(Host& host, std::unique_ptr<j2me::GlyphFace> overlayFace);
+    // The settings give the initial size and the way pictures are scaled; without an overlay face
+    // the overlay texts are not drawn.
+    SdlWindow(Platform& platform, const HostSettings& settings, std::unique_ptr<j2me::GlyphFace> overlayFace);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -40,7 +41,6 @@ public:
     void pumpEvents(WindowEvents& events) override;
     void present(const PictureView& picture, std::string_view overlayText) override;
     void setFullscreen(bool on) override;
-    void applyWindowShape() override;
     void destroy() override;
 
     // Draws what present() shows, without showing it yet; false when there is nothing to draw on
@@ -77,7 +77,8 @@ private:
     void drawOverlay(ClientSize client, std::string_view text);
     void releaseTextures();
 
-    Host& host_;
+    Platform& platform_;
+    const HostSettings& settings_;
     std::unique_ptr<OverlayPainter> overlayPainter_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;

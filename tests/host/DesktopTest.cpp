@@ -100,7 +100,7 @@ TEST_F(DesktopTest, AJarAcceptedOnceIsFoundWithoutQuestionsAtTheNextStart) {
 
     // The next start, with nothing on the command line; exit code 0 says it found the JAR.
     Host next(rig.platform, rig.dialogs);
-    testing::ScriptedWindow window(next);
+    testing::ScriptedWindow window;
     window.closeAtPump = 1;
     testing::RecordingOverlay overlay;
     next.attach(window, rig.input, overlay, rig.sound);

@@ -111,7 +111,7 @@ protected:
     std::vector<uint32_t> picture;
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
-    SdlWindow window{rig.host, testFace()};
+    SdlWindow window{rig.platform, rig.host.settings, testFace()};
     WindowEvents events{rig.host};
 };
 
@@ -286,7 +286,7 @@ TEST_F(SdlWindowTest, FullscreenCoversTheDisplayAndLeavingRestoresPlaceAndSize) 
     SDL_SetWindowSize(sdl, 900, 560);
     SDL_SetWindowPosition(sdl, 100, 50);
 
-    window.setFullscreen(true);
+    switchFullscreen(rig.host, true);
     EXPECT_TRUE(rig.host.settings.fullscreen);
     EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     SDL_Rect display;
@@ -296,7 +296,7 @@ TEST_F(SdlWindowTest, FullscreenCoversTheDisplayAndLeavingRestoresPlaceAndSize) 
     EXPECT_EQ(client.height, display.h);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 
-    window.setFullscreen(false);
+    switchFullscreen(rig.host, false);
     EXPECT_FALSE(rig.host.settings.fullscreen);
     EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     int x = 0, y = 0;
