@@ -71,6 +71,13 @@ int32_t screenState() {
     return n::screen;
 }
 
+// The canvas's screen state while the game is played.
+constexpr int32_t playScreen = 6;
+
+bool inPlay() {
+    return n::screen == playScreen;
+}
+
 // The PC options switch is the player's choice at start-up only: the menu table is filtered
 // through it once, when the game loads it.
 void applyPortSettings(const PortSettings& settings) {
@@ -92,6 +99,7 @@ GameBinding makeBinding() {
     binding.isGameCanvas = isGameCanvas;
     binding.runRunnable = runRunnable;
     binding.screenState = screenState;
+    binding.inPlay = inPlay;
     binding.applyPortSettings = applyPortSettings;
     binding.widthChanged = widthChanged;
     return binding;

@@ -9,32 +9,10 @@
 #include "host/Text.h"
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
-#include "runtime/lang/Log.h"
-#include "runtime/rms/StoreFiles.h"
 
 namespace j2mehost {
 
 namespace {
-
-// Routes the runtime's log lines to the host for exactly as long as a run lasts.
-class LogSinkInstallation {
-public:
-    explicit LogSinkInstallation(j2me::LogSink& sink) { j2me::setLogSink(&sink); }
-    ~LogSinkInstallation() { j2me::setLogSink(nullptr); }
-    LogSinkInstallation(const LogSinkInstallation&) = delete;
-    LogSinkInstallation& operator=(const LogSinkInstallation&) = delete;
-};
-
-void deliverScriptedInput(const Host& host) {
-    auto [first, end] = host.autoplay.equal_range(host.tickCounter);
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->second.press) {
-            j2me::deliverKeyPressed(entry->second.code);
-        } else {
-            j2me::deliverKeyReleased(entry->second.code);
-        }
-    }
-}
 
 class DesktopLoop final : public PacedLoop {
 public:
@@ -42,12 +20,12 @@ public:
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
-        deliverScriptedInput(host_);
+        j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
     }
     bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
-    void paint() override { host_.window().present(); }
+    void paint() override { presentGame(host_); }
 
 private:
     Host& host_;
@@ -70,24 +48,31 @@ std::string chooseSettingsPath(Host& host, const std::string& configArg) {
     return joinPath(host.saveDir, "settings.ini");
 }
 
-void reportMissingGame(Host& host) {
-    host.dialogs.showMessage("This build of Veyra+ does not contain the game yet. The game data was found, "
-                             "but there is nothing to run.",
-                             MessageButtons::Ok, MessageIcon::Error);
+// What the game gets from the desktop: the host's log, its sound, record stores in the save folder
+// that the options settled on, the options menu's view of the settings, and the game data found.
+j2me::RuntimeServices gameServices(Host& host, j2me::PortOptions& optionsMenu) {
+    j2me::RuntimeServices services;
+    services.log = &host.log;
+    services.sound = host.sound().gameSoundOutput();
+    services.options = &optionsMenu;
+    services.resources = std::move(host.gameResources);
+    services.saveFolder = host.saveDir;
+    return services;
 }
 
 // Brings the window up and the game to life; false when the window cannot be made.
-bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2me::GameBinding& game) {
+bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2me::GameBinding& game,
+                        j2me::PortOptions& optionsMenu) {
     if (!host.window().create()) {
         return false;
     }
     host.windowReady = true;
     host.logicalWidth = autoWidth(host.settings.width, host.window().clientSize());
     j2me::configurePort(host.logicalWidth, host.settings.interpolation, !options.noPortMenus);
-    j2me::startGame(game);
+    j2me::startGame(game, gameServices(host, optionsMenu));
     host.window().show();
     if (host.settings.fullscreen) {
-        host.window().setFullscreen(true);
+        switchFullscreen(host, true);
     }
     host.input().openGamepad();
     return true;
@@ -96,6 +81,7 @@ bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2m
 int shutDown(Host& host, const CommandLineOptions& options) {
     host.platform.holdFineTimer(false);
     j2me::destroyGame();
+    j2me::releaseServices();
     host.log.appendWithoutLimit(host.sound().shutDown());
     // Failures to write here have no one to report to; the F5 shortcut reports its own.
     saveSettings(host.settingsPath, host.settings);
@@ -107,19 +93,9 @@ int shutDown(Host& host, const CommandLineOptions& options) {
     return 0;
 }
 
-// The game's options menu reaches the settings while the desktop runs, and nothing after.
-class PortOptionsInstallation {
-public:
-    explicit PortOptionsInstallation(j2me::PortOptions& options) { j2me::setPortOptions(&options); }
-    ~PortOptionsInstallation() { j2me::setPortOptions(nullptr); }
-    PortOptionsInstallation(const PortOptionsInstallation&) = delete;
-    PortOptionsInstallation& operator=(const PortOptionsInstallation&) = delete;
-};
-
 } // namespace
 
-int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding* game) {
-    LogSinkInstallation logSink(host.log);
+int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding& game) {
     applyDefaultBindings(host.settings);
     host.saveDir = host.platform.makeDefaultSaveFolder();
     const CommandLineOptions options = readOptions(arguments, host);
@@ -136,15 +112,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
-    if (game == nullptr) {
-        reportMissingGame(host);
-        return 1;
-    }
-    // Record stores live in the save folder that the options settled on.
-    j2me::setSaveDir(host.saveDir);
     OptionsServices optionsMenu(host);
-    PortOptionsInstallation menuServices(optionsMenu);
-    if (!startWindowAndGame(host, options, *game)) {
+    if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return 1;
     }
     host.platform.holdFineTimer(true);

@@ -2,7 +2,6 @@
 
 #include "host/Host.h"
 #include "host/Text.h"
-#include "runtime/io/Resources.h"
 #include "runtime/io/Sha256.h"
 #include "runtime/io/Zip.h"
 #include "runtime/sys/AtomicFile.h"
@@ -128,8 +127,8 @@ ImportOutcome importJarFile(Host& host, const std::string& path, Interactive int
         }
         rememberAccepted(host, digest);
     }
-    j2me::resourceTable() = std::move(table);
-    j2me::dataDir().clear();
+    host.gameResources.jarTable = std::move(table);
+    host.gameResources.dataFolder.clear();
     return {{}, true};
 }
 
@@ -137,7 +136,8 @@ bool useFolderIfComplete(Host& host, const std::string& folder) {
     if (!host.platform.isFolder(folder) || !hasLayout(host.platform, folder)) {
         return false;
     }
-    j2me::dataDir() = folder;
+    host.gameResources.jarTable.clear();
+    host.gameResources.dataFolder = folder;
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Finding the game's data: an extracted folder, or the player's JAR, which is unpacked into the
+// Finding the game's data: an extracted folder, or the player's JAR, which is unpacked into a
 // resource table and checked for the game's resources and against the verified build's digest.
 
 #include <array>
@@ -30,14 +30,14 @@ enum class Interactive { No, Yes };
 // Does the folder hold every required resource?
 bool hasLayout(Platform& platform, const std::string& folder);
 
-// Imports a JAR into the resource table. Empty on success; otherwise the text to show. A JAR of
+// Imports a JAR into the host's game resources. Empty on success; otherwise the text to show. A JAR of
 // another build is used only after the player agrees in an interactive import; without asking it
 // is skipped: the result is empty and the table stays as it was.
 std::string importJar(Host& host, const std::string& path, Interactive interactive);
 
-// Finds and installs the game data for the run: --data, else --jar, else the search next to the
-// program, the remembered JAR and the known folders, else the player's choice. False when there is
-// none (the player cancelled or every attempt failed).
+// Finds the game data for the run and keeps it in the host's game resources: --data, else --jar, else the
+// search next to the program, the remembered JAR and the known folders, else the player's choice. False when
+// there is none (the player cancelled or every attempt failed).
 bool locateGameData(Host& host, const std::string& dataArg, const std::string& jarArg);
 
 } // namespace j2mehost

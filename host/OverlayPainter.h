@@ -4,7 +4,7 @@
 // text, the letters in the overlay colour. Characters come from a glyph face (the system's
 // Tahoma at a 13-pixel em in the program).
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,9 @@
 #include "host/WindowEvents.h"
 
+#include "host/GameLink.h"
 #include "host/Host.h"
 #include "host/KeyNames.h"
+#include "host/Shortcuts.h"
 #include "runtime/bridge/Bridge.h"
 
 namespace j2mehost {
@@ -23,7 +25,7 @@ void WindowEvents::quitReceived() {
 }
 
 void WindowEvents::activationChanged(bool active, bool minimized) {
-    const bool running = !host_.settings.pause_on_focus_loss || (active && !minimized);
+    const bool running = !host_.settings.pauseOnFocusLoss || (active && !minimized);
     if (!active) {
         host_.input().releaseAllKeys();
     }
@@ -41,12 +43,12 @@ void WindowEvents::activationChanged(bool active, bool minimized) {
 
 void WindowEvents::resized() {
     if (host_.windowReady) {
-        host_.window().applyWindowShape();
+        applyWindowShape(host_);
     }
 }
 
 void WindowEvents::paintRequested() {
-    host_.window().present();
+    presentGame(host_);
 }
 
 void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
@@ -54,7 +56,7 @@ void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
         return;
     }
     if (isFunctionKey(virtualKey)) {
-        host_.overlay().onShortcutKey(virtualKey);
+        runShortcut(host_, virtualKey);
     } else {
         host_.input().onKeyDown(virtualKey);
     }
@@ -68,13 +70,13 @@ bool WindowEvents::systemKeyDown(int32_t virtualKey, bool altHeld, bool repeat) 
     // A held Alt+Enter or F10 must not switch back and forth with the key's auto-repeat.
     if (virtualKey == vk::enter && altHeld) {
         if (!repeat) {
-            host_.window().setFullscreen(!host_.settings.fullscreen);
+            switchFullscreen(host_, !host_.settings.fullscreen);
         }
         return true;
     }
     if (virtualKey == vk::f10) {
         if (!repeat) {
-            host_.overlay().onShortcutKey(vk::f10);
+            runShortcut(host_, vk::f10);
         }
         return true;
     }

@@ -1,22 +1,18 @@
 #include "replay/FontMetrics.h"
 
-#include "runtime/lcdui/Font.h"
+#include "runtime/bridge/Diagnostics.h"
 
 namespace j2mehost {
 
 std::string fontMetricsTable() {
-    using j2me::Font;
     std::string table;
-    for (int32_t size : {Font::SIZE_SMALL, Font::SIZE_MEDIUM, Font::SIZE_LARGE}) {
-        for (int32_t style = 0; style <= 3; ++style) {
-            j2me::Ref<Font> font = Font::getFont(Font::FACE_SYSTEM, style, size);
-            table += std::to_string(size) + " " + std::to_string(style) + " " +
-                     std::to_string(font->getHeight()) + " " + std::to_string(font->getBaselinePosition());
-            for (int32_t c = 0; c < 256; ++c) {
-                table += " " + std::to_string(font->charWidth(static_cast<char16_t>(c)));
-            }
-            table += "\n";
+    for (const j2me::FaceMetrics& font : j2me::systemFontMetrics()) {
+        table += std::to_string(font.size) + " " + std::to_string(font.style) + " " +
+                 std::to_string(font.height) + " " + std::to_string(font.baseline);
+        for (int32_t advance : font.advances) {
+            table += " " + std::to_string(advance);
         }
+        table += "\n";
     }
     return table;
 }

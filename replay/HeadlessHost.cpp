@@ -1,28 +1,28 @@
 #include "replay/HeadlessHost.h"
 
 #include "replay/ThrowTrace.h"
-#include "runtime/bridge/PortOptions.h"
-#include "runtime/io/Resources.h"
+#include "runtime/bridge/Bridge.h"
 
 namespace j2mehost {
 
 HeadlessHost::HeadlessHost(Console& console, const HeadlessSettings& settings)
-    : console_(console), quiet_(settings.quiet) {
-    // An empty resource table makes every lookup read the data folder.
-    j2me::resourceTable().clear();
-    j2me::dataDir() = settings.dataFolder;
-    j2me::setStoreFiles(&stores_);
-    j2me::setSoundOutput(&sound_);
-    j2me::setPortOptions(nullptr);
-    j2me::setLogSink(this);
+    : console_(console), quiet_(settings.quiet), dataFolder_(settings.dataFolder) {
     traceThrows(console, settings.throwBudget);
 }
 
 HeadlessHost::~HeadlessHost() {
     stopTracingThrows();
-    j2me::setLogSink(nullptr);
-    j2me::setSoundOutput(nullptr);
-    j2me::setStoreFiles(nullptr);
+    j2me::releaseServices();
+}
+
+j2me::RuntimeServices HeadlessHost::services() {
+    j2me::RuntimeServices services;
+    services.log = this;
+    services.sound = &sound_;
+    services.storeFiles = &stores_;
+    // No PC options, and an empty resource table: every lookup reads the data folder.
+    services.resources.dataFolder = std::move(dataFolder_);
+    return services;
 }
 
 void HeadlessHost::logLine(std::string_view text) {

@@ -3,13 +3,11 @@
 // data folder, record stores in memory, log lines on standard error, sound reduced to a playing
 // flag, no PC options, and optionally a stack trace of the first exceptions thrown.
 //
-// One host per process at a time: it installs itself into the runtime's process-wide seams when
-// made and restores their defaults when destroyed.
+// One host per process at a time: the game receives its services when it starts, and the runtime's
+// defaults return when the host is destroyed.
 
 #include "replay/Console.h"
-#include "runtime/lang/Log.h"
-#include "runtime/media/SoundOutput.h"
-#include "runtime/rms/StoreFiles.h"
+#include "runtime/bridge/Services.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +28,8 @@ public:
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     void logLine(std::string_view text) override;
+    // The services to start the game with; the data folder moves into them.
+    j2me::RuntimeServices services();
 
     j2me::MemoryStoreFiles& stores() { return stores_; }
     j2me::PlayingFlagOutput& sound() { return sound_; }
@@ -37,6 +37,7 @@ public:
 private:
     Console& console_;
     bool quiet_;
+    std::string dataFolder_;
     j2me::MemoryStoreFiles stores_;
     j2me::PlayingFlagOutput sound_;
 };

@@ -2,9 +2,7 @@
 
 #include "replay/FontMetrics.h"
 #include "replay/Ppm.h"
-#include "runtime/lang/Scheduler.h"
-#include "runtime/lang/Trace.h"
-#include "runtime/lcdui/Display.h"
+#include "runtime/bridge/Diagnostics.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
 
@@ -14,8 +12,6 @@ namespace j2mehost {
 
 namespace {
 
-// The scheduler's virtual clock reads this at the game's start.
-constexpr int64_t clockAtStart = 1000000;
 // Progress lines come every this many ticks, and after the last one.
 constexpr int32_t describeEvery = 50;
 // Mismatches beyond this many are counted but not reported.
@@ -92,7 +88,7 @@ std::optional<int> ReplayRun::start() {
     }
     // The seed goes no further: the game takes none.
     j2me::configurePort(options_.width, options_.interpolation, options_.optionsMenu);
-    j2me::startGame(game_);
+    j2me::startGame(game_, host_->services());
     if (!options_.fontMetricsPath.empty()) {
         writeText(options_.fontMetricsPath, fontMetricsTable());
     }
@@ -121,7 +117,8 @@ bool ReplayRun::readScript() {
     if (!j2me::sys::readWholeFile(options_.scriptPath, bytes)) {
         return false;
     }
-    script_ = readInputScript(bytes);
+    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        j2me::ScriptLayout::OnePerLine, script_);
     return true;
 }
 
@@ -132,9 +129,9 @@ bool ReplayRun::wantsTick(int32_t tick) const {
 void ReplayRun::runTick(int32_t tick) {
     if (tick == options_.callsTick && !options_.callsPath.empty()) {
         callsFile_ = j2me::sys::openWriteStream(options_.callsPath);
-        j2me::setTraceStream(callsFile_);
+        j2me::traceMethodsTo(callsFile_);
     }
-    deliverScriptEntries(tick);
+    j2me::deliverScriptedKeys(script_, tick);
     j2me::runTick();
     closeCallsFile();
     if (traceFile_ != nullptr) {
@@ -157,7 +154,7 @@ void ReplayRun::closeCallsFile() {
     if (callsFile_ == nullptr) {
         return;
     }
-    j2me::setTraceStream(nullptr);
+    j2me::traceMethodsTo(nullptr);
     std::fclose(callsFile_);
     callsFile_ = nullptr;
 }
@@ -165,17 +162,6 @@ void ReplayRun::closeCallsFile() {
 void ReplayRun::setVerification(bool on) {
     options_.verify = on;
     j2me::configurePort(options_.width, on || options_.interpolation, options_.optionsMenu);
-}
-
-void ReplayRun::deliverScriptEntries(int32_t tick) {
-    auto [first, last] = script_.equal_range(tick);
-    for (auto entry = first; entry != last; ++entry) {
-        if (entry->second.press) {
-            j2me::deliverKeyPressed(entry->second.code);
-        } else {
-            j2me::deliverKeyReleased(entry->second.code);
-        }
-    }
 }
 
 void ReplayRun::writeTraceLine(int32_t tick) {
@@ -240,12 +226,12 @@ void ReplayRun::writeMidShots(int32_t tick) {
 // A shot is the tick's own picture, even when an in-between picture was drawn after the tick.
 void ReplayRun::writeShots(int32_t tick) {
     auto [first, last] = options_.shots.equal_range(tick);
-    const j2me::Image* screen = j2me::display().screenImage.get();
-    if (first == last || screen == nullptr) {
+    const j2me::Picture screen = j2me::screenPicture();
+    if (first == last || screen.pixels == nullptr) {
         return;
     }
     for (auto shot = first; shot != last; ++shot) {
-        writePpm(shot->second, screen->pixels.data(), screen->width, screen->height);
+        writePpm(shot->second, screen.pixels, screen.width, screen.height);
     }
 }
 
@@ -254,18 +240,17 @@ void ReplayRun::describeTick(int32_t tick) {
 }
 
 int32_t ReplayRun::screenState() const {
-    if (!j2me::display().gameStarted || game_.screenState == nullptr) {
+    if (!j2me::gameStarted() || game_.screenState == nullptr) {
         return -1;
     }
     return game_.screenState();
 }
 
 std::string ReplayRun::stateText() const {
-    if (!j2me::display().gameStarted) {
+    if (!j2me::gameStarted()) {
         return "not started";
     }
-    return "state=" + std::to_string(screenState()) +
-           " clock=" + std::to_string(j2me::scheduler().clockNow - clockAtStart);
+    return "state=" + std::to_string(screenState()) + " clock=" + std::to_string(j2me::virtualClockMillis());
 }
 
 int ReplayRun::finish() {

@@ -1,6 +1,6 @@
 #include "replay/ThrowTrace.h"
 
-#include "runtime/lang/Exceptions.h"
+#include "runtime/bridge/Diagnostics.h"
 #include "runtime/sys/Backtrace.h"
 
 namespace j2mehost {
@@ -41,12 +41,12 @@ void onThrow(const char* className, const char*) {
 
 void traceThrows(Console& console, int32_t budget) {
     tracer() = ThrowTracer{&console, budget};
-    j2me::setThrowHook(budget > 0 ? onThrow : nullptr);
+    j2me::watchThrows(budget > 0 ? onThrow : nullptr);
 }
 
 void stopTracingThrows() {
     tracer() = ThrowTracer{};
-    j2me::setThrowHook(nullptr);
+    j2me::watchThrows(nullptr);
 }
 
 std::string describeThrow(const char* className, const std::vector<void*>& frames) {

@@ -11,7 +11,7 @@
 
 namespace j2mehost {
 
-// Installs the runtime's throw hook writing to `console`, with `budget` traces to give; a budget
+// Watches the runtime's throws, writing to `console`, with `budget` traces to give; a budget
 // of 0 or less removes it.
 void traceThrows(Console& console, int32_t budget);
 void stopTracingThrows();

@@ -1,11 +1,16 @@
 #include "runtime/bridge/Bridge.h"
 
+#include "runtime/bridge/Diagnostics.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Log.h"
 #include "runtime/lang/Scheduler.h"
 #include "runtime/lang/System.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Recording.h"
+
+#include <algorithm>
+
+#include <utility>
 
 namespace j2me {
 
@@ -14,6 +19,7 @@ namespace {
 struct BridgeState {
     GameBinding game;
     PortSettings port;
+    int64_t clockAtStart = 0;
 };
 
 BridgeState& bridge() {
@@ -22,7 +28,6 @@ BridgeState& bridge() {
 }
 
 constexpr int32_t screenHeight = 480;
-constexpr int32_t playState = 6;
 
 Canvas* currentCanvasHook() {
     return currentGameCanvas();
@@ -31,10 +36,6 @@ Canvas* currentCanvasHook() {
 bool isGameThreadHook(Ref<Object> runnable) {
     const GameBinding& game = bridge().game;
     return game.isGameCanvas != nullptr && game.isGameCanvas(runnable.get());
-}
-
-bool recordPaintHook() {
-    return gameInPlay();
 }
 
 void applyPortSettings() {
@@ -78,6 +79,18 @@ void deliverKey(const char* eventName, int32_t code, bool pressed) {
     });
 }
 
+// The host's services replace the runtime's defaults for the whole run; this is the only place
+// that installs them.
+void installServices(RuntimeServices services) {
+    setLogSink(services.log);
+    setSoundOutput(services.sound);
+    setStoreFiles(services.storeFiles);
+    setPortOptions(services.options);
+    resourceTable() = std::move(services.resources.jarTable);
+    dataDir() = std::move(services.resources.dataFolder);
+    setSaveDir(std::move(services.saveFolder));
+}
+
 } // namespace
 
 Canvas* currentGameCanvas() {
@@ -111,11 +124,12 @@ const PortSettings& portSettings() {
     return bridge().port;
 }
 
-void startGame(const GameBinding& game) {
+void startGame(const GameBinding& game, RuntimeServices services) {
     DisplayState& screen = display();
     if (screen.gameStarted) {
         return;
     }
+    installServices(std::move(services));
     screen.gameStarted = true;
     bridge().game = game;
     System::out();
@@ -125,8 +139,8 @@ void startGame(const GameBinding& game) {
     hooks.currentCanvas = currentCanvasHook;
     hooks.runRunnable = game.runRunnable;
     hooks.isGameThread = isGameThreadHook;
-    hooks.recordPaint = recordPaintHook;
     installScheduler(hooks);
+    bridge().clockAtStart = scheduler().clockNow;
     scheduler().paintCanvas = paintCanvas;
     setInterpolation(bridge().port.interpolation);
 
@@ -147,6 +161,23 @@ void startGame(const GameBinding& game) {
     createFibers();
 }
 
+void releaseServices() {
+    setLogSink(nullptr);
+    setSoundOutput(nullptr);
+    setStoreFiles(nullptr);
+    setPortOptions(nullptr);
+    watchThrows(nullptr);
+    traceMethodsTo(nullptr);
+}
+
+bool gameStarted() {
+    return display().gameStarted;
+}
+
+int64_t virtualClockMillis() {
+    return gameStarted() ? scheduler().clockNow - bridge().clockAtStart : 0;
+}
+
 bool gameFinished() {
     return display().gameEnded;
 }
@@ -157,6 +188,8 @@ void runTick() {
         return;
     }
     ensureScreen(bridge().port.width, screenHeight);
+    // After a tick the screen itself is shown until an in-between picture is drawn.
+    hideInBetween();
     if (!stepGame()) {
         screen.gameEnded = true;
     }
@@ -191,40 +224,26 @@ void destroyGame() {
 
 bool gameInPlay() {
     const GameBinding& game = bridge().game;
-    return display().gameStarted && game.screenState != nullptr && game.screenState() == playState;
+    return display().gameStarted && game.inPlay != nullptr && game.inPlay();
+}
+
+double tickSeconds() {
+    return static_cast<double>(std::max<int64_t>(scheduler().lastTickLength, 1)) / 1000.0;
 }
 
 bool drawInBetween(double alpha) {
-    DisplayState& screen = display();
-    RecordingState& state = recording();
-    if (!screen.gameStarted || !state.interpolationOn || !state.latest.valid || !screen.screenImage ||
-        state.recordedPaints <= 1) {
-        return false;
-    }
-    const Image& shown = *screen.screenImage;
-    if (!state.inBetweenImage || state.inBetweenImage->width != shown.width ||
-        state.inBetweenImage->height != shown.height) {
-        state.inBetweenImage = Image::createImage(shown.width, shown.height);
-    }
-    // After a change of the screen size the old pixels stay under the replay.
-    std::vector<uint32_t>& pixels = state.inBetweenImage->pixels;
-    if (state.prePaintPixels.size() == pixels.size()) {
-        std::copy(state.prePaintPixels.begin(), state.prePaintPixels.end(), pixels.begin());
-    }
-    Ref<Graphics> g = state.inBetweenImage->getGraphics();
-    if (!replayLatest(*g, alpha)) {
-        return false;
-    }
-    scheduler().showInBetween = true;
-    return true;
+    const DisplayState& screen = display();
+    return screen.gameStarted && screen.screenImage && drawInBetweenPicture(*screen.screenImage, alpha);
 }
 
 Picture currentPicture() {
-    const RecordingState& state = recording();
-    if (scheduler().showInBetween && state.inBetweenImage) {
-        const Image& image = *state.inBetweenImage;
-        return {image.pixels.data(), image.width, image.height};
+    if (const Image* image = shownInBetween()) {
+        return {image->pixels.data(), image->width, image->height};
     }
+    return screenPicture();
+}
+
+Picture screenPicture() {
     const Image* image = display().screenImage.get();
     if (image == nullptr) {
         return {};
@@ -271,8 +290,8 @@ void paintCanvas(Canvas* canvas) {
     g->clipY = 0;
     g->clipW = g->target->width;
     g->clipH = g->target->height;
-    const bool recorded = recording().interpolationOn && scheduler().hooks.recordPaint != nullptr &&
-                          scheduler().hooks.recordPaint();
+    // Only play is recorded: menus and screens in between have no moving groups to interpolate.
+    const bool recorded = recording().interpolationOn && gameInPlay();
     if (recorded) {
         startPaintRecording(*g);
     }

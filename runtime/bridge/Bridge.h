@@ -5,6 +5,7 @@
 // initialisers, its MIDlet factory, how to recognise its canvas and run its threads, its screen
 // state, and where its port settings live.
 
+#include "runtime/bridge/Services.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Display.h"
 
@@ -27,8 +28,10 @@ struct GameBinding {
     bool (*isGameCanvas)(Object* object) = nullptr;
     // Runs a started thread's runnable (the game's canvas base class runs; others do nothing).
     void (*runRunnable)(Ref<Object> runnable) = nullptr;
-    // The game's screen state; 6 is play.
+    // The game's screen state, for traces and progress lines.
     int32_t (*screenState)() = nullptr;
+    // Is the game in play? Only paints made in play are recorded for in-between pictures.
+    bool (*inPlay)() = nullptr;
     // Copies the port settings into the game's statics (at start, and on every later change).
     void (*applyPortSettings)(const PortSettings& settings) = nullptr;
     // Lays the game out again after the logical width changed while running.
@@ -39,7 +42,12 @@ struct GameBinding {
 void configurePort(int32_t width, bool interpolation, bool portMenus);
 const PortSettings& portSettings();
 
-void startGame(const GameBinding& game);
+// Installs the host's services, then starts the game: a second start does nothing at all.
+void startGame(const GameBinding& game, RuntimeServices services);
+// The host's services are going away: the runtime's own defaults take their place. The resources
+// and the save folder stay.
+void releaseServices();
+bool gameStarted();
 bool gameFinished();
 void runTick();
 double tickSeconds();
@@ -57,6 +65,8 @@ struct Picture {
 };
 // The in-between picture while one is to be shown, else the screen.
 Picture currentPicture();
+// The screen image alone: the tick's own picture, even while an in-between picture is shown.
+Picture screenPicture();
 // Draws the picture at `alpha` (0 the previous tick, 1 the latest) of the way between the last two
 // recorded paints into the in-between image and shows it until the next tick. False when none can
 // be made: not started, interpolation off, or fewer than two recorded paints in a row.

@@ -195,16 +195,11 @@ bool stepGame() {
         return false;
     }
     s.clockReading = s.clockNow;
-    s.showInBetween = false;
     if (s.gameThreadEnded) {
         return false;
     }
     s.gameFiber->switchTo();
     return !s.gameThreadEnded;
-}
-
-double tickSeconds() {
-    return static_cast<double>(std::max<int64_t>(scheduler().lastTickLength, 1)) / 1000.0;
 }
 
 void deliverEvent(const char* name, const std::function<void()>& action) {

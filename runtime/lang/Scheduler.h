@@ -30,7 +30,6 @@ struct SchedulerHooks {
     Canvas* (*currentCanvas)() = nullptr; // the current game canvas, or null
     void (*runRunnable)(Ref<Object> runnable) = nullptr;
     bool (*isGameThread)(Ref<Object> runnable) = nullptr;
-    bool (*recordPaint)() = nullptr; // may this paint be recorded for in-between pictures
 };
 
 struct ServiceThread {
@@ -54,8 +53,6 @@ struct SchedulerState {
     int64_t lastFrameBoundary = 1000000;
     int64_t lastTickLength = 71;
     bool repaintPending = false;
-    // Set while an in-between picture should be shown instead of the screen; a tick clears it.
-    bool showInBetween = false;
     // Paints a canvas into the screen; installed by the display layer.
     void (*paintCanvas)(Canvas* canvas) = nullptr;
 };
@@ -76,7 +73,6 @@ void serviceRepaints(Canvas* canvas);
 void installScheduler(const SchedulerHooks& hooks);
 void createFibers();
 bool stepGame();
-double tickSeconds();
 // Runs a Java call on the main fiber; an escaping Java exception is logged as
 // "uncaught in <name>: <exception>" and goes no further.
 void deliverEvent(const char* name, const std::function<void()>& action);

@@ -4,7 +4,7 @@
 // cache of one-byte-per-pixel glyph masks, filled one character at a time on first use.
 
 #include "runtime/lang/Object.h"
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 
 #include <array>
 #include <memory>

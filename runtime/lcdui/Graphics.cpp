@@ -139,7 +139,7 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     x = iadd(x, translateX);
     y = iadd(y, translateY);
     if (recordsDrawing(*this)) {
-        recordShape(*this, commandFillRect, x, y, width, height);
+        recordShape(*this, recorded::FillRect{x, y, width, height});
     }
     const PixelBox box = effectiveClip();
     const int64_t firstRow = std::max<int64_t>(y, box.top);
@@ -162,7 +162,7 @@ void Graphics::drawRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     x = iadd(x, translateX);
     y = iadd(y, translateY);
     if (recordsDrawing(*this)) {
-        recordShape(*this, commandDrawRect, x, y, width, height);
+        recordShape(*this, recorded::DrawRect{x, y, width, height});
     }
     const PixelBox box = effectiveClip();
     const int64_t right = int64_t{x} + width;
@@ -187,7 +187,7 @@ void Graphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     x2 = iadd(x2, translateX);
     y2 = iadd(y2, translateY);
     if (recordsDrawing(*this)) {
-        recordShape(*this, commandDrawLine, x1, y1, x2, y2);
+        recordShape(*this, recorded::DrawLine{x1, y1, x2, y2});
     }
     const PixelBox box = effectiveClip();
     if (y1 == y2) {
@@ -227,7 +227,7 @@ void Graphics::drawArc(int32_t x, int32_t y, int32_t width, int32_t height, int3
     x = iadd(x, translateX);
     y = iadd(y, translateY);
     if (recordsDrawing(*this)) {
-        recordShape(*this, commandDrawArc, x, y, width, height, startAngle, arcAngle);
+        recordShape(*this, recorded::DrawArc{x, y, width, height, startAngle, arcAngle});
     }
     const PixelBox box = effectiveClip();
     // Every point lies within a pixel of the bounding box, so an arc wholly outside the clip
@@ -268,7 +268,7 @@ void Graphics::fillArc(int32_t x, int32_t y, int32_t width, int32_t height, int3
     x = iadd(x, translateX);
     y = iadd(y, translateY);
     if (recordsDrawing(*this)) {
-        recordShape(*this, commandFillArc, x, y, width, height, startAngle, arcAngle);
+        recordShape(*this, recorded::FillArc{x, y, width, height, startAngle, arcAngle});
     }
     const double rx = width / 2.0;
     const double ry = height / 2.0;
@@ -350,7 +350,7 @@ void Graphics::fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
                            {iadd(x2, translateX), iadd(y2, translateY)},
                            {iadd(x3, translateX), iadd(y3, translateY)}};
     if (recordsDrawing(*this)) {
-        recordShape(*this, commandFillTriangle, v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y);
+        recordShape(*this, recorded::FillTriangle{v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y});
     }
     // A vertex moves only past one whose row is strictly lower, so equal rows keep their order.
     std::stable_sort(std::begin(v), std::end(v),

@@ -82,14 +82,13 @@ void setMarkClip(FrameMark& mark, const Graphics& g) {
 
 // Adds the command with the group, clip and colour in force; a paint that has placed no mark yet
 // draws under an implicit screen mark.
-DrawCommand& appendCommand(const Graphics& g, CommandType type) {
+DrawCommand& appendCommand(const Graphics& g) {
     FrameRecording& current = recording().current;
     if (current.marks.empty()) {
         FrameMark& screen = current.marks.emplace_back();
         setMarkClip(screen, g);
     }
     DrawCommand& command = current.commands.emplace_back();
-    command.type = type;
     command.mark = static_cast<int32_t>(current.marks.size() - 1);
     command.clipX = g.clipX;
     command.clipY = g.clipY;
@@ -110,31 +109,24 @@ void placeMark(FrameMark mark) {
 
 } // namespace
 
-void recordShape(const Graphics& g, CommandType type, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
-                 int32_t f) {
-    DrawCommand& command = appendCommand(g, type);
-    command.a = a;
-    command.b = b;
-    command.c = c;
-    command.d = d;
-    command.e = e;
-    command.f = f;
+void recordShape(const Graphics& g, const recorded::Shape& shape) {
+    appendCommand(g).shape = shape;
 }
 
 void recordImageRegion(const Graphics& g, const Ref<Image>& image, int32_t xSrc, int32_t ySrc, int32_t width,
                        int32_t height, int32_t transform, int32_t x, int32_t y) {
     RecordingState& state = recording();
-    DrawCommand& command = appendCommand(g, commandImageRegion);
-    command.a = x;
-    command.b = y;
-    command.c = width;
-    command.d = height;
-    command.srcX = xSrc;
-    command.srcY = ySrc;
-    command.transform = transform;
+    recorded::ImageRegion& region = appendCommand(g).shape.emplace<recorded::ImageRegion>();
+    region.x = x;
+    region.y = y;
+    region.width = width;
+    region.height = height;
+    region.srcX = xSrc;
+    region.srcY = ySrc;
+    region.transform = transform;
     auto registered = state.tileRegistry.find(image.get());
     if (registered == state.tileRegistry.end()) {
-        command.image = image;
+        region.image = image;
         return;
     }
     // A tile buffer is redrawn by the game every tick, so the paint keeps a copy of it as it
@@ -143,18 +135,14 @@ void recordImageRegion(const Graphics& g, const Ref<Image>& image, int32_t xSrc,
     if (!snapshot) {
         snapshot = Image::snapshotOf(*image);
     }
-    command.image = snapshot;
-    command.tiled = true;
-    command.stepX = registered->second.stepX;
-    command.stepY = registered->second.stepY;
+    region.image = snapshot;
+    region.tiled = true;
+    region.stepX = registered->second.stepX;
+    region.stepY = registered->second.stepY;
 }
 
 void recordString(const Graphics& g, const Ref<String>& text, int32_t x, int32_t y) {
-    DrawCommand& command = appendCommand(g, commandDrawString);
-    command.a = x;
-    command.b = y;
-    command.text = text;
-    command.font = g.font;
+    appendCommand(g).shape = recorded::Text{x, y, text, g.font};
 }
 
 void placeScreenMark() {
@@ -163,7 +151,7 @@ void placeScreenMark() {
 
 void placeWorldMark(int32_t x, int32_t y) {
     FrameMark mark;
-    mark.kind = markKindWorld;
+    mark.kind = MarkKind::World;
     mark.x = x;
     mark.y = y;
     placeMark(std::move(mark));
@@ -175,7 +163,7 @@ void placeActorMark(const Ref<Object>& actor, int32_t x, int32_t y) {
         return;
     }
     FrameMark mark;
-    mark.kind = markKindActor;
+    mark.kind = MarkKind::Actor;
     mark.identity = actor.get();
     mark.keepAlive = actor;
     mark.x = x;
@@ -184,7 +172,7 @@ void placeActorMark(const Ref<Object>& actor, int32_t x, int32_t y) {
     // An actor is cut to the world's view, not to whatever clip the actor's own drawing set.
     const std::vector<FrameMark>& marks = state.current.marks;
     auto world = std::find_if(marks.rbegin(), marks.rend(),
-                              [](const FrameMark& m) { return m.kind == markKindWorld; });
+                              [](const FrameMark& m) { return m.kind == MarkKind::World; });
     if (world != marks.rend()) {
         mark.clipX = world->clipX;
         mark.clipY = world->clipY;
@@ -203,7 +191,7 @@ void registerTileImage(const Ref<Image>& image, int32_t stepX, int32_t stepY) {
 
 void placeTileLayerMark(int32_t layer, int32_t x, int32_t y) {
     FrameMark mark;
-    mark.kind = markKindTileLayer;
+    mark.kind = MarkKind::TileLayer;
     mark.index = layer;
     mark.x = x;
     mark.y = y;
@@ -220,12 +208,6 @@ void markTileLayer(int32_t layer, const Ref<Image>& image, int32_t stepX, int32_
 
 namespace {
 
-struct Offset {
-    int32_t dx = 0;
-    int32_t dy = 0;
-    bool moved() const { return dx != 0 || dy != 0; }
-};
-
 // Moves larger than these are jumps (a respawn, a camera cut) and are not interpolated.
 constexpr int64_t actorMoveLimit = 48;
 constexpr int64_t groupMoveLimit = 64;
@@ -233,14 +215,14 @@ constexpr int64_t groupMoveLimit = 64;
 // Each group's share of the way back to its previous position: only the first mark of the
 // previous paint with the same kind, identity and index counts.
 void computeOffsets(const FrameRecording& latest, const FrameRecording& previous, double share,
-                    std::vector<Offset>& offsets) {
-    offsets.assign(latest.marks.size(), Offset{});
+                    std::vector<GroupOffset>& offsets) {
+    offsets.assign(latest.marks.size(), GroupOffset{});
     if (!previous.valid || share <= 0) {
         return;
     }
     for (std::size_t i = 0; i < latest.marks.size(); ++i) {
         const FrameMark& mark = latest.marks[i];
-        if (mark.kind == markKindScreen) {
+        if (mark.kind == MarkKind::Screen) {
             continue;
         }
         auto match = std::find_if(previous.marks.begin(), previous.marks.end(), [&](const FrameMark& p) {
@@ -251,7 +233,7 @@ void computeOffsets(const FrameRecording& latest, const FrameRecording& previous
         }
         const int64_t ddx = int64_t{match->x} - mark.x;
         const int64_t ddy = int64_t{match->y} - mark.y;
-        const int64_t limit = mark.kind == markKindActor ? actorMoveLimit : groupMoveLimit;
+        const int64_t limit = mark.kind == MarkKind::Actor ? actorMoveLimit : groupMoveLimit;
         if (ddx < -limit || ddx > limit || ddy < -limit || ddy > limit) {
             continue;
         }
@@ -269,7 +251,7 @@ void setClip(Graphics& g, int64_t x, int64_t y, int64_t width, int64_t height) {
 
 // A group that moves takes its own clips along, cut to the clip its mark was placed with; the
 // clip of the mark itself (the view) stays where it is.
-void setReplayClip(Graphics& g, const DrawCommand& c, const FrameMark& mark, const Offset& offset) {
+void setReplayClip(Graphics& g, const DrawCommand& c, const FrameMark& mark, const GroupOffset& offset) {
     const bool sameAsMark =
         c.clipX == mark.clipX && c.clipY == mark.clipY && c.clipW == mark.clipW && c.clipH == mark.clipH;
     if (sameAsMark || !offset.moved()) {
@@ -287,56 +269,65 @@ void setReplayClip(Graphics& g, const DrawCommand& c, const FrameMark& mark, con
 
 // A moved wrap-around buffer is drawn at its eight neighbouring repeats too, so the seams the move
 // opens show the buffer's other side, as the game would have drawn them.
-void drawTiledRegion(Graphics& g, const DrawCommand& c, const Offset& offset) {
+void drawTiledRegion(Graphics& g, const DrawCommand& c, const recorded::ImageRegion& r,
+                     const GroupOffset& offset) {
     setClip(g, c.clipX, c.clipY, c.clipW, c.clipH);
-    for (int32_t sy : {-c.stepY, 0, c.stepY}) {
-        for (int32_t sx : {-c.stepX, 0, c.stepX}) {
-            g.drawRegion(c.image, c.srcX, c.srcY, c.c, c.d, c.transform, iadd(iadd(c.a, offset.dx), sx),
-                         iadd(iadd(c.b, offset.dy), sy), 0);
+    for (int32_t sy : {-r.stepY, 0, r.stepY}) {
+        for (int32_t sx : {-r.stepX, 0, r.stepX}) {
+            g.drawRegion(r.image, r.srcX, r.srcY, r.width, r.height, r.transform,
+                         iadd(iadd(r.x, offset.dx), sx), iadd(iadd(r.y, offset.dy), sy), 0);
         }
     }
 }
 
-void replayCommand(Graphics& g, const DrawCommand& c, const FrameMark& mark, const Offset& offset) {
-    if (c.type == commandImageRegion && c.tiled && offset.moved()) {
-        g.color = c.color;
-        drawTiledRegion(g, c, offset);
+// Draws one recorded shape with every position moved by (dx, dy).
+class MovedShapeDrawer {
+public:
+    MovedShapeDrawer(Graphics& g, const GroupOffset& offset) : g_(g), dx_(offset.dx), dy_(offset.dy) {}
+
+    void operator()(const recorded::FillRect& r) const {
+        g_.fillRect(iadd(r.x, dx_), iadd(r.y, dy_), r.width, r.height);
+    }
+    void operator()(const recorded::DrawRect& r) const {
+        g_.drawRect(iadd(r.x, dx_), iadd(r.y, dy_), r.width, r.height);
+    }
+    void operator()(const recorded::DrawLine& l) const {
+        g_.drawLine(iadd(l.x1, dx_), iadd(l.y1, dy_), iadd(l.x2, dx_), iadd(l.y2, dy_));
+    }
+    void operator()(const recorded::FillArc& a) const {
+        g_.fillArc(iadd(a.x, dx_), iadd(a.y, dy_), a.width, a.height, a.startAngle, a.arcAngle);
+    }
+    void operator()(const recorded::DrawArc& a) const {
+        g_.drawArc(iadd(a.x, dx_), iadd(a.y, dy_), a.width, a.height, a.startAngle, a.arcAngle);
+    }
+    void operator()(const recorded::FillTriangle& t) const {
+        g_.fillTriangle(iadd(t.x1, dx_), iadd(t.y1, dy_), iadd(t.x2, dx_), iadd(t.y2, dy_), iadd(t.x3, dx_),
+                        iadd(t.y3, dy_));
+    }
+    void operator()(const recorded::ImageRegion& r) const {
+        g_.drawRegion(r.image, r.srcX, r.srcY, r.width, r.height, r.transform, iadd(r.x, dx_), iadd(r.y, dy_),
+                      0);
+    }
+    void operator()(const recorded::Text& t) const {
+        g_.font = t.font;
+        g_.drawString(t.text, iadd(t.x, dx_), iadd(t.y, dy_), Graphics::TOP | Graphics::LEFT);
+    }
+
+private:
+    Graphics& g_;
+    int32_t dx_;
+    int32_t dy_;
+};
+
+void replayCommand(Graphics& g, const DrawCommand& c, const FrameMark& mark, const GroupOffset& offset) {
+    g.color = c.color;
+    const auto* region = std::get_if<recorded::ImageRegion>(&c.shape);
+    if (region != nullptr && region->tiled && offset.moved()) {
+        drawTiledRegion(g, c, *region, offset);
         return;
     }
     setReplayClip(g, c, mark, offset);
-    g.color = c.color;
-    const int32_t dx = offset.dx;
-    const int32_t dy = offset.dy;
-    switch (c.type) {
-    case commandFillRect:
-        g.fillRect(iadd(c.a, dx), iadd(c.b, dy), c.c, c.d);
-        break;
-    case commandDrawRect:
-        g.drawRect(iadd(c.a, dx), iadd(c.b, dy), c.c, c.d);
-        break;
-    case commandDrawLine:
-        g.drawLine(iadd(c.a, dx), iadd(c.b, dy), iadd(c.c, dx), iadd(c.d, dy));
-        break;
-    case commandFillArc:
-        g.fillArc(iadd(c.a, dx), iadd(c.b, dy), c.c, c.d, c.e, c.f);
-        break;
-    case commandDrawArc:
-        g.drawArc(iadd(c.a, dx), iadd(c.b, dy), c.c, c.d, c.e, c.f);
-        break;
-    case commandFillTriangle:
-        g.fillTriangle(iadd(c.a, dx), iadd(c.b, dy), iadd(c.c, dx), iadd(c.d, dy), iadd(c.e, dx),
-                       iadd(c.f, dy));
-        break;
-    case commandImageRegion:
-        g.drawRegion(c.image, c.srcX, c.srcY, c.c, c.d, c.transform, iadd(c.a, dx), iadd(c.b, dy), 0);
-        break;
-    case commandDrawString:
-        g.font = c.font;
-        g.drawString(c.text, iadd(c.a, dx), iadd(c.b, dy), Graphics::TOP | Graphics::LEFT);
-        break;
-    default:
-        break;
-    }
+    std::visit(MovedShapeDrawer(g, offset), c.shape);
 }
 
 class ReplayingScope {
@@ -356,7 +347,7 @@ bool replayLatest(Graphics& g, double alpha) {
         return false;
     }
     const double share = alpha >= 1 ? 0.0 : alpha <= 0 ? 1.0 : 1.0 - alpha;
-    static std::vector<Offset> offsets;
+    std::vector<GroupOffset>& offsets = state.replayOffsets;
     computeOffsets(latest, state.previous, share, offsets);
 
     ReplayingScope replaying;
@@ -372,6 +363,37 @@ bool replayLatest(Graphics& g, double alpha) {
         }
     }
     return true;
+}
+
+bool drawInBetweenPicture(const Image& screen, double alpha) {
+    RecordingState& state = recording();
+    if (!state.interpolationOn || !state.latest.valid || state.recordedPaints <= 1) {
+        return false;
+    }
+    if (!state.inBetweenImage || state.inBetweenImage->width != screen.width ||
+        state.inBetweenImage->height != screen.height) {
+        state.inBetweenImage = Image::createImage(screen.width, screen.height);
+    }
+    // After a change of the screen size the old pixels stay under the replay.
+    std::vector<uint32_t>& pixels = state.inBetweenImage->pixels;
+    if (state.prePaintPixels.size() == pixels.size()) {
+        std::copy(state.prePaintPixels.begin(), state.prePaintPixels.end(), pixels.begin());
+    }
+    Ref<Graphics> g = state.inBetweenImage->getGraphics();
+    if (!replayLatest(*g, alpha)) {
+        return false;
+    }
+    state.showInBetween = true;
+    return true;
+}
+
+const Image* shownInBetween() {
+    const RecordingState& state = recording();
+    return state.showInBetween ? state.inBetweenImage.get() : nullptr;
+}
+
+void hideInBetween() {
+    recording().showInBetween = false;
 }
 
 } // namespace j2me

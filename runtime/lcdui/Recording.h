@@ -14,15 +14,16 @@
 #include "runtime/lcdui/Image.h"
 
 #include <map>
+#include <variant>
 #include <vector>
 
 namespace j2me {
 
-enum MarkKind : int32_t { markKindScreen = 0, markKindWorld = 1, markKindTileLayer = 2, markKindActor = 3 };
+enum class MarkKind : int32_t { Screen = 0, World = 1, TileLayer = 2, Actor = 3 };
 
 // One group boundary of a paint: the commands after it, up to the next mark, move together.
 struct FrameMark {
-    int32_t kind = markKindScreen;
+    MarkKind kind = MarkKind::Screen;
     int32_t index = 0;                // tile-layer number within the paint; 0 for other kinds
     const Object* identity = nullptr; // the actor, compared by address; null for other kinds
     Ref<Object> keepAlive;            // holds the actor so that its address cannot be reused
@@ -30,30 +31,60 @@ struct FrameMark {
     int32_t clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
-enum CommandType : int32_t {
-    commandFillRect = 0,
-    commandDrawRect = 1,
-    commandDrawLine = 2,
-    commandFillArc = 3,
-    commandDrawArc = 4,
-    commandFillTriangle = 5,
-    commandImageRegion = 6,
-    commandDrawString = 8,
-};
+// What a recorded drawing operation drew, one record per kind. Positions are in device
+// coordinates: the Graphics translation is already added.
+namespace recorded {
 
-// One recorded drawing operation, its positions in device coordinates.
-struct DrawCommand {
-    int32_t type = commandFillRect;
-    int32_t mark = 0; // index of the mark in force
-    int32_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+struct FillRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const FillRect&) const = default;
+};
+struct DrawRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const DrawRect&) const = default;
+};
+struct DrawLine {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const DrawLine&) const = default;
+};
+struct FillArc {
+    int32_t x = 0, y = 0, width = 0, height = 0, startAngle = 0, arcAngle = 0;
+    bool operator==(const FillArc&) const = default;
+};
+struct DrawArc {
+    int32_t x = 0, y = 0, width = 0, height = 0, startAngle = 0, arcAngle = 0;
+    bool operator==(const DrawArc&) const = default;
+};
+struct FillTriangle {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+    bool operator==(const FillTriangle&) const = default;
+};
+// An image region drawn untransformed at (x, y), its top-left after the anchor.
+struct ImageRegion {
+    int32_t x = 0, y = 0, width = 0, height = 0;
     int32_t srcX = 0, srcY = 0, transform = 0;
-    int32_t clipX = 0, clipY = 0, clipW = 0, clipH = 0;
-    uint32_t color = 0;
-    Ref<Image> image;
+    Ref<Image> image;   // the drawn image, or the paint's snapshot of a registered tile buffer
+    bool tiled = false; // a registered wrap-around buffer repeating every (stepX, stepY)
+    int32_t stepX = 0, stepY = 0;
+    bool operator==(const ImageRegion&) const = default;
+};
+// A text drawn with its top-left at (x, y).
+struct Text {
+    int32_t x = 0, y = 0;
     Ref<String> text; // strings never change, so the command shares the drawn one
     Ref<Font> font;
-    bool tiled = false;
-    int32_t stepX = 0, stepY = 0;
+    bool operator==(const Text&) const = default;
+};
+using Shape = std::variant<FillRect, DrawRect, DrawLine, FillArc, DrawArc, FillTriangle, ImageRegion, Text>;
+
+} // namespace recorded
+
+// One recorded drawing operation with the group, clip and colour it was drawn with.
+struct DrawCommand {
+    int32_t mark = 0; // index of the mark in force
+    int32_t clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    uint32_t color = 0;
+    recorded::Shape shape;
 };
 
 struct FrameRecording {
@@ -75,6 +106,13 @@ struct TileSteps {
     int32_t stepY = 0;
 };
 
+// How far a group is drawn from its latest position in the picture being replayed.
+struct GroupOffset {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    bool moved() const { return dx != 0 || dy != 0; }
+};
+
 struct RecordingState {
     bool interpolationOn = false;
     Ref<Graphics> recordingGraphics; // the screen's Graphics while a paint is recorded
@@ -88,6 +126,8 @@ struct RecordingState {
     std::vector<uint32_t> sparePixels;    // the copy being taken for the paint in progress
     int32_t recordedPaints = 0;
     Ref<Image> inBetweenImage;
+    bool showInBetween = false; // the next presentation shows inBetweenImage instead of the screen
+    std::vector<GroupOffset> replayOffsets; // one per mark of the latest paint, kept to reuse its storage
 };
 
 RecordingState& recording();
@@ -114,8 +154,7 @@ void paintNotRecorded();
 
 // Appending one command (device coordinates, translation already added). The first command of a
 // paint without marks opens an implicit screen mark.
-void recordShape(const Graphics& g, CommandType type, int32_t a, int32_t b, int32_t c, int32_t d,
-                 int32_t e = 0, int32_t f = 0);
+void recordShape(const Graphics& g, const recorded::Shape& shape);
 void recordImageRegion(const Graphics& g, const Ref<Image>& image, int32_t xSrc, int32_t ySrc, int32_t width,
                        int32_t height, int32_t transform, int32_t x, int32_t y);
 void recordString(const Graphics& g, const Ref<String>& text, int32_t x, int32_t y);
@@ -137,5 +176,14 @@ void markTileLayer(int32_t layer, const Ref<Image>& image, int32_t stepX, int32_
 // Redraws the latest recorded paint onto `g` with every group moved back by its share (1 - alpha)
 // of the way to its previous position. False when there is nothing to replay.
 bool replayLatest(Graphics& g, double alpha);
+
+// Draws the in-between picture at alpha over the pixels that preceded the latest paint of
+// `screen`, and shows it until hideInBetween. False when none can be made: interpolation off, or
+// fewer than two recorded paints in a row.
+bool drawInBetweenPicture(const Image& screen, double alpha);
+// The in-between picture while it is shown, else null.
+const Image* shownInBetween();
+// The screen itself is shown again (a tick starts).
+void hideInBetween();
 
 } // namespace j2me

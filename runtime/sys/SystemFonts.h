@@ -1,7 +1,7 @@
 #pragma once
 // The system's own character drawing for the runtime's fonts, written once per platform.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 
 #include <memory>
 #include <string>

@@ -660,16 +660,16 @@ TEST_F(CanvasBase, PortConfigPlacesMarksOnlyWhileHooksAreOn) {
     EXPECT_EQ(PortConfig::tileLayerCounter, 2);
     const std::vector<FrameMark>& marks = recording().current.marks;
     ASSERT_EQ(marks.size(), 6u);
-    EXPECT_EQ(marks[0].kind, markKindTileLayer);
-    EXPECT_EQ(marks[1].kind, markKindScreen);
+    EXPECT_EQ(marks[0].kind, MarkKind::TileLayer);
+    EXPECT_EQ(marks[1].kind, MarkKind::Screen);
     EXPECT_EQ(marks[2].index, 0) << "beginFrame restarts the layer count";
     EXPECT_EQ(marks[2].x, -7);
     EXPECT_EQ(marks[3].index, 1);
     EXPECT_EQ(marks[3].y, -10);
-    EXPECT_EQ(marks[4].kind, markKindWorld);
+    EXPECT_EQ(marks[4].kind, MarkKind::World);
     EXPECT_EQ(marks[4].x, -30);
     EXPECT_EQ(marks[4].y, 4);
-    EXPECT_EQ(marks[5].kind, markKindScreen);
+    EXPECT_EQ(marks[5].kind, MarkKind::Screen);
     EXPECT_EQ(recording().tileRegistry.count(buffer.get()), 1u) << "a wrapped buffer is registered";
     endRecording();
 }

@@ -23,15 +23,10 @@ std::vector<uint8_t> encodeProgress(const ProgressRecord& record) {
     return bytes;
 }
 
-GameRig::GameRig() {
-    j2me::resourceTable().clear();
-    j2me::dataDir() = VP_DEMO_DATA_DIR;
-    j2me::setStoreFiles(&stores);
-    j2me::setSoundOutput(&sound);
-}
+GameRig::GameRig() = default;
 
 GameRig::~GameRig() {
-    j2me::setSoundOutput(nullptr);
+    j2me::releaseServices();
 }
 
 void GameRig::prefillProgress(const ProgressRecord& record) {
@@ -40,7 +35,12 @@ void GameRig::prefillProgress(const ProgressRecord& record) {
 
 void GameRig::start(int32_t width, bool portMenus) {
     j2me::configurePort(width, false, portMenus);
-    j2me::startGame(j2me::veyraGame());
+    j2me::RuntimeServices services;
+    services.storeFiles = storeFiles;
+    services.options = options;
+    services.sound = &sound;
+    services.resources.dataFolder = VP_DEMO_DATA_DIR;
+    j2me::startGame(j2me::veyraGame(), std::move(services));
 }
 
 void GameRig::tick(int32_t count) {

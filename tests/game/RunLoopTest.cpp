@@ -24,7 +24,7 @@ std::vector<int32_t> eventsOf(const ProbeCanvas& canvas) {
 }
 
 TEST(RunLoop, EachTickLastsTwentyVirtualMilliseconds) {
-    startGame(probeBinding());
+    startGame(probeBinding(), {});
     for (int tick = 0; tick < 6; ++tick) {
         runTick();
     }
@@ -41,7 +41,7 @@ TEST(RunLoop, EachTickLastsTwentyVirtualMilliseconds) {
 }
 
 TEST(RunLoop, HiddenThenShownWaits750MillisecondsBeforeResuming) {
-    startGame(probeBinding());
+    startGame(probeBinding(), {});
     for (int tick = 0; tick < 3; ++tick) {
         runTick();
     }
@@ -69,7 +69,7 @@ TEST(RunLoop, HiddenThenShownWaits750MillisecondsBeforeResuming) {
 }
 
 TEST(RunLoop, QuitEventEndsTheLoopAndTheGame) {
-    startGame(probeBinding());
+    startGame(probeBinding(), {});
     runTick();
     ProbeCanvas* canvas = probeCanvas();
     canvas->l(3);
@@ -79,7 +79,7 @@ TEST(RunLoop, QuitEventEndsTheLoopAndTheGame) {
 }
 
 TEST(RunLoop, KeysReachTheSnapshotAtTheNextFrame) {
-    startGame(probeBinding());
+    startGame(probeBinding(), {});
     runTick();
     deliverKeyPressed(-5);
     runTick();
@@ -91,7 +91,7 @@ TEST(RunLoop, KeysReachTheSnapshotAtTheNextFrame) {
 }
 
 TEST(GameDigest, CoversStaticsInClassOrderAndRepeatsExactly) {
-    startGame(probeBinding());
+    startGame(probeBinding(), {});
     runTick();
     std::vector<std::string> lines;
     uint64_t withLines = takeGameDigest(&lines);

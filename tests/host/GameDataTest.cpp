@@ -27,8 +27,7 @@ std::string digestOf(const std::vector<uint8_t>& bytes) {
     return j2me::toHex(j2me::sha256(bytes));
 }
 
-std::string resourceText(std::string_view name) {
-    const j2me::ResourceTable& table = j2me::resourceTable();
+std::string resourceText(const j2me::ResourceTable& table, std::string_view name) {
     auto found = table.find(name);
     return found == table.end() ? "<missing>" : std::string(found->second.begin(), found->second.end());
 }
@@ -72,7 +71,7 @@ TEST_F(GameDataTest, ImportErrorsNameTheProblem) {
     for (const auto& [path, error] : cases) {
         EXPECT_EQ(importJar(rig.host, path, Interactive::Yes), error) << path;
     }
-    EXPECT_TRUE(j2me::resourceTable().empty());
+    EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
     EXPECT_TRUE(rig.dialogs.asked.empty());
 }
 
@@ -84,24 +83,24 @@ TEST_F(GameDataTest, AVerifiedJarIsInstalledWithoutClassFiles) {
                               {"RP1", "later"}};
     const std::string path = jar("game.jar", gameJarContent(extra));
     rig.host.verifiedJarDigest = digestOf(storedZip(gameJarContent(extra)));
-    j2me::dataDir() = "/some/folder";
+    rig.host.gameResources.dataFolder = "/some/folder";
 
     EXPECT_EQ(importJar(rig.host, path, Interactive::No), "");
     EXPECT_TRUE(rig.dialogs.asked.empty());
-    EXPECT_EQ(j2me::dataDir(), "");
-    EXPECT_EQ(resourceText("RP1"), "later");
-    EXPECT_EQ(resourceText("RP53"), "extra");
-    EXPECT_EQ(resourceText(".class"), "kept");
-    EXPECT_EQ(resourceText("a.class"), "<missing>");
-    EXPECT_EQ(resourceText("pkg/Main.class"), "<missing>");
-    EXPECT_EQ(j2me::resourceTable().size(), requiredResources.size() + 2);
+    EXPECT_EQ(rig.host.gameResources.dataFolder, "");
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP1"), "later");
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP53"), "extra");
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, ".class"), "kept");
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "a.class"), "<missing>");
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "pkg/Main.class"), "<missing>");
+    EXPECT_EQ(rig.host.gameResources.jarTable.size(), requiredResources.size() + 2);
 }
 
 TEST_F(GameDataTest, AnotherBuildIsSkippedQuietlyWhenNotInteractive) {
-    j2me::resourceTable()["old"] = {1};
+    rig.host.gameResources.jarTable["old"] = {1};
     EXPECT_EQ(importJar(rig.host, jar("other.jar", gameJarContent()), Interactive::No), "");
     EXPECT_TRUE(rig.dialogs.asked.empty());
-    EXPECT_EQ(j2me::resourceTable().size(), 1u);
+    EXPECT_EQ(rig.host.gameResources.jarTable.size(), 1u);
 }
 
 TEST_F(GameDataTest, AnotherBuildNeedsThePlayersYes) {
@@ -109,7 +108,7 @@ TEST_F(GameDataTest, AnotherBuildNeedsThePlayersYes) {
     const std::string digest = digestOf(storedZip(gameJarContent()));
     rig.dialogs.answers = {MessageAnswer::No};
     EXPECT_EQ(importJar(rig.host, path, Interactive::Yes), "Import cancelled.");
-    EXPECT_TRUE(j2me::resourceTable().empty());
+    EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
     ASSERT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(rig.dialogs.asked[0].text,
               otherBuildQuestionStart + "\n\nSHA-256: " + digest +
@@ -120,7 +119,7 @@ TEST_F(GameDataTest, AnotherBuildNeedsThePlayersYes) {
 
     rig.dialogs.answers = {MessageAnswer::Yes};
     EXPECT_EQ(importJar(rig.host, path, Interactive::Yes), "");
-    EXPECT_EQ(resourceText("RP55"), "RP55");
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP55"), "RP55");
 }
 
 TEST_F(GameDataTest, AnAcceptedBuildCountsAsVerifiedFromThenOn) {
@@ -131,11 +130,11 @@ TEST_F(GameDataTest, AnAcceptedBuildCountsAsVerifiedFromThenOn) {
     const std::string digest = digestOf(storedZip(gameJarContent()));
     EXPECT_EQ(readFile(rig.host.saveDir + "/" + std::string(acceptedJarsFileName)), "0123\n" + digest + "\n");
 
-    j2me::resourceTable().clear();
+    rig.host.gameResources.jarTable.clear();
     EXPECT_EQ(importJar(rig.host, path, Interactive::No), "");
     EXPECT_EQ(importJar(rig.host, path, Interactive::Yes), "");
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
-    EXPECT_FALSE(j2me::resourceTable().empty());
+    EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
 }
 
 TEST_F(GameDataTest, LayoutNeedsEveryRequiredResource) {
@@ -149,7 +148,7 @@ TEST_F(GameDataTest, LayoutNeedsEveryRequiredResource) {
 TEST_F(GameDataTest, DataFolderArgumentIsUsedAsItIs) {
     makeDataFolder(rig.folder / "data");
     EXPECT_TRUE(locateGameData(rig.host, rig.folder / "data", rig.folder / "ignored.jar"));
-    EXPECT_EQ(j2me::dataDir(), rig.folder / "data");
+    EXPECT_EQ(rig.host.gameResources.dataFolder, rig.folder / "data");
     EXPECT_TRUE(rig.dialogs.asked.empty());
 }
 
@@ -164,7 +163,7 @@ TEST_F(GameDataTest, DataArgumentThatIsNoDataFailsWithoutLookingFurther) {
         ASSERT_EQ(rig.dialogs.asked.size(), 1u);
         EXPECT_EQ(rig.dialogs.asked[0].text, "No game data in:\n" + dataArg);
         EXPECT_EQ(rig.dialogs.asked[0].icon, MessageIcon::Error);
-        EXPECT_EQ(j2me::dataDir(), "");
+        EXPECT_EQ(rig.host.gameResources.dataFolder, "");
     }
 }
 
@@ -172,7 +171,7 @@ TEST_F(GameDataTest, DataArgumentNamingAJarImportsIt) {
     rig.dialogs.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(locateGameData(rig.host, jar("game.jar", gameJarContent()), ""));
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
-    EXPECT_FALSE(j2me::resourceTable().empty());
+    EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
     EXPECT_EQ(rig.host.settings.jar, "");
 }
 
@@ -201,8 +200,8 @@ TEST_F(GameDataTest, SearchSkipsAnotherBuildBesideTheProgramAndFindsAFolder) {
     makeDataFolder(rig.host.saveDir + "/data");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
     EXPECT_TRUE(rig.dialogs.asked.empty());
-    EXPECT_TRUE(j2me::resourceTable().empty());
-    EXPECT_EQ(j2me::dataDir(), rig.host.saveDir + "/data");
+    EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
+    EXPECT_EQ(rig.host.gameResources.dataFolder, rig.host.saveDir + "/data");
 }
 
 TEST_F(GameDataTest, SearchTakesAVerifiedJarBesideTheProgramWithoutRememberingIt) {
@@ -210,7 +209,7 @@ TEST_F(GameDataTest, SearchTakesAVerifiedJarBesideTheProgramWithoutRememberingIt
     rig.host.verifiedJarDigest = digestOf(storedZip(gameJarContent()));
     makeDataFolder(programFolder() + "/data");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
-    EXPECT_FALSE(j2me::resourceTable().empty());
+    EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
     EXPECT_EQ(rig.host.settings.jar, "");
 }
 
@@ -224,26 +223,26 @@ TEST_F(GameDataTest, SearchUsesTheRememberedJarOnlyWhenVerifiedOrAccepted) {
               digestOf(storedZip(gameJarContent())) + "\n");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
-    EXPECT_FALSE(j2me::resourceTable().empty());
+    EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
 }
 
 TEST_F(GameDataTest, SearchTriesTheFoldersInOrder) {
     // The program sits in <root>/program; its parent's vp/extracted is the third folder candidate.
     makeDataFolder((rig.folder.path() / "vp/extracted").string());
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
-    EXPECT_EQ(j2me::dataDir(), (rig.folder.path() / "vp/extracted").string());
+    EXPECT_EQ(rig.host.gameResources.dataFolder, (rig.folder.path() / "vp/extracted").string());
 
     makeDataFolder(programFolder() + "/vp/extracted");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
-    EXPECT_EQ(j2me::dataDir(), programFolder() + "/vp/extracted");
+    EXPECT_EQ(rig.host.gameResources.dataFolder, programFolder() + "/vp/extracted");
 
     makeDataFolder(rig.host.saveDir + "/data");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
-    EXPECT_EQ(j2me::dataDir(), rig.host.saveDir + "/data");
+    EXPECT_EQ(rig.host.gameResources.dataFolder, rig.host.saveDir + "/data");
 
     makeDataFolder(programFolder() + "/data");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
-    EXPECT_EQ(j2me::dataDir(), programFolder() + "/data");
+    EXPECT_EQ(rig.host.gameResources.dataFolder, programFolder() + "/data");
     EXPECT_TRUE(rig.dialogs.asked.empty());
 }
 
@@ -296,7 +295,7 @@ TEST_F(GameDataTest, TheDialogLoopEndsWhenThePlayerGivesUp) {
     rig.dialogs.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Cancel};
     rig.dialogs.picks = {jar("other.jar", gameJarContent())};
     EXPECT_FALSE(locateGameData(rig.host, "", ""));
-    EXPECT_TRUE(j2me::resourceTable().empty());
+    EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
     EXPECT_FALSE(fs::exists(rig.host.settingsPath));
 }
 

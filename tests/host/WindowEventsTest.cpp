@@ -38,12 +38,12 @@ TEST(WindowEventsTest, ActivationChangesPauseAndResume) {
         FocusCase{"SettingTurnedOffWhilePausedResumesAtNextChange", false, false, false, false, true, 2, 0,
                   1},
     };
-    j2me::startGame(testing::testGameBinding());
+    j2me::startGame(testing::testGameBinding(), {});
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.name);
         HostRig rig;
         const TestGameRecordCounts before{testGameRecord().hidden, testGameRecord().shown};
-        rig.host.settings.pause_on_focus_loss = c.pauseSetting;
+        rig.host.settings.pauseOnFocusLoss = c.pauseSetting;
         rig.host.focusRunning = c.runningBefore;
         WindowEvents(rig.host).activationChanged(c.active, c.minimized);
         EXPECT_EQ(rig.host.focusRunning, c.runningAfter);
@@ -64,7 +64,7 @@ TEST(WindowEventsTest, KeysGoToShortcutsOrInput) {
     events.keyDown(vk::f1, true);
     events.keyUp('W');
     events.keyUp(vk::f1);
-    EXPECT_EQ(rig.overlay.shortcuts, (std::vector<int32_t>{vk::f1, vk::f12}));
+    EXPECT_EQ(rig.overlay.helps, 1); // F1 ran its shortcut once; F12, which has none, went nowhere
     EXPECT_EQ(rig.input.keysDown, (std::vector<int32_t>{vk::f12 + 1, 'W'}));
     EXPECT_EQ(rig.input.keysUp, (std::vector<int32_t>{'W', vk::f1}));
 }
@@ -81,18 +81,19 @@ TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
     EXPECT_FALSE(events.systemKeyDown(vk::f1 + 3, true, false));
     EXPECT_FALSE(events.systemKeyDown('X', true, false));
     EXPECT_EQ(rig.window.fullscreenCalls, (std::vector<bool>{true, false}));
-    EXPECT_EQ(rig.overlay.shortcuts, std::vector<int32_t>{vk::f10});
+    EXPECT_FALSE(rig.host.settings.interpolation); // F10 ran its shortcut once
     EXPECT_TRUE(rig.input.keysDown.empty());
 }
 
 TEST(WindowEventsTest, WindowMessages) {
     HostRig rig;
+    rig.window.client = {1280, 720}; // its shape asks for a logical width of 852
     WindowEvents events(rig.host);
     events.resized();
-    EXPECT_EQ(rig.window.shapeChanges, 0); // not before the window exists
+    EXPECT_EQ(rig.host.logicalWidth, 800); // not before the window exists
     rig.host.windowReady = true;
     events.resized();
-    EXPECT_EQ(rig.window.shapeChanges, 1);
+    EXPECT_EQ(rig.host.logicalWidth, 852);
     events.paintRequested();
     EXPECT_EQ(rig.window.presents, 1);
     EXPECT_FALSE(rig.host.quitRequested);

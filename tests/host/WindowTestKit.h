@@ -122,11 +122,11 @@ struct InputRig {
     ClockPlatform platform;
     SilentDialogs dialogs;
     Host host{platform, dialogs};
-    NullWindow nullWindow{host};
+    NullWindow nullWindow;
     ScriptedGamepad gamepad;
     RecordingPhoneKeys keys;
-    PlayerInput input{host, gamepad, keys};
-    OverlayTexts overlay{host};
+    OverlayTexts overlay{platform, host.settings, host.measuredFps};
+    PlayerInput input{platform, host.settings, host.capture, overlay, gamepad, keys};
     RecordingSound sound;
 };
 

@@ -177,6 +177,9 @@ GameBinding makeBinding() {
     game.screenState = [] {
         return state().screen;
     };
+    game.inPlay = [] {
+        return state().screen == 6;
+    };
     return game;
 }
 

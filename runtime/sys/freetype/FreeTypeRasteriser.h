@@ -3,7 +3,7 @@
 // face without anti-aliasing: native hinting, metrics from the face's Windows ascent and descent,
 // and a slanted outline for italic when the face has no italic of its own.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 
 #include <memory>
 #include <string>

@@ -113,6 +113,9 @@ GameBinding demoGame() {
     };
     game.screenState = [] {
         return 6;
+    };
+    game.inPlay = [] {
+        return true;
     }; // always in play: Enter jumps
     game.applyPortSettings = [](const PortSettings&) {
     };
@@ -127,14 +130,13 @@ int main(int argc, char** argv) {
     j2mehost::SdlPlatform platform;
     j2mehost::SdlDialogs dialogs;
     j2mehost::Host host(platform, dialogs);
-    j2mehost::SdlWindow window(host, j2mehost::openOverlayFace(platform));
+    j2mehost::SdlWindow window(platform, host.settings, j2mehost::openOverlayFace(platform));
     j2mehost::SdlGamepad gamepad;
     j2mehost::BridgePhoneKeys phoneKeys;
-    j2mehost::PlayerInput input(host, gamepad, phoneKeys);
-    j2mehost::OverlayTexts overlay(host);
+    j2mehost::OverlayTexts overlay(platform, host.settings, host.measuredFps);
+    j2mehost::PlayerInput input(platform, host.settings, host.capture, overlay, gamepad, phoneKeys);
     j2mehost::NullSound sound;
     host.attach(window, input, overlay, sound);
-    j2me::setLogSink(&host.log);
 
     j2mehost::applyDefaultBindings(host.settings);
     host.settingsPath = (std::filesystem::temp_directory_path() / "veyraplus-window-demo.ini").string();
@@ -154,10 +156,12 @@ int main(int argc, char** argv) {
     host.logicalWidth = j2mehost::autoWidth(host.settings.width, window.clientSize());
     j2me::configurePort(host.logicalWidth, host.settings.interpolation, false);
     const GameBinding game = demoGame();
-    j2me::startGame(game);
+    j2me::RuntimeServices services;
+    services.log = &host.log;
+    j2me::startGame(game, std::move(services));
     window.show();
     if (host.settings.fullscreen) {
-        window.setFullscreen(true);
+        j2mehost::switchFullscreen(host, true);
     }
     input.openGamepad();
     overlay.showHelp();
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
         std::printf("log: %s\n", line.c_str());
     }
     window.destroy();
-    j2me::setLogSink(nullptr);
+    j2me::releaseServices();
     SDL_Quit();
     return 0;
 }

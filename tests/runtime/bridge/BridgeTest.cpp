@@ -41,7 +41,7 @@ TEST_F(GameTest, StartRunsInitialisersThenTheMidletThenShowNotify) {
     };
     configurePort(854, true, false);
     EXPECT_EQ(currentPicture().pixels, nullptr); // no screen before the start
-    startGame(game);
+    startGame(game, services());
     order.insert(order.end(), canvas().events.begin(), canvas().events.end());
     EXPECT_EQ(order,
               (std::vector<std::string>{"init first", "init second", "inside startApp, screen 854", "show"}));
@@ -53,7 +53,7 @@ TEST_F(GameTest, StartRunsInitialisersThenTheMidletThenShowNotify) {
     EXPECT_EQ(picture.height, 480);
     EXPECT_EQ(pixelAt(0, 0), black);
 
-    startGame(game); // a second start does nothing
+    startGame(game, services()); // a second start does nothing
     EXPECT_EQ(world().midletEvents, std::vector<std::string>{"startApp"});
 }
 

@@ -116,6 +116,9 @@ inline GameBinding binding() {
     game.screenState = [] {
         return world().screenState;
     };
+    game.inPlay = [] {
+        return world().screenState == 6;
+    };
     game.applyPortSettings = [](const PortSettings& settings) {
         world().portUpdates.push_back(settings);
     };
@@ -140,7 +143,13 @@ protected:
 
     TestCanvas& canvas() { return *world().canvas.get(); }
     const std::vector<std::string>& log() { return world().log.lines; }
-    void start() { startGame(binding()); }
+    // The services of a test game: its log lines go to the world's list.
+    RuntimeServices services() {
+        RuntimeServices services;
+        services.log = &world().log;
+        return services;
+    }
+    void start() { startGame(binding(), services()); }
     // A game loop in the usual shape: sleep the frame's rest, update, paint.
     void loopPaintingEvery(int64_t frameMs) {
         canvas().body = [frameMs] {

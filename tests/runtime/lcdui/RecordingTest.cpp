@@ -83,45 +83,30 @@ TEST_F(Recording, EveryOperationRecordsItsArgumentsInDeviceCoordinates) {
     struct Case {
         const char* name;
         std::function<void(Graphics&)> draw;
-        DrawCommand expected;
-    };
-    auto command = [](int32_t type, std::array<int32_t, 6> args) {
-        DrawCommand c;
-        c.type = type;
-        std::tie(c.a, c.b, c.c, c.d, c.e, c.f) = std::tuple_cat(args);
-        return c;
+        recorded::Shape expected;
     };
     // Rotated, the 2 by 1 region is 1 wide and 2 high.
-    DrawCommand region = command(commandImageRegion, {10 + 2 - 1, 20 + 3 - 2, 2, 1, 0, 0});
-    region.srcX = 1;
-    region.srcY = 1;
-    region.transform = Graphics::TRANS_ROT90;
-    DrawCommand text = command(commandDrawString, {10 + 3 - 3, 20 + 4 - 4, 0, 0, 0, 0});
     const Case cases[] = {
-        {"fillRect", [](Graphics& g) { g.fillRect(1, 2, 3, 4); },
-         command(commandFillRect, {11, 22, 3, 4, 0, 0})},
-        {"drawRect", [](Graphics& g) { g.drawRect(1, 2, 0, 0); },
-         command(commandDrawRect, {11, 22, 0, 0, 0, 0})},
-        {"drawLine", [](Graphics& g) { g.drawLine(1, 2, -3, 4); },
-         command(commandDrawLine, {11, 22, 7, 24, 0, 0})},
+        {"fillRect", [](Graphics& g) { g.fillRect(1, 2, 3, 4); }, recorded::FillRect{11, 22, 3, 4}},
+        {"drawRect", [](Graphics& g) { g.drawRect(1, 2, 0, 0); }, recorded::DrawRect{11, 22, 0, 0}},
+        {"drawLine", [](Graphics& g) { g.drawLine(1, 2, -3, 4); }, recorded::DrawLine{11, 22, 7, 24}},
         {"fillArc", [](Graphics& g) { g.fillArc(1, 2, 3, 4, 5, -6); },
-         command(commandFillArc, {11, 22, 3, 4, 5, -6})},
-        {"drawArc", [](Graphics& g) { g.drawArc(1, 2, 0, 0, 5, 6); },
-         command(commandDrawArc, {11, 22, 0, 0, 5, 6})},
+         recorded::FillArc{11, 22, 3, 4, 5, -6}},
+        {"drawArc", [](Graphics& g) { g.drawArc(1, 2, 0, 0, 5, 6); }, recorded::DrawArc{11, 22, 0, 0, 5, 6}},
         {"fillTriangle", [](Graphics& g) { g.fillTriangle(1, 2, 3, 4, 5, 6); },
-         command(commandFillTriangle, {11, 22, 13, 24, 15, 26})},
+         recorded::FillTriangle{11, 22, 13, 24, 15, 26}},
         {"drawRegion after its anchor",
          [&](Graphics& g) {
              g.drawRegion(sprite, 1, 1, 2, 1, Graphics::TRANS_ROT90, 2, 3,
                           Graphics::RIGHT | Graphics::BOTTOM);
          },
-         region},
+         recorded::ImageRegion{10 + 2 - 1, 20 + 3 - 2, 2, 1, 1, 1, Graphics::TRANS_ROT90, sprite}},
         {"drawString after its anchor",
          [&](Graphics& g) {
              g.setFont(font);
              g.drawString(make<String>(u"Ai"), 3, 4, Graphics::HCENTER | Graphics::BASELINE);
          },
-         text},
+         recorded::Text{10 + 3 - 3, 20 + 4 - 4, nullptr, font}},
     };
     for (const Case& c : cases) {
         recordPaint([&](Graphics& g) {
@@ -131,24 +116,22 @@ TEST_F(Recording, EveryOperationRecordsItsArgumentsInDeviceCoordinates) {
             c.draw(g);
             ASSERT_EQ(recording().current.commands.size(), 1u) << c.name;
             const DrawCommand& got = lastCommand();
-            EXPECT_EQ(got.type, c.expected.type) << c.name;
-            EXPECT_EQ(
-                std::tie(got.a, got.b, got.c, got.d, got.e, got.f),
-                std::tie(c.expected.a, c.expected.b, c.expected.c, c.expected.d, c.expected.e, c.expected.f))
-                << c.name;
+            recorded::Shape shape = got.shape;
+            if (auto* text = std::get_if<recorded::Text>(&shape)) {
+                EXPECT_EQ(text->text->text(), u"Ai");
+                text->text = nullptr;
+            }
+            EXPECT_EQ(shape, c.expected) << c.name;
             EXPECT_EQ(std::tie(got.clipX, got.clipY, got.clipW, got.clipH), std::tuple(9, 18, 30, 25))
                 << c.name;
             EXPECT_EQ(got.color, 0xFF123456u) << c.name;
             EXPECT_EQ(got.mark, 0) << c.name;
-            EXPECT_FALSE(got.tiled) << c.name;
         });
     }
     // The region and the text keep what they drew with.
     recordPaint([&](Graphics& g) { g.drawRegion(sprite, 1, 1, 2, 1, Graphics::TRANS_ROT90, 12, 23, 0); });
-    EXPECT_EQ(recording().latest.commands[0].image.get(), sprite.get());
-    EXPECT_EQ(std::tie(recording().latest.commands[0].srcX, recording().latest.commands[0].srcY,
-                       recording().latest.commands[0].transform),
-              std::tuple(1, 1, Graphics::TRANS_ROT90));
+    EXPECT_EQ(std::get<recorded::ImageRegion>(recording().latest.commands[0].shape).image.get(),
+              sprite.get());
     recordPaint([&](Graphics& g) {
         g.setFont(font);
         Arr<char16_t> chars = newArray<char16_t>(3);
@@ -157,7 +140,7 @@ TEST_F(Recording, EveryOperationRecordsItsArgumentsInDeviceCoordinates) {
         chars[2] = u'i';
         g.drawChars(chars, 1, 2, 0, 0, 0);
     });
-    const DrawCommand& chars = recording().latest.commands[0];
+    const auto& chars = std::get<recorded::Text>(recording().latest.commands[0].shape);
     EXPECT_EQ(chars.text->text(), u"Ai");
     EXPECT_EQ(chars.font.get(), font.get());
 }
@@ -204,13 +187,13 @@ TEST_F(Recording, MarksTakeTheirClipAndTheFirstCommandOpensAnImplicitScreenMark)
     auto markSummary = [](const FrameMark& m) {
         return std::tuple(m.kind, m.index, m.x, m.y, m.clipX, m.clipY, m.clipW, m.clipH);
     };
-    EXPECT_EQ(markSummary(latest.marks[0]), std::tuple(markKindScreen, 0, 0, 0, 1, 1, 5, 5));
-    EXPECT_EQ(markSummary(latest.marks[1]), std::tuple(markKindWorld, 0, -7, -8, 2, 2, 10, 10));
+    EXPECT_EQ(markSummary(latest.marks[0]), std::tuple(MarkKind::Screen, 0, 0, 0, 1, 1, 5, 5));
+    EXPECT_EQ(markSummary(latest.marks[1]), std::tuple(MarkKind::World, 0, -7, -8, 2, 2, 10, 10));
     // An actor takes the clip of the world it stands in.
-    EXPECT_EQ(markSummary(latest.marks[2]), std::tuple(markKindActor, 0, 4, 5, 2, 2, 10, 10));
+    EXPECT_EQ(markSummary(latest.marks[2]), std::tuple(MarkKind::Actor, 0, 4, 5, 2, 2, 10, 10));
     EXPECT_EQ(latest.marks[2].identity, hero.get());
-    EXPECT_EQ(markSummary(latest.marks[3]), std::tuple(markKindTileLayer, 2, -9, -10, 3, 3, 4, 4));
-    EXPECT_EQ(markSummary(latest.marks[4]), std::tuple(markKindScreen, 0, 0, 0, 3, 3, 4, 4));
+    EXPECT_EQ(markSummary(latest.marks[3]), std::tuple(MarkKind::TileLayer, 2, -9, -10, 3, 3, 4, 4));
+    EXPECT_EQ(markSummary(latest.marks[4]), std::tuple(MarkKind::Screen, 0, 0, 0, 3, 3, 4, 4));
     ASSERT_EQ(latest.commands.size(), 3u);
     EXPECT_EQ(latest.commands[0].mark, 0);
     EXPECT_EQ(latest.commands[1].mark, 2);
@@ -221,7 +204,7 @@ TEST_F(Recording, MarksTakeTheirClipAndTheFirstCommandOpensAnImplicitScreenMark)
         g.setClip(3, 4, 5, 6);
         placeActorMark(hero, 0, 0);
     });
-    EXPECT_EQ(markSummary(recording().latest.marks[0]), std::tuple(markKindActor, 0, 0, 0, 3, 4, 5, 6));
+    EXPECT_EQ(markSummary(recording().latest.marks[0]), std::tuple(MarkKind::Actor, 0, 0, 0, 3, 4, 5, 6));
     placeWorldMark(1, 1);
     placeActorMark(hero, 1, 1);
     EXPECT_TRUE(recording().current.marks.empty());
@@ -254,19 +237,25 @@ TEST_F(Recording, TileBuffersAreCopiedOncePerPaintWhenFirstDrawn) {
     });
     const std::vector<DrawCommand>& commands = recording().latest.commands;
     ASSERT_EQ(commands.size(), 3u);
-    EXPECT_TRUE(commands[0].tiled);
-    EXPECT_EQ(std::tie(commands[0].stepX, commands[0].stepY), std::tuple(3, 1));
-    EXPECT_NE(commands[0].image.get(), buffer.get());
-    EXPECT_EQ(commands[0].image.get(), commands[1].image.get());
-    EXPECT_TRUE(commands[0].image->isMutable());
-    EXPECT_EQ(commands[0].image->pixels, std::vector<uint32_t>(8, 0xFFFF0000u));
-    EXPECT_FALSE(commands[2].tiled);
-    EXPECT_EQ(commands[2].image.get(), other.get());
+    const auto& first = std::get<recorded::ImageRegion>(commands[0].shape);
+    const auto& second = std::get<recorded::ImageRegion>(commands[1].shape);
+    const auto& third = std::get<recorded::ImageRegion>(commands[2].shape);
+    EXPECT_TRUE(first.tiled);
+    EXPECT_EQ(std::tie(first.stepX, first.stepY), std::tuple(3, 1));
+    EXPECT_NE(first.image.get(), buffer.get());
+    EXPECT_EQ(first.image.get(), second.image.get());
+    EXPECT_TRUE(first.image->isMutable());
+    EXPECT_EQ(first.image->pixels, std::vector<uint32_t>(8, 0xFFFF0000u));
+    EXPECT_FALSE(third.tiled);
+    EXPECT_EQ(third.image.get(), other.get());
 
     // The next paint takes a fresh copy.
     recordPaint([&](Graphics& g) { g.drawImage(buffer, 0, 0, 0); });
-    EXPECT_EQ(recording().latest.commands[0].image->pixels, std::vector<uint32_t>(8, 0xFF000000u));
-    EXPECT_EQ(recording().previous.commands[0].image->pixels, std::vector<uint32_t>(8, 0xFFFF0000u));
+    auto firstImage = [](const FrameRecording& paint) {
+        return std::get<recorded::ImageRegion>(paint.commands[0].shape).image;
+    };
+    EXPECT_EQ(firstImage(recording().latest)->pixels, std::vector<uint32_t>(8, 0xFF000000u));
+    EXPECT_EQ(firstImage(recording().previous)->pixels, std::vector<uint32_t>(8, 0xFFFF0000u));
 }
 
 TEST_F(Recording, PaintsRotateThroughLatestAndPrevious) {
@@ -278,9 +267,9 @@ TEST_F(Recording, PaintsRotateThroughLatestAndPrevious) {
     RecordingState& state = recording();
     EXPECT_EQ(state.recordedPaints, 3);
     EXPECT_TRUE(state.latest.valid);
-    EXPECT_EQ(state.latest.commands[0].c, 3);
+    EXPECT_EQ(std::get<recorded::FillRect>(state.latest.commands[0].shape).width, 3);
     EXPECT_TRUE(state.previous.valid);
-    EXPECT_EQ(state.previous.commands[0].c, 2);
+    EXPECT_EQ(std::get<recorded::FillRect>(state.previous.commands[0].shape).width, 2);
     EXPECT_FALSE(state.current.valid);
     EXPECT_TRUE(state.current.commands.empty());
     EXPECT_EQ(state.recordingGraphics.get(), nullptr);

@@ -3,7 +3,7 @@
 // Every glyph is text art with '#' full ink, '+' ink just above the half-intensity threshold
 // (128) and '-' just below it (127). The face is 5 rows high with its baseline on row 4.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 
 #include <algorithm>
 #include <map>

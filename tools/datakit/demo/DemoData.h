@@ -2,7 +2,7 @@
 // The whole demo data set: every resource pack the game reads and the two loose pictures, as
 // the files of an extracted game folder, and the same files as a JAR.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
 
 #include <cstdint>

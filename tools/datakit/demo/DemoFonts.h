@@ -2,7 +2,7 @@
 // The two bitmap fonts: glyph sheets rendered from our FreeType face and the glyph tables in the
 // stored form the canvas base unpacks on first use.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // title lettering, menu arrows) with their animation banks, the hit-effect sprites with their
 // bank and palettes, and the two loose pictures of the archive.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Characters from the glyph rasteriser (our FreeType face) as masks: single glyphs with their ink
 // bounds for the bitmap fonts, and whole words as shapes for the pictures.
 
-#include "runtime/lcdui/GlyphRasteriser.h"
+#include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/demo/Picture.h"
 
 #include <string_view>

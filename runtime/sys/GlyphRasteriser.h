@@ -2,7 +2,7 @@
 // The seam between the font code and whatever draws characters: the font code asks a face for its
 // metrics, for the width of one character, and for that character drawn white on black into a
 // byte canvas; the rules that turn those into advances and glyph masks stay in the font code.
-// The desktop build draws with FreeType (runtime/sys), tests with a small bitmap face.
+// The desktop build draws with FreeType (runtime/sys/freetype), tests with a small bitmap face.
 
 #include <cstdint>
 #include <memory>

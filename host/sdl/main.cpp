@@ -1,3 +1,5 @@
+// veyraplus on SDL2: makes this backend's services, hands them to the portable spine and runs it.
+
 #include "host/Desktop.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
@@ -19,12 +21,12 @@ int main(int argc, char** argv) {
         j2mehost::SdlPlatform platform;
         j2mehost::SdlDialogs dialogs;
         j2mehost::Host host(platform, dialogs);
-        j2mehost::SdlWindow window(host, j2mehost::openOverlayFace(platform));
+        j2mehost::SdlWindow window(platform, host.settings, j2mehost::openOverlayFace(platform));
         j2mehost::SdlGamepad gamepad;
         j2mehost::BridgePhoneKeys phoneKeys;
-        j2mehost::PlayerInput input(host, gamepad, phoneKeys);
-        j2mehost::OverlayTexts overlay(host);
-        j2mehost::SdlSound sound(host);
+        j2mehost::OverlayTexts overlay(platform, host.settings, host.measuredFps);
+        j2mehost::PlayerInput input(platform, host.settings, host.capture, overlay, gamepad, phoneKeys);
+        j2mehost::SdlSound sound(host.log, host.settings, host.saveDir);
         host.attach(window, input, overlay, sound);
         exitCode = j2mehost::runDesktop(host, arguments, j2mehost::translatedGame());
         window.destroy();
