@@ -110,23 +110,23 @@ TEST(LevelPlay, ThePlayPaintMarksItsGroupsInDrawingOrder) {
     rig.tick(2);
     const std::vector<j2me::FrameMark>& marks = j2me::recording().latest.marks;
     ASSERT_GT(marks.size(), static_cast<std::size_t>(n::layerCount) + 6);
-    EXPECT_EQ(marks[0].kind, j2me::markKindScreen);
+    EXPECT_EQ(marks[0].kind, j2me::MarkKind::Screen);
     for (int32_t k = 0; k < n::layerCount; ++k) {
         const j2me::FrameMark& mark = marks[1 + k];
-        ASSERT_EQ(mark.kind, j2me::markKindTileLayer);
+        ASSERT_EQ(mark.kind, j2me::MarkKind::TileLayer);
         EXPECT_EQ(mark.index, k);
         EXPECT_EQ(mark.x, -n::layers[n::layerCount - 1 - k]->renderer->scrollX) << "layer " << k;
     }
     const j2me::FrameMark& world = marks[1 + n::layerCount];
-    EXPECT_EQ(world.kind, j2me::markKindWorld);
+    EXPECT_EQ(world.kind, j2me::MarkKind::World);
     EXPECT_EQ(world.x, -n::camera->x);
     EXPECT_EQ(world.y, -n::camera->y);
-    EXPECT_EQ(marks.back().kind, j2me::markKindScreen);
+    EXPECT_EQ(marks.back().kind, j2me::MarkKind::Screen);
     // Every actor mark is followed by a world mark; the player's is the last actor's.
     const j2me::FrameMark* lastActor = nullptr;
     for (std::size_t k = 1 + n::layerCount; k + 1 < marks.size(); ++k) {
-        if (marks[k].kind == j2me::markKindActor) {
-            EXPECT_EQ(marks[k + 1].kind, j2me::markKindWorld) << "after mark " << k;
+        if (marks[k].kind == j2me::MarkKind::Actor) {
+            EXPECT_EQ(marks[k + 1].kind, j2me::MarkKind::World) << "after mark " << k;
             lastActor = &marks[k];
         }
     }
