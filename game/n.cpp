@@ -510,6 +510,11 @@ void n::setUpScreen(int32_t state, int32_t argument) {
         menuDepth = 0;
         o(21);
         break;
+    case statePlay:
+        // Play names no soft keys of its own; the labels of the screen before it (the intro's
+        // "Skip", the pause menu's) would otherwise stay on the bar.
+        setSoftLabels(-1, -1);
+        break;
     case stateLanguage:
         menuDepth = 0;
         o(firstLanguageItem);
