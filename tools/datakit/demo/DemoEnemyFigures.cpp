@@ -16,28 +16,11 @@ constexpr int attackBoxKind = 1;
 // In a finishing move both fighters share one spot; the enemy's figure stands back from it.
 constexpr double finisherShift = -11;
 
-FigureStep hold(const Pose& pose, int duration, int dx = 0, int dy = 0) {
-    FigureStep step;
-    step.pose = pose;
-    step.duration = duration;
-    step.dx = dx;
-    step.dy = dy;
-    return step;
-}
-
 FigureStep hitting(const Pose& pose, int duration, FrameBox box, int dx = 0, int dy = 0) {
     FigureStep step = hold(pose, duration, dx, dy);
     step.attack = box;
     step.keyLevel = 3;
     return step;
-}
-
-FigureAnimation once(std::vector<FigureStep> steps, bool smooth = false) {
-    return {1, smooth, std::move(steps)};
-}
-
-FigureAnimation repeating(std::vector<FigureStep> steps, bool smooth = false) {
-    return {-1, smooth, std::move(steps)};
 }
 
 Pose back(Pose p) {

@@ -26,15 +26,6 @@ constexpr int climbForward = 31;
 // A finishing move places both fighters on one spot; the player's figure stands back from it.
 constexpr double finisherShift = -13;
 
-FigureStep hold(const Pose& pose, int duration, int dx = 0, int dy = 0) {
-    FigureStep step;
-    step.pose = pose;
-    step.duration = duration;
-    step.dx = dx;
-    step.dy = dy;
-    return step;
-}
-
 FigureStep hitting(const Pose& pose, int duration, FrameBox box, int dx = 0, int dy = 0) {
     FigureStep step = hold(pose, duration, dx, dy);
     step.attack = box;
@@ -57,14 +48,6 @@ FigureStep slashing(const Pose& pose, int duration, std::optional<FrameBox> box,
 FigureStep mirroredStep(FigureStep step) {
     step.mirrored = true;
     return step;
-}
-
-FigureAnimation once(std::vector<FigureStep> steps, bool smooth = false) {
-    return {1, smooth, std::move(steps)};
-}
-
-FigureAnimation repeating(std::vector<FigureStep> steps, bool smooth = false) {
-    return {-1, smooth, std::move(steps)};
 }
 
 FrameBox box(int x, int y, int width, int height) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace datakit::demo {
@@ -124,6 +125,24 @@ struct FigureAnimation {
     bool smooth = false; // the motion glides through each step instead of jumping at its start
     std::vector<FigureStep> steps;
 };
+
+// A step holding a pose for `duration` ms while the sprite moves by (dx, dy).
+inline FigureStep hold(const Pose& pose, int duration, int dx = 0, int dy = 0) {
+    FigureStep step;
+    step.pose = pose;
+    step.duration = duration;
+    step.dx = dx;
+    step.dy = dy;
+    return step;
+}
+
+inline FigureAnimation once(std::vector<FigureStep> steps, bool smooth = false) {
+    return {1, smooth, std::move(steps)};
+}
+
+inline FigureAnimation repeating(std::vector<FigureStep> steps, bool smooth = false) {
+    return {-1, smooth, std::move(steps)};
+}
 
 // Marker images of a set that carries weapon trails.
 struct TrailMarkers {
