@@ -97,20 +97,6 @@ TEST(GameSaveFailure, FailedSaveShowsItsScreenWhoseExitEndsTheGame) {
     EXPECT_TRUE(j2me::gameFinished());
 }
 
-std::vector<uint64_t> readDigests(const std::string& path) {
-    std::vector<uint64_t> digests;
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    if (in == nullptr) {
-        return digests;
-    }
-    uint64_t digest = 0;
-    while (std::fscanf(in, "%" SCNx64, &digest) == 1) {
-        digests.push_back(digest);
-    }
-    std::fclose(in);
-    return digests;
-}
-
 TEST(GameDigests, SameScriptGivesTheSameDigestAtEveryTick) {
     std::string path = std::string(VP_GAME_SCRIPT_OUTPUT_DIR) + "/digests-" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";

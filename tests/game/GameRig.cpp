@@ -7,6 +7,9 @@
 #include "runtime/io/Resources.h"
 #include "runtime/rms/StoreFormat.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 namespace veyratest {
 
 std::vector<uint8_t> encodeProgress(const ProgressRecord& record) {
@@ -158,6 +161,20 @@ std::vector<uint64_t> runDigestScript() {
         rig.tick();
         digests.push_back(j2me::takeGameDigest(nullptr));
     }
+    return digests;
+}
+
+std::vector<uint64_t> readDigests(const std::string& path) {
+    std::vector<uint64_t> digests;
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (in == nullptr) {
+        return digests;
+    }
+    uint64_t digest = 0;
+    while (std::fscanf(in, "%" SCNx64, &digest) == 1) {
+        digests.push_back(digest);
+    }
+    std::fclose(in);
     return digests;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace veyratest {
@@ -75,5 +76,7 @@ namespace veyratest {
 // A first run driven by a fixed key script through the splash screens, the language screen, the
 // sound question and the menus; the game digest after every tick.
 std::vector<uint64_t> runDigestScript();
+// The digests a second run wrote, one hexadecimal number a line; empty when the file is missing.
+std::vector<uint64_t> readDigests(const std::string& path);
 
 } // namespace veyratest

@@ -57,20 +57,6 @@ TEST(PlayerOnLevels, KeyScriptTakesThePlayerThroughItsStates) {
     EXPECT_EQ(last.x, ticks.front().x);
 }
 
-std::vector<uint64_t> readDigests(const std::string& path) {
-    std::vector<uint64_t> digests;
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    if (in == nullptr) {
-        return digests;
-    }
-    uint64_t digest = 0;
-    while (std::fscanf(in, "%" SCNx64, &digest) == 1) {
-        digests.push_back(digest);
-    }
-    std::fclose(in);
-    return digests;
-}
-
 TEST(PlayerOnLevels, SameKeysGiveTheSameDigestAtEveryTick) {
     std::string path = std::string(VP_PLAYER_SCRIPT_OUTPUT_DIR) + "/player-digests.txt";
     std::remove(path.c_str());
