@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
-// windows.h must come before dbghelp.h.
-#include <dbghelp.h>
 #include <windows.h>
+
+// The debug help header needs the Windows types declared first.
+#include <dbghelp.h>
 
 namespace j2me::sys {
 

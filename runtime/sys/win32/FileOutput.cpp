@@ -2,8 +2,6 @@
 
 #include "runtime/sys/win32/WideText.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 namespace j2me::sys {
@@ -58,8 +56,6 @@ bool createDirectories(const std::string& path) {
 }
 
 bool writeStandardOutput(std::span<const uint8_t> bytes) {
-    // Binary mode, so "\n" stays one byte as on the other systems.
-    _setmode(_fileno(stdout), _O_BINARY);
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
 }
 
