@@ -90,7 +90,7 @@ void applyOverrides(const CommandLineOptions& options, HostSettings& settings) {
         settings.fps = *options.fps;
     }
     if (options.scale) {
-        settings.window_scale = *options.scale;
+        settings.windowScale = *options.scale;
     }
     if (options.fullscreen) {
         settings.fullscreen = true;
@@ -99,7 +99,7 @@ void applyOverrides(const CommandLineOptions& options, HostSettings& settings) {
         settings.fullscreen = false;
     }
     if (options.noFocusPause) {
-        settings.pause_on_focus_loss = false;
+        settings.pauseOnFocusLoss = false;
     }
 }
 

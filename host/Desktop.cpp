@@ -14,29 +14,18 @@ namespace j2mehost {
 
 namespace {
 
-void deliverScriptedInput(const Host& host) {
-    auto [first, end] = host.autoplay.equal_range(host.tickCounter);
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->second.press) {
-            j2me::deliverKeyPressed(entry->second.code);
-        } else {
-            j2me::deliverKeyReleased(entry->second.code);
-        }
-    }
-}
-
 class DesktopLoop final : public PacedLoop {
 public:
     explicit DesktopLoop(Host& host) : host_(host) {}
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
-        deliverScriptedInput(host_);
+        j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
     }
     bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
-    void paint() override { host_.window().present(); }
+    void paint() override { presentGame(host_); }
 
 private:
     Host& host_;
@@ -57,12 +46,6 @@ std::string chooseSettingsPath(Host& host, const std::string& configArg) {
         return besideProgram;
     }
     return joinPath(host.saveDir, "settings.ini");
-}
-
-void reportMissingGame(Host& host) {
-    host.dialogs.showMessage("This build of Veyra+ does not contain the game yet. The game data was found, "
-                             "but there is nothing to run.",
-                             MessageButtons::Ok, MessageIcon::Error);
 }
 
 // What the game gets from the desktop: the host's log, its sound, record stores in the save folder
@@ -89,7 +72,7 @@ bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2m
     j2me::startGame(game, gameServices(host, optionsMenu));
     host.window().show();
     if (host.settings.fullscreen) {
-        host.window().setFullscreen(true);
+        switchFullscreen(host, true);
     }
     host.input().openGamepad();
     return true;
@@ -112,7 +95,7 @@ int shutDown(Host& host, const CommandLineOptions& options) {
 
 } // namespace
 
-int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding* game) {
+int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding& game) {
     applyDefaultBindings(host.settings);
     host.saveDir = host.platform.makeDefaultSaveFolder();
     const CommandLineOptions options = readOptions(arguments, host);
@@ -129,12 +112,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
-    if (game == nullptr) {
-        reportMissingGame(host);
-        return 1;
-    }
     OptionsServices optionsMenu(host);
-    if (!startWindowAndGame(host, options, *game, optionsMenu)) {
+    if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return 1;
     }
     host.platform.holdFineTimer(true);

@@ -14,9 +14,9 @@ namespace j2mehost {
 class Host;
 
 // Runs the program with its arguments (the first is the program itself) and returns the exit
-// code: 0 after a normal shut-down or the help, 1 when there is no game data, no game or no
-// window. The host's services must be attached; `game` may be null in a build without the game.
-int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding* game);
+// code: 0 after a normal shut-down or the help, 1 when there is no game data or no window. The
+// host's services must be attached.
+int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding& game);
 
 // The main loop alone, until the game ends or the player quits.
 void runMainLoop(Host& host);

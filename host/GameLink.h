@@ -1,6 +1,6 @@
 #pragma once
 // Where the desktop program meets pieces that are built elsewhere: the translated game, and the
-// in-between pictures of the port layer.
+// pictures of the port layer that the window shows.
 
 namespace j2me {
 struct GameBinding;
@@ -8,11 +8,15 @@ struct GameBinding;
 
 namespace j2mehost {
 
-// The game the program runs, or null in a build without it. Defined by the program's link: the
-// game library provides it, and NoGame.cpp stands in until then.
-const j2me::GameBinding* translatedGame();
+class Host;
+
+// The game the program runs, provided by the game library the program links.
+const j2me::GameBinding& translatedGame();
 
 // Draws an in-between picture for alpha in [0, 1]; true when a new picture was made.
 bool drawInBetweenPicture(double alpha);
+
+// Shows the game's current picture (the in-between one while it is shown) with the overlay text.
+void presentGame(Host& host);
 
 } // namespace j2mehost

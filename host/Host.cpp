@@ -41,6 +41,15 @@ int32_t autoWidth(int32_t widthSetting, ClientSize client) {
     return width & ~1;
 }
 
+void applyWindowShape(Host& host) {
+    useLogicalWidth(host, autoWidth(host.settings.width, host.window().clientSize()));
+}
+
+void switchFullscreen(Host& host, bool on) {
+    host.window().setFullscreen(on);
+    host.settings.fullscreen = on;
+}
+
 void useLogicalWidth(Host& host, int32_t width) {
     if (width == host.logicalWidth) {
         return;

@@ -15,14 +15,17 @@
 
 namespace j2mehost {
 
-// A key or button capture started from the options menu: the next key (kind 2) or pad button
-// (kind 3) becomes the only binding of the action.
+// What a capture started from the options menu waits for: a keyboard key or a pad button.
+enum class CaptureKind { Key, Button };
+
+// A key or button capture started from the options menu: the next key or pad button becomes the
+// only binding of the action.
 struct CaptureState {
     bool capturing = false;
-    int32_t kind = 0;
+    CaptureKind kind = CaptureKind::Key;
     int32_t action = 0;
 
-    void start(int32_t captureKind, int32_t captureAction) {
+    void start(CaptureKind captureKind, int32_t captureAction) {
         capturing = true;
         kind = captureKind;
         action = captureAction;
@@ -56,7 +59,7 @@ public:
     bool focusRunning = true;   // false while paused because another window has the focus
     int32_t logicalWidth = 800;
     int64_t tickCounter = 0;
-    AutoplaySchedule autoplay;
+    j2me::KeySchedule autoplay;
     HostLog log;
     double measuredFps = 0;
     CaptureState capture;
@@ -76,5 +79,10 @@ private:
 int32_t autoWidth(int32_t widthSetting, ClientSize client);
 // Makes `width` the logical width in force and tells the game when it changed.
 void useLogicalWidth(Host& host, int32_t width);
+// Chooses the logical width again from the width setting and the window's shape, and applies it
+// when it changed.
+void applyWindowShape(Host& host);
+// Switches the window between windowed and fullscreen and records the mode in the settings.
+void switchFullscreen(Host& host, bool on);
 
 } // namespace j2mehost

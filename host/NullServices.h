@@ -7,28 +7,19 @@
 
 namespace j2mehost {
 
-class Host;
-
-// Keeps the state a real window would keep (the fullscreen setting, the logical width that its
-// client size gives) so that everything driving the window sees consistent results.
+// A window of a fixed client size that shows nothing.
 class NullWindow : public Window {
 public:
-    explicit NullWindow(Host& host) : host_(host) {}
-
     bool create() override { return true; }
     ClientSize clientSize() override { return client; }
     void show() override {}
     void pumpEvents(WindowEvents&) override {}
-    void present() override {}
-    void setFullscreen(bool on) override;
-    void applyWindowShape() override;
+    void present(const PictureView&, std::string_view) override {}
+    void setFullscreen(bool) override {}
     void destroy() override {}
 
     // The client area of a window at the default size (854 x 480 at scale 2).
     ClientSize client{1708, 960};
-
-protected:
-    Host& host_;
 };
 
 class NullInput : public Input {

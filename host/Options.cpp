@@ -28,9 +28,6 @@ constexpr int32_t deadzoneRow = gamepadRows;
 constexpr std::array<int32_t, 4> widthCycle = {0, 800, 854, 1120};
 constexpr std::array<int32_t, 8> fpsCycle = {-1, 50, 30, 60, 120, 144, 240, 0};
 
-constexpr int32_t keyboardCapture = 2;
-constexpr int32_t gamepadCapture = 3;
-
 // The next value of a cycle: forward for confirm and right, backward for left, wrapping round;
 // a value not in the cycle counts as its first entry.
 int32_t stepCycle(std::span<const int32_t> cycle, int32_t current, int32_t dir) {
@@ -64,13 +61,13 @@ std::string keyNames(const std::vector<int32_t>& keys) {
 bool& displayToggle(HostSettings& s, int32_t item) {
     switch (item) {
     case 4:
-        return s.integer_scale;
+        return s.integerScale;
     case 5:
         return s.smooth;
     case 6:
-        return s.show_fps;
+        return s.showFps;
     default:
-        return s.pause_on_focus_loss;
+        return s.pauseOnFocusLoss;
     }
 }
 
@@ -128,12 +125,12 @@ std::string OptionsServices::itemValue(int32_t page, int32_t item) const {
         }
         return item == 1 ? onOff(s.mute) : "";
     case keyboardPage:
-        if (capture.capturing && capture.kind == keyboardCapture && capture.action == item) {
+        if (capture.capturing && capture.kind == CaptureKind::Key && capture.action == item) {
             return "PRESS A KEY";
         }
         return item >= 0 && item < actionCount ? keyNames(s.keyboard[item]) : "";
     case gamepadPage:
-        if (capture.capturing && capture.kind == gamepadCapture &&
+        if (capture.capturing && capture.kind == CaptureKind::Button &&
             capture.action == item + firstButtonAction) {
             return "PRESS A BUTTON";
         }
@@ -197,7 +194,7 @@ void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
     switch (item) {
     case 0:
         s.width = stepCycle(widthCycle, s.width, dir);
-        host_.window().applyWindowShape();
+        applyWindowShape(host_);
         break;
     case 1:
         s.fps = stepCycle(fpsCycle, s.fps, dir);
@@ -207,7 +204,7 @@ void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
         j2me::configurePort(host_.logicalWidth, s.interpolation, false);
         break;
     case 3:
-        host_.window().setFullscreen(!s.fullscreen);
+        switchFullscreen(host_, !s.fullscreen);
         break;
     case 4:
     case 5:
@@ -239,7 +236,7 @@ void OptionsServices::changeKeyboard(int32_t item, int32_t dir) {
         return;
     }
     if (item < actionCount) {
-        host_.capture.start(keyboardCapture, item);
+        host_.capture.start(CaptureKind::Key, item);
     } else if (item == actionCount) {
         host_.settings.keyboard = defaultBindings().keyboard;
     }
@@ -254,7 +251,7 @@ void OptionsServices::changeGamepad(int32_t item, int32_t dir) {
         return;
     }
     if (item < gamepadRows) {
-        host_.capture.start(gamepadCapture, item + firstButtonAction);
+        host_.capture.start(CaptureKind::Button, item + firstButtonAction);
     } else if (item == deadzoneRow + 1) {
         host_.settings.gamepad = defaultBindings().gamepad;
     }

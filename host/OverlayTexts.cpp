@@ -70,7 +70,7 @@ void OverlayTexts::showHelp() {
 
 std::string OverlayTexts::overlayText() {
     std::string text = host_.platform.now() < toastUntil ? toastText : std::string();
-    if (host_.settings.show_fps) {
+    if (host_.settings.showFps) {
         char counter[64];
         std::snprintf(counter, sizeof counter, "%.0f fps", host_.measuredFps);
         text = text.empty() ? std::string(counter) : text + "   " + counter;
@@ -93,7 +93,7 @@ void OverlayTexts::toggleMute() {
 void OverlayTexts::stepWidth() {
     HostSettings& settings = host_.settings;
     settings.width = nextStep(widthSteps, settings.width);
-    host_.window().applyWindowShape();
+    applyWindowShape(host_);
     if (settings.width == 0) {
         showToast("Width: auto (" + std::to_string(host_.logicalWidth) + ", follows the window)");
     } else {
@@ -121,7 +121,7 @@ void OverlayTexts::onShortcutKey(int32_t virtualKey) {
         showHelp();
         break;
     case f3:
-        host_.settings.show_fps = !host_.settings.show_fps;
+        host_.settings.showFps = !host_.settings.showFps;
         break;
     case f5:
         saveNow();
@@ -139,7 +139,7 @@ void OverlayTexts::onShortcutKey(int32_t virtualKey) {
         toggleInterpolation();
         break;
     case f11:
-        host_.window().setFullscreen(!host_.settings.fullscreen);
+        switchFullscreen(host_, !host_.settings.fullscreen);
         break;
     default:
         break;

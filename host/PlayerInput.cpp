@@ -115,7 +115,7 @@ void PlayerInput::release(int32_t code) {
 // action, which ESC serves by default and must be able to get back.
 void PlayerInput::captureKey(int32_t virtualKey) {
     CaptureState& capture = host_.capture;
-    if (capture.kind == keyboardCapture && !keyName(virtualKey).empty()) {
+    if (capture.kind == CaptureKind::Key && !keyName(virtualKey).empty()) {
         if (virtualKey == vk::escape && capture.action != pauseAction) {
             capture.end();
             return;
@@ -125,7 +125,7 @@ void PlayerInput::captureKey(int32_t virtualKey) {
         }
         host_.settings.keyboard[static_cast<std::size_t>(capture.action)] = {virtualKey};
         capture.end();
-    } else if (capture.kind == gamepadCapture && virtualKey == vk::escape) {
+    } else if (capture.kind == CaptureKind::Button && virtualKey == vk::escape) {
         capture.end();
     }
 }
@@ -193,7 +193,7 @@ void PlayerInput::padLost() {
 
 void PlayerInput::captureButton(uint32_t mask) {
     CaptureState& capture = host_.capture;
-    if (capture.kind != gamepadCapture) {
+    if (capture.kind != CaptureKind::Button) {
         return;
     }
     for (const PadButton& button : padButtons) {

@@ -66,8 +66,6 @@ int32_t stickThreshold(int32_t deadzonePercent);
 
 class PlayerInput final : public Input {
 public:
-    static constexpr int32_t keyboardCapture = 2;
-    static constexpr int32_t gamepadCapture = 3;
     static constexpr double padProbeSeconds = 1.0;
     // Pad sources: 0 up, 1 down, 2 left, 3 right, and action + 8 for the button actions 4..11.
     static constexpr int32_t buttonSourceOffset = 8;

@@ -3,8 +3,8 @@
 // input, the overlay texts, and sound. Each has a null implementation (NullServices.h) for tests
 // and for running without a screen; the backends supply the real ones.
 //
-// All of them are used from the program's one thread. Implementations that need the shared state
-// (settings, logical width, capture) take the Host at construction.
+// All of them are used from the program's one thread. Each takes what it needs at construction;
+// what they change in the settings goes back through the spine.
 
 #include "runtime/media/SoundOutput.h"
 
@@ -22,6 +22,14 @@ struct ClientSize {
     int32_t height = 0;
 };
 
+// The game's picture as the spine hands it to the window: rows of 0xAARRGGBB pixels, top to
+// bottom; null pixels before the game has a screen. The pixels stay valid until the next tick.
+struct PictureView {
+    const uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -33,13 +41,10 @@ public:
     // Hands every pending event to `events` (the program's routing of closes, focus, sizes, paints
     // and keys), then returns without waiting.
     virtual void pumpEvents(WindowEvents& events) = 0;
-    // Shows the current picture, scaled, with the overlay text over it.
-    virtual void present() = 0;
-    // Switches between windowed and fullscreen and records the mode in the fullscreen setting.
+    // Shows the picture, scaled, with the overlay text (UTF-8, empty for none) over it.
+    virtual void present(const PictureView& picture, std::string_view overlayText) = 0;
+    // Switches between windowed and fullscreen; the spine records the mode in the settings.
     virtual void setFullscreen(bool on) = 0;
-    // Chooses the logical width again from the width setting and the window's shape, and applies
-    // it when it changed (useLogicalWidth).
-    virtual void applyWindowShape() = 0;
     virtual void destroy() = 0;
 };
 

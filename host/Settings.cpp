@@ -88,13 +88,13 @@ void appendDisplaySection(std::string& out, const HostSettings& s) {
     out += "fps=" + fpsText(s.fps) + "\n";
     out += "; interpolation: draw in-between frames; the simulation always runs at the original rate.\n"sv;
     out += std::string("interpolation=") + flag(s.interpolation) + "\nfullscreen=" + flag(s.fullscreen) +
-           "\ninteger_scale=" + flag(s.integer_scale) + "\nsmooth=" + flag(s.smooth) +
-           "\nwindow_scale=" + std::to_string(s.window_scale) + "\nshow_fps=" + flag(s.show_fps) + "\n";
+           "\ninteger_scale=" + flag(s.integerScale) + "\nsmooth=" + flag(s.smooth) +
+           "\nwindow_scale=" + std::to_string(s.windowScale) + "\nshow_fps=" + flag(s.showFps) + "\n";
 }
 
 void appendAudioAndGameSections(std::string& out, const HostSettings& s) {
     out += "\n[audio]\nvolume=" + std::to_string(s.volume) + "\nmute=" + flag(s.mute) + "\n";
-    out += std::string("\n[game]\npause_on_focus_loss=") + flag(s.pause_on_focus_loss) + "\n";
+    out += std::string("\n[game]\npause_on_focus_loss=") + flag(s.pauseOnFocusLoss) + "\n";
     if (!s.jar.empty() && fitsOnOneLine(s.jar)) {
         out += "jar=" + s.jar + "\n";
     }
@@ -199,19 +199,19 @@ void readGeneralEntry(std::string_view key, std::string_view value, HostSettings
     } else if (key == "interpolation") {
         s.interpolation = number() != 0;
     } else if (key == "integer_scale") {
-        s.integer_scale = number() != 0;
+        s.integerScale = number() != 0;
     } else if (key == "smooth") {
         s.smooth = number() != 0;
     } else if (key == "mute") {
         s.mute = number() != 0;
     } else if (key == "show_fps") {
-        s.show_fps = number() != 0;
+        s.showFps = number() != 0;
     } else if (key == "pause_on_focus_loss") {
-        s.pause_on_focus_loss = number() != 0;
+        s.pauseOnFocusLoss = number() != 0;
     } else if (key == "volume") {
         s.volume = clampInt(number(), 0, 100);
     } else if (key == "window_scale") {
-        s.window_scale = clampInt(number(), 1, 8);
+        s.windowScale = clampInt(number(), 1, 8);
     } else if (key == "jar") {
         s.jar = std::string(value);
     }

@@ -16,13 +16,13 @@ struct HostSettings {
     int32_t fps = -1;  // -1 display refresh, 0 unlimited, 50 native, else 1..1000
     bool fullscreen = false;
     bool interpolation = true;
-    bool integer_scale = false;
+    bool integerScale = false;
     bool smooth = false;
     int32_t volume = 80;
     bool mute = false;
-    bool show_fps = false;
-    bool pause_on_focus_loss = true;
-    int32_t window_scale = 2;
+    bool showFps = false;
+    bool pauseOnFocusLoss = true;
+    int32_t windowScale = 2;
     std::string jar;                                        // UTF-8 path of the remembered JAR
     std::array<std::vector<int32_t>, actionCount> keyboard; // virtual keys per action
     std::array<uint32_t, actionCount> gamepad{};            // button masks; actions 4..11 used

@@ -3,8 +3,8 @@
 
 namespace j2mehost {
 
-const j2me::GameBinding* translatedGame() {
-    return &j2me::veyraGame();
+const j2me::GameBinding& translatedGame() {
+    return j2me::veyraGame();
 }
 
 } // namespace j2mehost

@@ -1,5 +1,6 @@
 #include "host/WindowEvents.h"
 
+#include "host/GameLink.h"
 #include "host/Host.h"
 #include "host/KeyNames.h"
 #include "runtime/bridge/Bridge.h"
@@ -23,7 +24,7 @@ void WindowEvents::quitReceived() {
 }
 
 void WindowEvents::activationChanged(bool active, bool minimized) {
-    const bool running = !host_.settings.pause_on_focus_loss || (active && !minimized);
+    const bool running = !host_.settings.pauseOnFocusLoss || (active && !minimized);
     if (!active) {
         host_.input().releaseAllKeys();
     }
@@ -41,12 +42,12 @@ void WindowEvents::activationChanged(bool active, bool minimized) {
 
 void WindowEvents::resized() {
     if (host_.windowReady) {
-        host_.window().applyWindowShape();
+        applyWindowShape(host_);
     }
 }
 
 void WindowEvents::paintRequested() {
-    host_.window().present();
+    presentGame(host_);
 }
 
 void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
@@ -68,7 +69,7 @@ bool WindowEvents::systemKeyDown(int32_t virtualKey, bool altHeld, bool repeat) 
     // A held Alt+Enter or F10 must not switch back and forth with the key's auto-repeat.
     if (virtualKey == vk::enter && altHeld) {
         if (!repeat) {
-            host_.window().setFullscreen(!host_.settings.fullscreen);
+            switchFullscreen(host_, !host_.settings.fullscreen);
         }
         return true;
     }

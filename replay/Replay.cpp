@@ -117,7 +117,8 @@ bool ReplayRun::readScript() {
     if (!j2me::sys::readWholeFile(options_.scriptPath, bytes)) {
         return false;
     }
-    script_ = readInputScript(bytes);
+    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        j2me::ScriptLayout::OnePerLine, script_);
     return true;
 }
 
@@ -130,7 +131,7 @@ void ReplayRun::runTick(int32_t tick) {
         callsFile_ = j2me::sys::openWriteStream(options_.callsPath);
         j2me::traceMethodsTo(callsFile_);
     }
-    deliverScriptEntries(tick);
+    j2me::deliverScriptedKeys(script_, tick);
     j2me::runTick();
     closeCallsFile();
     if (traceFile_ != nullptr) {
@@ -161,17 +162,6 @@ void ReplayRun::closeCallsFile() {
 void ReplayRun::setVerification(bool on) {
     options_.verify = on;
     j2me::configurePort(options_.width, on || options_.interpolation, options_.optionsMenu);
-}
-
-void ReplayRun::deliverScriptEntries(int32_t tick) {
-    auto [first, last] = script_.equal_range(tick);
-    for (auto entry = first; entry != last; ++entry) {
-        if (entry->second.press) {
-            j2me::deliverKeyPressed(entry->second.code);
-        } else {
-            j2me::deliverKeyReleased(entry->second.code);
-        }
-    }
 }
 
 void ReplayRun::writeTraceLine(int32_t tick) {

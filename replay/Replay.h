@@ -7,9 +7,9 @@
 
 #include "replay/Console.h"
 #include "replay/HeadlessHost.h"
-#include "replay/InputScript.h"
 #include "replay/Options.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/bridge/KeyScript.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -64,11 +64,9 @@ private:
     bool readSave();
     bool readScript();
     void closeCallsFile();
-    void deliverScriptEntries(int32_t tick);
     void writeTraceLine(int32_t tick);
     void writeDump();
     void verifyTick(int32_t tick);
-    void reportMismatch(int32_t tick, const j2me::Picture& picture);
     void writeMidShots(int32_t tick);
     void writeShots(int32_t tick);
     void describeTick(int32_t tick);
@@ -81,7 +79,7 @@ private:
     DigestFunction digest_;
     Console& console_;
     std::unique_ptr<HeadlessHost> host_;
-    InputScript script_;
+    j2me::KeySchedule script_;
     std::FILE* traceFile_ = nullptr;
     std::FILE* callsFile_ = nullptr; // the method trace's stream while the chosen tick runs
     std::vector<uint32_t> tickPicture_;

@@ -1,6 +1,7 @@
 #include "host/sdl/SdlWindow.h"
 
-#include "host/Host.h"
+#include "host/Platform.h"
+#include "host/Settings.h"
 #include "host/WindowEvents.h"
 #include "host/WindowShape.h"
 #include "host/sdl/SdlKeys.h"
@@ -67,8 +68,9 @@ void SdlWindow::StreamingTexture::release() {
     height = 0;
 }
 
-SdlWindow::SdlWindow(Host& host, std::unique_ptr<j2me::GlyphFace> overlayFace, PictureSource pictures)
-    : host_(host), pictures_(std::move(pictures)) {
+SdlWindow::SdlWindow(Platform& platform, const HostSettings& settings,
+                     std::unique_ptr<j2me::GlyphFace> overlayFace)
+    : platform_(platform), settings_(settings) {
     if (overlayFace) {
         overlayPainter_ = std::make_unique<OverlayPainter>(std::move(overlayFace));
     }
@@ -92,14 +94,14 @@ bool SdlWindow::create() {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        host_.platform.debugOutput(std::string("no video: ") + SDL_GetError() + "\n");
+        platform_.debugOutput(std::string("no video: ") + SDL_GetError() + "\n");
         return false;
     }
     videoStarted_ = true;
     // The pacer decides when frames are shown; a fullscreen window stays when another has focus.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    const ClientSize size = initialClientSize(host_.settings.width, host_.settings.window_scale, workArea());
+    const ClientSize size = initialClientSize(settings_.width, settings_.windowScale, workArea());
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
                                size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) {
@@ -109,7 +111,7 @@ bool SdlWindow::create() {
         }
     }
     if (renderer_ == nullptr) {
-        host_.platform.debugOutput(std::string("no window: ") + SDL_GetError() + "\n");
+        platform_.debugOutput(std::string("no window: ") + SDL_GetError() + "\n");
         destroy();
         return false;
     }
@@ -237,14 +239,12 @@ void SdlWindow::pumpEvents(WindowEvents& events) {
     }
 }
 
-void SdlWindow::drawPicture(ClientSize client) {
-    const j2me::Picture picture = pictures_();
+void SdlWindow::drawPicture(ClientSize client, const PictureView& picture) {
     if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
         return;
     }
-    const HostSettings& settings = host_.settings;
-    const PicturePlacement place =
-        placePicture(client, picture.width, picture.height, settings.integer_scale);
+    const HostSettings& settings = settings_;
+    const PicturePlacement place = placePicture(client, picture.width, picture.height, settings.integerScale);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     if (settings.smooth && place.scale < 1) {
         // The renderer's filters sample a few source pixels per target pixel and would drop the
@@ -268,11 +268,10 @@ void SdlWindow::drawPicture(ClientSize client) {
     SDL_RenderCopy(renderer_, pictureTexture_.texture, nullptr, &target);
 }
 
-void SdlWindow::drawOverlay(ClientSize client) {
+void SdlWindow::drawOverlay(ClientSize client, std::string_view text) {
     if (!overlayPainter_) {
         return;
     }
-    const std::string text = host_.overlay().overlayText();
     if (text.empty()) {
         return;
     }
@@ -295,7 +294,7 @@ void SdlWindow::drawOverlay(ClientSize client) {
     }
 }
 
-bool SdlWindow::drawFrame() {
+bool SdlWindow::drawFrame(const PictureView& picture, std::string_view overlayText) {
     if (renderer_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
         return false;
     }
@@ -306,13 +305,13 @@ bool SdlWindow::drawFrame() {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    drawPicture(client);
-    drawOverlay(client);
+    drawPicture(client, picture);
+    drawOverlay(client, overlayText);
     return true;
 }
 
-void SdlWindow::present() {
-    if (drawFrame()) {
+void SdlWindow::present(const PictureView& picture, std::string_view overlayText) {
+    if (drawFrame(picture, overlayText)) {
         SDL_RenderPresent(renderer_);
     }
 }
@@ -341,12 +340,7 @@ void SdlWindow::setFullscreen(bool on) {
             }
         }
     }
-    host_.settings.fullscreen = on;
     SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
-}
-
-void SdlWindow::applyWindowShape() {
-    useLogicalWidth(host_, autoWidth(host_.settings.width, clientSize()));
 }
 
 void SdlWindow::releaseTextures() {

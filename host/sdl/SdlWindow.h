@@ -7,20 +7,19 @@
 #include "host/AreaAverage.h"
 #include "host/OverlayPainter.h"
 #include "host/Services.h"
-#include "runtime/bridge/Bridge.h"
 
 #include <SDL.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace j2mehost {
 
-class Host;
 class Platform;
+struct HostSettings;
 
 // The overlay's face: Tahoma at the size of the system's default interface font, 13 pixels to the
 // em. Null, with the reason on the trace channel, when the font files are missing; the window
@@ -29,12 +28,9 @@ std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform);
 
 class SdlWindow final : public Window {
 public:
-    using PictureSource = std::function<j2me::Picture()>;
-
-    // Without an overlay face the overlay texts are not drawn. The pictures come from the game
-    // unless a test hands in its own.
-    SdlWindow(Host& host, std::unique_ptr<j2me::GlyphFace> overlayFace,
-              PictureSource pictures = j2me::currentPicture);
+    // The settings give the initial size and the way pictures are scaled; without an overlay face
+    // the overlay texts are not drawn.
+    SdlWindow(Platform& platform, const HostSettings& settings, std::unique_ptr<j2me::GlyphFace> overlayFace);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -43,14 +39,13 @@ public:
     ClientSize clientSize() override;
     void show() override;
     void pumpEvents(WindowEvents& events) override;
-    void present() override;
+    void present(const PictureView& picture, std::string_view overlayText) override;
     void setFullscreen(bool on) override;
-    void applyWindowShape() override;
     void destroy() override;
 
     // Draws what present() shows, without showing it yet; false when there is nothing to draw on
     // (no window, an empty or minimized client area). The tests read the frame back from here.
-    bool drawFrame();
+    bool drawFrame(const PictureView& picture, std::string_view overlayText);
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -78,12 +73,12 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, WindowEvents& events);
     void handleKeyDown(const SDL_KeyboardEvent& event, WindowEvents& events);
     void reportActivation(WindowEvents& events);
-    void drawPicture(ClientSize client);
-    void drawOverlay(ClientSize client);
+    void drawPicture(ClientSize client, const PictureView& picture);
+    void drawOverlay(ClientSize client, std::string_view text);
     void releaseTextures();
 
-    Host& host_;
-    PictureSource pictures_;
+    Platform& platform_;
+    const HostSettings& settings_;
     std::unique_ptr<OverlayPainter> overlayPainter_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;

@@ -272,7 +272,8 @@ private:
        of the input a refill pads with zero bytes and counts them in `overread`: the stream has been
        read past its end exactly when overread * 8 > bitcount, and once that holds it holds for good,
        so checking it at each block end (and at each slow refill, to stop early) finds every
-       truncated stream. After any refill bitcount >= 57. */
+       truncated stream. After any refill bitcount >= 56: a fast refill tops the buffer up with whole
+       bytes to 56..63 bits, a slow one to 57..64. */
     const uint8_t* in;
     const uint8_t* inEnd;
     uint64_t bitbuf = 0;
@@ -495,7 +496,7 @@ private:
         return huffmanBlock(literalTable.data(), distanceTable.data());
     }
 
-    // The hot loop. After a refill at least 57 bits are buffered, enough for the longest
+    // The hot loop. After a refill at least 56 bits are buffered, enough for the longest
     // length/distance pair (15 + 5 + 15 + 13 bits), so one refill per symbol suffices.
     bool huffmanBlock(const uint32_t* literals, const uint32_t* distances) {
         for (;;) {

@@ -125,8 +125,8 @@ TEST(CommandLineTest, OverridesChangeTheSettingsInTheirOrder) {
     applyOverrides(options, settings);
     EXPECT_EQ(settings.width, 854);
     EXPECT_EQ(settings.fps, 144);
-    EXPECT_EQ(settings.window_scale, 3);
-    EXPECT_FALSE(settings.pause_on_focus_loss);
+    EXPECT_EQ(settings.windowScale, 3);
+    EXPECT_FALSE(settings.pauseOnFocusLoss);
     EXPECT_TRUE(settings.fullscreen);
 }
 

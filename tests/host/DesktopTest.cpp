@@ -32,7 +32,7 @@ protected:
 
     int run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "veyraplus");
-        return runDesktop(rig.host, arguments, &game);
+        return runDesktop(rig.host, arguments, game);
     }
     std::string savedSettingsPath() const { return rig.platform.defaultSaveFolderPath + "/settings.ini"; }
     std::string savedSettings() const { return readFile(savedSettingsPath()); }
@@ -100,11 +100,11 @@ TEST_F(DesktopTest, AJarAcceptedOnceIsFoundWithoutQuestionsAtTheNextStart) {
 
     // The next start, with nothing on the command line; exit code 0 says it found the JAR.
     Host next(rig.platform, rig.dialogs);
-    testing::ScriptedWindow window(next);
+    testing::ScriptedWindow window;
     window.closeAtPump = 1;
     testing::RecordingOverlay overlay;
     next.attach(window, rig.input, overlay, rig.sound);
-    EXPECT_EQ(runDesktop(next, {"veyraplus"}, &game), 0);
+    EXPECT_EQ(runDesktop(next, {"veyraplus"}, game), 0);
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(next.settings.jar, jar);
     EXPECT_EQ(overlay.helps, 0);
@@ -123,15 +123,6 @@ TEST_F(DesktopTest, AWindowThatCannotBeMadeExitsWithOneAfterTheFirstRunSave) {
     EXPECT_EQ(run({"--data", dataFolder}), 1);
     EXPECT_TRUE(rig.dialogs.asked.empty());
     EXPECT_EQ(testGameRecord().frames, 0);
-    EXPECT_TRUE(fs::exists(savedSettingsPath()));
-}
-
-TEST_F(DesktopTest, ABuildWithoutTheGameSaysSoAndExitsWithOne) {
-    rig.dialogs.answers = {MessageAnswer::Ok};
-    EXPECT_EQ(runDesktop(rig.host, {"veyraplus", "--data", dataFolder}, nullptr), 1);
-    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
-    EXPECT_EQ(rig.dialogs.asked[0].icon, MessageIcon::Error);
-    EXPECT_EQ(rig.window.creates, 0);
     EXPECT_TRUE(fs::exists(savedSettingsPath()));
 }
 
@@ -164,7 +155,7 @@ TEST_F(DesktopTest, TheSettingsFileIsChosenByConfigThenBesideTheProgramThenInThe
     HostRig second;
     second.window.closeAtPump = 0;
     second.platform.programFolderPath = rig.platform.programFolderPath;
-    EXPECT_EQ(runDesktop(second.host, {"veyraplus", "--data", dataFolder, "--config", ""}, &game), 0);
+    EXPECT_EQ(runDesktop(second.host, {"veyraplus", "--data", dataFolder, "--config", ""}, game), 0);
     EXPECT_EQ(second.host.settingsPath, beside);
     EXPECT_EQ(second.host.settings.volume, 11);
 }

@@ -46,14 +46,14 @@ TEST(OverlayText, AToastLastsTwoAndAHalfSecondsTheHelpEight) {
 
 TEST(OverlayText, TheFrameRateCounterFollowsTheToast) {
     InputRig rig;
-    rig.host.settings.show_fps = true;
+    rig.host.settings.showFps = true;
     rig.host.measuredFps = 59.6;
     EXPECT_EQ(rig.overlay.overlayText(), "60 fps");
     rig.overlay.showToast("Music muted");
     EXPECT_EQ(rig.overlay.overlayText(), "Music muted   60 fps");
     rig.overlay.onShortcutKey(f(3));
     EXPECT_EQ(rig.overlay.overlayText(), "Music muted");
-    EXPECT_FALSE(rig.host.settings.show_fps);
+    EXPECT_FALSE(rig.host.settings.showFps);
 }
 
 struct StepCase {

@@ -122,7 +122,7 @@ TEST(KeyboardInput, ReleaseAllLetsGoOfEveryCodeInCodeOrderWithoutPressingAgain) 
 
 struct CaptureCase {
     const char* name;
-    int32_t kind;
+    CaptureKind kind;
     int32_t action;
     int32_t key;
     bool stillCapturing;
@@ -131,13 +131,18 @@ struct CaptureCase {
 
 TEST(KeyCapture, EscapeAndUnnamedKeys) {
     const CaptureCase cases[] = {
-        {"ESC cancels for jump", 2, 0, escape, false, {vk::up, 'W'}},
-        {"ESC binds the pause action", 2, 9, escape, false, {escape}},
-        {"a named key becomes the only binding", 2, 0, 'K', false, {'K'}},
-        {"a key without a name keeps waiting", 2, 0, 0xE7, true, {vk::up, 'W'}},
-        {"F13 has a name", 2, 3, vk::f1 + 12, false, {vk::f1 + 12}},
-        {"ESC cancels a button capture", 3, 4, escape, false, {vk::space, 'J', vk::control}},
-        {"other keys wait for a button", 3, 4, 'K', true, {vk::space, 'J', vk::control}},
+        {"ESC cancels for jump", CaptureKind::Key, 0, escape, false, {vk::up, 'W'}},
+        {"ESC binds the pause action", CaptureKind::Key, 9, escape, false, {escape}},
+        {"a named key becomes the only binding", CaptureKind::Key, 0, 'K', false, {'K'}},
+        {"a key without a name keeps waiting", CaptureKind::Key, 0, 0xE7, true, {vk::up, 'W'}},
+        {"F13 has a name", CaptureKind::Key, 3, vk::f1 + 12, false, {vk::f1 + 12}},
+        {"ESC cancels a button capture",
+         CaptureKind::Button,
+         4,
+         escape,
+         false,
+         {vk::space, 'J', vk::control}},
+        {"other keys wait for a button", CaptureKind::Button, 4, 'K', true, {vk::space, 'J', vk::control}},
     };
     for (const CaptureCase& c : cases) {
         InputRig rig;
@@ -152,11 +157,11 @@ TEST(KeyCapture, EscapeAndUnnamedKeys) {
 
 TEST(KeyCapture, ACapturedKeyMovesFromItsOldAction) {
     InputRig rig;
-    rig.host.capture.start(2, 4);
+    rig.host.capture.start(CaptureKind::Key, 4);
     rig.input.onKeyDown('Q'); // veyralust's key becomes attack's only key
     EXPECT_EQ(rig.host.settings.keyboard[4], (std::vector<int32_t>{'Q'}));
     EXPECT_EQ(rig.host.settings.keyboard[5], (std::vector<int32_t>{'K'}));
-    rig.host.capture.start(2, 10);
+    rig.host.capture.start(CaptureKind::Key, 10);
     rig.input.onKeyDown(escape); // not the pause action: cancelled, ESC stays with pause
     EXPECT_EQ(rig.host.settings.keyboard[9], (std::vector<int32_t>{escape, 'P'}));
 }
@@ -329,7 +334,7 @@ TEST(ButtonCapture, TakesTheFirstNewlyPressedButtonInTheFixedOrder) {
     rig.gamepad.state.buttons = 0x0100; // LB held since before the capture
     rig.input.pollGamepad();
     rig.keys.taken();
-    rig.host.capture.start(3, 9);
+    rig.host.capture.start(CaptureKind::Button, 9);
     rig.input.pollGamepad();
     EXPECT_TRUE(rig.host.capture.capturing) << "a button held from before is no answer";
     rig.gamepad.state.buttons = 0x0100 | 0x4000 | 0x0010; // X and START pressed together
@@ -343,13 +348,13 @@ TEST(ButtonCapture, TakesTheFirstNewlyPressedButtonInTheFixedOrder) {
 TEST(ButtonCapture, TriggersAndWaitingDuringAKeyCapture) {
     InputRig rig;
     connectPad(rig);
-    rig.host.capture.start(3, 11);
+    rig.host.capture.start(CaptureKind::Button, 11);
     rig.gamepad.state.leftTrigger = 200;
     rig.input.pollGamepad();
     EXPECT_EQ(rig.host.settings.gamepad[11], 0x10000u);
     EXPECT_EQ(rig.host.settings.gamepad[5], 0x8000u) << "LT left veyralust";
 
-    rig.host.capture.start(2, 0); // a key capture: buttons are noted but bind nothing
+    rig.host.capture.start(CaptureKind::Key, 0); // a key capture: buttons are noted but bind nothing
     rig.gamepad.state.buttons = 0x1000;
     rig.input.pollGamepad();
     EXPECT_TRUE(rig.host.capture.capturing);

@@ -83,13 +83,13 @@ TEST(SettingsFileTest, EveryFieldIsWrittenAndReadBack) {
     changed.fps = 144;
     changed.fullscreen = true;
     changed.interpolation = false;
-    changed.integer_scale = true;
+    changed.integerScale = true;
     changed.smooth = true;
     changed.volume = 30;
     changed.mute = true;
-    changed.show_fps = true;
-    changed.pause_on_focus_loss = false;
-    changed.window_scale = 5;
+    changed.showFps = true;
+    changed.pauseOnFocusLoss = false;
+    changed.windowScale = 5;
     changed.jar = "/home/player/games/veyra plus.jar";
     changed.keyboard[6] = {vk::numpad0 + 7, 112 + 11, 'Z'};
     changed.keyboard[0] = {};

@@ -87,12 +87,13 @@ TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
 
 TEST(WindowEventsTest, WindowMessages) {
     HostRig rig;
+    rig.window.client = {1280, 720}; // its shape asks for a logical width of 852
     WindowEvents events(rig.host);
     events.resized();
-    EXPECT_EQ(rig.window.shapeChanges, 0); // not before the window exists
+    EXPECT_EQ(rig.host.logicalWidth, 800); // not before the window exists
     rig.host.windowReady = true;
     events.resized();
-    EXPECT_EQ(rig.window.shapeChanges, 1);
+    EXPECT_EQ(rig.host.logicalWidth, 852);
     events.paintRequested();
     EXPECT_EQ(rig.window.presents, 1);
     EXPECT_FALSE(rig.host.quitRequested);

@@ -122,7 +122,7 @@ struct InputRig {
     ClockPlatform platform;
     SilentDialogs dialogs;
     Host host{platform, dialogs};
-    NullWindow nullWindow{host};
+    NullWindow nullWindow;
     ScriptedGamepad gamepad;
     RecordingPhoneKeys keys;
     PlayerInput input{host, gamepad, keys};

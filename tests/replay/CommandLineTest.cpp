@@ -1,6 +1,5 @@
-// The replay checker's command line and input script.
+// The replay checker's command line and its picture files.
 
-#include "replay/InputScript.h"
 #include "replay/Options.h"
 #include "replay/Ppm.h"
 
@@ -152,47 +151,6 @@ TEST(ReplayCommandLine, NumbersReadLikeAtoiHeldToTheirRange) {
     }
     EXPECT_EQ(parseInt64("-9223372036854775808"), INT64_MIN);
     EXPECT_EQ(parseInt64("99999999999999999999"), INT64_MAX);
-}
-
-InputScript script(const std::string& text) {
-    return readInputScript(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
-std::vector<std::string> entries(const InputScript& s) {
-    std::vector<std::string> out;
-    for (const auto& [tick, entry] : s) {
-        out.push_back(std::to_string(tick) + (entry.press ? " press " : " release ") +
-                      std::to_string(entry.code));
-    }
-    return out;
-}
-
-TEST(ReplayInputScript, ReadsTriplesLineByLine) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
-        {"0 + -5\n3 x -5\n", {"0 press -5", "3 release -5"}},
-        // A line with two items is skipped; the next one is still read.
-        {"4 +\n5 + -4\n", {"5 press -4"}},
-        // Anything after the key code is ignored, and "++" is not a press.
-        {"1 + 49 and more\n2 ++ 49\n", {"1 press 49", "2 release 49"}},
-        {"\t7   -   -3\r\n", {"7 release -3"}},
-        {"8 + -1", {"8 press -1"}},
-        {"x + -1\n9 + y\n\n  \n10 + 5z\n", {"10 press 5"}},
-        {"3000000000 + 1\n1 + -3000000000\n", {}},
-        {"-2 + 35\n", {"-2 press 35"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(entries(script(c.text)), c.expected) << c.text;
-    }
-}
-
-TEST(ReplayInputScript, EqualTicksKeepTheFileOrder) {
-    EXPECT_EQ(entries(script("5 + 1\n2 + 9\n5 - 1\n5 + 2\n")),
-              (std::vector<std::string>{"2 press 9", "5 press 1", "5 release 1", "5 press 2"}));
 }
 
 TEST(ReplayPictures, PpmHoldsRedGreenBlueWithoutAlpha) {

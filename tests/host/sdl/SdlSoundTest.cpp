@@ -32,6 +32,8 @@ TEST(SdlSoundTest, PlayersReachTheEngineWhoseLinesLandInTheHostLog) {
     host.saveDir = folder.path().string();
     {
         SdlSound sound(host);
+        // What startGame does with the sound output of the desktop's services record.
+        j2me::setSoundOutput(sound.gameSoundOutput());
         EXPECT_FALSE(sound.isMusicPlaying()); // no engine yet, and none made for asking
         const std::vector<uint8_t> song = shortSong();
         j2me::Arr<int8_t> bytes = j2me::newArray<int8_t>(static_cast<int32_t>(song.size()));
@@ -45,6 +47,7 @@ TEST(SdlSoundTest, PlayersReachTheEngineWhoseLinesLandInTheHostLog) {
         }
         EXPECT_EQ(player->getState(), j2me::Player::PREFETCHED);
         EXPECT_TRUE(sound.shutDown().empty()); // its lines are already in the log
+        j2me::setSoundOutput(nullptr);
     }
     const std::vector<std::string>& lines = host.log.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "music: track of 0.1 s, 2 events"), lines.end())

@@ -67,7 +67,8 @@ protected:
 
     Frame drawAndReadBack() {
         Frame frame;
-        EXPECT_TRUE(window.drawFrame());
+        const PictureView shown{picture.empty() ? nullptr : picture.data(), pictureWidth, pictureHeight};
+        EXPECT_TRUE(window.drawFrame(shown, rig.overlay.overlayText()));
         SDL_GetRendererOutputSize(window.renderer(), &frame.width, &frame.height);
         frame.pixels.resize(static_cast<std::size_t>(frame.width * frame.height));
         EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
@@ -110,10 +111,7 @@ protected:
     std::vector<uint32_t> picture;
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
-    SdlWindow window{
-        rig.host, testFace(), [this] {
-            return j2me::Picture{picture.empty() ? nullptr : picture.data(), pictureWidth, pictureHeight};
-        }};
+    SdlWindow window{rig.platform, rig.host.settings, testFace()};
     WindowEvents events{rig.host};
 };
 
@@ -123,7 +121,7 @@ uint32_t gradient(int32_t x, int32_t y) {
 
 TEST_F(SdlWindowTest, OpensHiddenResizableAndTitledWithItsInitialSize) {
     rig.host.settings.width = 0;
-    rig.host.settings.window_scale = 8;
+    rig.host.settings.windowScale = 8;
     ASSERT_TRUE(window.create()) << SDL_GetError();
     SDL_Window* sdl = window.sdlWindow();
     EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Veyra+");
@@ -159,7 +157,7 @@ TEST_F(SdlWindowTest, PresentsWholeMultiplesCentredOnBlack) {
         {{300, 180}, {0, 0, 300, 180, 3}},   // exactly 3x: no border at all
     };
     makePicture(100, 60, gradient);
-    rig.host.settings.integer_scale = true;
+    rig.host.settings.integerScale = true;
     for (const WholeFrameCase& c : cases) {
         createWithClient(c.client.width, c.client.height);
         const Frame frame = drawAndReadBack();
@@ -183,7 +181,7 @@ TEST_F(SdlWindowTest, PresentsWholeMultiplesCentredOnBlack) {
 
 TEST_F(SdlWindowTest, FreeScalingFillsThePlaceTheGeometryGives) {
     makePicture(100, 60, gradient);
-    rig.host.settings.integer_scale = false;
+    rig.host.settings.integerScale = false;
     createWithClient(300, 100); // 1.667 times the height: 167 x 100 at (66, 0)
     const Frame frame = drawAndReadBack();
     EXPECT_EQ(frame.at(65, 50), black);
@@ -288,7 +286,7 @@ TEST_F(SdlWindowTest, FullscreenCoversTheDisplayAndLeavingRestoresPlaceAndSize) 
     SDL_SetWindowSize(sdl, 900, 560);
     SDL_SetWindowPosition(sdl, 100, 50);
 
-    window.setFullscreen(true);
+    switchFullscreen(rig.host, true);
     EXPECT_TRUE(rig.host.settings.fullscreen);
     EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     SDL_Rect display;
@@ -298,7 +296,7 @@ TEST_F(SdlWindowTest, FullscreenCoversTheDisplayAndLeavingRestoresPlaceAndSize) 
     EXPECT_EQ(client.height, display.h);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 
-    window.setFullscreen(false);
+    switchFullscreen(rig.host, false);
     EXPECT_FALSE(rig.host.settings.fullscreen);
     EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     int x = 0, y = 0;
@@ -383,7 +381,7 @@ TEST_F(SdlWindowTest, LosingFocusOrMinimizingPausesAndReleasesKeys) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(rig.host.focusRunning);
 
-    rig.host.settings.pause_on_focus_loss = false;
+    rig.host.settings.pauseOnFocusLoss = false;
     press(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(rig.host.focusRunning);

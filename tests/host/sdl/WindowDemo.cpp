@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     j2mehost::SdlPlatform platform;
     j2mehost::SdlDialogs dialogs;
     j2mehost::Host host(platform, dialogs);
-    j2mehost::SdlWindow window(host, j2mehost::openOverlayFace(platform));
+    j2mehost::SdlWindow window(platform, host.settings, j2mehost::openOverlayFace(platform));
     j2mehost::SdlGamepad gamepad;
     j2mehost::BridgePhoneKeys phoneKeys;
     j2mehost::PlayerInput input(host, gamepad, phoneKeys);
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     j2me::startGame(game, std::move(services));
     window.show();
     if (host.settings.fullscreen) {
-        window.setFullscreen(true);
+        j2mehost::switchFullscreen(host, true);
     }
     input.openGamepad();
     overlay.showHelp();

@@ -14,8 +14,6 @@ namespace j2mehost::testing {
 // pump numbered closeAtPump (if not negative) reports a close.
 class ScriptedWindow final : public NullWindow {
 public:
-    using NullWindow::NullWindow;
-
     bool create() override {
         ++creates;
         return createSucceeds;
@@ -27,14 +25,10 @@ public:
         }
     }
     void pumpEvents(WindowEvents& events) override;
-    void present() override { ++presents; }
+    void present(const PictureView&, std::string_view) override { ++presents; }
     void setFullscreen(bool on) override {
         fullscreenCalls.push_back(on);
         NullWindow::setFullscreen(on);
-    }
-    void applyWindowShape() override {
-        ++shapeChanges;
-        NullWindow::applyWindowShape();
     }
     void destroy() override { ++destroys; }
 
@@ -43,7 +37,7 @@ public:
     std::vector<std::function<void(WindowEvents&)>> script;
     int64_t closeAtPump = -1;
     int64_t pumps = 0;
-    int32_t creates = 0, shows = 0, presents = 0, shapeChanges = 0, destroys = 0;
+    int32_t creates = 0, shows = 0, presents = 0, destroys = 0;
     std::vector<bool> fullscreenCalls;
 };
 
@@ -95,7 +89,7 @@ struct HostRig {
     TestPlatform platform{folder.path()};
     ScriptedDialogs dialogs;
     Host host{platform, dialogs};
-    ScriptedWindow window{host};
+    ScriptedWindow window;
     RecordingInput input;
     RecordingOverlay overlay;
     RecordingSound sound;

@@ -1,3 +1,5 @@
+// veyraplus on SDL2: makes this backend's services, hands them to the portable spine and runs it.
+
 #include "host/Desktop.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
         j2mehost::SdlPlatform platform;
         j2mehost::SdlDialogs dialogs;
         j2mehost::Host host(platform, dialogs);
-        j2mehost::SdlWindow window(host, j2mehost::openOverlayFace(platform));
+        j2mehost::SdlWindow window(platform, host.settings, j2mehost::openOverlayFace(platform));
         j2mehost::SdlGamepad gamepad;
         j2mehost::BridgePhoneKeys phoneKeys;
         j2mehost::PlayerInput input(host, gamepad, phoneKeys);
