@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows side: cross-builds the programs and the system layer's tests with mingw-w64 and runs
+# them under wine. The replay program and the data kit must give byte for byte the outputs of the
+# Linux build passed as the first argument (its folder holds the demo data), font metrics included.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+LINUX=$(cd "${1:?usage: test-windows.sh LINUX_BUILD}" && pwd)
+source "$ROOT/scripts/common.sh"
+"$ROOT/scripts/packages.sh" "${WINDOWS_PACKAGES[@]}"
+
+BUILD="$ROOT/build/mingw"
+# A prefix of our own, made once; no desktop integration, no prompts for the .NET or HTML engines.
+export WINEPREFIX=${WINEPREFIX:-$ROOT/build/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+timed() {
+    local label=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "   $label: $((SECONDS - start)) s"
+}
+
+echo "== mingw-w64 cross build (system layer tests, replay, tool, data kit)"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+timed "cross build" cmake --build "$BUILD" -j "$(nproc)" \
+    --target test_sys test_atomic_file test_sys_fonts veyraplus-replay veyraplus-tool veyraplus-datakit
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    timed "wine prefix" wineboot --init
+fi
+
+echo "== system layer tests under wine"
+timed "tests under wine" ctest --test-dir "$BUILD" --output-on-failure
+
+echo "== one text look: the font metrics under wine equal the Linux build's"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+"$LINUX/replay/veyraplus-replay" --data "$LINUX/tests/replay/demo-data" --ticks 1 --quiet \
+    --font-metrics "$WORK/linux.txt"
+(cd "$WORK" && wine "$BUILD/replay/veyraplus-replay.exe" --data "$(winepath -w "$LINUX/tests/replay/demo-data")" \
+    --ticks 1 --quiet --font-metrics windows.txt)
+if ! cmp -s "$WORK/linux.txt" "$WORK/windows.txt"; then
+    diff "$WORK/linux.txt" "$WORK/windows.txt" | head -6 | cut -c1-200
+    echo "the font metrics of the Linux and the Windows build differ" >&2
+    exit 1
+fi
+echo "font metrics agree: $(wc -l < "$WORK/linux.txt") faces"
+
+echo "== the data kit draws the same demo data under wine"
+(cd "$WORK" && timed "data kit" wine "$BUILD/tools/datakit/veyraplus-datakit.exe" demo-data)
+diff -r "$LINUX/tests/replay/demo-data" "$WORK/demo-data"
+(cd "$WORK" && wine "$BUILD/tools/veyraplus-tool.exe" sha256 demo-data/RP1) > "$WORK/windows-digest.txt"
+(cd "$WORK" && "$LINUX/tools/veyraplus-tool" sha256 demo-data/RP1) | cmp - "$WORK/windows-digest.txt"
+echo "demo data agree: $(ls "$WORK/demo-data" | wc -l) files"
+
+echo "== Linux and Windows replays agree"
+timed "replays" "$ROOT/scripts/compare-replays.sh" "$LINUX" "$BUILD"
