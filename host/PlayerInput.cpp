@@ -76,8 +76,10 @@ int32_t stickThreshold(int32_t deadzonePercent) {
     return deadzonePercent * 32767 / 100;
 }
 
-PlayerInput::PlayerInput(Host& host, Gamepad& gamepad, PhoneKeys& keys)
-    : host_(host), gamepad_(gamepad), keys_(keys) {}
+PlayerInput::PlayerInput(Platform& platform, HostSettings& settings, CaptureState& capture, Overlay& overlay,
+                         Gamepad& gamepad, PhoneKeys& keys)
+    : platform_(platform), settings_(settings), capture_(capture), overlay_(overlay), gamepad_(gamepad),
+      keys_(keys) {}
 
 void PlayerInput::openGamepad() {
     gamepadAvailable_ = gamepad_.open();
@@ -114,16 +116,16 @@ void PlayerInput::release(int32_t code) {
 // While a capture waits nothing reaches the game. ESC cancels a capture, except for the pause
 // action, which ESC serves by default and must be able to get back.
 void PlayerInput::captureKey(int32_t virtualKey) {
-    CaptureState& capture = host_.capture;
+    CaptureState& capture = capture_;
     if (capture.kind == CaptureKind::Key && !keyName(virtualKey).empty()) {
         if (virtualKey == vk::escape && capture.action != pauseAction) {
             capture.end();
             return;
         }
-        for (std::vector<int32_t>& keys : host_.settings.keyboard) {
+        for (std::vector<int32_t>& keys : settings_.keyboard) {
             keys.erase(std::remove(keys.begin(), keys.end(), virtualKey), keys.end());
         }
-        host_.settings.keyboard[static_cast<std::size_t>(capture.action)] = {virtualKey};
+        settings_.keyboard[static_cast<std::size_t>(capture.action)] = {virtualKey};
         capture.end();
     } else if (capture.kind == CaptureKind::Button && virtualKey == vk::escape) {
         capture.end();
@@ -131,7 +133,7 @@ void PlayerInput::captureKey(int32_t virtualKey) {
 }
 
 void PlayerInput::onKeyDown(int32_t virtualKey) {
-    if (host_.capture.capturing) {
+    if (capture_.capturing) {
         captureKey(virtualKey);
         return;
     }
@@ -140,7 +142,7 @@ void PlayerInput::onKeyDown(int32_t virtualKey) {
     }
     int32_t code = 0;
     for (int32_t action = 0; action < actionCount; ++action) {
-        const std::vector<int32_t>& keys = host_.settings.keyboard[static_cast<std::size_t>(action)];
+        const std::vector<int32_t>& keys = settings_.keyboard[static_cast<std::size_t>(action)];
         if (std::find(keys.begin(), keys.end(), virtualKey) != keys.end()) {
             code = actionCode(action, keys_.inPlay());
             break;
@@ -188,20 +190,20 @@ void PlayerInput::padLost() {
         padButtonsBefore = 0;
     }
     padConnected = false;
-    nextPadProbe = host_.platform.now() + padProbeSeconds;
+    nextPadProbe = platform_.now() + padProbeSeconds;
 }
 
 void PlayerInput::captureButton(uint32_t mask) {
-    CaptureState& capture = host_.capture;
+    CaptureState& capture = capture_;
     if (capture.kind != CaptureKind::Button) {
         return;
     }
     for (const PadButton& button : padButtons) {
         if ((mask & button.bit) != 0 && (padButtonsBefore & button.bit) == 0) {
-            for (uint32_t& buttons : host_.settings.gamepad) {
+            for (uint32_t& buttons : settings_.gamepad) {
                 buttons &= ~button.bit;
             }
-            host_.settings.gamepad[static_cast<std::size_t>(capture.action)] = button.bit;
+            settings_.gamepad[static_cast<std::size_t>(capture.action)] = button.bit;
             capture.end();
             return;
         }
@@ -222,7 +224,7 @@ void PlayerInput::updateSource(int32_t source, int32_t action, bool down) {
 }
 
 void PlayerInput::updatePadSources(const PadState& state, uint32_t mask) {
-    const int32_t threshold = stickThreshold(host_.settings.deadzone);
+    const int32_t threshold = stickThreshold(settings_.deadzone);
     const bool up = (state.buttons & padBits::dpadUp) != 0 || state.stickY > threshold;
     const bool down = (state.buttons & padBits::dpadDown) != 0 || state.stickY < -threshold;
     const bool left = (state.buttons & padBits::dpadLeft) != 0 || state.stickX < -threshold;
@@ -232,7 +234,7 @@ void PlayerInput::updatePadSources(const PadState& state, uint32_t mask) {
     updateSource(2, 2, left);
     updateSource(3, 3, right);
     for (int32_t action = firstButtonAction; action < actionCount; ++action) {
-        const uint32_t bound = host_.settings.gamepad[static_cast<std::size_t>(action)];
+        const uint32_t bound = settings_.gamepad[static_cast<std::size_t>(action)];
         updateSource(action + buttonSourceOffset, action, (mask & bound) != 0);
     }
 }
@@ -241,7 +243,7 @@ void PlayerInput::pollGamepad() {
     if (!gamepadAvailable_) {
         return;
     }
-    if (!padConnected && host_.platform.now() < nextPadProbe) {
+    if (!padConnected && platform_.now() < nextPadProbe) {
         return;
     }
     PadState state;
@@ -250,11 +252,11 @@ void PlayerInput::pollGamepad() {
         return;
     }
     if (!padConnected) {
-        host_.overlay().showToast("Gamepad connected");
+        overlay_.showToast("Gamepad connected");
     }
     padConnected = true;
     const uint32_t mask = padMask(state);
-    if (host_.capture.capturing) {
+    if (capture_.capturing) {
         captureButton(mask);
         padButtonsBefore = mask;
         return;

@@ -12,7 +12,9 @@
 
 namespace j2mehost {
 
-class Host;
+class Platform;
+struct CaptureState;
+struct HostSettings;
 
 // The pad as the XInput layout reports it: XInput's button bits, triggers 0..255, and the left
 // stick from -32768 to 32767 with up and right positive.
@@ -70,7 +72,11 @@ public:
     // Pad sources: 0 up, 1 down, 2 left, 3 right, and action + 8 for the button actions 4..11.
     static constexpr int32_t buttonSourceOffset = 8;
 
-    PlayerInput(Host& host, Gamepad& gamepad, PhoneKeys& keys);
+    // The platform's clock times the pad probes; the settings give the bindings and the deadzone,
+    // and a capture started from the options menu writes the captured key or button into them; the
+    // overlay shows the pad notice.
+    PlayerInput(Platform& platform, HostSettings& settings, CaptureState& capture, Overlay& overlay,
+                Gamepad& gamepad, PhoneKeys& keys);
 
     void openGamepad() override;
     void onKeyDown(int32_t virtualKey) override;
@@ -99,7 +105,10 @@ private:
     void updatePadSources(const PadState& state, uint32_t mask);
     void updateSource(int32_t source, int32_t action, bool down);
 
-    Host& host_;
+    Platform& platform_;
+    HostSettings& settings_;
+    CaptureState& capture_;
+    Overlay& overlay_;
     Gamepad& gamepad_;
     PhoneKeys& keys_;
     bool gamepadAvailable_ = false;

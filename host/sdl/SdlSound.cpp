@@ -1,13 +1,15 @@
 #include "host/sdl/SdlSound.h"
 
-#include "host/Host.h"
+#include "host/HostLog.h"
+#include "host/Settings.h"
 #include "host/sdl/SdlAudio.h"
 #include "runtime/media/music/MusicEngine.h"
 #include "runtime/media/music/SequencerClock.h"
 
 namespace j2mehost {
 
-SdlSound::SdlSound(Host& host) : host_(host) {}
+SdlSound::SdlSound(HostLog& log, const HostSettings& settings, const std::string& saveFolder)
+    : log_(log), settings_(settings), saveFolder_(saveFolder) {}
 
 SdlSound::~SdlSound() {
     shutDown();
@@ -15,17 +17,16 @@ SdlSound::~SdlSound() {
 
 MusicEngine& SdlSound::engine() {
     if (!engine_) {
-        audio_ = std::make_unique<SdlAudio>(chooseSoundFont(host_.saveDir));
+        audio_ = std::make_unique<SdlAudio>(chooseSoundFont(saveFolder_));
         std::string reason;
         // Without a stream the synthesiser cannot open either; the engine then logs its device
         // line and keeps time as if it played.
         audio_->openStream(reason);
         clock_ = std::make_unique<SteadySequencerClock>();
-        const int32_t volume = host_.settings.mute ? 0 : host_.settings.volume;
+        const int32_t volume = settings_.mute ? 0 : settings_.volume;
         // Music lines go straight into the log list, outside its limit, in the order they happen.
         engine_ = std::make_unique<MusicEngine>(
-            *audio_, *audio_, *clock_, [this](std::string line) { host_.log.appendWithoutLimit({line}); },
-            volume);
+            *audio_, *audio_, *clock_, [this](std::string line) { log_.appendWithoutLimit({line}); }, volume);
     }
     return *engine_;
 }

@@ -7,17 +7,21 @@
 #include "runtime/media/SoundOutput.h"
 
 #include <memory>
+#include <string>
 
 namespace j2mehost {
 
-class Host;
+class HostLog;
+struct HostSettings;
 class MusicEngine;
 class SdlAudio;
 class SteadySequencerClock;
 
 class SdlSound final : public Sound, public j2me::SoundOutput {
 public:
-    explicit SdlSound(Host& host);
+    // The engine, made at the first sound, takes the volume from the settings and the SoundFont from
+    // the save folder as start-up settled them; its lines go into the log outside the log's limit.
+    SdlSound(HostLog& log, const HostSettings& settings, const std::string& saveFolder);
     ~SdlSound() override;
 
     // Sound, for the host.
@@ -33,7 +37,9 @@ public:
 private:
     MusicEngine& engine();
 
-    Host& host_;
+    HostLog& log_;
+    const HostSettings& settings_;
+    const std::string& saveFolder_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SteadySequencerClock> clock_;
     std::unique_ptr<MusicEngine> engine_;

@@ -38,10 +38,6 @@ bool isGameThreadHook(Ref<Object> runnable) {
     return game.isGameCanvas != nullptr && game.isGameCanvas(runnable.get());
 }
 
-bool recordPaintHook() {
-    return gameInPlay();
-}
-
 void applyPortSettings() {
     const GameBinding& game = bridge().game;
     if (game.applyPortSettings != nullptr) {
@@ -143,7 +139,6 @@ void startGame(const GameBinding& game, RuntimeServices services) {
     hooks.currentCanvas = currentCanvasHook;
     hooks.runRunnable = game.runRunnable;
     hooks.isGameThread = isGameThreadHook;
-    hooks.recordPaint = recordPaintHook;
     installScheduler(hooks);
     bridge().clockAtStart = scheduler().clockNow;
     scheduler().paintCanvas = paintCanvas;
@@ -295,8 +290,8 @@ void paintCanvas(Canvas* canvas) {
     g->clipY = 0;
     g->clipW = g->target->width;
     g->clipH = g->target->height;
-    const bool recorded = recording().interpolationOn && scheduler().hooks.recordPaint != nullptr &&
-                          scheduler().hooks.recordPaint();
+    // Only play is recorded: menus and screens in between have no moving groups to interpolate.
+    const bool recorded = recording().interpolationOn && gameInPlay();
     if (recorded) {
         startPaintRecording(*g);
     }

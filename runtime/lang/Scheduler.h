@@ -30,7 +30,6 @@ struct SchedulerHooks {
     Canvas* (*currentCanvas)() = nullptr; // the current game canvas, or null
     void (*runRunnable)(Ref<Object> runnable) = nullptr;
     bool (*isGameThread)(Ref<Object> runnable) = nullptr;
-    bool (*recordPaint)() = nullptr; // may this paint be recorded for in-between pictures
 };
 
 struct ServiceThread {

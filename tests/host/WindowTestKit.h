@@ -125,8 +125,8 @@ struct InputRig {
     NullWindow nullWindow;
     ScriptedGamepad gamepad;
     RecordingPhoneKeys keys;
-    PlayerInput input{host, gamepad, keys};
     OverlayTexts overlay{host};
+    PlayerInput input{platform, host.settings, host.capture, overlay, gamepad, keys};
     RecordingSound sound;
 };
 

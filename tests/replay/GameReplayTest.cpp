@@ -7,6 +7,7 @@
 // references from the current build instead of comparing.
 
 #include "runtime/io/Png.h"
+#include "tests/support/Pictures.h"
 #include "tools/datakit/PngWriter.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,8 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-struct Picture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels; // opaque 0xFFRRGGBB
-};
+using testsupport::differencePicture;
+using testsupport::Picture;
 
 // Reads the replay program's own PPM form: "P6\nW H\n255\n" and three bytes per pixel.
 bool readPpm(const fs::path& path, Picture& picture) {
@@ -76,16 +74,6 @@ bool readPng(const fs::path& path, Picture& picture) {
 void writePng(const fs::path& path, const Picture& picture) {
     writeBytes(path,
                datakit::encodePng(datakit::compactImage(picture.width, picture.height, picture.pixels)));
-}
-
-// Differing pixels white on a darkened copy of the expected picture.
-Picture differencePicture(const Picture& expected, const Picture& actual) {
-    Picture difference = expected;
-    for (std::size_t i = 0; i < difference.pixels.size(); ++i) {
-        const bool same = i < actual.pixels.size() && actual.pixels[i] == expected.pixels[i];
-        difference.pixels[i] = same ? 0xFF000000u | (expected.pixels[i] >> 2 & 0x3F3F3F) : 0xFFFFFFFFu;
-    }
-    return difference;
 }
 
 class GameReplay : public testing::Test {
@@ -129,8 +117,7 @@ protected:
             << "missing reference " << reference << " (VP_REGENERATE_REFERENCES=1 writes it)";
         const fs::path actualPath = sourceFolder / "references" / (name + ".actual.png");
         const fs::path differencePath = sourceFolder / "references" / (name + ".diff.png");
-        if (expected.width == actual.width && expected.height == actual.height &&
-            expected.pixels == actual.pixels) {
+        if (expected == actual) {
             fs::remove(actualPath);
             fs::remove(differencePath);
             return;

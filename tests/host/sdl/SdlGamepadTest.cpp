@@ -81,7 +81,7 @@ TEST_F(SdlGamepadTest, ReadsThePadAsXInputDoes) {
 
 TEST_F(SdlGamepadTest, APadComingAndGoingDrivesTheGame) {
     windowtest::InputRig rig;
-    PlayerInput input(rig.host, gamepad, rig.keys);
+    PlayerInput input(rig.platform, rig.host.settings, rig.host.capture, rig.overlay, gamepad, rig.keys);
     input.openGamepad();
     input.pollGamepad();
     EXPECT_FALSE(input.padConnected);

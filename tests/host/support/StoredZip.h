@@ -1,17 +1,18 @@
 #pragma once
-// Writes small ZIP archives with stored (uncompressed) entries, enough to build JAR fixtures in a
-// test without any tool.
+// Game data fixtures for the desktop's tests: JARs and data folders holding every required
+// resource, and whole-file reads and writes.
+
+#include "tests/support/ZipWriter.h"
 
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace j2mehost::testing {
 
-using ZipContent = std::vector<std::pair<std::string, std::string>>; // name, bytes
-
-std::vector<uint8_t> storedZip(const ZipContent& entries);
+using testsupport::storedZip;
+using testsupport::ZipContent;
 
 // A JAR with every required resource (each holding its own name) plus the extra entries.
 ZipContent gameJarContent(const ZipContent& extra = {});

@@ -3,6 +3,7 @@
 #include "runtime/lang/Streams.h"
 #include "runtime/lang/System.h"
 #include "runtime/sys/Clock.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ using namespace j2me;
 
 namespace {
 
-template <class Body> std::string thrownBy(Body body) {
-    try {
-        body();
-    } catch (JavaThrow& thrown) {
-        return describe(thrown);
-    }
-    return "(nothing thrown)";
-}
+using testsupport::thrownText;
 
 Arr<int8_t> bytes(std::initializer_list<int> values) {
     Arr<int8_t> array = newArray<int8_t>(static_cast<int32_t>(values.size()));
@@ -70,9 +64,9 @@ TEST(ByteArrayStreams, ReadSkipAndMarkFollowTheirLimits) {
     EXPECT_EQ(in->available(), 2);
     EXPECT_EQ(in->skip(100), 2);
     EXPECT_EQ(in->available(), 0);
-    EXPECT_EQ(thrownBy([&] { in->read(target, 2, 3); }),
+    EXPECT_EQ(thrownText([&] { in->read(target, 2, 3); }),
               "java.lang.ArrayIndexOutOfBoundsException: 2 (length 4)");
-    EXPECT_EQ(thrownBy([&] { in->read(nullptr, 0, 0); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { in->read(nullptr, 0, 0); }), "java.lang.NullPointerException");
 }
 
 TEST(ByteArrayStreams, AWindowEndsAtTheArrayEvenWhenAskedForMore) {
@@ -81,7 +75,7 @@ TEST(ByteArrayStreams, AWindowEndsAtTheArrayEvenWhenAskedForMore) {
     EXPECT_EQ(in->read(), 3);
     in->reset(); // the mark starts at the offset
     EXPECT_EQ(in->read(), 3);
-    EXPECT_EQ(thrownBy([] { make<ByteArrayInputStream>(Arr<int8_t>(), 0, 1); }),
+    EXPECT_EQ(thrownText([] { make<ByteArrayInputStream>(Arr<int8_t>(), 0, 1); }),
               "java.lang.NullPointerException");
 }
 
@@ -101,14 +95,14 @@ TEST(DataStreams, ReadsAreBigEndianAndSigned) {
 TEST(DataStreams, EndOfDataRaisesEofAndKeepsWhatWasConsumed) {
     Ref<ByteArrayInputStream> source = make<ByteArrayInputStream>(bytes({1, 2, 3}));
     Ref<DataInputStream> in = make<DataInputStream>(source);
-    EXPECT_EQ(thrownBy([&] { in->readInt(); }), "java.io.EOFException: EOF");
+    EXPECT_EQ(thrownText([&] { in->readInt(); }), "java.io.EOFException: EOF");
     EXPECT_EQ(source->available(), 0);
-    EXPECT_EQ(thrownBy([&] { in->readByte(); }), "java.io.EOFException: EOF");
+    EXPECT_EQ(thrownText([&] { in->readByte(); }), "java.io.EOFException: EOF");
     Ref<DataInputStream> empty = make<DataInputStream>(make<ByteArrayInputStream>(bytes({})));
-    EXPECT_EQ(thrownBy([&] { empty->readFully(newArray<int8_t>(1)); }), "java.io.EOFException: EOF");
-    EXPECT_EQ(thrownBy([&] { empty->readFully(newArray<int8_t>(1), 1, 1); }),
+    EXPECT_EQ(thrownText([&] { empty->readFully(newArray<int8_t>(1)); }), "java.io.EOFException: EOF");
+    EXPECT_EQ(thrownText([&] { empty->readFully(newArray<int8_t>(1), 1, 1); }),
               "java.lang.ArrayIndexOutOfBoundsException: 1 (length 1)");
-    EXPECT_EQ(thrownBy([&] { make<DataInputStream>(nullptr)->read(); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { make<DataInputStream>(nullptr)->read(); }), "java.lang.NullPointerException");
 }
 
 TEST(DataStreams, ResetDoesNotRewindTheStreamBeneath) {

@@ -3,6 +3,7 @@
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Streams.h"
 #include "runtime/lang/System.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ using namespace j2me;
 
 namespace {
 
+using testsupport::thrownText;
+
 // Counts live instances so tests can see exactly when objects are freed.
 struct Tracked : Object {
     explicit Tracked(int* liveCount) : live(liveCount) { ++*live; }
@@ -24,19 +27,6 @@ struct Tracked : Object {
 
 struct Base : Object {};
 struct Derived : Base {};
-
-std::string javaText(const JavaThrow& thrown) {
-    return describe(thrown);
-}
-
-template <class Body> std::string thrownBy(Body body) {
-    try {
-        body();
-    } catch (JavaThrow& thrown) {
-        return javaText(thrown);
-    }
-    return "(nothing thrown)";
-}
 
 TEST(References, ReleasingTheLastReferenceFreesTheGraphItOwns) {
     int live = 0;
@@ -67,10 +57,10 @@ TEST(References, SelfAssignmentAndAssignmentFromAnOwnedFieldAreSafe) {
 
 TEST(References, NullDereferenceRaisesNullPointerException) {
     Ref<Tracked> none;
-    EXPECT_EQ(thrownBy([&] { none->next = nullptr; }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { none->next = nullptr; }), "java.lang.NullPointerException");
     Arr<int32_t> noArray;
-    EXPECT_EQ(thrownBy([&] { (void)noArray[0]; }), "java.lang.NullPointerException");
-    EXPECT_EQ(thrownBy([&] { (void)noArray->length; }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { (void)noArray[0]; }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { (void)noArray->length; }), "java.lang.NullPointerException");
 }
 
 TEST(Arrays, NewArraysAreZeroFilledAndRefArraysReleaseTheirElements) {
@@ -106,16 +96,16 @@ TEST(Arrays, IndexChecksCompareUnsignedAndReportIndexAndLength) {
         {5, 5, "java.lang.ArrayIndexOutOfBoundsException: 5 (length 5)"},
         {5, -1, "java.lang.ArrayIndexOutOfBoundsException: -1 (length 5)"},
         {5, INT32_MIN, "java.lang.ArrayIndexOutOfBoundsException: -2147483648 (length 5)"},
-        {5, 4, "(nothing thrown)"},
+        {5, 4, testsupport::nothingThrown},
     };
     for (const Case& c : cases) {
         Arr<int8_t> array = newArray<int8_t>(c.length);
-        EXPECT_EQ(thrownBy([&] { array[c.index] = 1; }), c.expected) << c.length << " " << c.index;
+        EXPECT_EQ(thrownText([&] { array[c.index] = 1; }), c.expected) << c.length << " " << c.index;
     }
 }
 
 TEST(Arrays, NegativeSizeRaisesBeforeAllocating) {
-    EXPECT_EQ(thrownBy([] { newArray<int32_t>(-1); }), "java.lang.NegativeArraySizeException");
+    EXPECT_EQ(thrownText([] { newArray<int32_t>(-1); }), "java.lang.NegativeArraySizeException");
     EXPECT_EQ(newArray<Arr<int32_t>>(0)->length, 0);
 }
 
@@ -128,8 +118,8 @@ TEST(Casts, NullPassesAndWrongClassesRaise) {
     EXPECT_TRUE(instanceOf<Base>(derived));
     EXPECT_FALSE(instanceOf<Derived>(base));
     EXPECT_EQ(cast<Base>(derived).get(), derived.get());
-    EXPECT_EQ(thrownBy([&] { cast<Derived>(base); }), "java.lang.ClassCastException");
-    EXPECT_EQ(thrownBy([&] { cast<JArray<int32_t>>(base); }), "java.lang.ClassCastException");
+    EXPECT_EQ(thrownText([&] { cast<Derived>(base); }), "java.lang.ClassCastException");
+    EXPECT_EQ(thrownText([&] { cast<JArray<int32_t>>(base); }), "java.lang.ClassCastException");
 }
 
 TEST(IntArithmetic, DivisionRemainderAndShiftsFollowJava) {
@@ -146,8 +136,8 @@ TEST(IntArithmetic, DivisionRemainderAndShiftsFollowJava) {
     EXPECT_EQ(iadd(INT32_MAX, 1), INT32_MIN);
     EXPECT_EQ(imul(46341, 46341), -2147479015);
     EXPECT_EQ(ineg(INT32_MIN), INT32_MIN);
-    EXPECT_EQ(thrownBy([] { idiv(1, 0); }), "java.lang.ArithmeticException: / by zero");
-    EXPECT_EQ(thrownBy([] { irem(1, 0); }), "java.lang.ArithmeticException: / by zero");
+    EXPECT_EQ(thrownText([] { idiv(1, 0); }), "java.lang.ArithmeticException: / by zero");
+    EXPECT_EQ(thrownText([] { irem(1, 0); }), "java.lang.ArithmeticException: / by zero");
 }
 
 std::vector<int32_t> values(const Arr<int32_t>& array) {
@@ -175,15 +165,15 @@ TEST(ArrayCopy, ChecksNullsAndRangesWithTheCountAndSourceLengthInTheMessage) {
     Arr<int32_t> src = sequence(4);
     Arr<int32_t> dst = newArray<int32_t>(4);
     Arr<int32_t> none;
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(none, 0, dst, 0, 1); }), "java.lang.NullPointerException");
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(src, 0, none, 0, 1); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { System::arraycopy(none, 0, dst, 0, 1); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { System::arraycopy(src, 0, none, 0, 1); }), "java.lang.NullPointerException");
     const char* expected = "java.lang.ArrayIndexOutOfBoundsException: 3 (length 4)";
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(src, 2, dst, 0, 3); }), expected);
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(src, 0, dst, 2, 3); }), expected);
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(src, -1, dst, 0, 3); }), expected);
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(src, 0, dst, 0, -1); }),
+    EXPECT_EQ(thrownText([&] { System::arraycopy(src, 2, dst, 0, 3); }), expected);
+    EXPECT_EQ(thrownText([&] { System::arraycopy(src, 0, dst, 2, 3); }), expected);
+    EXPECT_EQ(thrownText([&] { System::arraycopy(src, -1, dst, 0, 3); }), expected);
+    EXPECT_EQ(thrownText([&] { System::arraycopy(src, 0, dst, 0, -1); }),
               "java.lang.ArrayIndexOutOfBoundsException: -1 (length 4)");
-    EXPECT_EQ(thrownBy([&] { System::arraycopy(src, INT32_MAX, dst, 0, 1); }),
+    EXPECT_EQ(thrownText([&] { System::arraycopy(src, INT32_MAX, dst, 0, 1); }),
               "java.lang.ArrayIndexOutOfBoundsException: 1 (length 4)");
     EXPECT_EQ(values(dst), (std::vector<int32_t>{0, 0, 0, 0})); // nothing copied by a failed call
 }
@@ -263,7 +253,7 @@ TEST_F(ResourceStreams, LeadingSlashesAreIgnoredInFolderMode) {
     }
     EXPECT_EQ(readAll(type->getResourceAsStream(fromBytes("/sub/b.bin"))), std::string("\x01\xff", 2));
     EXPECT_FALSE(type->getResourceAsStream(fromBytes("/missing.png")));
-    EXPECT_EQ(thrownBy([&] { type->getResourceAsStream(nullptr); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { type->getResourceAsStream(nullptr); }), "java.lang.NullPointerException");
 }
 
 TEST_F(ResourceStreams, ANonEmptyTableNeverFallsBackToTheFolder) {

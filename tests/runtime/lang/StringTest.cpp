@@ -1,5 +1,6 @@
 #include "runtime/lang/String.h"
 #include "runtime/lang/Exceptions.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,10 @@ using namespace j2me;
 
 namespace {
 
+using testsupport::thrownText;
+
 Ref<String> s(std::u16string_view text) {
     return make<String>(std::u16string(text));
-}
-
-template <class Body> std::string thrownBy(Body body) {
-    try {
-        body();
-    } catch (JavaThrow& thrown) {
-        return describe(thrown);
-    }
-    return "(nothing thrown)";
 }
 
 TEST(Strings, HashCodesMatchTheJvm) {
@@ -68,7 +62,7 @@ TEST(Strings, IndexOfFollowsTheJavaRules) {
             c.from == -100 ? haystack->indexOf(s(c.needle)) : haystack->indexOf(s(c.needle), c.from);
         EXPECT_EQ(found, c.expected) << toUtf8(c.haystack) << " / " << toUtf8(c.needle) << " from " << c.from;
     }
-    EXPECT_EQ(thrownBy([] { s(u"a")->indexOf(nullptr); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([] { s(u"a")->indexOf(nullptr); }), "java.lang.NullPointerException");
 }
 
 TEST(Strings, LastIndexOfClampsItsStart) {
@@ -85,12 +79,12 @@ TEST(Strings, SubstringAndCharAtRaiseWithTheOffendingIndex) {
     EXPECT_EQ(toUtf8(text->substring(5)), "");
     EXPECT_EQ(toUtf8(text->substring(1, 3)), "el");
     EXPECT_EQ(text->charAt(4), u'o');
-    EXPECT_EQ(thrownBy([&] { text->substring(2, 1); }), "java.lang.StringIndexOutOfBoundsException: 2");
-    EXPECT_EQ(thrownBy([&] { text->substring(0, 6); }), "java.lang.StringIndexOutOfBoundsException: 0");
-    EXPECT_EQ(thrownBy([&] { text->substring(6); }), "java.lang.StringIndexOutOfBoundsException: 6");
-    EXPECT_EQ(thrownBy([&] { text->substring(-1); }), "java.lang.StringIndexOutOfBoundsException: -1");
-    EXPECT_EQ(thrownBy([&] { text->charAt(5); }), "java.lang.StringIndexOutOfBoundsException: 5");
-    EXPECT_EQ(thrownBy([&] { text->charAt(-1); }), "java.lang.StringIndexOutOfBoundsException: -1");
+    EXPECT_EQ(thrownText([&] { text->substring(2, 1); }), "java.lang.StringIndexOutOfBoundsException: 2");
+    EXPECT_EQ(thrownText([&] { text->substring(0, 6); }), "java.lang.StringIndexOutOfBoundsException: 0");
+    EXPECT_EQ(thrownText([&] { text->substring(6); }), "java.lang.StringIndexOutOfBoundsException: 6");
+    EXPECT_EQ(thrownText([&] { text->substring(-1); }), "java.lang.StringIndexOutOfBoundsException: -1");
+    EXPECT_EQ(thrownText([&] { text->charAt(5); }), "java.lang.StringIndexOutOfBoundsException: 5");
+    EXPECT_EQ(thrownText([&] { text->charAt(-1); }), "java.lang.StringIndexOutOfBoundsException: -1");
 }
 
 TEST(Strings, ToLowerCaseChangesOnlyTheListedRanges) {
@@ -133,11 +127,11 @@ TEST(Strings, NewStringFromCharsChecksItsRange) {
     chars[1] = u'b';
     chars[2] = u'c';
     EXPECT_EQ(String::fromChars(chars, 1, 2)->text(), u"bc");
-    EXPECT_EQ(thrownBy([&] { String::fromChars(chars, 3, 2); }),
+    EXPECT_EQ(thrownText([&] { String::fromChars(chars, 3, 2); }),
               "java.lang.ArrayIndexOutOfBoundsException: 3 (length 4)");
-    EXPECT_EQ(thrownBy([&] { String::fromChars(chars, -1, 0); }),
+    EXPECT_EQ(thrownText([&] { String::fromChars(chars, -1, 0); }),
               "java.lang.ArrayIndexOutOfBoundsException: -1 (length 4)");
-    EXPECT_EQ(thrownBy([&] { String::fromChars(nullptr, 0, 0); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownText([&] { String::fromChars(nullptr, 0, 0); }), "java.lang.NullPointerException");
 }
 
 TEST(Conversions, Utf8EncodesUnitByUnitAndFromBytesTakesBytesUnsigned) {

@@ -4,6 +4,7 @@
 #include "runtime/lcdui/Graphics.h"
 #include "tests/runtime/lcdui/PictureArt.h"
 #include "tests/runtime/lcdui/TestGlyphs.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,11 @@
 namespace j2me {
 namespace {
 
+using testsupport::thrownText;
+
 using test::artOf;
 using test::artRows;
 using test::blankImage;
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (JavaThrow& thrown) {
-        return describe(thrown);
-    }
-    return "nothing thrown";
-}
 
 Arr<char16_t> charArray(std::u16string_view text) {
     Arr<char16_t> array = newArray<char16_t>(static_cast<int32_t>(text.size()));
@@ -298,7 +292,7 @@ TEST_F(FontTest, DrawCharsChecksItsArray) {
     EXPECT_EQ(thrownText([&] { g->drawChars(nullptr, 0, 0, 0, 0, 0); }), "java.lang.NullPointerException");
     EXPECT_EQ(thrownText([&] { g->drawChars(charArray(u"Aiii"), 3, 2, 0, 0, 0); }),
               "java.lang.ArrayIndexOutOfBoundsException: 4 (length 4)");
-    EXPECT_EQ(thrownText([&] { g->drawChars(charArray(u"A"), 7, -3, 0, 0, 0); }), "nothing thrown");
+    EXPECT_EQ(thrownText([&] { g->drawChars(charArray(u"A"), 7, -3, 0, 0, 0); }), testsupport::nothingThrown);
     EXPECT_EQ(thrownText([&] { g->drawString(nullptr, 0, 0, 0); }), "java.lang.NullPointerException");
     EXPECT_EQ(artOf(*canvas), "\n....\n....\n....\n....");
 }

@@ -3,6 +3,7 @@
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lcdui/Pixels.h"
 #include "tests/runtime/lcdui/PictureArt.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,12 @@
 namespace j2me {
 namespace {
 
+using testsupport::thrownText;
+
 using test::artOf;
 using test::artRows;
 using test::blankImage;
 using test::imageFromArt;
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (JavaThrow& thrown) {
-        return describe(thrown);
-    }
-    return "nothing thrown";
-}
 
 // The blend rule written out with divisions, to hold the fast one against.
 uint32_t referenceBlend(uint32_t d, uint32_t s) {
@@ -557,8 +551,9 @@ TEST(Graphics, RegionFailures) {
             << r.x << " " << r.y << " " << r.w << " " << r.h;
     }
     // An empty region is checked for nothing else.
-    EXPECT_EQ(thrownText([&] { g->drawRegion(source, 5, 5, 0, 9, 0, 0, 0, 0); }), "nothing thrown");
-    EXPECT_EQ(thrownText([&] { g->drawRegion(source, -5, 5, 9, -1, 0, 0, 0, 0); }), "nothing thrown");
+    EXPECT_EQ(thrownText([&] { g->drawRegion(source, 5, 5, 0, 9, 0, 0, 0, 0); }), testsupport::nothingThrown);
+    EXPECT_EQ(thrownText([&] { g->drawRegion(source, -5, 5, 9, -1, 0, 0, 0, 0); }),
+              testsupport::nothingThrown);
     EXPECT_EQ(artOf(*canvas), "\n....\n....\n....\n....");
 }
 

@@ -3,100 +3,19 @@
 #include "runtime/io/Resources.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lcdui/Graphics.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/Thrown.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace j2me {
 namespace {
 
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (JavaThrow& thrown) {
-        return describe(thrown);
-    }
-    return "nothing thrown";
-}
-
-// A small PNG writer: 8-bit samples, no filtering, the image data in one stored DEFLATE block.
-class PngWriter {
-public:
-    std::vector<uint8_t> write(int32_t width, int32_t height, uint8_t colorType,
-                               const std::vector<uint8_t>& samples,
-                               const std::vector<uint8_t>& transparency = {}) {
-        bytes_ = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        std::vector<uint8_t> header;
-        put32(header, static_cast<uint32_t>(width));
-        put32(header, static_cast<uint32_t>(height));
-        header.insert(header.end(), {8, colorType, 0, 0, 0}); // depth, type, deflate, filter, no interlace
-        chunk("IHDR", header);
-        if (!transparency.empty()) {
-            chunk("tRNS", transparency);
-        }
-        chunk("IDAT", zlibStored(rowsWithFilterBytes(height, samples)));
-        chunk("IEND", {});
-        return bytes_;
-    }
-
-private:
-    static void put32(std::vector<uint8_t>& out, uint32_t value) {
-        for (int shift : {24, 16, 8, 0}) {
-            out.push_back(static_cast<uint8_t>(value >> shift));
-        }
-    }
-    static uint32_t crc32(const std::vector<uint8_t>& data) {
-        uint32_t crc = 0xFFFFFFFFu;
-        for (uint8_t byte : data) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) {
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-            }
-        }
-        return ~crc;
-    }
-    static std::vector<uint8_t> rowsWithFilterBytes(int32_t height, const std::vector<uint8_t>& samples) {
-        const std::size_t rowBytes = samples.size() / static_cast<std::size_t>(height);
-        std::vector<uint8_t> raw;
-        for (int32_t y = 0; y < height; ++y) {
-            raw.push_back(0); // filter type None
-            raw.insert(raw.end(), samples.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
-                       samples.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
-        }
-        return raw;
-    }
-    static std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& data) {
-        std::vector<uint8_t> out = {0x78, 0x01}; // zlib header: deflate, 32K window
-        out.push_back(1);                        // final stored block
-        const auto length = static_cast<uint16_t>(data.size());
-        out.insert(out.end(), {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                               static_cast<uint8_t>(~length), static_cast<uint8_t>(~length >> 8)});
-        out.insert(out.end(), data.begin(), data.end());
-        uint32_t a = 1, b = 0;
-        for (uint8_t byte : data) {
-            a = (a + byte) % 65521;
-            b = (b + a) % 65521;
-        }
-        put32(out, (b << 16) | a); // Adler-32
-        return out;
-    }
-    void chunk(const char* type, const std::vector<uint8_t>& data) {
-        put32(bytes_, static_cast<uint32_t>(data.size()));
-        std::vector<uint8_t> typed(type, type + 4);
-        typed.insert(typed.end(), data.begin(), data.end());
-        bytes_.insert(bytes_.end(), typed.begin(), typed.end());
-        put32(bytes_, crc32(typed));
-    }
-    std::vector<uint8_t> bytes_;
-};
-
-constexpr uint8_t colorTypeRgb = 2;
-constexpr uint8_t colorTypeRgba = 6;
+using testsupport::thrownText;
 
 // Red and green side by side.
 std::vector<uint8_t> redGreenPng(const std::vector<uint8_t>& transparency = {}) {
-    return PngWriter().write(2, 1, colorTypeRgb, {255, 0, 0, 0, 255, 0}, transparency);
+    return testsupport::pngFile(2, 1, testsupport::pngRgb, {255, 0, 0, 0, 255, 0}, transparency);
 }
 
 Arr<int8_t> byteArray(const std::vector<uint8_t>& bytes, std::size_t offset = 0) {
@@ -178,7 +97,7 @@ TEST(Image, TransparencyComesFromTheFile) {
     EXPECT_TRUE(keyed->hasAlpha);
     EXPECT_EQ(keyed->pixels, (std::vector<uint32_t>{0xFFFF0000u, 0x0000FF00u}));
 
-    const std::vector<uint8_t> rgba = PngWriter().write(1, 1, colorTypeRgba, {1, 2, 3, 128});
+    const std::vector<uint8_t> rgba = testsupport::pngFile(1, 1, testsupport::pngRgba, {1, 2, 3, 128});
     Ref<Image> translucent = Image::createImage(byteArray(rgba), 0, static_cast<int32_t>(rgba.size()));
     EXPECT_TRUE(translucent->hasAlpha);
     EXPECT_EQ(translucent->pixels, std::vector<uint32_t>{0x80010203u});
