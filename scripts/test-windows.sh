@@ -65,8 +65,8 @@ wineserver -w
 SAVE="$WORK/save"
 mkdir -p "$SAVE"
 timed "window" xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-    wine "$1" "$(winepath -w "$2")" "$(winepath -w "$3")" "$(winepath -w "$4")"
+    wine "$1" "$(winepath -w "$2")" "$(winepath -w "$3")" "$(winepath -w "$4")" "$(winepath -w "$5")"
     status=$?
     wineserver -w
     exit $status' smoke "$BUILD/tests/host/win32/veyraplus-window-smoke.exe" "$BUILD/host/win32/veyraplus.exe" \
-    "$LINUX/tests/replay/demo-data" "$SAVE"
+    "$LINUX/tests/replay/demo-data" "$SAVE" "$ROOT/tests/replay/scripts/first-run-into-play.txt"

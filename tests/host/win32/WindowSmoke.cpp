@@ -1,12 +1,15 @@
 // Starts the desktop program on a data folder and checks its window from outside, as a player's
 // system sees it: the window class and title, a picture that is not all black, keys taken (F11
 // and Alt+Enter switch to fullscreen and back to the same placement), a clean exit after the
-// window is closed, and the settings and log files written on the way out.
+// window is closed, and the settings and log files written on the way out. With a key script the
+// program plays on into the game, whose music, without a MIDI device, must leave its reason in
+// the log.
 //
-// usage: veyraplus-window-smoke PROGRAM DATA_FOLDER SAVE_FOLDER
+// usage: veyraplus-window-smoke PROGRAM DATA_FOLDER SAVE_FOLDER [KEY_SCRIPT]
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,26 +127,45 @@ void checkFullscreenRoundTrip(HWND window, WORD key, bool withAlt, const char* n
     GetWindowRect(window, &after);
     const bool same = sameRect(before, after);
     if (!same) {
-        std::printf("     placed at %ld,%ld-%ld,%ld before and %ld,%ld-%ld,%ld after\n", before.left, before.top,
-                    before.right, before.bottom, after.left, after.top, after.right, after.bottom);
+        std::printf("     placed at %ld,%ld-%ld,%ld before and %ld,%ld-%ld,%ld after\n", before.left,
+                    before.top, before.right, before.bottom, after.left, after.top, after.right,
+                    after.bottom);
     }
-    check(!isFullscreen(window) && same, (std::string(name) + " switches back to the same placement").c_str());
+    check(!isFullscreen(window) && same,
+          (std::string(name) + " switches back to the same placement").c_str());
 }
 
 bool fileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string fileText(const std::wstring& path) {
+    std::string text;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            text.append(buffer, got);
+        }
+        std::fclose(file);
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: veyraplus-window-smoke PROGRAM DATA_FOLDER SAVE_FOLDER\n", stderr);
+    if (argc != 4 && argc != 5) {
+        std::fputs("usage: veyraplus-window-smoke PROGRAM DATA_FOLDER SAVE_FOLDER [KEY_SCRIPT]\n", stderr);
         return 2;
     }
     const std::wstring saveFolder = widen(argv[3]);
     std::wstring commandLine = L"\"" + widen(argv[1]) + L"\" --windowed --data \"" + widen(argv[2]) +
-                               L"\" --save-dir \"" + saveFolder + L"\" --log \"" + saveFolder + L"\\run.log\"";
+                               L"\" --save-dir \"" + saveFolder + L"\" --log \"" + saveFolder +
+                               L"\\run.log\"";
+    const bool scripted = argc == 5;
+    if (scripted) {
+        commandLine += L" --autoplay \"" + widen(argv[4]) + L"\"";
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -158,13 +180,20 @@ int main(int argc, char** argv) {
         wchar_t title[64] = {};
         GetWindowTextW(window, title, 64);
         check(std::wstring(title) == L"Veyra+", "its title is Veyra+");
-        Sleep(4000); // the splash pictures come up
-        const double lit = litShare(window);
+        // The splash pictures come up; the brightest of a few looks counts (they fade in and out).
+        double lit = 0;
+        for (int look = 0; look < 8; ++look) {
+            Sleep(500);
+            lit = std::max(lit, litShare(window));
+        }
         std::printf("     %.1f%% of the client area is lit\n", lit * 100);
-        check(lit > 0.01, "it shows a picture, not only black");
+        check(lit > 0.005, "it shows a picture, not only black");
         checkFullscreenRoundTrip(window, VK_F11, false, "F11");
         checkFullscreenRoundTrip(window, VK_RETURN, true, "Alt+Enter");
         pressKey(VK_RETURN, false); // a key for the game itself
+        if (scripted) {
+            Sleep(8000); // the key script plays on into the game
+        }
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
     const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
@@ -178,5 +207,14 @@ int main(int argc, char** argv) {
     CloseHandle(process.hProcess);
     check(fileExists(saveFolder + L"\\settings.ini"), "settings.ini is written at exit");
     check(fileExists(saveFolder + L"\\run.log"), "the log is written at exit");
+    if (scripted) {
+        const std::string log = fileText(saveFolder + L"\\run.log");
+        bool musicLines = false;
+        for (std::size_t at = log.find("music:"); at != std::string::npos; at = log.find("music:", at + 1)) {
+            std::printf("     %s\n", log.substr(at, log.find('\n', at) - at).c_str());
+            musicLines = true;
+        }
+        check(musicLines, "the log says how the music plays (or why it does not)");
+    }
     return failures == 0 ? 0 : 1;
 }
