@@ -36,7 +36,6 @@ public:
     void showToast(std::string_view) override {}
     void showHelp() override {}
     std::string overlayText() override { return {}; }
-    void onShortcutKey(int32_t) override {}
 };
 
 class NullSound : public Sound {

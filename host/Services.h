@@ -70,8 +70,6 @@ public:
     virtual void showHelp() = 0;
     // The text to lay over the picture now (UTF-8), empty for none.
     virtual std::string overlayText() = 0;
-    // F1..F12 (and F10 as a system key).
-    virtual void onShortcutKey(int32_t virtualKey) = 0;
 };
 
 class Sound {

@@ -3,6 +3,7 @@
 #include "host/GameLink.h"
 #include "host/Host.h"
 #include "host/KeyNames.h"
+#include "host/Shortcuts.h"
 #include "runtime/bridge/Bridge.h"
 
 namespace j2mehost {
@@ -55,7 +56,7 @@ void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
         return;
     }
     if (isFunctionKey(virtualKey)) {
-        host_.overlay().onShortcutKey(virtualKey);
+        runShortcut(host_, virtualKey);
     } else {
         host_.input().onKeyDown(virtualKey);
     }
@@ -75,7 +76,7 @@ bool WindowEvents::systemKeyDown(int32_t virtualKey, bool altHeld, bool repeat) 
     }
     if (virtualKey == vk::f10) {
         if (!repeat) {
-            host_.overlay().onShortcutKey(vk::f10);
+            runShortcut(host_, vk::f10);
         }
         return true;
     }

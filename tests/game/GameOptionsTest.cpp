@@ -20,9 +20,8 @@ class GamePcOptions : public ::testing::Test {
 protected:
     GamePcOptions() {
         host.host.settingsPath = host.folder / "settings.ini";
-        j2me::setPortOptions(&options);
+        rig.options = &options;
     }
-    ~GamePcOptions() override { j2me::setPortOptions(nullptr); }
 
     // Main menu, Options, PC options.
     void openFromTheMainMenu() {

@@ -85,7 +85,7 @@ public:
 TEST(GameSaveFailure, FailedSaveShowsItsScreenWhoseExitEndsTheGame) {
     GameRig rig;
     FullDisk disk;
-    j2me::setStoreFiles(&disk);
+    rig.storeFiles = &disk;
     rig.start();
     ASSERT_TRUE(rig.runUntil(20, 5));
     EXPECT_EQ(n::leftSoftLabel, -1);
@@ -95,7 +95,6 @@ TEST(GameSaveFailure, FailedSaveShowsItsScreenWhoseExitEndsTheGame) {
     EXPECT_FALSE(j2me::gameFinished());
     rig.tap(keyRightSoft);
     EXPECT_TRUE(j2me::gameFinished());
-    j2me::setStoreFiles(nullptr);
 }
 
 std::vector<uint64_t> readDigests(const std::string& path) {

@@ -36,7 +36,8 @@ void GameRig::prefillProgress(const ProgressRecord& record) {
 void GameRig::start(int32_t width, bool portMenus) {
     j2me::configurePort(width, false, portMenus);
     j2me::RuntimeServices services;
-    services.storeFiles = &stores;
+    services.storeFiles = storeFiles;
+    services.options = options;
     services.sound = &sound;
     services.resources.dataFolder = VP_DEMO_DATA_DIR;
     j2me::startGame(j2me::veyraGame(), std::move(services));

@@ -3,6 +3,7 @@
 // from the demo folder, record stores in memory, sound as a playing flag. The runtime holds one
 // game per process, so each test case that starts a game runs in a process of its own.
 
+#include "runtime/bridge/PortOptions.h"
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
 
@@ -62,6 +63,9 @@ public:
 
     j2me::MemoryStoreFiles stores;
     j2me::PlayingFlagOutput sound;
+    // The services the game starts with; a test may put its own in place before start().
+    j2me::StoreFiles* storeFiles = &stores;
+    j2me::PortOptions* options = nullptr;
 };
 
 } // namespace veyratest

@@ -1,6 +1,7 @@
 #include "tests/host/WindowTestKit.h"
 
 #include "host/KeyNames.h"
+#include "host/Shortcuts.h"
 #include "runtime/bridge/Bridge.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,9 @@ TEST(OverlayText, AToastLastsTwoAndAHalfSecondsTheHelpEight) {
     rig.platform.clock = 102.5;
     EXPECT_EQ(rig.overlay.overlayText(), "");
 
-    rig.overlay.onShortcutKey(f(1));
+    runShortcut(rig.host, f(1));
     rig.platform.clock = 107;
-    rig.overlay.onShortcutKey(f(1)); // pressed again: eight seconds from now
+    runShortcut(rig.host, f(1)); // pressed again: eight seconds from now
     rig.platform.clock = 114.9;
     EXPECT_EQ(rig.overlay.overlayText(), controlsHelpText());
     rig.platform.clock = 115;
@@ -51,7 +52,7 @@ TEST(OverlayText, TheFrameRateCounterFollowsTheToast) {
     EXPECT_EQ(rig.overlay.overlayText(), "60 fps");
     rig.overlay.showToast("Music muted");
     EXPECT_EQ(rig.overlay.overlayText(), "Music muted   60 fps");
-    rig.overlay.onShortcutKey(f(3));
+    runShortcut(rig.host, f(3));
     EXPECT_EQ(rig.overlay.overlayText(), "Music muted");
     EXPECT_FALSE(rig.host.settings.showFps);
 }
@@ -74,7 +75,7 @@ TEST(Shortcuts, F8StepsTheWidth) {
         InputRig rig;
         rig.nullWindow.client = {1280, 720};
         rig.host.settings.width = c.before;
-        rig.overlay.onShortcutKey(f(8));
+        runShortcut(rig.host, f(8));
         EXPECT_EQ(rig.host.settings.width, c.after);
         EXPECT_EQ(rig.overlay.toastText, c.toast);
         EXPECT_EQ(rig.host.logicalWidth, c.after == 0 ? 852 : c.after) << "the window took the new width";
@@ -97,7 +98,7 @@ TEST(Shortcuts, F9StepsTheFrameRate) {
         InputRig rig;
         rig.platform.refreshRate = 75;
         rig.host.settings.fps = c.before;
-        rig.overlay.onShortcutKey(f(9));
+        runShortcut(rig.host, f(9));
         EXPECT_EQ(rig.host.settings.fps, c.after);
         EXPECT_EQ(rig.overlay.toastText, c.toast);
     }
@@ -108,7 +109,7 @@ TEST(Shortcuts, DisplayRefreshThatCannotBeReadReadsAs60) {
     InputRig rig;
     rig.platform.refreshRate = 1;
     rig.host.settings.fps = 0;
-    rig.overlay.onShortcutKey(f(9));
+    runShortcut(rig.host, f(9));
     EXPECT_EQ(rig.overlay.toastText, "Frame rate: display refresh (60 Hz)");
 }
 
@@ -116,12 +117,12 @@ TEST(Shortcuts, F10TogglesSmoothMotionAndTellsThePort) {
     InputRig rig;
     rig.host.logicalWidth = 854;
     rig.host.settings.interpolation = true;
-    rig.overlay.onShortcutKey(f(10));
+    runShortcut(rig.host, f(10));
     EXPECT_FALSE(rig.host.settings.interpolation);
     EXPECT_EQ(rig.overlay.toastText, "Interpolation off (original motion)");
     EXPECT_FALSE(j2me::portSettings().interpolation);
     EXPECT_EQ(j2me::portSettings().width, 854);
-    rig.overlay.onShortcutKey(f(10));
+    runShortcut(rig.host, f(10));
     EXPECT_EQ(rig.overlay.toastText, "Interpolation on");
     EXPECT_TRUE(j2me::portSettings().interpolation);
 }
@@ -129,9 +130,9 @@ TEST(Shortcuts, F10TogglesSmoothMotionAndTellsThePort) {
 TEST(Shortcuts, F6MutesAndUnmutesTheMusic) {
     InputRig rig;
     rig.host.settings.volume = 70;
-    rig.overlay.onShortcutKey(f(6));
+    runShortcut(rig.host, f(6));
     EXPECT_EQ(rig.overlay.toastText, "Music muted");
-    rig.overlay.onShortcutKey(f(6));
+    runShortcut(rig.host, f(6));
     EXPECT_EQ(rig.overlay.toastText, "Music on");
     EXPECT_EQ(rig.sound.volumes, (std::vector<int32_t>{0, 70}));
 }
@@ -141,27 +142,27 @@ TEST(Shortcuts, F5SavesAndSaysWhetherItWorked) {
     InputRig rig;
     rig.host.settingsPath = folder.file("settings.ini");
     rig.host.settings.fps = 144;
-    rig.overlay.onShortcutKey(f(5));
+    runShortcut(rig.host, f(5));
     EXPECT_EQ(rig.overlay.toastText, "Settings saved");
     HostSettings reread;
     ASSERT_TRUE(loadSettings(rig.host.settingsPath, reread));
     EXPECT_EQ(reread.fps, 144);
 
     rig.host.settingsPath = folder.file("missing/settings.ini");
-    rig.overlay.onShortcutKey(f(5));
+    runShortcut(rig.host, f(5));
     EXPECT_EQ(rig.overlay.toastText, "Could not save settings");
 }
 
 TEST(Shortcuts, F11TogglesFullscreenAndTheRestDoNothing) {
     InputRig rig;
-    rig.overlay.onShortcutKey(f(11));
+    runShortcut(rig.host, f(11));
     EXPECT_TRUE(rig.host.settings.fullscreen);
-    rig.overlay.onShortcutKey(f(11));
+    runShortcut(rig.host, f(11));
     EXPECT_FALSE(rig.host.settings.fullscreen);
 
     const HostSettings before = rig.host.settings;
     for (int32_t key : {f(2), f(4), f(7), f(12)}) {
-        rig.overlay.onShortcutKey(key);
+        runShortcut(rig.host, key);
     }
     EXPECT_EQ(rig.host.settings, before);
     EXPECT_EQ(rig.overlay.toastText, "");

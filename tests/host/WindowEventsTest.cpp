@@ -64,7 +64,7 @@ TEST(WindowEventsTest, KeysGoToShortcutsOrInput) {
     events.keyDown(vk::f1, true);
     events.keyUp('W');
     events.keyUp(vk::f1);
-    EXPECT_EQ(rig.overlay.shortcuts, (std::vector<int32_t>{vk::f1, vk::f12}));
+    EXPECT_EQ(rig.overlay.helps, 1); // F1 ran its shortcut once; F12, which has none, went nowhere
     EXPECT_EQ(rig.input.keysDown, (std::vector<int32_t>{vk::f12 + 1, 'W'}));
     EXPECT_EQ(rig.input.keysUp, (std::vector<int32_t>{'W', vk::f1}));
 }
@@ -81,7 +81,7 @@ TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
     EXPECT_FALSE(events.systemKeyDown(vk::f1 + 3, true, false));
     EXPECT_FALSE(events.systemKeyDown('X', true, false));
     EXPECT_EQ(rig.window.fullscreenCalls, (std::vector<bool>{true, false}));
-    EXPECT_EQ(rig.overlay.shortcuts, std::vector<int32_t>{vk::f10});
+    EXPECT_FALSE(rig.host.settings.interpolation); // F10 ran its shortcut once
     EXPECT_TRUE(rig.input.keysDown.empty());
 }
 

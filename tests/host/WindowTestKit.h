@@ -125,7 +125,7 @@ struct InputRig {
     NullWindow nullWindow;
     ScriptedGamepad gamepad;
     RecordingPhoneKeys keys;
-    OverlayTexts overlay{host};
+    OverlayTexts overlay{platform, host.settings, host.measuredFps};
     PlayerInput input{platform, host.settings, host.capture, overlay, gamepad, keys};
     RecordingSound sound;
 };

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     j2mehost::SdlWindow window(platform, host.settings, j2mehost::openOverlayFace(platform));
     j2mehost::SdlGamepad gamepad;
     j2mehost::BridgePhoneKeys phoneKeys;
-    j2mehost::OverlayTexts overlay(host);
+    j2mehost::OverlayTexts overlay(platform, host.settings, host.measuredFps);
     j2mehost::PlayerInput input(platform, host.settings, host.capture, overlay, gamepad, phoneKeys);
     j2mehost::NullSound sound;
     host.attach(window, input, overlay, sound);

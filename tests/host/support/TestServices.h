@@ -59,11 +59,9 @@ public:
     void showToast(std::string_view text) override { toasts.emplace_back(text); }
     void showHelp() override { ++helps; }
     std::string overlayText() override { return {}; }
-    void onShortcutKey(int32_t key) override { shortcuts.push_back(key); }
 
     std::vector<std::string> toasts;
     int32_t helps = 0;
-    std::vector<int32_t> shortcuts;
 };
 
 class RecordingSound final : public Sound {

@@ -44,7 +44,9 @@ TEST_F(DemoImportTest, TheFolderHasTheLayoutAndServesEveryResource) {
     std::string folder = writeFolder();
     EXPECT_TRUE(j2mehost::hasLayout(rig.platform, folder));
     ASSERT_TRUE(j2mehost::locateGameData(rig.host, folder, ""));
-    EXPECT_EQ(j2me::dataDir(), folder);
+    EXPECT_EQ(rig.host.gameResources.dataFolder, folder);
+    // What startGame does with the data folder of the services record.
+    j2me::dataDir() = rig.host.gameResources.dataFolder;
     for (const DataFile& file : files) {
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(j2me::readResource(file.name, bytes)) << file.name;
@@ -57,13 +59,13 @@ TEST_F(DemoImportTest, TheJarImportsAsAnotherBuildOnceThePlayerAgrees) {
     std::string jar = rig.folder / "demo.jar";
     ASSERT_TRUE(j2me::sys::writeWholeFile(jar, buildDemoJar(files)));
     EXPECT_EQ(j2mehost::importJar(rig.host, jar, Interactive::No), "");
-    EXPECT_TRUE(j2me::resourceTable().empty()) << "not the verified build: skipped without asking";
+    EXPECT_TRUE(rig.host.gameResources.jarTable.empty()) << "not the verified build: skipped without asking";
 
     rig.dialogs.answers = {MessageAnswer::Yes};
     EXPECT_EQ(j2mehost::importJar(rig.host, jar, Interactive::Yes), "");
     ASSERT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(rig.dialogs.asked[0].text.rfind("This JAR is not the verified build:", 0), 0u);
-    const j2me::ResourceTable& table = j2me::resourceTable();
+    const j2me::ResourceTable& table = rig.host.gameResources.jarTable;
     EXPECT_EQ(table.size(), files.size() + 1) << "every file and the manifest";
     for (const DataFile& file : files) {
         auto found = table.find(file.name);

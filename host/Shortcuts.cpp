@@ -1,0 +1,113 @@
+#include "host/Shortcuts.h"
+
+#include "host/Host.h"
+#include "host/KeyNames.h"
+#include "host/Pacer.h"
+#include "runtime/bridge/Bridge.h"
+
+#include <algorithm>
+#include <array>
+
+namespace j2mehost {
+
+namespace {
+
+constexpr int32_t f1 = vk::f1, f3 = vk::f1 + 2, f5 = vk::f1 + 4, f6 = vk::f1 + 5, f8 = vk::f1 + 7,
+                  f9 = vk::f1 + 8, f10 = vk::f1 + 9, f11 = vk::f1 + 10;
+
+constexpr std::array<int32_t, 4> widthSteps = {0, 800, 854, 1120};
+constexpr std::array<int32_t, 8> frameRateSteps = {-1, 50, 30, 60, 120, 144, 240, 0};
+
+// The entry after `current`, wrapping round; a value not in the list counts as its first entry.
+template <std::size_t N> int32_t nextStep(const std::array<int32_t, N>& steps, int32_t current) {
+    const auto found = std::find(steps.begin(), steps.end(), current);
+    const std::size_t position = found == steps.end() ? 0 : static_cast<std::size_t>(found - steps.begin());
+    return steps[(position + 1) % N];
+}
+
+void saveNow(Host& host) {
+    host.overlay().showToast(saveSettings(host.settingsPath, host.settings) ? "Settings saved"
+                                                                            : "Could not save settings");
+}
+
+void toggleMute(Host& host) {
+    HostSettings& settings = host.settings;
+    settings.mute = !settings.mute;
+    host.sound().setMusicVolume(settings.mute ? 0 : settings.volume);
+    host.overlay().showToast(settings.mute ? "Music muted" : "Music on");
+}
+
+void stepWidth(Host& host) {
+    HostSettings& settings = host.settings;
+    settings.width = nextStep(widthSteps, settings.width);
+    applyWindowShape(host);
+    if (settings.width == 0) {
+        host.overlay().showToast("Width: auto (" + std::to_string(host.logicalWidth) +
+                                 ", follows the window)");
+    } else {
+        host.overlay().showToast("Width: " + std::to_string(settings.width) +
+                                 (settings.width == 800 ? " (original)" : ""));
+    }
+}
+
+void stepFrameRate(Host& host) {
+    HostSettings& settings = host.settings;
+    settings.fps = nextStep(frameRateSteps, settings.fps);
+    host.overlay().showToast("Frame rate: " + frameRateText(settings.fps, refreshRateOr60(host.platform)));
+}
+
+void toggleInterpolation(Host& host) {
+    HostSettings& settings = host.settings;
+    settings.interpolation = !settings.interpolation;
+    j2me::configurePort(host.logicalWidth, settings.interpolation, false);
+    host.overlay().showToast(settings.interpolation ? "Interpolation on"
+                                                    : "Interpolation off (original motion)");
+}
+
+} // namespace
+
+std::string frameRateText(int32_t fps, int32_t refreshRate) {
+    switch (fps) {
+    case -1:
+        return "display refresh (" + std::to_string(refreshRate) + " Hz)";
+    case 0:
+        return "unlimited";
+    case 50:
+        return "native (one frame per tick, original cadence)";
+    default:
+        return std::to_string(fps) + " fps";
+    }
+}
+
+void runShortcut(Host& host, int32_t virtualKey) {
+    switch (virtualKey) {
+    case f1:
+        host.overlay().showHelp();
+        break;
+    case f3:
+        host.settings.showFps = !host.settings.showFps;
+        break;
+    case f5:
+        saveNow(host);
+        break;
+    case f6:
+        toggleMute(host);
+        break;
+    case f8:
+        stepWidth(host);
+        break;
+    case f9:
+        stepFrameRate(host);
+        break;
+    case f10:
+        toggleInterpolation(host);
+        break;
+    case f11:
+        switchFullscreen(host, !host.settings.fullscreen);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace j2mehost

@@ -1,0 +1,19 @@
+#pragma once
+// The function-key shortcuts, which change display and audio settings without the in-game menu
+// and confirm each change with a toast.
+
+#include <cstdint>
+#include <string>
+
+namespace j2mehost {
+
+class Host;
+
+// How the frame-rate setting reads in its toast.
+std::string frameRateText(int32_t fps, int32_t refreshRate);
+
+// F1..F12 (and F10 as a system key); keys without a shortcut do nothing. The changes are kept in
+// memory; F5, the options menu and the shut-down write them.
+void runShortcut(Host& host, int32_t virtualKey);
+
+} // namespace j2mehost
