@@ -43,7 +43,7 @@ int main() {
     j2mehost::Win32Window window(platform, host.settings, j2mehost::openOverlayFace(platform));
     j2mehost::Win32Gamepad gamepad;
     j2mehost::BridgePhoneKeys phoneKeys;
-    j2mehost::OverlayTexts overlay(host);
+    j2mehost::OverlayTexts overlay(platform, host.settings, host.measuredFps);
     j2mehost::PlayerInput input(platform, host.settings, host.capture, overlay, gamepad, phoneKeys);
     j2mehost::Win32Sound sound(host.log, host.settings);
     host.attach(window, input, overlay, sound);
