@@ -3,6 +3,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libg
     libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libfreetype-dev fonts-wine
     zlib1g-dev libpng-dev libssl-dev)
 # zlib, libpng and OpenSSL are linked into benchmarks only, to compare our decoders with them.
+# The Windows programs: the cross compiler (POSIX threads, for std::thread), wine to run them and
+# a virtual display for the window.
+WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb)
 
 # configure_and_build DIR [cmake options...]
 configure_and_build() {

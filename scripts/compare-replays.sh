@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the replay program of two builds (g++ and clang) on the same demo data and key script and
-# requires byte-identical outputs: digests per tick, the digest lines and method calls of one
-# tick, pictures and the verification summary. Any difference means the game's behaviour depends
-# on the compiler.
+# Runs the replay program of two builds (g++ and clang, or Linux and Windows under wine) on the
+# same demo data and key script and requires byte-identical outputs: digests per tick, the digest
+# lines and method calls of one tick, pictures and the verification summary. Any difference means
+# the game's behaviour depends on the compiler or the system.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 FIRST=$(cd "${1:?usage: compare-replays.sh BUILD_A BUILD_B}" && pwd)
@@ -12,10 +12,25 @@ SCRIPT="$ROOT/tests/replay/scripts/first-run-into-play.txt"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
+# A Windows build's program runs under wine, which hands it the paths as Windows sees them.
+replay_command() {
+    local build=$1
+    if [[ -x "$build/replay/veyraplus-replay" ]]; then
+        REPLAY=("$build/replay/veyraplus-replay")
+        REPLAY_DATA=$DATA
+        REPLAY_SCRIPT=$SCRIPT
+    else
+        REPLAY=(wine "$build/replay/veyraplus-replay.exe")
+        REPLAY_DATA=$(winepath -w "$DATA")
+        REPLAY_SCRIPT=$(winepath -w "$SCRIPT")
+    fi
+}
+
 run() {
     local build=$1 out=$2
     mkdir -p "$out"
-    (cd "$out" && "$build/replay/veyraplus-replay" --data "$DATA" --ticks 300 --script "$SCRIPT" \
+    replay_command "$build"
+    (cd "$out" && "${REPLAY[@]}" --data "$REPLAY_DATA" --ticks 300 --script "$REPLAY_SCRIPT" \
         --verify-replay --quiet --trace trace.txt --dump 250 dump.txt --calls 120 calls.txt \
         --shot 60 splash.ppm --shot 200 menu.ppm --shot 290 play.ppm --mid-shot 295 mid.ppm \
         --font-metrics fonts.txt > stdout.txt)

@@ -68,11 +68,16 @@ public:
     int32_t height() const override { return ascent_ + descent_; }
     int32_t ascent() const override { return ascent_; }
 
+    // The width as the Windows text-extent function gives it: the glyph's hinted advance from its
+    // outline (never a stored bitmap's, never the face's device-width table), rounded up to whole
+    // pixels. The slant of a synthetic italic leaves the advance as it is.
     int32_t measure(char16_t c) override {
-        if (!load(c)) {
+        if (face_ == nullptr ||
+            FT_Load_Char(face_, c,
+                         FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH) != 0) {
             return 0;
         }
-        return static_cast<int32_t>((face_->glyph->advance.x + 32) >> 6);
+        return static_cast<int32_t>((face_->glyph->metrics.horiAdvance + 63) >> 6);
     }
 
     void draw(char16_t c, uint8_t* canvas, int32_t canvasWidth, int32_t canvasHeight) override {

@@ -1,5 +1,6 @@
 #include "runtime/sys/Backtrace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -105,9 +106,21 @@ std::vector<void*> captureStack(int skip, int maxFrames) {
     if (skip < 0 || maxFrames <= 0) {
         return {};
     }
-    std::vector<void*> frames(static_cast<std::size_t>(skip + 1 + maxFrames));
+    // Room for this function's frame and one more that a sanitizer's wrapper of backtrace() adds.
+    std::vector<void*> frames(static_cast<std::size_t>(skip + 2 + maxFrames));
     int count = ::backtrace(frames.data(), static_cast<int>(frames.size()));
-    int first = skip + 1; // this function's own frame, then the ones asked to be skipped
+    // The caller's frame comes after this function's own (and the wrapper's, if any); then the
+    // ones asked to be skipped.
+    void* const intoCaller = __builtin_return_address(0);
+    int callerFrame = 1;
+    for (int i = 0; i < count && i < 3; ++i) {
+        if (frames[static_cast<std::size_t>(i)] == intoCaller) {
+            callerFrame = i;
+            break;
+        }
+    }
+    int first = callerFrame + skip;
+    count = std::min(count, first + maxFrames);
     if (count <= first) {
         return {};
     }

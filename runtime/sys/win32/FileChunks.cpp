@@ -1,0 +1,33 @@
+#include "runtime/sys/FileChunks.h"
+
+#include "runtime/sys/win32/WideText.h"
+
+#include <vector>
+#include <windows.h>
+
+namespace j2me::sys {
+
+bool readFileInChunks(const std::string& path, const std::function<void(std::span<const uint8_t>)>& consume) {
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    std::vector<uint8_t> buffer(1 << 20);
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) == 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        consume(std::span<const uint8_t>(buffer.data(), got));
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+} // namespace j2me::sys

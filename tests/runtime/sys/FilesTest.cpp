@@ -1,0 +1,122 @@
+#include "runtime/sys/Files.h"
+#include "runtime/sys/Clock.h"
+#include "runtime/sys/FileChunks.h"
+#include "runtime/sys/FileOutput.h"
+#include "runtime/sys/Folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+namespace sys = j2me::sys;
+
+namespace {
+
+// Paths are handed to the system layer as UTF-8 with '/' separators, as the runtime builds them.
+class SystemFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / (std::string("vp-files-") + test->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        base = toUtf8(root.generic_u8string());
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static std::string toUtf8(const std::u8string& text) { return std::string(text.begin(), text.end()); }
+    static fs::path native(const std::string& utf8) {
+        return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    }
+    static std::span<const uint8_t> bytesOf(std::string_view text) {
+        return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    }
+
+    fs::path root;
+    std::string base;
+};
+
+TEST_F(SystemFiles, WrittenBytesReadBackUnchangedUnderAnyName) {
+    // Line ends and a zero byte must survive; the names need more than one code page.
+    const std::string content("line\r\nnext\nzero\0end\x1a", 21);
+    for (const char* name : {"plain.bin", "Sp\xC3\xA4ter Stand.sav", "\xE6\x97\xA5\xE6\x9C\xAC.dat"}) {
+        const std::string path = base + "/" + name;
+        ASSERT_TRUE(sys::writeWholeFile(path, bytesOf(content))) << name;
+        std::vector<uint8_t> read{9, 9};
+        ASSERT_TRUE(sys::readWholeFile(path, read)) << name;
+        EXPECT_EQ(std::string(read.begin(), read.end()), content) << name;
+        EXPECT_TRUE(sys::isRegularFile(path)) << name;
+        EXPECT_TRUE(fs::exists(native(path))) << name;
+    }
+}
+
+TEST_F(SystemFiles, MissingFilesAndFoldersAreNotReadable) {
+    fs::create_directories(root / "folder");
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(sys::readWholeFile(base + "/missing", read));
+    EXPECT_FALSE(sys::readWholeFile(base + "/folder", read));
+    EXPECT_FALSE(sys::isRegularFile(base + "/folder"));
+    EXPECT_FALSE(sys::isRegularFile(base + "/missing"));
+    EXPECT_FALSE(sys::deleteFile(base + "/missing"));
+}
+
+TEST_F(SystemFiles, ListingNamesRegularFilesOnly) {
+    ASSERT_TRUE(sys::writeWholeFile(base + "/a.rms", bytesOf("1")));
+    ASSERT_TRUE(sys::writeWholeFile(base + "/\xC3\xBC.rms", bytesOf("2")));
+    fs::create_directories(root / "sub");
+    ASSERT_TRUE(sys::writeWholeFile(base + "/sub/inner.rms", bytesOf("3")));
+    std::vector<std::string> names{"stale"};
+    ASSERT_TRUE(sys::listRegularFiles(base, names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.rms", "\xC3\xBC.rms"}));
+
+    EXPECT_TRUE(sys::deleteFile(base + "/a.rms"));
+    ASSERT_TRUE(sys::listRegularFiles(base, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"\xC3\xBC.rms"}));
+    EXPECT_FALSE(sys::listRegularFiles(base + "/missing", names));
+}
+
+TEST_F(SystemFiles, CreatesNestedFoldersAndAcceptsExistingOnes) {
+    const std::string nested = base + "/one/two/three";
+    ASSERT_TRUE(sys::createDirectories(nested));
+    EXPECT_TRUE(fs::is_directory(native(nested)));
+    EXPECT_TRUE(sys::createDirectories(nested));
+    ASSERT_TRUE(sys::writeWholeFile(base + "/file", bytesOf("x")));
+    EXPECT_FALSE(sys::createDirectories(base + "/file"));
+    EXPECT_FALSE(sys::createDirectories(base + "/file/below"));
+}
+
+TEST_F(SystemFiles, ChunksCoverTheFileInOrder) {
+    std::string content;
+    for (int i = 0; content.size() < (3u << 20) / 2; ++i) {
+        content += std::to_string(i) + ",";
+    }
+    ASSERT_TRUE(sys::writeWholeFile(base + "/big", bytesOf(content)));
+    std::string seen;
+    ASSERT_TRUE(sys::readFileInChunks(base + "/big", [&](std::span<const uint8_t> piece) {
+        seen.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+    }));
+    EXPECT_EQ(seen, content);
+    EXPECT_FALSE(sys::readFileInChunks(base + "/missing", [](std::span<const uint8_t>) {}));
+}
+
+TEST(SystemClock, WallClockAgreesWithTheStandardLibrary) {
+    const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const int64_t reading = sys::wallClockMillis();
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    // 2020-01-01 lies far behind; a reading must fall between its two neighbours (with a
+    // millisecond for the other clock's rounding).
+    EXPECT_GT(reading, 1577836800000LL);
+    EXPECT_GE(reading, before - 1);
+    EXPECT_LE(reading, after + 1);
+}
+
+} // namespace
