@@ -596,10 +596,10 @@ void forestNear(Picture& p) {
             },
             0xFF1E3A2A);
         // Lighter clumps of leaves where the light falls on the crowns.
-        for (auto [cx, cy, r] :
+        for (const std::array<double, 3>& clump :
              {std::array<double, 3>{-4, 84, 20}, {30, 92, 16}, {-40, 136, 14}, {40, 134, 15}}) {
             paintWrapped(
-                p, [=](double dx) { return circle(x + dx + cx, cy, r); }, 0xFF2A4E36);
+                p, [=](double dx) { return circle(x + dx + clump[0], clump[1], clump[2]); }, 0xFF2A4E36);
         }
     }
 }
