@@ -103,6 +103,7 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
         showHelpBox(host);
         return 0;
     }
+    host.sound().useSaveFolder(host.saveDir);
     host.settingsPath = chooseSettingsPath(host, options.configArg);
     const bool loaded = loadSettings(host.settingsPath, host.settings);
     applyOverrides(options, host.settings);
@@ -112,7 +113,7 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
-    OptionsServices optionsMenu(host);
+    OptionsServices optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
     if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return 1;
     }
@@ -128,7 +129,7 @@ void runMainLoop(Host& host) {
     DesktopLoop loop(host);
     Pacer pacer(host.platform, host.settings, host.focusRunning, loop);
     pacer.start();
-    WindowEvents events(host);
+    WindowEvents events(host.settings, host.input(), host.focusRunning, host);
     while (!host.quitRequested) {
         if (j2me::gameFinished()) {
             break;

@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include "host/GameLink.h"
+#include "host/Shortcuts.h"
 #include "host/Text.h"
 #include "runtime/bridge/Bridge.h"
 
@@ -26,6 +28,33 @@ void Host::attach(Window& window, Input& input, Overlay& overlay, Sound& sound) 
     input_ = &input;
     overlay_ = &overlay;
     sound_ = &sound;
+}
+
+void Host::reshapeWindow() {
+    applyWindowShape(*this);
+}
+
+void Host::windowResized() {
+    if (windowReady) {
+        applyWindowShape(*this);
+    }
+}
+
+void Host::setFullscreen(bool on) {
+    switchFullscreen(*this, on);
+}
+
+void Host::storeSettings() {
+    // A failed write keeps the settings in force; the F5 shortcut reports its own failures.
+    saveSettings(settingsPath, settings);
+}
+
+void Host::presentPicture() {
+    presentGame(*this);
+}
+
+void Host::runFunctionKey(int32_t virtualKey) {
+    runShortcut(*this, virtualKey);
 }
 
 int32_t autoWidth(int32_t widthSetting, ClientSize client) {

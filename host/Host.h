@@ -8,6 +8,7 @@
 #include "host/Platform.h"
 #include "host/Services.h"
 #include "host/Settings.h"
+#include "host/Spine.h"
 #include "runtime/bridge/Services.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct CaptureState {
     void end() { capturing = false; }
 };
 
-class Host {
+class Host final : public Spine {
 public:
     Host(Platform& platform, Dialogs& dialogs);
     Host(const Host&) = delete;
@@ -66,6 +67,16 @@ public:
     // SHA-256 of the one verified build as 64 lower-case hexadecimal digits; empty when this
     // build does not know it, and then no JAR counts as verified by itself.
     std::string verifiedJarDigest;
+
+    // Spine, for the services.
+    int32_t currentLogicalWidth() const override { return logicalWidth; }
+    void reshapeWindow() override;
+    void windowResized() override;
+    void setFullscreen(bool on) override;
+    void storeSettings() override;
+    void presentPicture() override;
+    void runFunctionKey(int32_t virtualKey) override;
+    void requestQuit() override { quitRequested = true; }
 
 private:
     Window* window_ = nullptr;

@@ -74,7 +74,7 @@ bool& displayToggle(HostSettings& s, int32_t item) {
 } // namespace
 
 bool OptionsServices::capturing() const {
-    return host_.capture.capturing;
+    return capture_.capturing;
 }
 
 int32_t OptionsServices::itemCount(int32_t page) const {
@@ -114,8 +114,8 @@ std::string OptionsServices::itemLabel(int32_t page, int32_t item) const {
 }
 
 std::string OptionsServices::itemValue(int32_t page, int32_t item) const {
-    const CaptureState& capture = host_.capture;
-    const HostSettings& s = host_.settings;
+    const CaptureState& capture = capture_;
+    const HostSettings& s = settings_;
     switch (page) {
     case displayPage:
         return displayValue(item);
@@ -144,13 +144,14 @@ std::string OptionsServices::itemValue(int32_t page, int32_t item) const {
 }
 
 std::string OptionsServices::displayValue(int32_t item) const {
-    const HostSettings& s = host_.settings;
+    const HostSettings& s = settings_;
     switch (item) {
     case 0:
-        return s.width == 0 ? "AUTO " + std::to_string(host_.logicalWidth) : std::to_string(s.width);
+        return s.width == 0 ? "AUTO " + std::to_string(spine_.currentLogicalWidth())
+                            : std::to_string(s.width);
     case 1:
         if (s.fps == -1) {
-            return "DISPLAY " + std::to_string(refreshRateOr60(host_.platform));
+            return "DISPLAY " + std::to_string(refreshRateOr60(platform_));
         }
         if (s.fps == 0) {
             return "UNLIMITED";
@@ -164,7 +165,7 @@ std::string OptionsServices::displayValue(int32_t item) const {
     case 5:
     case 6:
     case 7:
-        return onOff(displayToggle(host_.settings, item));
+        return onOff(displayToggle(settings_, item));
     default:
         return "";
     }
@@ -190,21 +191,21 @@ void OptionsServices::change(int32_t page, int32_t item, int32_t dir) {
 }
 
 void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
-    HostSettings& s = host_.settings;
+    HostSettings& s = settings_;
     switch (item) {
     case 0:
         s.width = stepCycle(widthCycle, s.width, dir);
-        applyWindowShape(host_);
+        spine_.reshapeWindow();
         break;
     case 1:
         s.fps = stepCycle(fpsCycle, s.fps, dir);
         break;
     case 2:
         s.interpolation = !s.interpolation;
-        j2me::configurePort(host_.logicalWidth, s.interpolation, false);
+        j2me::configurePort(spine_.currentLogicalWidth(), s.interpolation, false);
         break;
     case 3:
-        switchFullscreen(host_, !s.fullscreen);
+        spine_.setFullscreen(!s.fullscreen);
         break;
     case 4:
     case 5:
@@ -220,7 +221,7 @@ void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
 }
 
 void OptionsServices::changeAudio(int32_t item, int32_t dir) {
-    HostSettings& s = host_.settings;
+    HostSettings& s = settings_;
     if (item == 0) {
         s.volume = clampInt(s.volume + (dir < 0 ? -10 : 10), 0, 100);
     } else if (item == 1) {
@@ -228,7 +229,7 @@ void OptionsServices::changeAudio(int32_t item, int32_t dir) {
     } else {
         return;
     }
-    host_.sound().setMusicVolume(s.mute ? 0 : s.volume);
+    sound_.setMusicVolume(s.mute ? 0 : s.volume);
 }
 
 void OptionsServices::changeKeyboard(int32_t item, int32_t dir) {
@@ -236,30 +237,30 @@ void OptionsServices::changeKeyboard(int32_t item, int32_t dir) {
         return;
     }
     if (item < actionCount) {
-        host_.capture.start(CaptureKind::Key, item);
+        capture_.start(CaptureKind::Key, item);
     } else if (item == actionCount) {
-        host_.settings.keyboard = defaultBindings().keyboard;
+        settings_.keyboard = defaultBindings().keyboard;
     }
 }
 
 void OptionsServices::changeGamepad(int32_t item, int32_t dir) {
     if (item == deadzoneRow) {
-        host_.settings.deadzone = clampInt(host_.settings.deadzone + (dir < 0 ? -5 : 5), 10, 90);
+        settings_.deadzone = clampInt(settings_.deadzone + (dir < 0 ? -5 : 5), 10, 90);
         return;
     }
     if (dir != 0 || item < 0) {
         return;
     }
     if (item < gamepadRows) {
-        host_.capture.start(CaptureKind::Button, item + firstButtonAction);
+        capture_.start(CaptureKind::Button, item + firstButtonAction);
     } else if (item == deadzoneRow + 1) {
-        host_.settings.gamepad = defaultBindings().gamepad;
+        settings_.gamepad = defaultBindings().gamepad;
     }
 }
 
 void OptionsServices::commit() {
-    host_.capture.end();
-    saveSettings(host_.settingsPath, host_.settings);
+    capture_.end();
+    spine_.storeSettings();
 }
 
 } // namespace j2mehost

@@ -10,11 +10,20 @@
 
 namespace j2mehost {
 
-class Host;
+class Platform;
+class Sound;
+class Spine;
+struct CaptureState;
+struct HostSettings;
 
 class OptionsServices final : public j2me::PortOptions {
 public:
-    explicit OptionsServices(Host& host) : host_(host) {}
+    // The rows change `settings` and start `capture`; the volume goes to `sound`, and the width,
+    // the window mode and the settings file go back through `spine`. `platform` tells the
+    // display's refresh rate.
+    OptionsServices(HostSettings& settings, CaptureState& capture, Platform& platform, Sound& sound,
+                    Spine& spine)
+        : settings_(settings), capture_(capture), platform_(platform), sound_(sound), spine_(spine) {}
 
     // A key or button capture is waiting for the player's input.
     bool capturing() const override;
@@ -33,7 +42,11 @@ private:
     void changeGamepad(int32_t item, int32_t dir);
     std::string displayValue(int32_t item) const;
 
-    Host& host_;
+    HostSettings& settings_;
+    CaptureState& capture_;
+    Platform& platform_;
+    Sound& sound_;
+    Spine& spine_;
 };
 
 } // namespace j2mehost

@@ -81,6 +81,8 @@ public:
     virtual std::vector<std::string> shutDown() = 0;
     // Where the game's players play; null leaves them the runtime's playing flag.
     virtual j2me::SoundOutput* gameSoundOutput() { return nullptr; }
+    // The save folder once start-up has settled it, for sound files kept there.
+    virtual void useSaveFolder(const std::string& /*folder*/) {}
 };
 
 } // namespace j2mehost

@@ -1,9 +1,9 @@
 #include "host/WindowEvents.h"
 
-#include "host/GameLink.h"
-#include "host/Host.h"
 #include "host/KeyNames.h"
-#include "host/Shortcuts.h"
+#include "host/Services.h"
+#include "host/Settings.h"
+#include "host/Spine.h"
 #include "runtime/bridge/Bridge.h"
 
 namespace j2mehost {
@@ -17,23 +17,23 @@ bool isFunctionKey(int32_t key) {
 } // namespace
 
 void WindowEvents::closeRequested() {
-    host_.quitRequested = true;
+    spine_.requestQuit();
 }
 
 void WindowEvents::quitReceived() {
-    host_.quitRequested = true;
+    spine_.requestQuit();
 }
 
 void WindowEvents::activationChanged(bool active, bool minimized) {
-    const bool running = !host_.settings.pauseOnFocusLoss || (active && !minimized);
+    const bool running = !settings_.pauseOnFocusLoss || (active && !minimized);
     if (!active) {
-        host_.input().releaseAllKeys();
+        input_.releaseAllKeys();
     }
-    if (running == host_.focusRunning) {
+    if (running == focusRunning_) {
         return;
     }
-    host_.focusRunning = running;
-    host_.input().releaseAllKeys();
+    focusRunning_ = running;
+    input_.releaseAllKeys();
     if (running) {
         j2me::resumeGame();
     } else {
@@ -42,13 +42,11 @@ void WindowEvents::activationChanged(bool active, bool minimized) {
 }
 
 void WindowEvents::resized() {
-    if (host_.windowReady) {
-        applyWindowShape(host_);
-    }
+    spine_.windowResized();
 }
 
 void WindowEvents::paintRequested() {
-    presentGame(host_);
+    spine_.presentPicture();
 }
 
 void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
@@ -56,27 +54,27 @@ void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
         return;
     }
     if (isFunctionKey(virtualKey)) {
-        runShortcut(host_, virtualKey);
+        spine_.runFunctionKey(virtualKey);
     } else {
-        host_.input().onKeyDown(virtualKey);
+        input_.onKeyDown(virtualKey);
     }
 }
 
 void WindowEvents::keyUp(int32_t virtualKey) {
-    host_.input().onKeyUp(virtualKey);
+    input_.onKeyUp(virtualKey);
 }
 
 bool WindowEvents::systemKeyDown(int32_t virtualKey, bool altHeld, bool repeat) {
     // A held Alt+Enter or F10 must not switch back and forth with the key's auto-repeat.
     if (virtualKey == vk::enter && altHeld) {
         if (!repeat) {
-            switchFullscreen(host_, !host_.settings.fullscreen);
+            spine_.setFullscreen(!settings_.fullscreen);
         }
         return true;
     }
     if (virtualKey == vk::f10) {
         if (!repeat) {
-            runShortcut(host_, vk::f10);
+            spine_.runFunctionKey(vk::f10);
         }
         return true;
     }

@@ -7,11 +7,17 @@
 
 namespace j2mehost {
 
-class Host;
+class Input;
+class Spine;
+struct HostSettings;
 
 class WindowEvents {
 public:
-    explicit WindowEvents(Host& host) : host_(host) {}
+    // Keys go to `input` or, for function keys, to the spine's shortcuts; `focusRunning` follows
+    // the focus rule of `settings`; quitting, resizing, painting and fullscreen go back through
+    // `spine`.
+    WindowEvents(const HostSettings& settings, Input& input, bool& focusRunning, Spine& spine)
+        : settings_(settings), input_(input), focusRunning_(focusRunning), spine_(spine) {}
 
     // The player closed the window. It stays until shut-down destroys it.
     void closeRequested();
@@ -31,7 +37,10 @@ public:
     bool systemKeyDown(int32_t virtualKey, bool altHeld, bool repeat);
 
 private:
-    Host& host_;
+    const HostSettings& settings_;
+    Input& input_;
+    bool& focusRunning_;
+    Spine& spine_;
 };
 
 } // namespace j2mehost

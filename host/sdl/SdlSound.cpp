@@ -8,8 +8,7 @@
 
 namespace j2mehost {
 
-SdlSound::SdlSound(HostLog& log, const HostSettings& settings, const std::string& saveFolder)
-    : log_(log), settings_(settings), saveFolder_(saveFolder) {}
+SdlSound::SdlSound(HostLog& log, const HostSettings& settings) : log_(log), settings_(settings) {}
 
 SdlSound::~SdlSound() {
     shutDown();

@@ -21,13 +21,14 @@ class SdlSound final : public Sound, public j2me::SoundOutput {
 public:
     // The engine, made at the first sound, takes the volume from the settings and the SoundFont from
     // the save folder as start-up settled them; its lines go into the log outside the log's limit.
-    SdlSound(HostLog& log, const HostSettings& settings, const std::string& saveFolder);
+    SdlSound(HostLog& log, const HostSettings& settings);
     ~SdlSound() override;
 
     // Sound, for the host.
     void setMusicVolume(int32_t volume) override;
     std::vector<std::string> shutDown() override;
     j2me::SoundOutput* gameSoundOutput() override { return this; }
+    void useSaveFolder(const std::string& folder) override { saveFolder_ = folder; }
 
     // SoundOutput, for the game's players.
     void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;
@@ -39,7 +40,7 @@ private:
 
     HostLog& log_;
     const HostSettings& settings_;
-    const std::string& saveFolder_;
+    std::string saveFolder_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SteadySequencerClock> clock_;
     std::unique_ptr<MusicEngine> engine_;

@@ -17,7 +17,7 @@ protected:
         rig.platform.refreshRate = 0;
     }
     HostRig rig;
-    OptionsServices options{rig.host};
+    OptionsServices options{rig.host.settings, rig.host.capture, rig.platform, rig.sound, rig.host};
 };
 
 TEST_F(OptionsTest, PagesHaveTheirRows) {

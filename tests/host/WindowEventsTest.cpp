@@ -45,7 +45,8 @@ TEST(WindowEventsTest, ActivationChangesPauseAndResume) {
         const TestGameRecordCounts before{testGameRecord().hidden, testGameRecord().shown};
         rig.host.settings.pauseOnFocusLoss = c.pauseSetting;
         rig.host.focusRunning = c.runningBefore;
-        WindowEvents(rig.host).activationChanged(c.active, c.minimized);
+        WindowEvents(rig.host.settings, rig.input, rig.host.focusRunning, rig.host)
+            .activationChanged(c.active, c.minimized);
         EXPECT_EQ(rig.host.focusRunning, c.runningAfter);
         EXPECT_EQ(rig.input.releases, c.releases);
         EXPECT_EQ(testGameRecord().hidden - before.hidden, c.hides);
@@ -55,7 +56,7 @@ TEST(WindowEventsTest, ActivationChangesPauseAndResume) {
 
 TEST(WindowEventsTest, KeysGoToShortcutsOrInput) {
     HostRig rig;
-    WindowEvents events(rig.host);
+    WindowEvents events(rig.host.settings, rig.input, rig.host.focusRunning, rig.host);
     events.keyDown(vk::f1, false);
     events.keyDown(vk::f12, false);
     events.keyDown(vk::f12 + 1, false); // F13 is an ordinary key
@@ -71,7 +72,7 @@ TEST(WindowEventsTest, KeysGoToShortcutsOrInput) {
 
 TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
     HostRig rig;
-    WindowEvents events(rig.host);
+    WindowEvents events(rig.host.settings, rig.input, rig.host.focusRunning, rig.host);
     EXPECT_TRUE(events.systemKeyDown(vk::enter, true, false));
     EXPECT_TRUE(events.systemKeyDown(vk::enter, true, true));
     EXPECT_TRUE(events.systemKeyDown(vk::enter, true, false));
@@ -88,7 +89,7 @@ TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
 TEST(WindowEventsTest, WindowMessages) {
     HostRig rig;
     rig.window.client = {1280, 720}; // its shape asks for a logical width of 852
-    WindowEvents events(rig.host);
+    WindowEvents events(rig.host.settings, rig.input, rig.host.focusRunning, rig.host);
     events.resized();
     EXPECT_EQ(rig.host.logicalWidth, 800); // not before the window exists
     rig.host.windowReady = true;

@@ -31,7 +31,8 @@ TEST(SdlSoundTest, PlayersReachTheEngineWhoseLinesLandInTheHostLog) {
     Host host(platform, dialogs);
     host.saveDir = folder.path().string();
     {
-        SdlSound sound(host.log, host.settings, host.saveDir);
+        SdlSound sound(host.log, host.settings);
+        sound.useSaveFolder(host.saveDir);
         // What startGame does with the sound output of the desktop's services record.
         j2me::setSoundOutput(sound.gameSoundOutput());
         EXPECT_FALSE(sound.isMusicPlaying()); // no engine yet, and none made for asking

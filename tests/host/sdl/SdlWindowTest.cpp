@@ -112,7 +112,7 @@ protected:
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
     SdlWindow window{rig.platform, rig.host.settings, testFace()};
-    WindowEvents events{rig.host};
+    WindowEvents events{rig.host.settings, rig.host.input(), rig.host.focusRunning, rig.host};
 };
 
 uint32_t gradient(int32_t x, int32_t y) {
