@@ -43,7 +43,10 @@ void PortConfig::world() {
 void PortConfig::actor(Ref<o> actor) {
     trace("PortConfig.actor(Lo;)V");
     if (hooksEnabled) {
-        placeActorMark(actor, actor->e() - e::cameraX, actor->f() - e::cameraY);
+        // Java evaluates arguments left to right; C++ compilers differ, so the calls are ordered here.
+        int32_t x = actor->e();
+        int32_t y = actor->f();
+        placeActorMark(actor, x - e::cameraX, y - e::cameraY);
     }
 }
 

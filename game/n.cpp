@@ -978,7 +978,8 @@ void n::t() {
 // Keeps the text within its box: it moves up no further than its last line reaching the bottom.
 void n::scrollText(int32_t delta) {
     Ref<j2me::t> box = textBox.get();
-    int32_t overflow = box->a_i() * box->b() - textAreaHeight();
+    int32_t lineHeight = box->a_i();
+    int32_t overflow = lineHeight * box->b() - textAreaHeight();
     int32_t lowest = overflow > 0 ? -overflow : 0;
     int32_t target = box->scrollOffset + delta;
     if (target < lowest) {
@@ -1002,7 +1003,8 @@ void n::u() {
         textBox->a_v(-1);
     }
     Ref<j2me::t> box = textBox.get();
-    int32_t bottom = H_ - 38 + box->scrollOffset + box->a_i() * box->b();
+    int32_t lineHeight = box->a_i();
+    int32_t bottom = H_ - 38 + box->scrollOffset + lineHeight * box->b();
     if (goingBack() || bottom + 40 < 20) {
         f(statePlay, 0);
     }

@@ -699,7 +699,9 @@ void n::addDecorations(j2me::v& renderer) {
             sprite->a_z(0);
             Ref<j2me::p> frame = attempt([&] { return set->bank->a_Lp(sprite->d()); });
             if (frame) {
-                renderer.a(frame, sprite->e(), sprite->f(), 0);
+                int32_t spriteX = sprite->e();
+                int32_t spriteY = sprite->f();
+                renderer.a(frame, spriteX, spriteY, 0);
             }
         }
     }
@@ -1167,8 +1169,11 @@ void n::a(Ref<Graphics> g, Ref<j2me::a> actor) {
     }
     j2me::o& sprite = *actor;
     int32_t t = sprite.g();
-    int32_t left = sprite.e() + sprite.a_i(t);
-    int32_t top = sprite.f() + sprite.b_i(t);
+    // Each call in its own statement keeps the game's left-to-right call order on every compiler.
+    int32_t left = sprite.e();
+    left += sprite.a_i(t);
+    int32_t top = sprite.f();
+    top += sprite.b_i(t);
     int32_t cameraX = camera ? camera->x : 0;
     int32_t cameraY = camera ? camera->y : 0;
     if (left >= cameraX + W || top >= cameraY + playHeight || left + sprite.c_i(t) <= cameraX ||
