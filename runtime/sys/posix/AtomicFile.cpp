@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace j2me::sys {
@@ -42,9 +44,26 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// The file a write replaces: a symbolic link is followed, so the player's link stays and the file
+// it points at gets the new bytes. A link that leads nowhere is replaced itself.
+std::string replacedFile(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path;
+    }
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (target == nullptr) {
+        return path;
+    }
+    std::string resolved(target);
+    std::free(target);
+    return resolved;
+}
+
 } // namespace
 
-bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+bool writeFileAtomic(const std::string& requestedPath, std::span<const uint8_t> bytes) {
+    const std::string path = replacedFile(requestedPath);
     const std::string temporary = path + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

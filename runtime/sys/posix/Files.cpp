@@ -1,30 +1,83 @@
 #include "runtime/sys/Files.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace j2me::sys {
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
+namespace {
+
+// Opening without waiting keeps a pipe that has no writer from blocking; anything but a regular
+// file is then refused before a byte is read. Returns -1 on failure, with `size` unset.
+int openRegularFile(const std::string& path, uint64_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
     }
-    // A folder opens for reading on POSIX systems but has no bytes to give.
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<uint64_t>(status.st_size);
+    return fd;
+}
+
+// Reads until `bytes` is full or the file ends; the number of bytes read, or -1 on an error.
+ssize_t readFully(int fd, uint8_t* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, bytes + done, count - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::size_t maxSize) {
+    uint64_t size = 0;
+    const int fd = openRegularFile(path, size);
+    if (fd < 0) {
         return false;
     }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    bool ok = size <= maxSize && size <= static_cast<uint64_t>(SSIZE_MAX);
     if (ok) {
         out.resize(static_cast<std::size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), file) == out.size();
+        ok = readFully(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
     }
-    std::fclose(file);
+    ::close(fd);
     return ok;
+}
+
+bool readFileStart(const std::string& path, std::size_t count, std::vector<uint8_t>& out) {
+    uint64_t size = 0;
+    const int fd = openRegularFile(path, size);
+    if (fd < 0) {
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<uint64_t>(count, size)));
+    const ssize_t got = readFully(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    if (got < 0) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    out = std::move(bytes);
+    return true;
 }
 
 } // namespace j2me::sys

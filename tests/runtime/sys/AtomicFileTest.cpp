@@ -54,4 +54,26 @@ TEST_F(AtomicFileTest, AnUnwritableFolderFailsWithoutTouchingAnything) {
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
+TEST_F(AtomicFileTest, ALinkIsFollowedAndStaysALink) {
+    // A player may keep the file elsewhere and link it into place.
+    fs::create_directories(folder / "elsewhere");
+    const fs::path target = folder / "elsewhere" / "settings.ini";
+    ASSERT_TRUE(writeFileAtomic(target.string(), std::string_view("old")));
+    try {
+        fs::create_symlink(target, folder / "link.ini");
+        fs::create_symlink(folder / "nowhere", folder / "dangling.ini");
+    } catch (const fs::filesystem_error&) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
+    ASSERT_TRUE(writeFileAtomic(path("link.ini"), std::string_view("new")));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
+    EXPECT_EQ(contents(target.string()), "new");
+    EXPECT_FALSE(fs::exists(path("link.ini.tmp")));
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+    // A link that leads nowhere has no file to write through to: it is replaced.
+    ASSERT_TRUE(writeFileAtomic(path("dangling.ini"), std::string_view("fresh")));
+    EXPECT_FALSE(fs::is_symlink(folder / "dangling.ini"));
+    EXPECT_EQ(contents(path("dangling.ini")), "fresh");
+}
+
 } // namespace

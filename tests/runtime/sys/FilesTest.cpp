@@ -7,9 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 namespace sys = j2me::sys;
@@ -63,6 +71,66 @@ TEST_F(SystemFiles, MissingFilesAndFoldersAreNotReadable) {
     EXPECT_FALSE(sys::isRegularFile(base + "/missing"));
     EXPECT_FALSE(sys::deleteFile(base + "/missing"));
 }
+
+TEST_F(SystemFiles, WholeReadsRefuseFilesLargerThanTheirBound) {
+    ASSERT_TRUE(sys::writeWholeFile(base + "/hundred", bytesOf(std::string(100, 'x'))));
+    std::vector<uint8_t> read;
+    EXPECT_TRUE(sys::readWholeFile(base + "/hundred", read, 100));
+    EXPECT_EQ(read.size(), 100u);
+    EXPECT_FALSE(sys::readWholeFile(base + "/hundred", read, 99));
+    // The size is checked before any memory is taken: 30 GB (sparse, so no disk space) fail at once.
+    ASSERT_TRUE(sys::writeWholeFile(base + "/huge", bytesOf("PK")));
+    fs::resize_file(root / "huge", std::uintmax_t{30} << 30);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(sys::readWholeFile(base + "/huge", read, 64 << 20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(SystemFiles, FileStartsAreReadWithoutTheRest) {
+    ASSERT_TRUE(sys::writeWholeFile(base + "/store", bytesOf("PRMS and more")));
+    ASSERT_TRUE(sys::writeWholeFile(base + "/short", bytesOf("PR")));
+    ASSERT_TRUE(sys::writeWholeFile(base + "/empty", bytesOf("")));
+    fs::create_directories(root / "folder");
+    const std::pair<const char*, const char*> readable[] = {
+        {"store", "PRMS"}, {"short", "PR"}, {"empty", ""}};
+    for (const auto& [name, start] : readable) {
+        std::vector<uint8_t> read{9};
+        EXPECT_TRUE(sys::readFileStart(base + "/" + name, 4, read)) << name;
+        EXPECT_EQ(std::string(read.begin(), read.end()), start) << name;
+    }
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(sys::readFileStart(base + "/missing", 4, read));
+    EXPECT_FALSE(sys::readFileStart(base + "/folder", 4, read));
+}
+
+#ifndef _WIN32
+// A pipe with no writer would block a reader for ever; the read must fail at once instead. Should
+// it block after all, a writer opens the pipe after two seconds so the test ends (and fails).
+TEST_F(SystemFiles, PipesAreRefusedWithoutWaitingForAWriter) {
+    const std::string pipe = base + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread unblocker([&] {
+        for (int wait = 0; wait < 200 && !done; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        while (!done) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(sys::readWholeFile(pipe, read));
+    EXPECT_FALSE(sys::readFileStart(pipe, 4, read));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    done = true;
+    unblocker.join();
+}
+#endif
 
 TEST_F(SystemFiles, ListingNamesRegularFilesOnly) {
     ASSERT_TRUE(sys::writeWholeFile(base + "/a.rms", bytesOf("1")));
