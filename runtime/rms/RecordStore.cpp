@@ -64,11 +64,6 @@ std::u16string decodeUtf8(std::string_view bytes) {
     return text;
 }
 
-bool isStoreFile(std::string_view name) {
-    std::vector<uint8_t> bytes;
-    return isSafeStoreName(name) && storeFiles().readStoreFile(name, bytes) && hasStoreMagic(bytes);
-}
-
 } // namespace
 
 Ref<RecordStore> RecordStore::openRecordStore(Ref<String> name, bool createIfNecessary) {
@@ -96,7 +91,7 @@ void RecordStore::deleteRecordStore(Ref<String> name) {
 
 Arr<Ref<String>> RecordStore::listRecordStores() {
     std::vector<std::string> names = storeFiles().listStoreFiles();
-    std::erase_if(names, [](const std::string& name) { return !isStoreFile(name); });
+    std::erase_if(names, [](const std::string& name) { return !isSafeStoreName(name); });
     if (names.empty()) {
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // javax.microedition.rms.RecordStore: a store is loaded whole when opened and written whole after
-// every added record, so the file always holds the state after the last successful change.
+// every added record, so the file always holds the state after the last successful change. (The
+// save folder holds back deleting a store's file and writing a store without records until the
+// store is written again or the game ends, so that replacing a store never leaves neither file.)
 // There is no cache of open stores and no close step: two objects for one name are independent,
 // and the last one written wins.
 

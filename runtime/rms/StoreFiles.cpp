@@ -1,5 +1,6 @@
 #include "runtime/rms/StoreFiles.h"
 
+#include "runtime/rms/StoreFormat.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/Files.h"
 #include "runtime/sys/Folder.h"
@@ -28,6 +29,22 @@ std::string storePath(std::string_view name) {
     return path;
 }
 
+// A store with no record is its header alone.
+bool holdsNoRecord(std::span<const uint8_t> bytes) {
+    return bytes.size() <= storeHeaderSize;
+}
+
+// Reads only as much as tells a store from any other file, however large that file is.
+bool beginsAsStore(const std::string& path) {
+    std::vector<uint8_t> start;
+    return sys::readFileStart(path, storeMagicSize, start) && hasStoreMagic(start);
+}
+
+SaveFolderStoreFiles& saveFolderFiles() {
+    static SaveFolderStoreFiles files;
+    return files;
+}
+
 } // namespace
 
 bool isSafeStoreName(std::string_view name) {
@@ -46,25 +63,33 @@ const std::string& saveDir() {
 }
 
 void setStoreFiles(StoreFiles* files) {
+    saveFolderFiles().finishPendingChanges();
     installedStoreFiles = files;
 }
 
 StoreFiles& storeFiles() {
-    static SaveFolderStoreFiles saveFolderFiles;
-    return installedStoreFiles != nullptr ? *installedStoreFiles : saveFolderFiles;
+    return installedStoreFiles != nullptr ? *installedStoreFiles : saveFolderFiles();
+}
+
+SaveFolderStoreFiles::~SaveFolderStoreFiles() {
+    finishPendingChanges();
 }
 
 bool SaveFolderStoreFiles::readStoreFile(std::string_view name, std::vector<uint8_t>& out) {
     if (!isSafeStoreName(name)) {
         return false;
     }
-    // A sub-folder of the same name is no store (and cannot be read as one).
     const std::string path = storePath(name);
-    if (!sys::isRegularFile(path)) {
-        return false;
+    if (auto found = held_.find(path); found != held_.end()) {
+        if (!found->second.emptyStore) {
+            return false;
+        }
+        out = *found->second.emptyStore;
+        return true;
     }
+    // Only a regular file is a store: a sub-folder or a pipe of the same name is not read.
     std::vector<uint8_t> bytes;
-    if (!sys::readWholeFile(path, bytes)) {
+    if (!sys::readWholeFile(path, bytes, maxStoreFileSize)) {
         return false;
     }
     out = std::move(bytes);
@@ -72,17 +97,61 @@ bool SaveFolderStoreFiles::readStoreFile(std::string_view name, std::vector<uint
 }
 
 bool SaveFolderStoreFiles::writeStoreFile(std::string_view name, std::span<const uint8_t> bytes) {
-    return isSafeStoreName(name) && sys::writeFileAtomic(storePath(name), bytes);
+    if (!isSafeStoreName(name) || bytes.size() > maxStoreFileSize) {
+        return false;
+    }
+    const std::string path = storePath(name);
+    if (holdsNoRecord(bytes)) {
+        held_.insert_or_assign(path, HeldChange{folderPath(), std::string(name),
+                                                std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        return true;
+    }
+    if (!sys::writeFileAtomic(path, bytes)) {
+        return false;
+    }
+    held_.erase(path);
+    return true;
 }
 
 bool SaveFolderStoreFiles::deleteStoreFile(std::string_view name) {
-    return isSafeStoreName(name) && sys::deleteFile(storePath(name));
+    if (!isSafeStoreName(name)) {
+        return false;
+    }
+    const std::string path = storePath(name);
+    auto found = held_.find(path);
+    const bool exists =
+        found != held_.end() ? found->second.emptyStore.has_value() : sys::isRegularFile(path);
+    if (!exists) {
+        return false;
+    }
+    held_.insert_or_assign(path, HeldChange{folderPath(), std::string(name), std::nullopt});
+    return true;
 }
 
 std::vector<std::string> SaveFolderStoreFiles::listStoreFiles() {
+    const std::string folder = folderPath();
     std::vector<std::string> names;
-    sys::listRegularFiles(folderPath(), names);
+    sys::listRegularFiles(folder, names);
+    std::erase_if(names, [&](const std::string& name) {
+        return held_.contains(storePath(name)) || !beginsAsStore(storePath(name));
+    });
+    for (const auto& [path, change] : held_) {
+        if (change.emptyStore && change.folder == folder) {
+            names.push_back(change.name);
+        }
+    }
     return names;
+}
+
+void SaveFolderStoreFiles::finishPendingChanges() {
+    for (const auto& [path, change] : held_) {
+        if (change.emptyStore) {
+            sys::writeFileAtomic(path, *change.emptyStore);
+        } else {
+            sys::deleteFile(path);
+        }
+    }
+    held_.clear();
 }
 
 bool MemoryStoreFiles::readStoreFile(std::string_view name, std::vector<uint8_t>& out) {
@@ -110,8 +179,10 @@ bool MemoryStoreFiles::deleteStoreFile(std::string_view name) {
 
 std::vector<std::string> MemoryStoreFiles::listStoreFiles() {
     std::vector<std::string> names;
-    for (const auto& entry : memoryStores) {
-        names.push_back(entry.first);
+    for (const auto& [name, bytes] : memoryStores) {
+        if (hasStoreMagic(bytes)) {
+            names.push_back(name);
+        }
     }
     return names;
 }

@@ -20,6 +20,7 @@ struct StoreContents {
 };
 
 inline constexpr std::size_t storeHeaderSize = 13;
+inline constexpr std::size_t storeMagicSize = 4;
 
 // True when the bytes begin with the store magic.
 bool hasStoreMagic(std::span<const uint8_t> bytes);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -84,10 +86,19 @@ const Bytes threeRecordStore = {
     0,   0,   0,   3,   0, 0, 0, 3, 7,    8,    9,       // record 3: three bytes
 };
 
-TEST_F(RecordStoreTest, ACreatingOpenWritesTheEmptyStoreAtOnce) {
+TEST_F(RecordStoreTest, ACreatingOpenKeepsTheEmptyStoreInMemoryUntilTheGameEnds) {
     Ref<RecordStore> store = RecordStore::openRecordStore(javaString(u"save"), true);
     EXPECT_EQ(store->getNumRecords(), 0);
     EXPECT_EQ(store->nextRecordId, 1);
+    EXPECT_TRUE(entriesOf(folder).empty());
+    // The store exists all the same.
+    EXPECT_EQ(RecordStore::openRecordStore(javaString(u"save"), false)->getNumRecords(), 0);
+    Arr<Ref<String>> names = RecordStore::listRecordStores();
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->length, 1);
+    EXPECT_EQ(toUtf8((*names)[0]), "save");
+
+    setStoreFiles(nullptr); // what the runtime does when the game ends
     EXPECT_EQ(file("save"), (Bytes{'P', 'R', 'M', 'S', 1, 0, 0, 0, 1, 0, 0, 0, 0}));
 }
 
@@ -218,15 +229,55 @@ TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldFileAndTheRecordInTheObject) {
     EXPECT_EQ(store->nextRecordId, 3);
 }
 
-TEST_F(RecordStoreTest, DeletingRemovesOnlyTheFile) {
+TEST_F(RecordStoreTest, ADeletedStoresFileStaysUntilTheStoreIsWrittenAgainOrTheGameEnds) {
     Ref<RecordStore> store = RecordStore::openRecordStore(javaString(u"save"), true);
     store->addRecord(javaBytes({1}), 0, 1);
+    const Bytes oldProgress = file("save");
+
+    // The game's save: delete, create anew, add the record. Until the last step the old file stays.
     RecordStore::deleteRecordStore(javaString(u"/save"));
-    EXPECT_TRUE(entriesOf(folder).empty());
+    EXPECT_EQ(file("save"), oldProgress);
+    EXPECT_EQ(RecordStore::listRecordStores(), nullptr);
+    expectJavaException([] { RecordStore::openRecordStore(javaString(u"save"), false); }, notFound, "save");
     expectJavaException([] { RecordStore::deleteRecordStore(javaString(u"save")); }, notFound, "save");
-    // The open object keeps its records and writes them all again on the next change.
+    Ref<RecordStore> fresh = RecordStore::openRecordStore(javaString(u"save"), true);
+    EXPECT_EQ(fresh->getNumRecords(), 0);
+    EXPECT_EQ(file("save"), oldProgress);
+    fresh->addRecord(javaBytes({7, 7}), 0, 2);
+    EXPECT_EQ(RecordStore::openRecordStore(javaString(u"save"), false)->getRecordSize(1), 2);
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"save"});
+
+    // The old object keeps its records and writes them all again on its next change.
     store->addRecord(javaBytes({2}), 0, 1);
     EXPECT_EQ(RecordStore::openRecordStore(javaString(u"save"), false)->getNumRecords(), 2);
+
+    // A store the game deleted and never wrote again is gone once the game ends, and so is one it
+    // created empty and deleted.
+    RecordStore::deleteRecordStore(javaString(u"save"));
+    RecordStore::openRecordStore(javaString(u"brief"), true);
+    RecordStore::deleteRecordStore(javaString(u"brief"));
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"save"});
+    setStoreFiles(nullptr);
+    EXPECT_TRUE(entriesOf(folder).empty());
+}
+
+TEST_F(RecordStoreTest, ListingReadsOnlyTheStartOfEachFile) {
+    // A sound font of 30 GB beside the saves (sparse: it takes no disk space) and a pipe, which
+    // would block a reader.
+    writeFile("soundfont.sf2", {});
+    ASSERT_EQ(::truncate((folder / "soundfont.sf2").c_str(), 30LL << 30), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    writeFile("1", threeRecordStore);
+    const auto start = std::chrono::steady_clock::now();
+    Arr<Ref<String>> names = RecordStore::listRecordStores();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->length, 1);
+    EXPECT_EQ(toUtf8((*names)[0]), "1");
+    // A huge file that begins as a store is too large to be one, and no memory is taken for it.
+    writeFile("huge", threeRecordStore);
+    ASSERT_EQ(::truncate((folder / "huge").c_str(), 30LL << 30), 0);
+    expectJavaException([] { RecordStore::openRecordStore(javaString(u"huge"), false); }, notFound, "huge");
 }
 
 TEST_F(RecordStoreTest, ListingNamesTheStoreFilesInByteOrder) {

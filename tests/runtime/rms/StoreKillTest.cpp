@@ -1,6 +1,6 @@
-// A writer process is killed at pseudo-random moments while it keeps adding records to a store;
-// after every kill the store on disk must be a whole store that some completed addRecord left,
-// never a mixture or a torn file.
+// A writer process is killed at pseudo-random moments while it keeps adding records to a store, or
+// while it keeps replacing its progress as the game saves; after every kill the store on disk must
+// be a whole store that some completed change left, never a mixture, a torn file or no progress.
 
 #include "runtime/lang/String.h"
 #include "runtime/rms/RecordStore.h"
@@ -90,6 +90,91 @@ TEST(StoreKillTest, AKilledWriterLeavesTheOldStoreOrTheNewOneNeverADamagedOne) {
     }
     fs::remove_all(folder);
     RecordProperty("killsDuringAWrite", killsDuringAWrite);
+}
+
+// The progress of save number `generation`: the number itself, then bytes that follow from it, of
+// a length between 4 and 20 KiB.
+std::vector<uint8_t> progress(uint32_t generation) {
+    std::minstd_rand generator(generation);
+    std::vector<uint8_t> bytes(4 + generator() % (20 * 1024));
+    for (uint8_t& byte : bytes) {
+        byte = static_cast<uint8_t>(generator());
+    }
+    for (int shift = 0; shift < 4; ++shift) {
+        bytes[static_cast<std::size_t>(shift)] = static_cast<uint8_t>(generation >> (24 - 8 * shift));
+    }
+    return bytes;
+}
+
+// The game's save as its code runs it: list the stores, delete "1" when it is listed, create it
+// anew and add the progress as its one record.
+void saveAsTheGameDoes(uint32_t generation) {
+    Ref<String> name = make<String>(u"1");
+    Arr<Ref<String>> stores = RecordStore::listRecordStores();
+    if (stores) {
+        for (const Ref<String>& store : *stores) {
+            if (store->equals(name)) {
+                RecordStore::deleteRecordStore(name);
+                break;
+            }
+        }
+    }
+    const std::vector<uint8_t> bytes = progress(generation);
+    Arr<int8_t> data = newArray<int8_t>(static_cast<int32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<uint8_t*>(data->data()));
+    RecordStore::openRecordStore(name, true)->addRecord(data, 0, data->length);
+}
+
+// The generation of the progress in the store's bytes, or 0 when they are not exactly one whole
+// save.
+uint32_t savedGeneration(const std::vector<uint8_t>& bytes) {
+    const StoreContents store = decodeStoreFile(bytes);
+    if (store.records.size() != 1 || store.records[0].data.size() < 4) {
+        return 0;
+    }
+    const std::vector<uint8_t>& data = store.records[0].data;
+    const uint32_t generation =
+        uint32_t{data[0]} << 24 | uint32_t{data[1]} << 16 | uint32_t{data[2]} << 8 | data[3];
+    return encodeStoreFile(2, {{1, progress(generation)}}) == bytes ? generation : 0;
+}
+
+[[noreturn]] void keepSaving(const std::string& folder, uint32_t generation) {
+    setSaveDir(folder);
+    for (int round = 0; round < 100000; ++round) {
+        saveAsTheGameDoes(++generation);
+    }
+    ::_exit(0);
+}
+
+TEST(StoreKillTest, AKillDuringTheGamesSaveLeavesTheOldProgressOrTheNew) {
+    const fs::path folder = fs::temp_directory_path() / ("vp-kill-save-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    setSaveDir(folder.string());
+    saveAsTheGameDoes(1);
+    setSaveDir("");
+    const std::string storePath = (folder / "1").string();
+    std::mt19937 killMoments(20261215);
+    uint32_t lastGeneration = 1;
+
+    for (int kill = 0; kill < 200; ++kill) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            keepSaving(folder.string(), lastGeneration);
+        }
+        ::usleep(killMoments() % 6000);
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(sys::readWholeFile(storePath, bytes)) << "no progress after kill " << kill;
+        const uint32_t generation = savedGeneration(bytes);
+        ASSERT_GE(generation, lastGeneration)
+            << "lost or older progress after kill " << kill << " (" << bytes.size() << " bytes)";
+        lastGeneration = generation;
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace
