@@ -98,12 +98,13 @@ std::string missingResourceText(std::string_view name) {
 
 ImportOutcome importJarFile(Host& host, const std::string& path, Interactive interactive) {
     std::vector<uint8_t> archive;
-    if (!j2me::sys::readWholeFile(path, archive)) {
+    std::string reason;
+    const j2me::JarFileRead read = j2me::readJarFile(path, archive, reason);
+    if (read == j2me::JarFileRead::Unreadable) {
         return {"The file could not be read."};
     }
     std::vector<j2me::ZipFile> files;
-    std::string reason;
-    if (!j2me::extractZipEntries(archive, files, reason)) {
+    if (read == j2me::JarFileRead::NotAnArchive || !j2me::extractZipEntries(archive, files, reason)) {
         return {"This is not a readable JAR (" + reason + ")."};
     }
     j2me::ResourceTable table;

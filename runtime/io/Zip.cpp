@@ -1,6 +1,7 @@
 #include "runtime/io/Zip.h"
 
 #include "runtime/io/Inflate.h"
+#include "runtime/sys/Files.h"
 
 #include <algorithm>
 
@@ -84,6 +85,29 @@ bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std:
     return true;
 }
 
+// The bytes an entry unpacks to: a stored entry is its data whatever its recorded size says.
+uint64_t unpackedSize(const ZipEntry& entry) {
+    return entry.method == 0 ? entry.compressedSize : entry.uncompressedSize;
+}
+
+// Checked on the directory's sizes before anything is decompressed: a deflated entry never
+// produces more than its recorded size, so no entry can exceed what was checked here.
+bool withinUnpackLimits(const std::vector<ZipEntry>& entries, std::string& error) {
+    uint64_t total = 0;
+    for (const ZipEntry& entry : entries) {
+        if (unpackedSize(entry) > maxEntrySize) {
+            error = "oversized entry " + entry.name;
+            return false;
+        }
+        total += unpackedSize(entry);
+    }
+    if (total > maxUnpackedSize) {
+        error = "unpacked archive too large";
+        return false;
+    }
+    return true;
+}
+
 bool extractEntry(std::span<const uint8_t> archive, const ZipEntry& entry, std::vector<uint8_t>& bytes,
                   std::string& error) {
     std::span<const uint8_t> data =
@@ -135,7 +159,7 @@ bool readZipDirectory(std::span<const uint8_t> archive, std::vector<ZipEntry>& e
 bool extractZipEntries(std::span<const uint8_t> archive, std::vector<ZipFile>& files, std::string& error) {
     files.clear();
     std::vector<ZipEntry> entries;
-    if (!readZipDirectory(archive, entries, error)) {
+    if (!readZipDirectory(archive, entries, error) || !withinUnpackLimits(entries, error)) {
         return false;
     }
     files.reserve(entries.size());
@@ -148,6 +172,24 @@ bool extractZipEntries(std::span<const uint8_t> archive, std::vector<ZipFile>& f
         files.emplace_back(entry.name, std::move(bytes));
     }
     return true;
+}
+
+JarFileRead readJarFile(const std::string& path, std::vector<uint8_t>& archive, std::string& error) {
+    archive.clear();
+    std::vector<uint8_t> start;
+    if (!sys::readFileStart(path, endRecordSize, start)) {
+        return JarFileRead::Unreadable;
+    }
+    if (start.size() < endRecordSize) {
+        archive = std::move(start);
+        return JarFileRead::Read;
+    }
+    const uint32_t signature = read32(start, 0);
+    if (signature != localHeaderSignature && signature != endRecordSignature) {
+        error = "not a ZIP/JAR archive";
+        return JarFileRead::NotAnArchive;
+    }
+    return sys::readWholeFile(path, archive, maxJarSize) ? JarFileRead::Read : JarFileRead::Unreadable;
 }
 
 } // namespace j2me

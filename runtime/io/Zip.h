@@ -20,11 +20,32 @@ struct ZipEntry {
 
 using ZipFile = std::pair<std::string, std::vector<uint8_t>>;
 
+// What a JAR may hold. The game's own JAR is about a megabyte and unpacks to a few; the bounds
+// leave tens of times that as head-room while keeping a hostile archive (entries that all unpack
+// one huge stream, a file of gigabytes) from taking the machine's memory and minutes of time.
+inline constexpr std::size_t maxJarSize = std::size_t{64} << 20;
+inline constexpr std::size_t maxEntrySize = std::size_t{16} << 20;
+inline constexpr std::size_t maxUnpackedSize = std::size_t{256} << 20;
+
+enum class JarFileRead {
+    Read,
+    Unreadable,   // missing, not a regular file, or larger than maxJarSize
+    NotAnArchive, // does not begin as a ZIP archive does; the error text says so
+};
+
+// Reads a JAR file whole, after its first bytes showed it to be a ZIP archive (a local header, or
+// the end record of an empty archive) and its size to be within maxJarSize, so that a large file
+// of another kind is turned away without being read. A file too short to be checked is read as it
+// is and left to the archive reader.
+JarFileRead readJarFile(const std::string& path, std::vector<uint8_t>& archive, std::string& error);
+
 // Lists the file entries (directory entries and empty names left out) in directory order. On false
 // `error` holds the reason and `entries` is to be discarded.
 bool readZipDirectory(std::span<const uint8_t> archive, std::vector<ZipEntry>& entries, std::string& error);
 
-// Reads the directory and decompresses every file entry, in directory order; all or nothing.
+// Reads the directory and decompresses every file entry, in directory order; all or nothing. An
+// entry larger than maxEntrySize, or entries adding up to more than maxUnpackedSize, fail the
+// archive before anything is decompressed.
 bool extractZipEntries(std::span<const uint8_t> archive, std::vector<ZipFile>& files, std::string& error);
 
 } // namespace j2me

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace j2me {
 namespace {
@@ -81,6 +84,7 @@ TestEntry deflated(const std::string& name, const std::string& text) {
 struct ArchiveOptions {
     int countAdjust = 0; // added to the entry count of the end record
     std::string comment;
+    int directoryCopies = 1; // the directory written this many times over: entries sharing their data
 };
 
 // Local headers with data, then the central directory, then the end record.
@@ -104,7 +108,9 @@ std::vector<uint8_t> buildArchive(const std::vector<TestEntry>& entries, const A
         out.insert(out.end(), e.data.begin(), e.data.end());
     }
     uint32_t directory = static_cast<uint32_t>(out.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::size_t records = entries.size() * static_cast<std::size_t>(options.directoryCopies);
+    for (std::size_t record = 0; record < records; ++record) {
+        const std::size_t i = record % entries.size();
         const TestEntry& e = entries[i];
         put32(out, 0x02014b50);
         put16(out, 20); // made by
@@ -130,8 +136,8 @@ std::vector<uint8_t> buildArchive(const std::vector<TestEntry>& entries, const A
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, static_cast<uint32_t>(entries.size()));
-    put16(out, static_cast<uint32_t>(static_cast<int>(entries.size()) + options.countAdjust));
+    put16(out, static_cast<uint32_t>(records));
+    put16(out, static_cast<uint32_t>(static_cast<int>(records) + options.countAdjust));
     put32(out, directorySize);
     put32(out, directory);
     put16(out, static_cast<uint32_t>(options.comment.size()));
@@ -271,6 +277,107 @@ TEST(Zip, StoredEntryIgnoresItsRecordedSize) {
     ExtractResult r = extract(buildArchive({entry}));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.files[0].second, (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+// A hostile archive must not take the machine's memory or minutes of time: each entry and the
+// whole archive unpack to bounded sizes, checked on the directory before anything is decompressed.
+TEST(Zip, UnpackLimitsFailTheArchiveBeforeAnythingIsDecompressed) {
+    TestEntry largest = stored("largest.bin", std::string(maxEntrySize, 'L'));
+    TestEntry tooLarge = stored("stored.bin", std::string(maxEntrySize + 1, 'S'));
+    TestEntry claimsTooMuch = deflated("deflated.bin", "tiny");
+    claimsTooMuch.uncompressedSize = maxEntrySize + 1;
+    // As the hostile JAR did: every directory record points at one stream that claims the most an
+    // entry may hold, together far more than an archive may unpack to.
+    TestEntry shared = deflated("shared.bin", "tiny");
+    shared.uncompressedSize = maxEntrySize;
+    const int copies = static_cast<int>(maxUnpackedSize / maxEntrySize) + 1;
+    const TestEntry storedShared = stored("s.bin", std::string(maxEntrySize / 2 + 1, 's'));
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;
+        std::string error; // empty: the archive extracts
+    } cases[] = {
+        {"an entry of the largest size", buildArchive({largest}), ""},
+        {"a stored entry one byte larger", buildArchive({stored("a", "1"), tooLarge}),
+         "oversized entry stored.bin"},
+        {"a deflated entry claiming one byte more", buildArchive({claimsTooMuch}),
+         "oversized entry deflated.bin"},
+        {"one stream shared by many entries", buildArchive({shared}, {0, "", copies}),
+         "unpacked archive too large"},
+        {"stored data shared by many entries", buildArchive({storedShared}, {0, "", 2 * copies}),
+         "unpacked archive too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExtractResult r = extract(c.archive);
+        EXPECT_EQ(r.ok, c.error.empty());
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+class JarFile : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("vp-jarfile-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::filesystem::path folder;
+};
+
+// A file is looked at before it is read: one that does not begin as an archive, or is larger than
+// any JAR of a phone game, is turned away at once however large it is (sparse files of 30 GB here);
+// a pipe is not waited on.
+TEST_F(JarFile, OnlyFilesThatBeginAsArchivesOfAJarsSizeAreRead) {
+    const std::vector<uint8_t> archive = buildArchive({stored("a.txt", "AB")});
+    const std::vector<uint8_t> empty = buildArchive({});
+    std::vector<uint8_t> hugeStart = archive;
+    hugeStart.resize(100);
+    const std::string hugeJar = write("huge.jar", archive);
+    std::filesystem::resize_file(hugeJar, std::uintmax_t{30} << 30);
+    const std::string hugeOther = write("huge.iso", std::vector<uint8_t>(100, 'x'));
+    std::filesystem::resize_file(hugeOther, std::uintmax_t{30} << 30);
+    const std::string largest = write("largest.jar", archive);
+    std::filesystem::resize_file(largest, maxJarSize);
+    const std::string tooLarge = write("toolarge.jar", archive);
+    std::filesystem::resize_file(tooLarge, maxJarSize + 1);
+    const std::string pipe = (folder / "pipe.jar").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    const struct {
+        std::string path;
+        JarFileRead result;
+        std::string error;
+    } cases[] = {
+        {write("game.jar", archive), JarFileRead::Read, ""},
+        {write("empty.jar", empty), JarFileRead::Read, ""},
+        {write("tiny.jar", {'P', 'K'}), JarFileRead::Read, ""}, // left to the reader: "too small"
+        {largest, JarFileRead::Read, ""},
+        {write("text.jar", std::vector<uint8_t>(100, 'x')), JarFileRead::NotAnArchive,
+         "not a ZIP/JAR archive"},
+        {hugeOther, JarFileRead::NotAnArchive, "not a ZIP/JAR archive"},
+        {tooLarge, JarFileRead::Unreadable, ""},
+        {hugeJar, JarFileRead::Unreadable, ""},
+        {(folder / "missing.jar").string(), JarFileRead::Unreadable, ""},
+        {folder.string(), JarFileRead::Unreadable, ""},
+        {pipe, JarFileRead::Unreadable, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<uint8_t> read;
+        std::string error;
+        EXPECT_EQ(readJarFile(c.path, read, error), c.result);
+        EXPECT_EQ(error, c.error);
+        if (c.result == JarFileRead::Read) {
+            EXPECT_EQ(read.size(), std::filesystem::file_size(c.path));
+        }
+    }
 }
 
 } // namespace
