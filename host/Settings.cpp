@@ -280,7 +280,7 @@ void parseSettings(std::string_view text, HostSettings& settings) {
 
 bool loadSettings(const std::string& path, HostSettings& settings) {
     std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(path, bytes)) {
+    if (!j2me::sys::readWholeFile(path, bytes, maxSettingsFileSize)) {
         return false;
     }
     parseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings);

@@ -4,6 +4,7 @@
 #include "host/KeyNames.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,7 +46,12 @@ std::string formatSettings(const HostSettings& settings);
 // lines that cannot be understood are skipped.
 void parseSettings(std::string_view text, HostSettings& settings);
 
-// False, with the settings untouched, when the file is missing or cannot be read whole.
+// The file the program writes is about 2 KB; comments and blank lines a player adds stay far below
+// this. A larger file is no settings file and is not read.
+inline constexpr std::size_t maxSettingsFileSize = std::size_t{1} << 20;
+
+// False, with the settings untouched, when the file is missing, larger than maxSettingsFileSize,
+// not a regular file (a pipe would block start-up) or cannot be read whole.
 bool loadSettings(const std::string& path, HostSettings& settings);
 // Replaces the file as a whole; a failed write leaves the previous file as it was.
 bool saveSettings(const std::string& path, const HostSettings& settings);

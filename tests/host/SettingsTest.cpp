@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace j2mehost {
 namespace {
@@ -217,6 +223,64 @@ TEST(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::create_directory(path + ".tmp");
     EXPECT_FALSE(saveSettings(path, defaults()));
     EXPECT_EQ(readFile(path), "width=1000\n");
+}
+
+// A settings file of 30 GB (sparse: it takes no disk space) is no settings file; reading it would
+// take the machine's memory.
+TEST(SettingsFileTest, AFileFarLargerThanAnySettingsIsNotRead) {
+    TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    writeFile(path, std::string_view("volume=7\n"));
+    std::filesystem::resize_file(path, maxSettingsFileSize);
+    HostSettings settings = defaults();
+    EXPECT_TRUE(loadSettings(path, settings));
+    EXPECT_EQ(settings.volume, 7);
+    std::filesystem::resize_file(path, std::uintmax_t{30} << 30);
+    settings = defaults();
+    EXPECT_FALSE(loadSettings(path, settings));
+    EXPECT_EQ(settings, defaults());
+}
+
+// A pipe with no writer would block start-up for ever. Should loading wait after all, a writer
+// opens the pipe after two seconds so the test ends (and fails).
+TEST(SettingsFileTest, APipeIsNotWaitedOn) {
+    TempFolder folder;
+    const std::string path = folder / "settings.ini";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread unblocker([&] {
+        for (int wait = 0; wait < 200 && !done; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        while (!done) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    HostSettings settings = defaults();
+    EXPECT_FALSE(loadSettings(path, settings));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    done = true;
+    unblocker.join();
+}
+
+// A player who keeps the file elsewhere and links it into place keeps the link.
+TEST(SettingsFileTest, SavingThroughALinkWritesTheLinkedFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "dotfiles");
+    const std::string target = folder / "dotfiles/veyra.ini";
+    const std::string link = folder / "settings.ini";
+    writeFile(target, std::string_view("width=1000\n"));
+    std::filesystem::create_symlink(target, link);
+    HostSettings settings = defaults();
+    settings.volume = 30;
+    ASSERT_TRUE(saveSettings(link, settings));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(target), formatSettings(settings));
 }
 
 struct KeyNameCase {
