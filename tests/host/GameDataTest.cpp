@@ -61,8 +61,14 @@ TEST_F(GameDataTest, ImportErrorsNameTheProblem) {
                   [](const auto& entry) { return entry.first == "RP41" || entry.first == "RP5"; });
     writeFile(rig.folder / "tiny.jar", std::string_view("PK"));
     writeFile(rig.folder / "text.jar", std::string(100, 'x'));
+    // Files of 30 GB (sparse: no disk space taken) are turned away without being read.
+    std::filesystem::resize_file(jar("huge.jar", gameJarContent()), std::uintmax_t{30} << 30);
+    writeFile(rig.folder / "huge.iso", std::string(100, 'x'));
+    std::filesystem::resize_file(rig.folder / "huge.iso", std::uintmax_t{30} << 30);
     const std::pair<std::string, std::string> cases[] = {
         {rig.folder / "missing.jar", "The file could not be read."},
+        {rig.folder / "huge.jar", "The file could not be read."},
+        {rig.folder / "huge.iso", "This is not a readable JAR (not a ZIP/JAR archive)."},
         {rig.folder / "tiny.jar", "This is not a readable JAR (file is too small to be a JAR)."},
         {rig.folder / "text.jar", "This is not a readable JAR (not a ZIP/JAR archive)."},
         {jar("partial.jar", withoutRp41),
