@@ -20,9 +20,10 @@ struct ZipEntry {
 
 using ZipFile = std::pair<std::string, std::vector<uint8_t>>;
 
-// What a JAR may hold. The game's own JAR is about a megabyte and unpacks to a few; the bounds
-// leave tens of times that as head-room while keeping a hostile archive (entries that all unpack
-// one huge stream, a file of gigabytes) from taking the machine's memory and minutes of time.
+// What a JAR may hold. A phone game's JAR is a few hundred kilobytes to a few megabytes and
+// unpacks to a few times that; the bounds leave ten times and more of head-room while keeping a
+// hostile archive (entries that all unpack one huge stream, a file of gigabytes) from taking the
+// machine's memory and minutes of time.
 inline constexpr std::size_t maxJarSize = std::size_t{64} << 20;
 inline constexpr std::size_t maxEntrySize = std::size_t{16} << 20;
 inline constexpr std::size_t maxUnpackedSize = std::size_t{256} << 20;
