@@ -30,9 +30,9 @@ public:
     virtual std::vector<std::string> listStoreFiles() = 0;
 };
 
-// A store file larger than this is not read or written. The game's progress takes a few kilobytes;
-// this leaves room for every record the game could ever add while a stray huge file in the save
-// folder cannot take the machine's memory.
+// A store file larger than this is not read or written. The game keeps its progress in one small
+// store; this leaves room for scores of records of the largest size the game writes (768 KiB),
+// while a stray huge file in the save folder cannot take the machine's memory.
 inline constexpr std::size_t maxStoreFileSize = std::size_t{64} << 20;
 
 // Files directly inside saveDir(), each named exactly as its store, written atomically.
