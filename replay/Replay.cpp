@@ -5,6 +5,7 @@
 #include "runtime/bridge/Diagnostics.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
+#include "runtime/sys/Folder.h"
 
 #include <algorithm>
 
@@ -78,6 +79,11 @@ ReplayRun::~ReplayRun() {
 }
 
 std::optional<int> ReplayRun::start() {
+    // Without its data the game dies at once; that is the caller's mistake, not the game's.
+    if (!dataFolderReadable()) {
+        console_.err("cannot read " + options_.dataFolder + "\n");
+        return exitUsage;
+    }
     if (!options_.saveInPath.empty() && !readSave()) {
         console_.err("cannot read " + options_.saveInPath + "\n");
         return exitUsage;
@@ -101,6 +107,11 @@ std::optional<int> ReplayRun::start() {
         traceFile_ = j2me::sys::openWriteStream(options_.tracePath);
     }
     return std::nullopt;
+}
+
+bool ReplayRun::dataFolderReadable() const {
+    std::vector<std::string> names;
+    return j2me::sys::listRegularFiles(options_.dataFolder, names);
 }
 
 bool ReplayRun::readSave() {
@@ -262,9 +273,13 @@ int ReplayRun::finish() {
         console_.out("replay: " + std::to_string(counters_.compared - counters_.mismatches) +
                      " world ticks reproduced exactly at alpha 1, " + std::to_string(counters_.mismatches) +
                      " mismatches, " + std::to_string(counters_.inBetweenPictures) + " in-between frames\n");
-        if (counters_.mismatches > 0 || counters_.compared == 0) {
-            return exitVerificationFailed;
-        }
+    }
+    // A game that died proves nothing about the ticks it did not run, whatever was compared.
+    if (!host_->gameKilledBy().empty()) {
+        return exitGameDied;
+    }
+    if (options_.verify && (counters_.mismatches > 0 || counters_.compared == 0)) {
+        return exitVerificationFailed;
     }
     if (!writeSave()) {
         console_.err("cannot write " + options_.saveOutPath + "\n");
@@ -304,6 +319,10 @@ int replayMain(std::span<const std::string> arguments, const j2me::GameBinding& 
     if (!parsed.ok) {
         console.err(parsed.error);
         return exitUsage;
+    }
+    if (parsed.helpRequested) {
+        console.out(usageText());
+        return exitSuccess;
     }
     return runReplay(parsed.options, game, digest, console);
 }
