@@ -34,7 +34,7 @@ private:
 void showHelpBox(Host& host) {
     const std::string text = helpText(host.platform.settingsHomeHint());
     host.platform.standardOutput(text + "\n");
-    host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::None);
+    host.dialogs.showPrintedMessage(text);
 }
 
 std::string chooseSettingsPath(Host& host, const std::string& configArg) {
