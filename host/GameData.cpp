@@ -7,6 +7,7 @@
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/Files.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace j2mehost {
@@ -172,7 +173,8 @@ using OtherBuilds = std::vector<std::string>;
 
 bool installedQuietly(Host& host, const std::string& path, OtherBuilds& otherBuilds) {
     const ImportOutcome outcome = importJarFile(host, path, Interactive::No);
-    if (outcome.otherBuild) {
+    // The remembered JAR may be one of those beside the program: the player is asked once.
+    if (outcome.otherBuild && std::find(otherBuilds.begin(), otherBuilds.end(), path) == otherBuilds.end()) {
         otherBuilds.push_back(path);
     }
     return outcome.installed;

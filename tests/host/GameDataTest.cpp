@@ -232,6 +232,7 @@ TEST_F(GameDataTest, AnotherBuildTheSearchFoundIsOfferedBeforeTheFileDialogAndRe
     const std::vector<uint8_t> bytes = storedZip(gameJarContent());
     writeFile(programFolder() + "/game.jar", bytes);
     writeFile(programFolder() + "/broken.jar", std::string_view("not a zip at all, but long enough"));
+    rig.host.settings.jar = programFolder() + "/game.jar"; // found twice, offered once
 
     // No: the player is sent to choose a file, and cancels.
     rig.dialogs.answers = {MessageAnswer::No, MessageAnswer::Cancel};
@@ -251,7 +252,6 @@ TEST_F(GameDataTest, AnotherBuildTheSearchFoundIsOfferedBeforeTheFileDialogAndRe
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP1"), "RP1");
     EXPECT_EQ(readFile(rig.host.saveDir + "/" + std::string(acceptedJarsFileName)), digestOf(bytes) + "\n");
-    EXPECT_EQ(rig.host.settings.jar, "");
 
     // The next start takes it without a word.
     rig.dialogs.asked.clear();
