@@ -224,12 +224,16 @@ void ReplayRun::verifyTick(int32_t tick) {
     writePpm(inFolder(options_.mismatchFolder, name), shown.pixels, shown.width, shown.height);
 }
 
+// Shots leave their list once written; what is left at the end was not.
 void ReplayRun::writeMidShots(int32_t tick) {
     auto [first, last] = options_.midShots.equal_range(tick);
-    for (auto shot = first; shot != last; ++shot) {
-        if (j2me::drawInBetween(0.5)) {
-            const j2me::Picture picture = j2me::currentPicture();
-            writePpm(shot->second, picture.pixels, picture.width, picture.height);
+    for (auto shot = first; shot != last;) {
+        const bool drawn = j2me::drawInBetween(0.5);
+        const j2me::Picture picture = j2me::currentPicture();
+        if (drawn && writePpm(shot->second, picture.pixels, picture.width, picture.height)) {
+            shot = options_.midShots.erase(shot);
+        } else {
+            ++shot;
         }
     }
 }
@@ -241,8 +245,24 @@ void ReplayRun::writeShots(int32_t tick) {
     if (first == last || screen.pixels == nullptr) {
         return;
     }
-    for (auto shot = first; shot != last; ++shot) {
-        writePpm(shot->second, screen.pixels, screen.width, screen.height);
+    for (auto shot = first; shot != last;) {
+        if (writePpm(shot->second, screen.pixels, screen.width, screen.height)) {
+            shot = options_.shots.erase(shot);
+        } else {
+            ++shot;
+        }
+    }
+}
+
+// A picture asked for and not made is worth a line: its tick was never reached (the game ended
+// first), there was no in-between picture to take, or the file could not be written.
+void ReplayRun::reportMissingShots() {
+    for (const auto& [option, shots] :
+         {std::pair{"--shot", &options_.shots}, {"--mid-shot", &options_.midShots}}) {
+        for (const auto& [tick, path] : *shots) {
+            console_.err(std::string("not written: ") + option + " " + std::to_string(tick) + " " + path +
+                         "\n");
+        }
     }
 }
 
@@ -269,6 +289,7 @@ int ReplayRun::finish() {
         std::fclose(traceFile_);
         traceFile_ = nullptr;
     }
+    reportMissingShots();
     if (options_.verify) {
         console_.out("replay: " + std::to_string(counters_.compared - counters_.mismatches) +
                      " world ticks reproduced exactly at alpha 1, " + std::to_string(counters_.mismatches) +

@@ -71,6 +71,7 @@ private:
     void verifyTick(int32_t tick);
     void writeMidShots(int32_t tick);
     void writeShots(int32_t tick);
+    void reportMissingShots();
     void describeTick(int32_t tick);
     int32_t screenState() const;
     std::string stateText() const;

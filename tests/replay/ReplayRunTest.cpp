@@ -132,6 +132,19 @@ TEST_F(ReplayRunTest, TwoShotsOfOneTickBothHoldTheTicksOwnPicture) {
     const j2me::Image& screen = *j2me::display().screenImage;
     std::vector<uint8_t> expected = encodePpm(screen.pixels.data(), screen.width, screen.height);
     EXPECT_EQ(readText(folder / "last.ppm"), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(console.errors, "");
+}
+
+TEST_F(ReplayRunTest, ShotsNotWrittenAreNamed) {
+    EXPECT_EQ(run({"--ticks", "4", "--quiet", "--shot", "9", file("late.ppm"), "--shot", "1",
+                   file("no-such-folder/a.ppm"), "--mid-shot", "0", file("mid.ppm"), "--shot", "2",
+                   file("fine.ppm")}),
+              0);
+    EXPECT_TRUE(fs::exists(folder / "fine.ppm"));
+    // Tick 0 has no paint before it to draw an in-between picture from.
+    EXPECT_EQ(console.errors, "not written: --shot 1 " + file("no-such-folder/a.ppm") +
+                                  "\nnot written: --shot 9 " + file("late.ppm") +
+                                  "\nnot written: --mid-shot 0 " + file("mid.ppm") + "\n");
 }
 
 TEST_F(ReplayRunTest, TheGameEndingEarlyEndsTheLoopWithoutError) {
@@ -226,9 +239,11 @@ TEST_F(ReplayRunTest, AMissingOrUnreadableDataFolderIsAUsageError) {
 
 TEST_F(ReplayRunTest, AGameKilledByAnUncaughtExceptionIsReportedEvenWhenQuiet) {
     EXPECT_EQ(run({"--ticks", "20", "--quiet", "--verify-replay", "--trace", file("trace.txt"), "--script",
-                   script("4 + 53\n")}),
+                   script("4 + 53\n"), "--shot", "10", file("shot.ppm")}),
               3);
-    EXPECT_EQ(console.errors, "[game] game thread ended: java.lang.NullPointerException\n");
+    EXPECT_EQ(console.errors,
+              "[game] game thread ended: java.lang.NullPointerException\nnot written: --shot 10 " +
+                  file("shot.ppm") + "\n");
     // The summary still tells what was compared: ticks 3 and 4 (which died before painting, so
     // its picture is still tick 3's).
     EXPECT_EQ(console.output,
