@@ -34,7 +34,7 @@ private:
 void showHelpBox(Host& host) {
     const std::string text = helpText(host.platform.settingsHomeHint());
     host.platform.standardOutput(text + "\n");
-    host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::None);
+    host.dialogs.showPrintedMessage(text);
 }
 
 std::string chooseSettingsPath(Host& host, const std::string& configArg) {
@@ -78,6 +78,30 @@ bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2m
     return true;
 }
 
+bool gameDied(const Host& host) {
+    return !host.log.gameKilledBy().empty();
+}
+
+// The --log file; when the game died without one, a log in the save folder so the player has
+// something to show.
+std::string logFilePath(const Host& host, const CommandLineOptions& options) {
+    if (!options.logArg.empty() || !gameDied(host)) {
+        return options.logArg;
+    }
+    return joinPath(host.saveDir, deathLogFileName);
+}
+
+void reportGameDeath(Host& host, const std::string& writtenLog) {
+    std::string text = "The game stopped because of an error it did not handle:\n";
+    text += host.log.gameKilledBy();
+    if (writtenLog.empty()) {
+        text += "\n\nNo log file could be written.";
+    } else {
+        text += "\n\nThe log is in:\n" + writtenLog;
+    }
+    host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::Error);
+}
+
 int shutDown(Host& host, const CommandLineOptions& options) {
     host.platform.holdFineTimer(false);
     j2me::destroyGame();
@@ -85,11 +109,14 @@ int shutDown(Host& host, const CommandLineOptions& options) {
     host.log.appendWithoutLimit(host.sound().shutDown());
     // Failures to write here have no one to report to; the F5 shortcut reports its own.
     saveSettings(host.settingsPath, host.settings);
-    if (!options.logArg.empty()) {
-        host.log.writeTo(options.logArg);
-    }
+    const std::string logPath = logFilePath(host, options);
+    const bool logWritten = !logPath.empty() && host.log.writeTo(logPath);
     host.window().destroy();
     host.windowReady = false;
+    if (gameDied(host)) {
+        reportGameDeath(host, logWritten ? logPath : std::string());
+        return exitGameDied;
+    }
     return 0;
 }
 
@@ -108,14 +135,14 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     const bool loaded = loadSettings(host.settingsPath, host.settings);
     applyOverrides(options, host.settings);
     if (!locateGameData(host, options.dataArg, options.jarArg)) {
-        return 1;
+        return exitNoDataOrWindow;
     }
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
     OptionsServices optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
     if (!startWindowAndGame(host, options, game, optionsMenu)) {
-        return 1;
+        return exitNoDataOrWindow;
     }
     host.platform.holdFineTimer(true);
     if (!loaded) {

@@ -13,9 +13,17 @@ namespace j2mehost {
 
 class Host;
 
+// Exit codes beyond 0 (a normal shut-down or the help).
+inline constexpr int exitNoDataOrWindow = 1;
+inline constexpr int exitGameDied = 3; // the game thread ended through an uncaught Java exception
+
+// The log file written when the game dies and no --log names one, in the save folder.
+inline constexpr const char* deathLogFileName = "veyraplus.log";
+
 // Runs the program with its arguments (the first is the program itself) and returns the exit
-// code: 0 after a normal shut-down or the help, 1 when there is no game data or no window. The
-// host's services must be attached.
+// code: 0 after a normal shut-down or the help, 1 when there is no game data or no window, 3 when
+// the game died of an uncaught exception (the player is told in a box naming it and the log file).
+// The host's services must be attached.
 int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me::GameBinding& game);
 
 // The main loop alone, until the game ends or the player quits.

@@ -7,6 +7,7 @@
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/Files.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace j2mehost {
@@ -18,6 +19,7 @@ constexpr std::string_view appTitle = "Veyra+";
 struct ImportOutcome {
     std::string error; // empty unless the import failed
     bool installed = false;
+    bool otherBuild = false; // skipped without asking: the layout is right but the digest is unknown
 };
 
 std::string_view asText(const std::vector<uint8_t>& bytes) {
@@ -121,7 +123,7 @@ ImportOutcome importJarFile(Host& host, const std::string& path, Interactive int
     const std::string digest = j2me::toHex(j2me::sha256(archive));
     if (!isAccepted(host, digest)) {
         if (interactive == Interactive::No) {
-            return {};
+            return {{}, false, true};
         }
         if (!playerAcceptsOtherBuild(host, digest)) {
             return {"Import cancelled."};
@@ -167,8 +169,16 @@ bool useJarArgument(Host& host, const std::string& jarArg) {
     return true;
 }
 
-bool installedQuietly(Host& host, const std::string& path) {
-    return importJarFile(host, path, Interactive::No).installed;
+// JARs of another build that the quiet search passed over, in the order it met them.
+using OtherBuilds = std::vector<std::string>;
+
+bool installedQuietly(Host& host, const std::string& path, OtherBuilds& otherBuilds) {
+    const ImportOutcome outcome = importJarFile(host, path, Interactive::No);
+    // The remembered JAR may be one of those beside the program: the player is asked once.
+    if (outcome.otherBuild && std::find(otherBuilds.begin(), otherBuilds.end(), path) == otherBuilds.end()) {
+        otherBuilds.push_back(path);
+    }
+    return outcome.installed;
 }
 
 // The folder above, or nothing when the path has no separator left to cut at.
@@ -190,19 +200,31 @@ std::vector<std::string> candidateFolders(Host& host, const std::string& program
     return folders;
 }
 
-bool searchQuietly(Host& host) {
+bool searchQuietly(Host& host, OtherBuilds& otherBuilds) {
     const std::string programFolder = host.platform.programFolder();
     for (const std::string& name : host.platform.listJarFiles(programFolder)) {
-        if (installedQuietly(host, joinPath(programFolder, name))) {
+        if (installedQuietly(host, joinPath(programFolder, name), otherBuilds)) {
             return true;
         }
     }
     if (!host.settings.jar.empty() && host.platform.fileExists(host.settings.jar) &&
-        installedQuietly(host, host.settings.jar)) {
+        installedQuietly(host, host.settings.jar, otherBuilds)) {
         return true;
     }
     for (const std::string& folder : candidateFolders(host, programFolder)) {
         if (useFolderIfComplete(host, folder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A JAR of another build that the search found is the player's own copy more often than not: it
+// is offered before the player is sent looking for one. The one accepted is remembered by its
+// digest, so the next start finds it without asking.
+bool playerTakesAnOtherBuild(Host& host, const OtherBuilds& otherBuilds) {
+    for (const std::string& path : otherBuilds) {
+        if (importJarFile(host, path, Interactive::Yes).installed) {
             return true;
         }
     }
@@ -265,7 +287,8 @@ bool locateGameData(Host& host, const std::string& dataArg, const std::string& j
     if (!jarArg.empty()) {
         return useJarArgument(host, jarArg);
     }
-    return searchQuietly(host) || askForJar(host);
+    OtherBuilds otherBuilds;
+    return searchQuietly(host, otherBuilds) || playerTakesAnOtherBuild(host, otherBuilds) || askForJar(host);
 }
 
 } // namespace j2mehost

@@ -36,8 +36,9 @@ bool hasLayout(Platform& platform, const std::string& folder);
 std::string importJar(Host& host, const std::string& path, Interactive interactive);
 
 // Finds the game data for the run and keeps it in the host's game resources: --data, else --jar, else the
-// search next to the program, the remembered JAR and the known folders, else the player's choice. False when
-// there is none (the player cancelled or every attempt failed).
+// search next to the program, the remembered JAR and the known folders, else a JAR of another build that
+// the search passed over once the player agrees to use it, else the player's choice. False when there is
+// none (the player cancelled or every attempt failed).
 bool locateGameData(Host& host, const std::string& dataArg, const std::string& jarArg);
 
 } // namespace j2mehost

@@ -5,7 +5,17 @@
 
 namespace j2mehost {
 
+namespace {
+
+// The runtime's log line for an exception that escaped the game thread's run(): the game is over.
+constexpr std::string_view gameThreadEndedPrefix = "game thread ended: ";
+
+} // namespace
+
 void HostLog::logLine(std::string_view text) {
+    if (text.starts_with(gameThreadEndedPrefix) && gameKilledBy_.empty()) {
+        gameKilledBy_ = text.substr(gameThreadEndedPrefix.size());
+    }
     if (lines_.size() < keptLineLimit) {
         lines_.emplace_back(text);
     }

@@ -23,12 +23,16 @@ public:
     // Lines handed over at shut-down (the music output's) are kept whatever the count.
     void appendWithoutLimit(const std::vector<std::string>& lines);
     const std::vector<std::string>& lines() const { return lines_; }
+    // The uncaught exception (class and message) that ended the game thread, empty while the game
+    // has not died of one. Noticed whatever the number of lines kept.
+    const std::string& gameKilledBy() const { return gameKilledBy_; }
     // Every line followed by a line feed, replacing the file as a whole.
     bool writeTo(const std::string& path) const;
 
 private:
     Platform& platform_;
     std::vector<std::string> lines_;
+    std::string gameKilledBy_;
 };
 
 } // namespace j2mehost

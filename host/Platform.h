@@ -71,6 +71,11 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual MessageAnswer showMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) = 0;
+    // A box with an OK button and no icon for text the program has already written to standard
+    // output: where no box can be shown, the text is not written a second time.
+    virtual void showPrintedMessage(std::string_view text) {
+        showMessage(text, MessageButtons::Ok, MessageIcon::None);
+    }
     // An existing file the player picked, or nothing when they cancelled.
     virtual std::optional<std::string> chooseFile(const OpenFileRequest& request) = 0;
 };

@@ -5,6 +5,13 @@
 
 namespace j2mehost {
 
+namespace {
+
+// The runtime's log line for an exception that escaped the game thread's run(): the game is over.
+constexpr std::string_view gameThreadEndedPrefix = "game thread ended: ";
+
+} // namespace
+
 HeadlessHost::HeadlessHost(Console& console, const HeadlessSettings& settings)
     : console_(console), quiet_(settings.quiet), dataFolder_(settings.dataFolder) {
     traceThrows(console, settings.throwBudget);
@@ -26,7 +33,11 @@ j2me::RuntimeServices HeadlessHost::services() {
 }
 
 void HeadlessHost::logLine(std::string_view text) {
-    if (quiet_) {
+    const bool gameDied = text.starts_with(gameThreadEndedPrefix);
+    if (gameDied && gameKilledBy_.empty()) {
+        gameKilledBy_ = text.substr(gameThreadEndedPrefix.size());
+    }
+    if (quiet_ && !gameDied) {
         return;
     }
     std::string line = "[game] ";

@@ -27,7 +27,12 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
+    // Prints the line unless quiet; the line that tells of the game thread's death is printed
+    // even then, since it decides the run's outcome.
     void logLine(std::string_view text) override;
+    // The uncaught exception that ended the game thread (its class and message), empty while the
+    // game has not died of one.
+    const std::string& gameKilledBy() const { return gameKilledBy_; }
     // The services to start the game with; the data folder moves into them.
     j2me::RuntimeServices services();
 
@@ -38,6 +43,7 @@ private:
     Console& console_;
     bool quiet_;
     std::string dataFolder_;
+    std::string gameKilledBy_;
     j2me::MemoryStoreFiles stores_;
     j2me::PlayingFlagOutput sound_;
 };

@@ -138,9 +138,9 @@ const OptionRule* findRule(const std::string& argument) {
     return nullptr;
 }
 
-// The screen is width × 480 pixels of 32 bits: a width below 1 cannot be made, and one whose
-// screen would pass 2^31 pixels overflows the picture's size.
-constexpr int32_t widestScreen = std::numeric_limits<int32_t>::max() / 480;
+// The port lays the game out for at most 3200 pixels, as the desktop's --width allows; a wider
+// screen only costs memory and time (a width of millions took gigabytes and minutes).
+constexpr int32_t widestScreen = 3200;
 
 CommandLineResult failure(std::string message) {
     CommandLineResult result;
@@ -149,6 +149,34 @@ CommandLineResult failure(std::string message) {
 }
 
 } // namespace
+
+std::string_view usageText() {
+    return R"(veyraplus-replay [options]
+  --data DIR            extracted game data (default vp/extracted, below the working directory)
+  --ticks N             world ticks to run (default 100); the run ends early when the game ends
+  --script FILE         key events: lines "TICK + CODE" (press) or "TICK - CODE" (release)
+  --width N             logical width given to the game, 1 to 3200 (default 800)
+  --seed N              accepted and ignored: the game's random numbers follow its own clock
+  --trace FILE          one line per tick: tick, state digest, screen state
+  --dump N FILE         the state digest's field lines after tick N
+  --calls N FILE        the method trace of tick N
+  --shot N FILE         the picture after tick N as a PPM file (may repeat)
+  --mid-shot N FILE     the in-between picture at alpha 0.5 after tick N (turns interpolation on)
+  --interpolation       record paints so in-between pictures can be drawn
+  --verify-replay       interpolation plus the alpha-1 check; mismatches go to replay-mismatch-TICK.ppm
+  --describe            a progress line every 50 ticks and after the last
+  --save-in FILE        the initial record store "1"; --save-out FILE writes it back at the end
+  --trace-throws N      print the first N Java exceptions with their native stack
+  --font-metrics FILE   the font metrics table
+  --options-menu        start with the PC options entry in the game's menus
+  --quiet               no "[game]" log lines on standard error, except the one telling of the game's death
+  --help                this text
+
+Exit codes: 0 success; 1 when --verify-replay found a mismatch or compared no tick; 2 for
+command-line errors and unreadable inputs (the data folder included); 3 when the game ended
+through an uncaught Java exception.
+)";
+}
 
 int32_t parseInt32(const std::string& text) {
     return static_cast<int32_t>(
@@ -162,6 +190,11 @@ int64_t parseInt64(const std::string& text) {
 CommandLineResult parseCommandLine(std::span<const std::string> arguments) {
     CommandLineResult result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--help") {
+            result.helpRequested = true;
+            result.ok = true;
+            return result;
+        }
         const OptionRule* rule = findRule(arguments[i]);
         if (rule == nullptr) {
             return failure("unknown option " + arguments[i] + "\n");

@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace j2mehost {
 
@@ -39,6 +40,7 @@ struct ReplayOptions {
 
 struct CommandLineResult {
     bool ok = false;
+    bool helpRequested = false; // --help: print usageText() and exit 0; later arguments are not read
     ReplayOptions options;
     std::string error; // the message for standard error, line feed included, when not ok
 };
@@ -46,6 +48,9 @@ struct CommandLineResult {
 // Reads the arguments after the program's name, left to right. Every failure is a usage error
 // (exit code 2).
 CommandLineResult parseCommandLine(std::span<const std::string> arguments);
+
+// What --help prints: the options and the exit codes.
+std::string_view usageText();
 
 // Decimal numbers as the C library's atoi reads them (leading blanks, an optional sign, digits up
 // to the first other character; none gives 0), held to the type's range instead of overflowing.

@@ -5,6 +5,7 @@
 #include "runtime/bridge/Diagnostics.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
+#include "runtime/sys/Folder.h"
 
 #include <algorithm>
 
@@ -78,6 +79,11 @@ ReplayRun::~ReplayRun() {
 }
 
 std::optional<int> ReplayRun::start() {
+    // Without its data the game dies at once; that is the caller's mistake, not the game's.
+    if (!dataFolderReadable()) {
+        console_.err("cannot read " + options_.dataFolder + "\n");
+        return exitUsage;
+    }
     if (!options_.saveInPath.empty() && !readSave()) {
         console_.err("cannot read " + options_.saveInPath + "\n");
         return exitUsage;
@@ -101,6 +107,11 @@ std::optional<int> ReplayRun::start() {
         traceFile_ = j2me::sys::openWriteStream(options_.tracePath);
     }
     return std::nullopt;
+}
+
+bool ReplayRun::dataFolderReadable() const {
+    std::vector<std::string> names;
+    return j2me::sys::listRegularFiles(options_.dataFolder, names);
 }
 
 bool ReplayRun::readSave() {
@@ -213,12 +224,16 @@ void ReplayRun::verifyTick(int32_t tick) {
     writePpm(inFolder(options_.mismatchFolder, name), shown.pixels, shown.width, shown.height);
 }
 
+// Shots leave their list once written; what is left at the end was not.
 void ReplayRun::writeMidShots(int32_t tick) {
     auto [first, last] = options_.midShots.equal_range(tick);
-    for (auto shot = first; shot != last; ++shot) {
-        if (j2me::drawInBetween(0.5)) {
-            const j2me::Picture picture = j2me::currentPicture();
-            writePpm(shot->second, picture.pixels, picture.width, picture.height);
+    for (auto shot = first; shot != last;) {
+        const bool drawn = j2me::drawInBetween(0.5);
+        const j2me::Picture picture = j2me::currentPicture();
+        if (drawn && writePpm(shot->second, picture.pixels, picture.width, picture.height)) {
+            shot = options_.midShots.erase(shot);
+        } else {
+            ++shot;
         }
     }
 }
@@ -230,8 +245,24 @@ void ReplayRun::writeShots(int32_t tick) {
     if (first == last || screen.pixels == nullptr) {
         return;
     }
-    for (auto shot = first; shot != last; ++shot) {
-        writePpm(shot->second, screen.pixels, screen.width, screen.height);
+    for (auto shot = first; shot != last;) {
+        if (writePpm(shot->second, screen.pixels, screen.width, screen.height)) {
+            shot = options_.shots.erase(shot);
+        } else {
+            ++shot;
+        }
+    }
+}
+
+// A picture asked for and not made is worth a line: its tick was never reached (the game ended
+// first), there was no in-between picture to take, or the file could not be written.
+void ReplayRun::reportMissingShots() {
+    for (const auto& [option, shots] :
+         {std::pair{"--shot", &options_.shots}, {"--mid-shot", &options_.midShots}}) {
+        for (const auto& [tick, path] : *shots) {
+            console_.err(std::string("not written: ") + option + " " + std::to_string(tick) + " " + path +
+                         "\n");
+        }
     }
 }
 
@@ -258,13 +289,18 @@ int ReplayRun::finish() {
         std::fclose(traceFile_);
         traceFile_ = nullptr;
     }
+    reportMissingShots();
     if (options_.verify) {
         console_.out("replay: " + std::to_string(counters_.compared - counters_.mismatches) +
                      " world ticks reproduced exactly at alpha 1, " + std::to_string(counters_.mismatches) +
                      " mismatches, " + std::to_string(counters_.inBetweenPictures) + " in-between frames\n");
-        if (counters_.mismatches > 0 || counters_.compared == 0) {
-            return exitVerificationFailed;
-        }
+    }
+    // A game that died proves nothing about the ticks it did not run, whatever was compared.
+    if (!host_->gameKilledBy().empty()) {
+        return exitGameDied;
+    }
+    if (options_.verify && (counters_.mismatches > 0 || counters_.compared == 0)) {
+        return exitVerificationFailed;
     }
     if (!writeSave()) {
         console_.err("cannot write " + options_.saveOutPath + "\n");
@@ -304,6 +340,10 @@ int replayMain(std::span<const std::string> arguments, const j2me::GameBinding& 
     if (!parsed.ok) {
         console.err(parsed.error);
         return exitUsage;
+    }
+    if (parsed.helpRequested) {
+        console.out(usageText());
+        return exitSuccess;
     }
     return runReplay(parsed.options, game, digest, console);
 }

@@ -33,6 +33,7 @@ struct ReplayCounters {
 inline constexpr int exitSuccess = 0;
 inline constexpr int exitVerificationFailed = 1;
 inline constexpr int exitUsage = 2;
+inline constexpr int exitGameDied = 3; // the game thread ended through an uncaught exception
 
 // One run, in steps so that a benchmark can drive the ticks itself: start(), then runTick() for
 // tick 0, 1, ... while wanted, then finish().
@@ -61,6 +62,7 @@ public:
     HeadlessHost& host() { return *host_; }
 
 private:
+    bool dataFolderReadable() const;
     bool readSave();
     bool readScript();
     void closeCallsFile();
@@ -69,6 +71,7 @@ private:
     void verifyTick(int32_t tick);
     void writeMidShots(int32_t tick);
     void writeShots(int32_t tick);
+    void reportMissingShots();
     void describeTick(int32_t tick);
     int32_t screenState() const;
     std::string stateText() const;

@@ -6,10 +6,18 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 namespace j2mehost {
 
@@ -28,6 +36,61 @@ void quietenFluidSynth() {
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
         fluid_set_log_function(level, nullptr, nullptr);
     }
+}
+
+// The sound library's messages, from whichever thread it reports on.
+struct SoundSystemMessages {
+    static constexpr std::size_t kept = 300;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+SoundSystemMessages& soundSystemMessages() {
+    // Never destroyed: the sound library may report while the process exits.
+    static SoundSystemMessages* messages = new SoundSystemMessages();
+    return *messages;
+}
+
+[[maybe_unused]] void keepSoundSystemMessage(const char* file, int line, const char* function, int error,
+                                             const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string message = "ALSA: ";
+    message += text;
+    if (error != 0) {
+        message += ": ";
+        message += std::strerror(error < 0 ? -error : error);
+    }
+    message += " (" + std::string(file != nullptr ? file : "?") + ":" + std::to_string(line) + ", " +
+               (function != nullptr ? function : "?") + ")";
+    SoundSystemMessages& messages = soundSystemMessages();
+    std::lock_guard<std::mutex> lock(messages.mutex);
+    if (messages.lines.size() < SoundSystemMessages::kept) {
+        messages.lines.push_back(std::move(message));
+    }
+}
+
+// SDL loads ALSA itself when it opens the stream; loading it first, and for good, lets its error
+// handler be set before SDL's first call, and keeps it set for the rest of the process.
+void routeSoundSystemMessages() {
+#if defined(__linux__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return; // no ALSA: SDL will use another driver or none
+        }
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        if (setHandler != nullptr) {
+            setHandler(&keepSoundSystemMessage);
+        }
+    });
+#endif
 }
 
 // Decodes a WAV (PCM, IMA or MS ADPCM, as SDL's loader reads them) into interleaved stereo floats
@@ -57,6 +120,12 @@ bool decodeWave(std::span<const uint8_t> file, std::vector<float>& samples) {
 }
 
 } // namespace
+
+std::vector<std::string> takeSoundSystemMessages() {
+    SoundSystemMessages& messages = soundSystemMessages();
+    std::lock_guard<std::mutex> lock(messages.mutex);
+    return std::exchange(messages.lines, {});
+}
 
 std::string chooseSoundFont(const char* environmentValue, const std::string& saveDir,
                             bool (*fileExists)(const std::string& path)) {
@@ -134,6 +203,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::openStream(std::string& reason) {
+    routeSoundSystemMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return false;

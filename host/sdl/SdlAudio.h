@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace j2mehost {
 
@@ -21,6 +22,11 @@ std::string chooseSoundFont(const char* environmentValue, const std::string& sav
                             bool (*fileExists)(const std::string& path));
 // The same, from the process environment and the file system.
 std::string chooseSoundFont(const std::string& saveDir);
+
+// The messages the system's sound library (ALSA) reported since the last call, oldest first.
+// They would go to standard error, where a player without a sound card need not see them; once a
+// stream has been opened they are kept here for the log instead (at most a few hundred).
+std::vector<std::string> takeSoundSystemMessages();
 
 class SdlAudio final : public MidiDevice, public WaveOutput {
 public:

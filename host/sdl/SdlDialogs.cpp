@@ -118,10 +118,9 @@ std::optional<FileChooser> availableChooser() {
     return std::nullopt;
 }
 
-} // namespace
-
-MessageAnswer SdlDialogs::showMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) {
-    const std::string message(text);
+// The id of the button pressed (-1 when the box was closed otherwise); nothing when no box could be
+// shown.
+std::optional<int> showBox(const std::string& message, MessageButtons buttons, MessageIcon icon) {
     const std::vector<SDL_MessageBoxButtonData> buttonData = buttonsFor(buttons);
     SDL_MessageBoxData box{};
     box.flags = iconFlags(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
@@ -131,11 +130,26 @@ MessageAnswer SdlDialogs::showMessage(std::string_view text, MessageButtons butt
     box.buttons = buttonData.data();
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        return std::nullopt;
+    }
+    return pressed;
+}
+
+} // namespace
+
+MessageAnswer SdlDialogs::showMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) {
+    const std::string message(text);
+    std::optional<int> pressed = showBox(message, buttons, icon);
+    if (!pressed) {
         // Without a display the player can still read the text on the terminal.
         std::fprintf(stderr, "%s: %s\n", boxTitle, message.c_str());
         return cautiousAnswer(buttons);
     }
-    return pressed < 0 ? cautiousAnswer(buttons) : answerFor(pressed);
+    return *pressed < 0 ? cautiousAnswer(buttons) : answerFor(*pressed);
+}
+
+void SdlDialogs::showPrintedMessage(std::string_view text) {
+    showBox(std::string(text), MessageButtons::Ok, MessageIcon::None);
 }
 
 std::optional<std::string> SdlDialogs::chooseFile(const OpenFileRequest& request) {

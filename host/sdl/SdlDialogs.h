@@ -11,7 +11,10 @@ namespace j2mehost {
 
 class SdlDialogs final : public Dialogs {
 public:
+    // Without a display the text goes to standard error and the answer is the one that risks
+    // nothing (No, Cancel).
     MessageAnswer showMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) override;
+    void showPrintedMessage(std::string_view text) override;
     std::optional<std::string> chooseFile(const OpenFileRequest& request) override;
 };
 

@@ -21,6 +21,9 @@ MusicEngine& SdlSound::engine() {
         // Without a stream the synthesiser cannot open either; the engine then logs its device
         // line and keeps time as if it played.
         audio_->openStream(reason);
+        // What the sound library said while looking for a device belongs in the log, not on the
+        // player's terminal.
+        log_.appendWithoutLimit(takeSoundSystemMessages());
         clock_ = std::make_unique<SteadySequencerClock>();
         const int32_t volume = settings_.mute ? 0 : settings_.volume;
         // Music lines go straight into the log list, outside its limit, in the order they happen.
@@ -40,7 +43,7 @@ std::vector<std::string> SdlSound::shutDown() {
         engine_->drainMusicMessages();
         engine_.reset();
     }
-    return {};
+    return takeSoundSystemMessages();
 }
 
 void SdlSound::play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) {

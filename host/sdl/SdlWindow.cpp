@@ -25,6 +25,14 @@ bool sameSize(ClientSize a, ClientSize b) {
 
 } // namespace
 
+bool refusesVideoDriver(std::string_view driver, const char* requested) {
+    if (requested != nullptr && requested[0] != '\0') {
+        return false;
+    }
+    // "evdev" is the dummy driver reading the console's input devices.
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
 std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform) {
     std::string error;
     std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
@@ -98,6 +106,13 @@ bool SdlWindow::create() {
         return false;
     }
     videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && refusesVideoDriver(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        platform_.debugOutput(std::string("no window: no display was found (SDL offers only its '") + driver +
+                              "' driver, which shows nothing; set SDL_VIDEODRIVER to use it)\n");
+        destroy();
+        return false;
+    }
     // The pacer decides when frames are shown; a fullscreen window stays when another has focus.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -26,6 +26,11 @@ struct HostSettings;
 // then draws no overlay texts.
 std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform);
 
+// SDL's offscreen and dummy video drivers run the game where nobody sees it. They are meant for
+// tests: without a display the window is refused unless SDL_VIDEODRIVER (`requested`, null or
+// empty when not set) asked for a driver, and then SDL used no other.
+bool refusesVideoDriver(std::string_view driver, const char* requested);
+
 class SdlWindow final : public Window {
 public:
     // The settings give the initial size and the way pictures are scaled; without an overlay face

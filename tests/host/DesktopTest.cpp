@@ -222,6 +222,48 @@ TEST_F(DesktopTest, TheLoopEndsWhenTheGameEnds) {
     EXPECT_EQ(rig.window.destroys, 1);
 }
 
+TEST_F(DesktopTest, AGameKilledByAnUncaughtExceptionIsReportedWithItsLogAndExitsWithThree) {
+    testGameRecord().framesBeforeExit = 5;
+    testGameRecord().dieAtExit = true;
+    rig.dialogs.answers = {MessageAnswer::Ok};
+    rig.window.closeAtPump = -1;
+    EXPECT_EQ(run({"--data", dataFolder}), exitGameDied);
+    EXPECT_EQ(testGameRecord().frames, 5);
+    EXPECT_EQ(rig.window.destroys, 1);
+    const std::string log = rig.platform.defaultSaveFolderPath + "/" + deathLogFileName;
+    EXPECT_NE(readFile(log).find("game thread ended: java.lang.NullPointerException\n"), std::string::npos);
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.dialogs.asked[0].text, "The game stopped because of an error it did not handle:\n"
+                                         "java.lang.NullPointerException\n\nThe log is in:\n" +
+                                             log);
+    EXPECT_EQ(rig.dialogs.asked[0].icon, MessageIcon::Error);
+    EXPECT_EQ(rig.dialogs.asked[0].buttons, MessageButtons::Ok);
+}
+
+TEST_F(DesktopTest, AGameDeathNamesTheLogGivenOnTheCommandLine) {
+    testGameRecord().framesBeforeExit = 2;
+    testGameRecord().dieAtExit = true;
+    rig.dialogs.answers = {MessageAnswer::Ok};
+    const std::string given = rig.folder / "given.log";
+    EXPECT_EQ(run({"--data", dataFolder, "--log", given}), exitGameDied);
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_TRUE(rig.dialogs.asked[0].text.ends_with("\n\nThe log is in:\n" + given))
+        << rig.dialogs.asked[0].text;
+    EXPECT_TRUE(fs::exists(given));
+    EXPECT_FALSE(fs::exists(rig.platform.defaultSaveFolderPath + "/" + deathLogFileName));
+}
+
+TEST_F(DesktopTest, AGameDeathWhoseLogCannotBeWrittenSaysSo) {
+    testGameRecord().framesBeforeExit = 2;
+    testGameRecord().dieAtExit = true;
+    rig.dialogs.answers = {MessageAnswer::Ok};
+    EXPECT_EQ(run({"--data", dataFolder, "--log", rig.folder / "no-such-folder/x.log"}), exitGameDied);
+    ASSERT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_TRUE(rig.dialogs.asked[0].text.ends_with(
+        "java.lang.NullPointerException\n\nNo log file could be written."))
+        << rig.dialogs.asked[0].text;
+}
+
 TEST_F(DesktopTest, LosingTheFocusStopsTheTicks) {
     int64_t framesWhenPaused = -1;
     rig.window.script.resize(200);
@@ -254,6 +296,21 @@ TEST(HostLogTest, KeepsTheFirst2000LinesButTracesEveryOne) {
     const std::string text = readFile(folder / "log.txt");
     EXPECT_TRUE(text.starts_with("line 0\nline 1\n"));
     EXPECT_TRUE(text.ends_with("line 1999\nmusic\n"));
+}
+
+TEST(HostLogTest, NoticesTheGameThreadsDeathOnlyAndPastTheLineLimit) {
+    testing::TempFolder folder;
+    testing::TestPlatform platform(folder.path());
+    HostLog log(platform);
+    log.logLine("uncaught in paint: java.lang.ArithmeticException: / by zero");
+    log.logLine("service thread ended: java.lang.RuntimeException");
+    EXPECT_EQ(log.gameKilledBy(), "");
+    for (int i = 0; i < 2005; ++i) {
+        log.logLine("line");
+    }
+    log.logLine("game thread ended: java.lang.NullPointerException");
+    log.logLine("game thread ended: java.lang.Error: a second one");
+    EXPECT_EQ(log.gameKilledBy(), "java.lang.NullPointerException");
 }
 
 } // namespace

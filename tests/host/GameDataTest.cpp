@@ -221,14 +221,49 @@ TEST_F(GameDataTest, SearchTakesAVerifiedJarBesideTheProgramWithoutRememberingIt
 
 TEST_F(GameDataTest, SearchUsesTheRememberedJarOnlyWhenVerifiedOrAccepted) {
     rig.host.settings.jar = jar("remembered.jar", gameJarContent());
-    rig.dialogs.answers = {MessageAnswer::Cancel};
+    rig.dialogs.answers = {MessageAnswer::No, MessageAnswer::Cancel};
     EXPECT_FALSE(locateGameData(rig.host, "", ""));
-    EXPECT_EQ(rig.dialogs.asked.size(), 1u); // only the request to choose a file
+    ASSERT_EQ(rig.dialogs.asked.size(), 2u); // whether to use it after all, then to choose a file
+    EXPECT_TRUE(rig.dialogs.asked[0].text.starts_with(otherBuildQuestionStart));
+    rig.dialogs.asked.clear();
 
     writeFile(rig.host.saveDir + "/" + std::string(acceptedJarsFileName),
               digestOf(storedZip(gameJarContent())) + "\n");
     EXPECT_TRUE(locateGameData(rig.host, "", ""));
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+    EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
+}
+
+TEST_F(GameDataTest, AnotherBuildTheSearchFoundIsOfferedBeforeTheFileDialogAndRememberedOnceTaken) {
+    const std::vector<uint8_t> bytes = storedZip(gameJarContent());
+    writeFile(programFolder() + "/game.jar", bytes);
+    writeFile(programFolder() + "/broken.jar", std::string_view("not a zip at all, but long enough"));
+    rig.host.settings.jar = programFolder() + "/game.jar"; // found twice, offered once
+
+    // No: the player is sent to choose a file, and cancels.
+    rig.dialogs.answers = {MessageAnswer::No, MessageAnswer::Cancel};
+    EXPECT_FALSE(locateGameData(rig.host, "", ""));
+    ASSERT_EQ(rig.dialogs.asked.size(), 2u);
+    EXPECT_EQ(rig.dialogs.asked[0].text, otherBuildQuestionStart + "\n\nSHA-256: " + digestOf(bytes) +
+                                             "\n\nIt has the expected resource layout, so it may still work, "
+                                             "but it has not been tested.\nUse it anyway?");
+    EXPECT_EQ(rig.dialogs.asked[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(rig.dialogs.asked[1].text.starts_with("Veyra+ needs the original game's data"));
+    EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
+
+    // Yes: it is used, and its digest is remembered.
+    rig.dialogs.asked.clear();
+    rig.dialogs.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(locateGameData(rig.host, "", ""));
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP1"), "RP1");
+    EXPECT_EQ(readFile(rig.host.saveDir + "/" + std::string(acceptedJarsFileName)), digestOf(bytes) + "\n");
+
+    // The next start takes it without a word.
+    rig.dialogs.asked.clear();
+    rig.host.gameResources.jarTable.clear();
+    EXPECT_TRUE(locateGameData(rig.host, "", ""));
+    EXPECT_TRUE(rig.dialogs.asked.empty());
     EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
 }
 

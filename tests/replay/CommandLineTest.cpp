@@ -113,18 +113,41 @@ TEST(ReplayCommandLine, UsageErrorsNameTheArgument) {
         {{"--bogus"}, "unknown option --bogus\n"},
         {{"--ticks", "5", "extra"}, "unknown option extra\n"},
         {{"--Ticks", "5"}, "unknown option --Ticks\n"},
-        {{"--help"}, "unknown option --help\n"},
+        {{"-h"}, "unknown option -h\n"},
+        {{"--ticks", "5", "--Help"}, "unknown option --Help\n"},
         {{"--ticks"}, "missing value for --ticks\n"},
         {{"--dump", "3"}, "missing value for --dump\n"},
         {{"--shot"}, "missing value for --shot\n"},
         {{"--describe", "--calls", "1"}, "missing value for --calls\n"},
         {{"--width", "0"}, "invalid value for --width\n"},
         {{"--width", "-800"}, "invalid value for --width\n"},
+        {{"--width", "3201"}, "invalid value for --width\n"},
+        {{"--width", "4473924"}, "invalid value for --width\n"},
     };
     for (const Case& c : cases) {
         CommandLineResult result = parse(c.arguments);
         EXPECT_FALSE(result.ok) << c.error;
         EXPECT_EQ(result.error, c.error);
+    }
+}
+
+TEST(ReplayCommandLine, WidthsUpToTheWidestLayoutAreTaken) {
+    for (const char* width : {"1", "3200"}) {
+        CommandLineResult result = parse({"--width", width});
+        EXPECT_TRUE(result.ok) << width;
+        EXPECT_EQ(result.options.width, std::stoi(width));
+    }
+}
+
+TEST(ReplayCommandLine, HelpStopsReadingAndDocumentsTheExitCodes) {
+    CommandLineResult result = parse({"--ticks", "5", "--help", "--bogus", "--width", "0"});
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.helpRequested);
+    EXPECT_FALSE(parse({"--ticks", "5"}).helpRequested);
+    const std::string_view usage = usageText();
+    for (std::string_view part : {"--data DIR", "--quiet", "Exit codes: 0 success; 1 when --verify-replay",
+                                  "unreadable inputs (the data folder included); 3 when the game ended"}) {
+        EXPECT_NE(usage.find(part), std::string_view::npos) << part;
     }
 }
 

@@ -30,11 +30,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Runs the stand-in replay program in `workFolder`; standard output and error go to files there.
+    // Runs the stand-in replay program in `workFolder`, which stands in for its data folder too;
+    // standard output and error go to files there.
     int runIn(const fs::path& workFolder, const std::string& arguments) {
         fs::create_directories(workFolder);
-        std::string command = "cd '" + workFolder.string() + "' && '" + VP_REPLAY_STANDIN + "' " + arguments +
-                              " >stdout.txt 2>stderr.txt";
+        std::string command = "cd '" + workFolder.string() + "' && '" + VP_REPLAY_STANDIN + "' --data . " +
+                              arguments + " >stdout.txt 2>stderr.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -49,6 +50,17 @@ TEST_F(ReplayProgram, UsageErrorsExitWithTwo) {
     EXPECT_EQ(readText(folder / "stderr.txt"), "missing value for --shot\n");
     EXPECT_EQ(runIn(folder, "--script nothing-here.txt"), 2);
     EXPECT_EQ(readText(folder / "stderr.txt"), "cannot read nothing-here.txt\n");
+}
+
+TEST_F(ReplayProgram, ExitCodesForMissingDataAGameThatDiedAndHelp) {
+    EXPECT_EQ(runIn(folder, "--data /nonexistent --quiet"), 2);
+    EXPECT_EQ(readText(folder / "stderr.txt"), "cannot read /nonexistent\n");
+    std::ofstream(folder / "script.txt") << "1 + 53\n";
+    EXPECT_EQ(runIn(folder, "--width 120 --quiet --script script.txt"), 3);
+    EXPECT_EQ(readText(folder / "stderr.txt"), "[game] game thread ended: java.lang.NullPointerException\n");
+    EXPECT_EQ(runIn(folder, "--help --bogus"), 0);
+    EXPECT_NE(readText(folder / "stdout.txt").find("\nExit codes: 0 success;"), std::string::npos);
+    EXPECT_EQ(readText(folder / "stderr.txt"), "");
 }
 
 TEST_F(ReplayProgram, WritesMismatchPicturesInTheWorkingDirectory) {

@@ -56,9 +56,10 @@ protected:
 
     std::string file(const std::string& name) const { return (folder / name).string(); }
 
-    // A narrow screen keeps the pictures small.
+    // A narrow screen keeps the pictures small. The stand-in game reads no resources, but its data
+    // folder must be there: the test's own folder stands in (a later --data wins).
     int run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"--width", "200"});
+        arguments.insert(arguments.begin(), {"--width", "200", "--data", folder.string()});
         CommandLineResult parsed = parseCommandLine(arguments);
         if (!parsed.ok) {
             console.err(parsed.error);
@@ -131,6 +132,19 @@ TEST_F(ReplayRunTest, TwoShotsOfOneTickBothHoldTheTicksOwnPicture) {
     const j2me::Image& screen = *j2me::display().screenImage;
     std::vector<uint8_t> expected = encodePpm(screen.pixels.data(), screen.width, screen.height);
     EXPECT_EQ(readText(folder / "last.ppm"), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(console.errors, "");
+}
+
+TEST_F(ReplayRunTest, ShotsNotWrittenAreNamed) {
+    EXPECT_EQ(run({"--ticks", "4", "--quiet", "--shot", "9", file("late.ppm"), "--shot", "1",
+                   file("no-such-folder/a.ppm"), "--mid-shot", "0", file("mid.ppm"), "--shot", "2",
+                   file("fine.ppm")}),
+              0);
+    EXPECT_TRUE(fs::exists(folder / "fine.ppm"));
+    // Tick 0 has no paint before it to draw an in-between picture from.
+    EXPECT_EQ(console.errors, "not written: --shot 1 " + file("no-such-folder/a.ppm") +
+                                  "\nnot written: --shot 9 " + file("late.ppm") +
+                                  "\nnot written: --mid-shot 0 " + file("mid.ppm") + "\n");
 }
 
 TEST_F(ReplayRunTest, TheGameEndingEarlyEndsTheLoopWithoutError) {
@@ -212,6 +226,36 @@ TEST_F(ReplayRunTest, UnreadableSaveIsAUsageError) {
     EXPECT_FALSE(j2me::display().gameStarted);
 }
 
+TEST_F(ReplayRunTest, AMissingOrUnreadableDataFolderIsAUsageError) {
+    writeText(folder / "file", "not a folder");
+    for (const std::string name : {"missing", "file"}) {
+        console = StringConsole();
+        EXPECT_EQ(run({"--data", file(name), "--quiet", "--shot", "0", file("shot.ppm")}), 2) << name;
+        EXPECT_EQ(console.errors, "cannot read " + file(name) + "\n");
+        EXPECT_FALSE(j2me::display().gameStarted);
+        EXPECT_FALSE(fs::exists(folder / "shot.ppm"));
+    }
+}
+
+TEST_F(ReplayRunTest, AGameKilledByAnUncaughtExceptionIsReportedEvenWhenQuiet) {
+    EXPECT_EQ(run({"--ticks", "20", "--quiet", "--verify-replay", "--trace", file("trace.txt"), "--script",
+                   script("4 + 53\n"), "--shot", "10", file("shot.ppm")}),
+              3);
+    EXPECT_EQ(console.errors,
+              "[game] game thread ended: java.lang.NullPointerException\nnot written: --shot 10 " +
+                  file("shot.ppm") + "\n");
+    // The summary still tells what was compared: ticks 3 and 4 (which died before painting, so
+    // its picture is still tick 3's).
+    EXPECT_EQ(console.output,
+              "replay: 2 world ticks reproduced exactly at alpha 1, 0 mismatches, 6 in-between frames\n");
+    EXPECT_EQ(splitLines(readText(folder / "trace.txt")).size(), 5u);
+}
+
+TEST_F(ReplayRunTest, AnExceptionOutsideTheGameThreadLeavesTheExitCodeAlone) {
+    EXPECT_EQ(run({"--ticks", "5", "--script", script("1 + 49\n3 + 48\n")}), 0);
+    EXPECT_TRUE(j2me::gameFinished());
+}
+
 TEST_F(ReplayRunTest, SaveInIsStoreOneAndSaveOutWritesItBack) {
     writeText(folder / "in.sav", std::string("\x00\x01not checked\xff", 14));
     EXPECT_EQ(run({"--ticks", "2", "--quiet", "--save-in", file("in.sav"), "--save-out", file("out.sav")}),
@@ -239,6 +283,7 @@ TEST_F(ReplayRunTest, SoundIsAPlayingFlag) {
     options.ticks = 3;
     options.width = 200;
     options.quiet = true;
+    options.dataFolder = folder.string();
     options.scriptPath = script("1 + 52\n");
     ReplayRun run(options, standin::standInGame(), standin::standInDigest, console);
     ASSERT_FALSE(run.start().has_value());

@@ -25,6 +25,7 @@ struct StandInState {
     bool left = false, right = false;
     bool sneaky = false;
     bool ending = false;
+    bool breaking = false; // the game thread dies of an uncaught exception at its next update
     Ref<Player> sound;
 };
 
@@ -104,6 +105,9 @@ public:
         case 52:
             startSound();
             break;
+        case 53:
+            s.breaking = true;
+            break;
         default:
             break;
         }
@@ -138,6 +142,9 @@ private:
         if (s.ending) {
             display().theMIDlet->notifyDestroyed();
             return false;
+        }
+        if (s.breaking) {
+            throwNullPointer();
         }
         ++s.ticks;
         if (s.ticks > firstPlayTick) {

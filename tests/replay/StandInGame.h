@@ -5,7 +5,8 @@
 //
 // Keys: -3/-4 hold to move left/right; 48 ends the game; 49 raises an ArithmeticException; 50
 // adds a record to store "1"; 51 starts drawing behind the recorder's back (every later recorded
-// tick mismatches at alpha 1); 52 starts a sound. Play (screen state 6) begins at the third tick.
+// tick mismatches at alpha 1); 52 starts a sound; 53 makes the game thread die of an uncaught
+// NullPointerException at its next update. Play (screen state 6) begins at the third tick.
 
 #include "runtime/bridge/Bridge.h"
 

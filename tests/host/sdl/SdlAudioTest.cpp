@@ -45,6 +45,33 @@ std::vector<uint8_t> shortSong() {
             0x78, 0xFF, 0x2F, 0x00};
 }
 
+// Without a sound card ALSA explains at length why it found none; that goes to the log, never to
+// the player's terminal. With a card nothing is said and the test proves less.
+TEST(SoundSystemMessagesTest, TheSoundLibrarysMessagesAreKeptForTheLog) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string restore = previous != nullptr ? previous : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "no-such-veyraplus-device", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlAudio audio(chooseSoundFont(""));
+        std::string reason;
+        audio.openStream(reason);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    if (previous != nullptr) {
+        setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    for (const std::string& line : takeSoundSystemMessages()) {
+        EXPECT_TRUE(line.starts_with("ALSA: ")) << line;
+    }
+    EXPECT_TRUE(takeSoundSystemMessages().empty());
+}
+
 class SdlAudioTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -150,5 +150,16 @@ TEST(SdlDialogsTest, WithoutADisplayTheCautiousAnswerIsGiven) {
     EXPECT_EQ(dialogs.chooseFile(request), std::nullopt);
 }
 
+TEST(SdlDialogsTest, WithoutADisplayABoxGoesToTheTerminalOnlyWhenNotPrintedAlready) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("PATH", "", 1);
+    SdlDialogs dialogs;
+    ::testing::internal::CaptureStderr();
+    dialogs.showMessage("Note", MessageButtons::Ok, MessageIcon::Error);
+    dialogs.showPrintedMessage("The help, printed already");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Veyra+: Note\n");
+}
+
 } // namespace
 } // namespace j2mehost

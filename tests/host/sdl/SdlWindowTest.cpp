@@ -399,5 +399,49 @@ TEST_F(SdlWindowTest, ResizingFollowsTheShapeWithTheLogicalWidth) {
     EXPECT_EQ(rig.host.logicalWidth, 970);
 }
 
+TEST(SdlVideoDriverTest, TheTestDriversServeOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"offscreen", nullptr, true}, {"dummy", "", true},         {"evdev", nullptr, true},
+        {"x11", nullptr, false},      {"wayland", nullptr, false}, {"offscreen", "offscreen", false},
+        {"dummy", "dummy", false},    {"x11", "x11", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusesVideoDriver(c.driver, c.requested), c.refused)
+            << c.driver << " " << (c.requested != nullptr ? c.requested : "(unset)");
+    }
+}
+
+// Makes a window with SDL_VIDEODRIVER as given (null: unset) and no display, and exits with 1 when
+// the game would run unseen on a test driver nobody asked for, else with 0; `expectWindow` makes a
+// missing window exit with 1 too.
+[[noreturn]] void createWindowAndExit(const char* videoDriver, bool expectWindow) {
+    if (videoDriver != nullptr) {
+        ::setenv("SDL_VIDEODRIVER", videoDriver, 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    InputRig rig;
+    SdlWindow window(rig.platform, rig.host.settings, nullptr);
+    const bool created = window.create();
+    // A machine with a console display may still give a real driver.
+    const bool unseen = created && refusesVideoDriver(SDL_GetCurrentVideoDriver(), videoDriver);
+    window.destroy();
+    std::exit(unseen || (expectWindow && !created) ? 1 : 0);
+}
+
+// Without a display SDL falls back to its offscreen driver by itself; the program must not run
+// there unseen. In child processes, whose environment and SDL state are their own.
+TEST(SdlVideoDriverTest, WithoutADisplayNoWindowIsMadeUnlessSdlVideoDriverAsks) {
+    EXPECT_EXIT(createWindowAndExit(nullptr, false), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(createWindowAndExit("offscreen", true), ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace j2mehost

@@ -25,6 +25,9 @@ public:
             repaint();
             serviceRepaints();
         }
+        if (game.dieAtExit) {
+            j2me::throwNullPointer();
+        }
     }
 
 private:

@@ -23,6 +23,8 @@ struct TestGameRecord {
     bool destroyed = false;
     // The game thread returns after this many frames, ending the game; never when negative.
     int64_t framesBeforeExit = -1;
+    // Instead of returning, the game thread then dies of an uncaught NullPointerException.
+    bool dieAtExit = false;
 };
 
 TestGameRecord& testGameRecord();
