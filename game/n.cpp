@@ -159,6 +159,9 @@ int32_t introBoxHeight(int32_t screenHeight) {
 } // namespace
 
 n::n(Ref<MIDlet> m) : j2me::s(m) {
+    // The cheat flags are the canvas base's done flags of its key sequences: a completed sequence
+    // sets its flag, and a flag the game clears lets its sequence be entered again.
+    cheatFlags = sequenceDone.get();
     readManifest(m);
 }
 

@@ -1,6 +1,7 @@
 // The game's menus, questions and the screens around play, driven headless through the bridge.
 #include "game/PortMenu.h"
 #include "game/n.h"
+#include "game/s.h"
 #include "game/t.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Trace.h"
@@ -61,6 +62,34 @@ TEST_F(GameMenus, LevelListReachesTheUnlockedLevelAndBackPopsTheSubMenu) {
     EXPECT_EQ(cursorAfter(keyRightSoft), 0);
     EXPECT_EQ(n::menuDepth, 0);
     EXPECT_EQ(rig.screen(), screenMainMenu);
+}
+
+// With the sequences switched on, up up down down fire makes the player invincible and left right
+// left right fire opens every level of the list; keyed on the about screen, they do nothing else.
+TEST_F(GameMenus, CheatSequencesSetTheFlagsTheGameReads) {
+    startAtMainMenu();
+    j2me::s::sequencesEnabled = true;
+    for (int32_t k = 0; k < 4; ++k) {
+        rig.tap(keyRight);
+    }
+    rig.tap(keyFire);
+    ASSERT_EQ(rig.screen(), screenAbout);
+    for (int32_t code :
+         {keyUp, keyUp, keyDown, keyDown, keyFire, keyLeft, keyRight, keyLeft, keyRight, keyFire}) {
+        rig.tap(code);
+    }
+    ASSERT_EQ(rig.screen(), screenAbout);
+    EXPECT_TRUE(n::cheatFlags[0]);
+    EXPECT_TRUE(n::cheatFlags[1]);
+    EXPECT_FALSE(n::cheatFlags[2]);
+
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_EQ(cursorAfter(keyFire), 11);
+    for (int32_t k = 0; k < 9; ++k) {
+        rig.tap(keyRight);
+    }
+    EXPECT_EQ(n::menuCursor, 20) << "the list reaches the tenth level with nothing unlocked";
 }
 
 TEST_F(GameMenus, SoundSwitchTurnsTheMenuMusicOffAndOn) {
