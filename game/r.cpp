@@ -298,10 +298,6 @@ Ref<g> r::a_Lg(int32_t id) {
 
 Ref<DataInputStream> r::a(Arr<int8_t> bytes, int32_t offset, int32_t length) {
     trace("r.a([BII)Ljava/io/DataInputStream;");
-    if (offset < 0) {
-        // A stream may not start before its array (the pack's sizes can add up to a negative offset).
-        throwArrayIndex(offset, bytes->length);
-    }
     return make<DataInputStream>(make<ByteArrayInputStream>(bytes, offset, length));
 }
 
