@@ -27,9 +27,10 @@ printf '0 + -5\n3 x -5\n4 +\n10 + 49 trailing\n-2147483648 - 2147483647\r\n' > "
 # A store holding records 1 and 2, the next id 3: magic, version, next id, count, then id, length, bytes.
 printf 'PRMS\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x02hi\x00\x00\x00\x02\x00\x00\x00\x00' \
     > "$corpus/store_file/seed.prms"
-# A text table of two entries ("Hi", "%U\xc3\xa9"), then a level stream with a 2 x 1 tile layer.
-printf '\x00\x02\x00\x02Hi\x00\x04%%U\xc3\xa9' > "$corpus/game_data/texts.bin"
-printf '\x00\x40\x10\x00\x00\x00\x80\x04\x00\x20\x01\x00\x00\x20\x00\x10\x00\x00\x00' > "$corpus/game_data/level.bin"
+# A text table of two entries ("Hi", "%U\xc3\xa9"), then a level stream with a 2 x 1 tile layer; the
+# first byte picks the reader (0 the text table, 1 the level stream).
+printf '\x00\x00\x02\x00\x02Hi\x00\x04%%U\xc3\xa9' > "$corpus/game_data/texts.bin"
+printf '\x01\x00\x40\x10\x00\x00\x00\x80\x04\x00\x20\x01\x00\x00\x20\x00\x10\x00\x00\x00' > "$corpus/game_data/level.bin"
 # A bank: one animation of two steps moving 5 pixels, one frame of one part and one box, 100 ms.
 printf '\x00\x00\x01\x02\x01\x00\x00\x00\x00\x00\x05\x00\x00\x00\x01\x01\x00\x00\x00\x00\x01\x00\x00\x04\x04\x01\x00\x01\x64' \
     > "$corpus/animation_bank/seed.bank"
@@ -41,7 +42,7 @@ for name in zip inflate png midi settings autoplay store_file game_data animatio
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096
-    # A level stream's tile layer can ask for 4095 x 4095 cells; short inputs keep runs fast.
+    # A level stream reads at most its own bits and a few more; short inputs keep runs fast.
     [ "$name" = game_data ] && max_len=4096
     echo "== fuzz_$name for ${seconds}s"
     log=$build/fuzz/fuzz_$name.log

@@ -4,51 +4,36 @@
 #include "game/PortConfig.h"
 #include "game/PortMenu.h"
 #include "game/a.h"
+#include "game/b.h"
 #include "game/c.h"
 #include "game/d.h"
+#include "game/e.h"
+#include "game/f.h"
 #include "game/g.h"
 #include "game/h.h"
 #include "game/i.h"
 #include "game/j.h"
 #include "game/l.h"
+#include "game/m.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/p.h"
+#include "game/q.h"
 #include "game/r.h"
 #include "game/s.h"
 #include "game/t.h"
+#include "game/u.h"
+#include "game/v.h"
 
 namespace j2me {
 
 namespace {
 
-// A class without static initialiser code has no clinit and is skipped.
-template <class T> void addInitialiser(std::vector<void (*)()>& list) {
-    if constexpr (requires { T::clinit(); }) {
-        list.push_back(&T::clinit);
-    }
-}
-
+// Every game class in the order their initialisers run: the MIDlet, the game's classes in
+// alphabetical order, then the port's two.
 std::vector<void (*)()> staticInitialisers() {
-    std::vector<void (*)()> list;
-    addInitialiser<GameMIDletVEYRA>(list);
-    addInitialiser<a>(list);
-    addInitialiser<c>(list);
-    addInitialiser<d>(list);
-    addInitialiser<g>(list);
-    addInitialiser<h>(list);
-    addInitialiser<i>(list);
-    addInitialiser<j>(list);
-    addInitialiser<l>(list);
-    addInitialiser<n>(list);
-    addInitialiser<o>(list);
-    addInitialiser<p>(list);
-    addInitialiser<r>(list);
-    addInitialiser<s>(list);
-    addInitialiser<t>(list);
-    addInitialiser<PortConfig>(list);
-    addInitialiser<PortMenu>(list);
-    return list;
+    return ownStaticInitialisers<GameMIDletVEYRA, a, b, c, d, e, f, g, h, i, j, l, m, n, o, p, q, r, s, t, u,
+                                 v, PortConfig, PortMenu>();
 }
 
 Ref<MIDlet> createGameMIDlet() {

@@ -131,6 +131,10 @@ constexpr int32_t recordSize = 20;
 constexpr int32_t recordVersion = 4;
 constexpr int32_t splashMillis = 3000;
 constexpr int32_t fadeMillis = 256;
+// The level intro's box spans y = 20 down to H - 38; its text starts just below the box and rises
+// through it one pixel per 40 ms.
+constexpr int32_t introBoxTop = 20;
+constexpr int32_t introMillisPerPixel = 40;
 constexpr int32_t lastLevel = 9;
 constexpr int32_t arenaLevel = 10;
 constexpr int32_t firstLevelItem = 11;
@@ -148,9 +152,16 @@ Ref<String> text(const char16_t* value) {
     return literal(value);
 }
 
+int32_t introBoxHeight(int32_t screenHeight) {
+    return screenHeight - 38 - introBoxTop;
+}
+
 } // namespace
 
 n::n(Ref<MIDlet> m) : j2me::s(m) {
+    // The cheat flags are the canvas base's done flags of its key sequences: a completed sequence
+    // sets its flag, and a flag the game clears lets its sequence be entered again.
+    cheatFlags = sequenceDone.get();
     readManifest(m);
 }
 
@@ -534,6 +545,7 @@ void n::setUpScreen(int32_t state, int32_t argument) {
     case stateIntro:
         introTime = 0;
         q(storyText);
+        textBox->a_v(introBoxHeight(H_));
         setSoftLabels(-1, 67);
         break;
     case stateUpgrade:
@@ -998,14 +1010,14 @@ int32_t n::textAreaHeight() {
 void n::u() {
     trace("n.u()V");
     introTime += dt;
-    while (introTime >= 40) {
-        introTime -= 40;
+    while (introTime >= introMillisPerPixel) {
+        introTime -= introMillisPerPixel;
         textBox->a_v(-1);
     }
     Ref<j2me::t> box = textBox.get();
-    int32_t lineHeight = box->a_i();
-    int32_t bottom = H_ - 38 + box->scrollOffset + lineHeight * box->b();
-    if (goingBack() || bottom + 40 < 20) {
+    int32_t lineCount = box->a_i();
+    int32_t bottom = introBoxTop + box->scrollOffset + lineCount * box->b();
+    if (goingBack() || bottom + 40 < introBoxTop) {
         f(statePlay, 0);
     }
 }
@@ -1285,7 +1297,7 @@ void n::paintTextScreen(Ref<Graphics> g) {
         box->a(g, 0, H_ / 3, textAreaHeight(), anchorTopCentre);
         break;
     case stateIntro:
-        box->a(g, 0, 20, H_ - 58, anchorTopCentre);
+        box->a(g, 0, introBoxTop, introBoxHeight(H_), anchorTopCentre);
         break;
     case stateUpgrade:
         box->a(g, 0, H_ / 3, textAreaHeight(), anchorTopCentre);

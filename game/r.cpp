@@ -8,6 +8,8 @@
 #include "runtime/lang/System.h"
 #include "runtime/lang/Trace.h"
 
+#include <algorithm>
+
 namespace j2me {
 
 namespace {
@@ -74,6 +76,13 @@ void requireBytes(const Ref<DataInputStream>& in, int32_t length) {
     if (length > in->available()) {
         throwEndOfFile();
     }
+}
+
+// A pack's data block as long as it says, or only as long as the bytes that follow when it is cut
+// short: the entries that are there stay readable, and a damaged length cannot exhaust memory.
+// A negative length passes: the allocation raises its own exception for it.
+int32_t lengthBoundedByBytesLeft(const Ref<DataInputStream>& in, int32_t length) {
+    return std::min(length, std::max(in->available(), 0));
 }
 
 // The checks of the array copy out of the pack, made ahead of it.
@@ -270,9 +279,11 @@ bool r::a_z(Ref<DataInputStream> in) {
         entryTypes = newArray<int8_t>(count);
         in->readFully(entryTypes);
         int32_t length = in->readInt();
-        requireBytes(in, length);
-        packData = newArray<int8_t>(length);
+        packData = newArray<int8_t>(lengthBoundedByBytesLeft(in, length));
         in->readFully(packData);
+        if (packData->length < length) {
+            throwEndOfFile();
+        }
     } catch (const JavaThrow&) {
         // Whatever was read stays; the caller does not look at the result.
         return false;
@@ -287,10 +298,6 @@ Ref<g> r::a_Lg(int32_t id) {
 
 Ref<DataInputStream> r::a(Arr<int8_t> bytes, int32_t offset, int32_t length) {
     trace("r.a([BII)Ljava/io/DataInputStream;");
-    if (offset < 0) {
-        // A stream may not start before its array (the pack's sizes can add up to a negative offset).
-        throwArrayIndex(offset, bytes->length);
-    }
     return make<DataInputStream>(make<ByteArrayInputStream>(bytes, offset, length));
 }
 

@@ -103,8 +103,8 @@ void t::digest(DigestContext& d) {
 }
 
 // Each line starts after any spaces and runs until a line feed, the end of the text, or the
-// character whose width no longer fits. An overflowing line is broken after the last break
-// character before the overflow when there is one inside the line (a space there is dropped,
+// character whose width no longer fits (unless it is the text's last). An overflowing line is broken after
+// the last break character before the overflow when there is one inside the line (a space there is dropped,
 // '@', '-' and '_' stay at the line's end); otherwise it is cut just before the overflow.
 int32_t t::layoutPass(JArray<int16_t>* table) {
     int32_t length = text->length();
@@ -128,7 +128,9 @@ int32_t t::layoutPass(JArray<int16_t>* table) {
                 break;
             }
             sum = iadd(sum, canvas->a_i(c));
-            if (sum <= width) {
+            // The text's last character stays on its line even when it overflows: a closing
+            // question mark or full stop is never left alone on a line of its own.
+            if (sum <= width || k == length - 1) {
                 continue;
             }
             int32_t breakAt = lastBreakAtOrBefore(k);

@@ -96,7 +96,7 @@ public:
     ~Ref() { releaseObject(object_); }
 
     // The new target is taken before the old one is released, so assigning a reference to
-    // itself (or to something only the old target keeps alive) is safe.
+    // itself, by copy or by move, or to something only the old target keeps alive is safe.
     Ref& operator=(const Ref& other) noexcept {
         T* old = object_;
         object_ = other.object_;
@@ -105,6 +105,9 @@ public:
         return *this;
     }
     Ref& operator=(Ref&& other) noexcept {
+        if (&other == this) {
+            return *this;
+        }
         T* old = object_;
         object_ = std::exchange(other.object_, nullptr);
         releaseObject(old);

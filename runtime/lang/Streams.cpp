@@ -22,19 +22,23 @@ ByteArrayInputStream::ByteArrayInputStream(Arr<int8_t> bytes) : buf(std::move(by
     count = buf->length;
 }
 
+// The window is not checked against the array here: its end wraps as a Java int would (an end past
+// the largest int reads as negative, so the stream is empty), and a negative offset fails on the
+// first read, as indexing the array before its start does.
 ByteArrayInputStream::ByteArrayInputStream(Arr<int8_t> bytes, int32_t offset, int32_t length)
     : buf(std::move(bytes)), pos(offset), markPosition(offset) {
     if (!buf) {
         throwNullPointer();
     }
-    count = static_cast<int32_t>(std::min<int64_t>(int64_t{offset} + length, buf->length));
+    count = std::min(iadd(offset, length), buf->length);
 }
 
 int32_t ByteArrayInputStream::read() {
     if (pos >= count) {
         return -1;
     }
-    return static_cast<uint8_t>(buf->data()[pos++]);
+    int32_t at = pos++;
+    return static_cast<uint8_t>(buf->at(at));
 }
 
 int32_t ByteArrayInputStream::read(Arr<int8_t> b, int32_t off, int32_t len) {
@@ -42,9 +46,12 @@ int32_t ByteArrayInputStream::read(Arr<int8_t> b, int32_t off, int32_t len) {
     if (pos >= count) {
         return -1;
     }
-    int32_t n = std::min(count - pos, len);
+    int32_t n = std::min(available(), len);
     if (n <= 0) {
         return 0;
+    }
+    if (pos < 0) {
+        throwArrayIndex(n, buf->length);
     }
     std::memcpy(b->data() + off, buf->data() + pos, static_cast<std::size_t>(n));
     pos += n;
@@ -52,8 +59,8 @@ int32_t ByteArrayInputStream::read(Arr<int8_t> b, int32_t off, int32_t len) {
 }
 
 int64_t ByteArrayInputStream::skip(int64_t n) {
-    int64_t k = std::clamp<int64_t>(n, 0, std::max(0, count - pos));
-    pos += static_cast<int32_t>(k);
+    int64_t k = std::clamp<int64_t>(n, 0, std::max(0, available()));
+    pos = iadd(pos, static_cast<int32_t>(k));
     return k;
 }
 

@@ -24,7 +24,7 @@ public:
     int32_t read(Arr<int8_t> b, int32_t off, int32_t len) override;
     int32_t read() override;
     int64_t skip(int64_t n) override;
-    int32_t available() override { return count - pos; }
+    int32_t available() override { return isub(count, pos); }
     void close() override {}
     void reset() override { pos = markPosition; }
     void mark(int32_t) override { markPosition = pos; }

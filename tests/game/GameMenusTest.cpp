@@ -1,6 +1,7 @@
 // The game's menus, questions and the screens around play, driven headless through the bridge.
 #include "game/PortMenu.h"
 #include "game/n.h"
+#include "game/s.h"
 #include "game/t.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Trace.h"
@@ -61,6 +62,34 @@ TEST_F(GameMenus, LevelListReachesTheUnlockedLevelAndBackPopsTheSubMenu) {
     EXPECT_EQ(cursorAfter(keyRightSoft), 0);
     EXPECT_EQ(n::menuDepth, 0);
     EXPECT_EQ(rig.screen(), screenMainMenu);
+}
+
+// With the sequences switched on, up up down down fire makes the player invincible and left right
+// left right fire opens every level of the list; keyed on the about screen, they do nothing else.
+TEST_F(GameMenus, CheatSequencesSetTheFlagsTheGameReads) {
+    startAtMainMenu();
+    j2me::s::sequencesEnabled = true;
+    for (int32_t k = 0; k < 4; ++k) {
+        rig.tap(keyRight);
+    }
+    rig.tap(keyFire);
+    ASSERT_EQ(rig.screen(), screenAbout);
+    for (int32_t code :
+         {keyUp, keyUp, keyDown, keyDown, keyFire, keyLeft, keyRight, keyLeft, keyRight, keyFire}) {
+        rig.tap(code);
+    }
+    ASSERT_EQ(rig.screen(), screenAbout);
+    EXPECT_TRUE(n::cheatFlags[0]);
+    EXPECT_TRUE(n::cheatFlags[1]);
+    EXPECT_FALSE(n::cheatFlags[2]);
+
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenMainMenu);
+    EXPECT_EQ(cursorAfter(keyFire), 11);
+    for (int32_t k = 0; k < 9; ++k) {
+        rig.tap(keyRight);
+    }
+    EXPECT_EQ(n::menuCursor, 20) << "the list reaches the tenth level with nothing unlocked";
 }
 
 TEST_F(GameMenus, SoundSwitchTurnsTheMenuMusicOffAndOn) {
@@ -208,6 +237,64 @@ TEST_F(GameMenus, LevelIntroScrollsAwayIntoPlay) {
     int32_t ticks = rig.ticksUntilLeaving(screenIntro, 5000);
     EXPECT_GT(ticks, 100);
     EXPECT_LT(ticks, 5000);
+    EXPECT_EQ(rig.screen(), screenPlay);
+}
+
+// The rows of the picture between `top` and `bottom` (exclusive) holding anything but black
+// across the text box's width; {-1, -1} when there is none.
+std::pair<int32_t, int32_t> drawnRows(const GameRig& rig, int32_t top, int32_t bottom) {
+    int32_t first = -1, last = -1;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = 10; x < n::W - 10; ++x) {
+            if (rig.pixel(x, y) != 0xFF000000) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The intro text starts just below its box (y = H - 38) and rises one pixel every two ticks of
+// 20 ms, drawn only inside the box from y = 20 down; play starts once it has left the box.
+TEST_F(GameMenus, LevelIntroTextRisesThroughItsBoxFromTheBottom) {
+    startAtMainMenu({.unlockedLevel = 3});
+    rig.tap(keyFire);
+    for (int32_t k = 0; k < 3; ++k) {
+        rig.tap(keyRight);
+    }
+    rig.tap(keyFire);
+    ASSERT_TRUE(rig.runUntil(screenIntro, 40));
+    constexpr int32_t boxTop = 20, boxBottom = 480 - 38, barTop = 480 - 18;
+    const int32_t lineHeight = n::textBox->lineHeight;
+    const int32_t textHeight = lineHeight * static_cast<int32_t>(n::textBox->lines->length / 2);
+    ASSERT_GE(textHeight, lineHeight);
+    const int32_t ticksToLeave = 2 * (boxBottom - boxTop + textHeight);
+
+    int32_t ticks = 0;
+    for (int32_t sample : {20, 60, 200, 400, 700, 900}) {
+        SCOPED_TRACE(sample);
+        if (sample >= ticksToLeave) {
+            break;
+        }
+        rig.tick(sample - ticks);
+        ticks = sample;
+        ASSERT_EQ(rig.screen(), screenIntro);
+        int32_t textTop = boxBottom - sample / 2;
+        auto [first, last] = drawnRows(rig, 0, barTop);
+        ASSERT_GE(first, boxTop);
+        EXPECT_LT(last, boxBottom) << "nothing is drawn below the box";
+        EXPECT_LE(last, textTop + textHeight);
+        if (textTop >= boxTop) {
+            EXPECT_GE(first, textTop);
+            EXPECT_LT(first, textTop + lineHeight);
+        } else {
+            EXPECT_EQ(first, boxTop) << "the text is cut at the box's top";
+        }
+    }
+    int32_t left = rig.ticksUntilLeaving(screenIntro, 5000);
+    EXPECT_NEAR(ticks + left, ticksToLeave + 80, 3);
     EXPECT_EQ(rig.screen(), screenPlay);
 }
 

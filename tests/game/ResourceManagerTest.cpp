@@ -92,19 +92,38 @@ TEST_F(ResourceManager, MissingPackFailsOnlyAtTheFirstAccess) {
 TEST_F(ResourceManager, DamagedPacksLeaveWhatWasRead) {
     // flags, count 2, sizes 1 and 1, types, a negative data length.
     folder.writeFile("RP5", {0, 0, 2, 0, 1, 0, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFE});
-    // A data length far beyond the bytes that follow.
-    folder.writeFile("RP6", {0, 0, 1, 0, 1, 0, 0x7F, 0xFF, 0xFF, 0xFF, 42});
-    for (int32_t pack : {5, 6}) {
-        SCOPED_TRACE(pack);
-        r::a_v(pack << 10);
-        EXPECT_EQ(r::currentPack, pack);
-        ASSERT_TRUE(r::entrySizes.get());
-        EXPECT_EQ(r::entrySizes->length, pack == 5 ? 2 : 1);
-        EXPECT_FALSE(r::packData.get());
-        EXPECT_EQ(javaExceptionOf([&] { r::b(pack << 10); }), "java.lang.NullPointerException");
-    }
+    r::a_v(5 << 10);
+    EXPECT_EQ(r::currentPack, 5);
+    ASSERT_TRUE(r::entrySizes.get());
+    EXPECT_EQ(r::entrySizes->length, 2);
+    EXPECT_FALSE(r::packData.get());
+    EXPECT_EQ(javaExceptionOf([] { r::b(5 << 10); }), "java.lang.NullPointerException");
+
     folder.writePack(7, {markedEntry(2, 1)});
     EXPECT_EQ(javaExceptionOf([] { r::b(7 << 10 | 1); }), "java.lang.ArrayIndexOutOfBoundsException");
+}
+
+// A pack cut short keeps the entries it still holds whole: the data block is only as long as the
+// bytes that follow, however long it says it is.
+TEST_F(ResourceManager, PackCutShortKeepsTheEntriesItHolds) {
+    std::vector<uint8_t> pack =
+        datakit::encodePack({markedEntry(30, 1), markedEntry(20, 2), markedEntry(10, 3)});
+    pack.resize(pack.size() - 10);
+    folder.writeFile("RP8", pack);
+    r::a_v(8 << 10);
+    ASSERT_TRUE(r::packData.get());
+    EXPECT_EQ(r::packData->length, 50);
+    EXPECT_EQ(plainBytes(r::b(8 << 10)), std::vector<uint8_t>(30, 1));
+    EXPECT_EQ(plainBytes(r::b(8 << 10 | 1)), std::vector<uint8_t>(20, 2));
+    EXPECT_EQ(javaExceptionOf([] { r::b(8 << 10 | 2); }), "java.lang.ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(r::a_LDataInputStream(8 << 10 | 2)->available(), 0);
+
+    // A data length far beyond the one byte that follows.
+    folder.writeFile("RP6", {0, 0, 1, 0, 1, 0, 0x7F, 0xFF, 0xFF, 0xFF, 42});
+    r::a_v(6 << 10);
+    ASSERT_TRUE(r::packData.get());
+    EXPECT_EQ(r::packData->length, 1);
+    EXPECT_EQ(plainBytes(r::b(6 << 10)), std::vector<uint8_t>{42});
 }
 
 // Frame tables: which groups are there and how wide each value is decide how the columns read.

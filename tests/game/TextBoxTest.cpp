@@ -4,11 +4,11 @@
 #include "game/t.h"
 #include "game/j.h"
 #include "game/s.h"
-#include "tests/game/NoMidlet.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Graphics.h"
 #include "runtime/lcdui/Image.h"
+#include "tests/game/NoMidlet.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,10 @@ TEST_F(TextBoxTest, LaysTextOutIntoLinesThatFit) {
         {"short text on one line", u"abc", 50, {"abc"}},
         {"exactly the width", u"abcde", 50, {"abcde"}},
         {"a long word is cut where it overflows", u"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
-        {"the last character overflowing wraps too", u"abcdef", 50, {"abcde", "f"}},
+        {"the text's last character stays on its line though it overflows", u"abcdef", 50, {"abcdef"}},
+        {"so does a closing question mark after a break", u"abcd efgh?", 90, {"abcd efgh?"}},
+        {"and the last character of a wrapped line", u"abcdefghijk", 50, {"abcde", "fghijk"}},
+        {"a character that overflows before the last still wraps", u"abcdefg", 50, {"abcde", "fg"}},
         {"wide characters count double", u"WWabc", 50, {"WWa", "bc"}},
         {"break at a space drops the space", u"ab cdef", 50, {"ab", "cdef"}},
         {"break after a hyphen keeps it on the first line", u"abc-defgh", 50, {"abc-", "defgh"}},

@@ -79,6 +79,26 @@ TEST(ByteArrayStreams, AWindowEndsAtTheArrayEvenWhenAskedForMore) {
               "java.lang.NullPointerException");
 }
 
+// The window is taken as given: one starting before the array fails when it is read, and one
+// whose end passes the largest int wraps to a negative end and is empty, as on a Java VM.
+TEST(ByteArrayStreams, AWindowBeforeTheArrayFailsOnReadAndAnEndPastTheLargestIntIsEmpty) {
+    Ref<ByteArrayInputStream> before = make<ByteArrayInputStream>(bytes({1, 2, 3, 4}), -1, 3);
+    Arr<int8_t> target = newArray<int8_t>(4);
+    EXPECT_EQ(thrownText([&] { before->read(target, 0, 2); }),
+              "java.lang.ArrayIndexOutOfBoundsException: 2 (length 4)");
+    EXPECT_EQ(thrownText([&] { before->read(); }), "java.lang.ArrayIndexOutOfBoundsException: -1 (length 4)");
+    EXPECT_EQ(thrownText([] {
+                  make<DataInputStream>(make<ByteArrayInputStream>(bytes({1, 2}), -2, 4))->readShort();
+              }),
+              "java.lang.ArrayIndexOutOfBoundsException: -2 (length 2)");
+
+    Ref<ByteArrayInputStream> wrapped = make<ByteArrayInputStream>(bytes({1, 2, 3, 4}), 1, 0x7FFFFFFF);
+    EXPECT_EQ(wrapped->count, INT32_MIN);
+    EXPECT_EQ(wrapped->read(), -1);
+    EXPECT_EQ(wrapped->read(target, 0, 2), -1);
+    EXPECT_EQ(wrapped->pos, 1);
+}
+
 TEST(DataStreams, ReadsAreBigEndianAndSigned) {
     Ref<DataInputStream> in = make<DataInputStream>(make<ByteArrayInputStream>(
         bytes({0xFF, 0xFE, 0xFF, 0xFE, 0x80, 0x01, 0x02, 0x03, 0x80, 0x12, 0x34})));

@@ -55,6 +55,37 @@ TEST(References, SelfAssignmentAndAssignmentFromAnOwnedFieldAreSafe) {
     EXPECT_EQ(a->referenceCount(), 1);
 }
 
+// Every form of assigning a reference to itself keeps the count it holds: by copy and by move, on
+// an array reference and through a static field.
+TEST(References, AssigningAReferenceToItselfKeepsItsCountInEveryForm) {
+    int live = 0;
+    Ref<Tracked> a = make<Tracked>(&live);
+    Ref<Tracked> other = a;
+    Ref<Tracked>& same = a;
+    a = same;
+    EXPECT_EQ(other->referenceCount(), 2);
+    a = std::move(same);
+    EXPECT_EQ(a, other);
+    EXPECT_EQ(other->referenceCount(), 2);
+
+    Arr<int32_t> array = newArray<int32_t>(3);
+    Arr<int32_t> alsoArray = array;
+    Arr<int32_t>& sameArray = array;
+    array = std::move(sameArray);
+    EXPECT_EQ(array, alsoArray);
+    EXPECT_EQ(alsoArray->referenceCount(), 2);
+
+    Static<Ref<Tracked>> field;
+    field = a;
+    field = std::move(field.get());
+    EXPECT_EQ(field.get(), other);
+    EXPECT_EQ(other->referenceCount(), 3);
+    field = nullptr;
+    a = nullptr;
+    other = nullptr;
+    EXPECT_EQ(live, 0);
+}
+
 TEST(References, NullDereferenceRaisesNullPointerException) {
     Ref<Tracked> none;
     EXPECT_EQ(thrownText([&] { none->next = nullptr; }), "java.lang.NullPointerException");
