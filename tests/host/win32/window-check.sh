@@ -12,6 +12,7 @@ SHOTS=$SAVE/shots
 mkdir -p "$SHOTS"
 failures=0
 program_pid= wm_pid=
+cw= ch= px= py= pw= ph= scale= lx= ly= lw= lh= picture_rows=
 
 check() {
     local what=$1
@@ -36,7 +37,7 @@ finish() {
 
 # Waits until the command succeeds, at most the given number of tenths of a second.
 poll() {
-    local tenths=$1
+    local tenths=$1 i
     shift
     for ((i = 0; i < tenths; i++)); do
         "$@" && return 0
@@ -71,28 +72,42 @@ lit_box() {
         awk -F'[x+]' '{print $3 - 1, $4 - 1, $1, $2}'
 }
 
-# Checks one look at the window: black outside the expected picture, the picture's content
-# reaching its left and right edges (the play scene fills its width), nothing lit above or below.
-# Leaves the lit rows, in the game's own pixels, in picture_rows for comparing the two modes.
-check_picture() {
-    local window=$1 label=$2 shot="$SHOTS/$2.png"
-    local wx wy cw ch px py pw ph scale lx ly lw lh
-    read -r wx wy cw ch < <(geometry "$window")
+# A screenshot of the window: its client size, where the picture belongs, the lit box and the lit
+# rows in the game's own pixels. True when the lit box spans the picture's width, as the play scene
+# does (the splash pictures do not), and, given the rows of an earlier look, shows the same rows.
+look() {
+    local window=$1 shot=$2 rows=${3:-}
+    read -r _ _ cw ch < <(geometry "$window")
     read -r px py pw ph scale < <(expected_picture "$cw" "$ch")
     import -window "$window" "$shot"
     read -r lx ly lw lh < <(lit_box "$shot")
-    echo "     $label: client ${cw}x$ch, picture expected ${pw}x$ph at $px,$py, lit ${lw}x$lh at $lx,$ly"
-    check "$label: the picture spans ${pw} columns from $px, black beside it" \
-        test "$lx" -eq "$px" -a "$((lx + lw))" -eq "$((px + pw))"
-    check "$label: black above and below the picture's ${ph} rows from $py" \
-        test "$ly" -ge "$py" -a "$((ly + lh))" -le "$((py + ph))"
     picture_rows=$(awk -v top="$((ly - py))" -v bottom="$((ly + lh - py))" -v f="$scale" \
         'BEGIN {printf "%.1f %.1f\n", top / f, bottom / f}')
+    [[ $lx -eq $px && $((lx + lw)) -eq $((px + pw)) ]] && { [[ -z $rows ]] || same_rows "$rows" "$picture_rows"; }
 }
 
 same_rows() {
     awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " ");
         d1 = x[1] - y[1]; d2 = x[2] - y[2]; exit !(d1 * d1 <= 4 && d2 * d2 <= 4)}'
+}
+
+# Checks the window's picture: black outside where it belongs, its content reaching its left and
+# right edges, nothing lit above or below it, and (given the rows of the windowed look) the same
+# rows of the game's picture. The picture follows a new size within a frame or two and a slow start
+# may still show the splash pictures, so the window is looked at again for a while.
+check_picture() {
+    local window=$1 label=$2 rows=${3:-} start=$EPOCHREALTIME
+    poll 40 look "$window" "$SHOTS/$label.png" "$rows"
+    echo "     $label: client ${cw}x$ch, picture expected ${pw}x$ph at $px,$py, lit ${lw}x$lh at $lx,$ly" \
+        "(seen after $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", b - a}') s)"
+    check "$label: the picture spans ${pw} columns from $px, black beside it" \
+        test "$lx" -eq "$px" -a "$((lx + lw))" -eq "$((px + pw))"
+    check "$label: black above and below the picture's ${ph} rows from $py" \
+        test "$ly" -ge "$py" -a "$((ly + lh))" -le "$((py + ph))"
+    if [[ -n $rows ]]; then
+        check "$label: the picture shows the same rows as in the window ($rows; here $picture_rows)" \
+            same_rows "$rows" "$picture_rows"
+    fi
 }
 
 # The key goes to the focused window, as a player's would; F11 or Alt+Enter.
@@ -107,8 +122,7 @@ toggle_fullscreen_and_back() {
     check "$key: the window manager knows it as fullscreen" \
         sh -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN"
     if [[ $key == F11 ]]; then
-        check_picture "$window" fullscreen
-        fullscreen_rows=$picture_rows
+        check_picture "$window" fullscreen "$window_rows"
     fi
     xdotool key --clearmodifiers "$key"
     check "$key switches back to the same placement ($before)" poll 50 has_geometry "$window" "$before"
@@ -147,8 +161,6 @@ check_picture "$window" window
 window_rows=$picture_rows
 
 toggle_fullscreen_and_back "$window" F11
-check "the picture shows the same rows in a window ($window_rows) and fullscreen ($fullscreen_rows)" \
-    same_rows "$window_rows" "$fullscreen_rows"
 toggle_fullscreen_and_back "$window" alt+Return
 
 xdotool key --clearmodifiers F6 # mute: a change only the settings written at exit can hold
