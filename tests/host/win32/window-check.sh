@@ -97,7 +97,7 @@ same_rows() {
 # may still show the splash pictures, so the window is looked at again for a while.
 check_picture() {
     local window=$1 label=$2 rows=${3:-} start=$EPOCHREALTIME
-    poll 40 look "$window" "$SHOTS/$label.png" "$rows"
+    poll 25 look "$window" "$SHOTS/$label.png" "$rows"
     echo "     $label: client ${cw}x$ch, picture expected ${pw}x$ph at $px,$py, lit ${lw}x$lh at $lx,$ly" \
         "(seen after $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.1f", b - a}') s)"
     check "$label: the picture spans ${pw} columns from $px, black beside it" \
