@@ -55,6 +55,10 @@ diff -r "$LINUX/tests/replay/demo-data" "$WORK/demo-data"
 (cd "$WORK" && wine "$BUILD/tools/veyraplus-tool.exe" sha256 demo-data/RP1) > "$WORK/windows-digest.txt"
 (cd "$WORK" && "$LINUX/tools/veyraplus-tool" sha256 demo-data/RP1) | cmp - "$WORK/windows-digest.txt"
 echo "demo data agree: $(ls "$WORK/demo-data" | wc -l) files"
+PNG="$ROOT/tests/runtime/io/fixtures/png/type6-depth8-adam7"
+(cd "$WORK" && wine "$BUILD/tools/veyraplus-tool.exe" png "$(winepath -w "$PNG.png")" windows.pam >/dev/null)
+cmp "$PNG.pam" "$WORK/windows.pam"
+echo "the PNG command writes the same PAM"
 
 echo "== Linux and Windows replays agree"
 timed "replays" "$ROOT/scripts/compare-replays.sh" "$LINUX" "$BUILD"
