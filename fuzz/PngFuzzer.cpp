@@ -1,10 +1,36 @@
-// PNG decoding of arbitrary bytes.
+// PNG decoding of arbitrary bytes, whole and in bands of rows: both ways give the same picture.
 #include "runtime/io/Png.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct CollectingSink final : j2me::PngRowSink {
+    j2me::PngImageInfo info;
+    std::vector<uint32_t> pixels;
+
+    bool begin(const j2me::PngImageInfo& given) override {
+        info = given;
+        return true;
+    }
+    bool rows(std::span<const uint32_t> band) override {
+        pixels.insert(pixels.end(), band.begin(), band.end());
+        return true;
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t width = 0, height = 0;
     std::vector<uint32_t> pixels;
     bool hasAlpha = false;
-    j2me::decodePng(std::span(data, size), width, height, pixels, hasAlpha);
+    const bool whole = j2me::decodePng(std::span(data, size), width, height, pixels, hasAlpha);
+    CollectingSink sink;
+    const bool banded = j2me::decodePngRows(std::span(data, size), sink);
+    if (whole != banded || (whole && (sink.info.width != width || sink.info.height != height ||
+                                      sink.info.hasAlpha != hasAlpha || sink.pixels != pixels))) {
+        std::abort();
+    }
     return 0;
 }

@@ -3,9 +3,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libg
     libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libfreetype-dev fonts-wine
     zlib1g-dev libpng-dev libssl-dev)
 # zlib, libpng and OpenSSL are linked into benchmarks only, to compare our decoders with them.
-# The Windows programs: the cross compiler (POSIX threads, for std::thread), wine to run them and
-# a virtual display for the window.
-WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb)
+# The Windows programs: the cross compiler (POSIX threads, for std::thread), wine to run them, and
+# for the window a virtual display, a window manager and the X tools that look at it from outside.
+WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox x11-utils xdotool
+    wmctrl imagemagick)
 
 # configure_and_build DIR [cmake options...]
 configure_and_build() {

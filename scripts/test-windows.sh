@@ -26,7 +26,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 timed "cross build" cmake --build "$BUILD" -j "$(nproc)" \
     --target test_sys test_atomic_file test_sys_fonts test_sys_backtrace veyraplus-replay veyraplus-tool veyraplus-datakit \
-    veyraplus veyraplus-window-smoke
+    veyraplus
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     timed "wine prefix" wineboot --init
@@ -55,18 +55,17 @@ diff -r "$LINUX/tests/replay/demo-data" "$WORK/demo-data"
 (cd "$WORK" && wine "$BUILD/tools/veyraplus-tool.exe" sha256 demo-data/RP1) > "$WORK/windows-digest.txt"
 (cd "$WORK" && "$LINUX/tools/veyraplus-tool" sha256 demo-data/RP1) | cmp - "$WORK/windows-digest.txt"
 echo "demo data agree: $(ls "$WORK/demo-data" | wc -l) files"
+PNG="$ROOT/tests/runtime/io/fixtures/png/type6-depth8-adam7"
+(cd "$WORK" && wine "$BUILD/tools/veyraplus-tool.exe" png "$(winepath -w "$PNG.png")" windows.pam >/dev/null)
+cmp "$PNG.pam" "$WORK/windows.pam"
+echo "the PNG command writes the same PAM"
 
 echo "== Linux and Windows replays agree"
 timed "replays" "$ROOT/scripts/compare-replays.sh" "$LINUX" "$BUILD"
 
-echo "== the desktop program's window under wine on a virtual display"
+echo "== the desktop program's window under wine, with a window manager on a virtual display"
 # The wine server of this prefix must start inside the display's session and end before it does.
 wineserver -w
-SAVE="$WORK/save"
-mkdir -p "$SAVE"
-timed "window" xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
-    wine "$1" "$(winepath -w "$2")" "$(winepath -w "$3")" "$(winepath -w "$4")" "$(winepath -w "$5")"
-    status=$?
-    wineserver -w
-    exit $status' smoke "$BUILD/tests/host/win32/veyraplus-window-smoke.exe" "$BUILD/host/win32/veyraplus.exe" \
-    "$LINUX/tests/replay/demo-data" "$SAVE" "$ROOT/tests/replay/scripts/first-run-into-play.txt"
+timed "window" xvfb-run -a -s "-screen 0 1280x800x24" "$ROOT/tests/host/win32/window-check.sh" \
+    "$BUILD/host/win32/veyraplus.exe" "$LINUX/tests/replay/demo-data" "$WORK/window" \
+    "$ROOT/tests/replay/scripts/first-run-into-play.txt" "$ROOT/tests/host/win32/settings-at-exit.ini"

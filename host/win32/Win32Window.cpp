@@ -350,22 +350,42 @@ void Win32Window::setFullscreen(bool on) {
     if (window_ == nullptr || on == fullscreen_) {
         return;
     }
+    fullscreen_ = on;
+    // The pointer would only hide part of the picture; the system counts shows and hides, and
+    // the switches here always alternate.
+    ShowCursor(on ? FALSE : TRUE);
     if (on) {
-        savedPlacement_.length = sizeof(savedPlacement_);
-        GetWindowPlacement(window_, &savedPlacement_);
-        savedStyle_ = GetWindowLongPtrW(window_, GWL_STYLE);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
-        fullscreen_ = true;
-        SetWindowLongPtrW(window_, GWL_STYLE,
-                          (savedStyle_ & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
-        const RECT& area = monitor.rcMonitor;
-        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+        coverMonitor();
+    } else {
+        restoreWindowed();
+    }
+}
+
+void Win32Window::coverMonitor() {
+    savedPlacement_.length = sizeof(savedPlacement_);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    // Without the placement to come back to or the monitor to cover, the window stays as it is.
+    coveringMonitor_ = GetWindowPlacement(window_, &savedPlacement_) != 0 &&
+                       GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor) != 0;
+    if (!coveringMonitor_) {
+        platform_.debugOutput("fullscreen keeps the window as it is: error " +
+                              std::to_string(GetLastError()) + "\n");
         return;
     }
-    fullscreen_ = false;
+    savedStyle_ = GetWindowLongPtrW(window_, GWL_STYLE);
+    SetWindowLongPtrW(window_, GWL_STYLE,
+                      (savedStyle_ & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+    const RECT& area = monitor.rcMonitor;
+    SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+}
+
+void Win32Window::restoreWindowed() {
+    if (!coveringMonitor_) {
+        return;
+    }
+    coveringMonitor_ = false;
     SetWindowLongPtrW(window_, GWL_STYLE, savedStyle_);
     SetWindowPlacement(window_, &savedPlacement_);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,

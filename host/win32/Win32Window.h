@@ -49,6 +49,8 @@ private:
     void releaseBackBuffer();
     void drawPicture(ClientSize client, const PictureView& picture);
     void drawOverlay(ClientSize client, std::string_view text);
+    void coverMonitor();
+    void restoreWindowed();
 
     Platform& platform_;
     const HostSettings& settings_;
@@ -70,6 +72,8 @@ private:
     OverlayPicture overlayPicture_;
 
     bool fullscreen_ = false;
+    // Whether the window was moved over its monitor (and so has a placement to return to).
+    bool coveringMonitor_ = false;
     WINDOWPLACEMENT savedPlacement_{};
     LONG_PTR savedStyle_ = 0;
     bool reportedActive_ = true;

@@ -52,6 +52,9 @@ void readHeaderChunk(std::span<const uint8_t> data, Header& header) {
 // input, or where too few bytes for another chunk header are left; none of these is an error here.
 Chunks walkChunks(std::span<const uint8_t> bytes) {
     Chunks chunks;
+    // The image data is never larger than the file; one buffer of that size spares the copies and
+    // fresh pages of a buffer that grows chunk by chunk.
+    chunks.imageData.reserve(bytes.size());
     std::size_t offset = pngSignature.size();
     while (bytes.size() - offset >= 8) {
         uint64_t length = readBigEndian32(&bytes[offset]);
@@ -196,16 +199,20 @@ constexpr uint32_t argb(uint32_t alpha, uint32_t red, uint32_t green, uint32_t b
 // Converts the unfiltered rows of a decoded image to pixels.
 class PixelConverter {
 public:
-    PixelConverter(const Chunks& chunks, std::vector<uint32_t>& pixels)
-        : header(chunks.header), palette(chunks.palette), transparency(chunks.transparency), pixels(pixels),
+    explicit PixelConverter(const Chunks& chunks)
+        : header(chunks.header), palette(chunks.palette), transparency(chunks.transparency),
           samples(samplesPerPixel(header.colourType)) {
         buildPaletteColours();
     }
 
-    void convertRow(const uint8_t* row, const PassLayout& layout, uint32_t rowIndex) {
-        uint32_t* target = pixels.data() +
-                           (layout.pass.yStart + rowIndex * layout.pass.yStep) * std::size_t{header.width} +
-                           layout.pass.xStart;
+    // Row `rowIndex` of the pass goes to its place in `pixels`, whose first row is `firstRow` of the
+    // image.
+    void convertRow(const uint8_t* row, const PassLayout& layout, uint32_t rowIndex, uint32_t* pixels,
+                    uint32_t firstRow) {
+        uint32_t* target =
+            pixels +
+            (layout.pass.yStart + rowIndex * layout.pass.yStep - firstRow) * std::size_t{header.width} +
+            layout.pass.xStart;
         const std::size_t step = layout.pass.xStep;
         if (header.bitDepth == 8) {
             convertRow8(row, layout.columns, target, step);
@@ -220,7 +227,6 @@ private:
     const Header& header;
     std::span<const uint8_t> palette;
     std::span<const uint8_t> transparency;
-    std::vector<uint32_t>& pixels;
     int samples;
     std::array<uint32_t, 256> paletteColours{};
 
@@ -323,57 +329,123 @@ private:
     }
 };
 
-} // namespace
+// The image data inflated, checked and ready to be unfiltered row by row.
+struct InflatedImage {
+    Chunks chunks;
+    std::vector<PassLayout> layouts;
+    std::unique_ptr<uint8_t[]> data;
+};
 
-bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
-               bool& hasAlpha) {
+bool inflateImage(std::span<const uint8_t> bytes, InflatedImage& image) {
     if (bytes.size() < pngSignature.size() ||
         !std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin()) || bytes.size() < 16) {
         return false;
     }
-    Chunks chunks = walkChunks(bytes);
-    const Header& header = chunks.header;
+    image.chunks = walkChunks(bytes);
+    const Header& header = image.chunks.header;
     if (!isUsable(header)) {
         return false;
     }
     uint64_t bytesNeeded = 0;
-    std::vector<PassLayout> layouts = layOutPasses(header, bytesNeeded);
+    image.layouts = layOutPasses(header, bytesNeeded);
+    const std::vector<uint8_t>& imageData = image.chunks.imageData;
     // A stream too short to ever produce what the passes need fails either way; refusing it here
     // keeps a few hostile bytes from claiming a large buffer.
-    if (chunks.imageData.size() < 2 || bytesNeeded > maxInflatedSize(chunks.imageData.size() - 2)) {
+    if (imageData.size() < 2 || bytesNeeded > maxInflatedSize(imageData.size() - 2)) {
         return false;
     }
     // The decoded stream is only read back row by row, so its buffer need not be zero-filled first.
     const std::size_t needed = static_cast<std::size_t>(bytesNeeded);
-    std::unique_ptr<uint8_t[]> decoded(new uint8_t[needed + inflateWorkingRoom]);
+    image.data.reset(new uint8_t[needed + inflateWorkingRoom]);
     std::size_t stored = 0;
-    if (!inflateZlibInto(chunks.imageData, std::span(decoded.get(), needed + inflateWorkingRoom),
-                         Overflow::Discard, stored) ||
-        stored < needed) {
-        return false;
-    }
+    return inflateZlibInto(imageData, std::span(image.data.get(), needed + inflateWorkingRoom),
+                           Overflow::Discard, stored) &&
+           stored >= needed;
+}
 
-    width = static_cast<int32_t>(header.width);
-    height = static_cast<int32_t>(header.height);
-    pixels.assign(std::size_t{header.width} * header.height, 0);
-    hasAlpha = header.colourType == 4 || header.colourType == 6 || chunks.hasTransparency;
+PngImageInfo infoOf(const Header& header, bool hasTransparency) {
+    return {static_cast<int32_t>(header.width), static_cast<int32_t>(header.height),
+            header.colourType == 4 || header.colourType == 6 || hasTransparency};
+}
 
-    PixelConverter converter(chunks, pixels);
+// Unfilters the rows in stream order, handing each to `take` with its pass and its index there;
+// stops early when `take` returns false.
+template <typename Take> bool unfilterRows(InflatedImage& image, Take take) {
+    const Header& header = image.chunks.header;
     const std::size_t unit = std::max(1, samplesPerPixel(header.colourType) * header.bitDepth / 8);
     std::vector<uint8_t> zeroRow;
-    uint8_t* cursor = decoded.get();
-    for (const PassLayout& layout : layouts) {
+    uint8_t* cursor = image.data.get();
+    for (const PassLayout& layout : image.layouts) {
         zeroRow.assign(layout.rowBytes, 0);
         const uint8_t* previous = zeroRow.data();
         for (uint32_t row = 0; row < layout.rows; ++row) {
             uint8_t* data = cursor + 1;
             unfilterRow(cursor[0], data, previous, layout.rowBytes, unit);
-            converter.convertRow(data, layout, row);
+            if (!take(data, layout, row)) {
+                return false;
+            }
             previous = data;
             cursor = data + layout.rowBytes;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
+               bool& hasAlpha) {
+    InflatedImage image;
+    if (!inflateImage(bytes, image)) {
+        return false;
+    }
+    const PngImageInfo info = infoOf(image.chunks.header, image.chunks.hasTransparency);
+    width = info.width;
+    height = info.height;
+    hasAlpha = info.hasAlpha;
+    pixels.assign(std::size_t{image.chunks.header.width} * image.chunks.header.height, 0);
+    PixelConverter converter(image.chunks);
+    return unfilterRows(image, [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
+        converter.convertRow(row, layout, index, pixels.data(), 0);
+        return true;
+    });
+}
+
+bool decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink) {
+    InflatedImage image;
+    if (!inflateImage(bytes, image)) {
+        return false;
+    }
+    const Header& header = image.chunks.header;
+    if (!sink.begin(infoOf(header, image.chunks.hasTransparency))) {
+        return false;
+    }
+    PixelConverter converter(image.chunks);
+    // The passes of an interlaced image each touch every part of it, so it is put together whole.
+    const uint32_t bandRows =
+        header.interlace == 1 ? header.height
+                              : std::max<uint32_t>(1, static_cast<uint32_t>(pngBandPixels / header.width));
+    std::vector<uint32_t> band(std::size_t{bandRows} * header.width);
+    uint32_t bandStart = 0;
+    auto handOver = [&](uint32_t endRow) {
+        const std::size_t count = std::size_t{endRow - bandStart} * header.width;
+        const bool taken = sink.rows(std::span<const uint32_t>(band.data(), count));
+        bandStart = endRow;
+        return taken;
+    };
+    if (header.interlace == 1) {
+        return unfilterRows(image,
+                            [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
+                                converter.convertRow(row, layout, index, band.data(), 0);
+                                return true;
+                            }) &&
+               handOver(header.height);
+    }
+    return unfilterRows(image, [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
+        converter.convertRow(row, layout, index, band.data(), bandStart);
+        const uint32_t next = index + 1;
+        return (next - bandStart < bandRows && next < header.height) || handOver(next);
+    });
 }
 
 } // namespace j2me

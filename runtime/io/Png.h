@@ -1,6 +1,7 @@
 #pragma once
 // PNG decoding into 0xAARRGGBB pixels.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,5 +15,29 @@ namespace j2me {
 // unrecognised chunks and filter types are tolerated.
 bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
                bool& hasAlpha);
+
+struct PngImageInfo {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool hasAlpha = false;
+};
+
+// Takes a decoded picture a band of rows at a time.
+class PngRowSink {
+public:
+    virtual ~PngRowSink() = default;
+    // Once, after the image data has been decoded and checked whole, before any rows; false stops.
+    virtual bool begin(const PngImageInfo& info) = 0;
+    // The next whole rows, top to bottom, as decodePng's pixels; false stops.
+    virtual bool rows(std::span<const uint32_t> pixels) = 0;
+};
+
+// About this many pixels go to a sink at a time (at least one row; an interlaced image goes whole).
+inline constexpr std::size_t pngBandPixels = 65536;
+
+// As decodePng, for a picture that need not be held whole (a file converter): the pixels go to
+// `sink` in bands. A damaged file fails before `begin`, so the sink sees all of a picture or
+// nothing; false also when the sink stops.
+bool decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink);
 
 } // namespace j2me

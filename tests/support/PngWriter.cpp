@@ -1,5 +1,6 @@
 #include "tests/support/PngWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace testsupport {
@@ -36,11 +37,18 @@ std::vector<uint8_t> rowsWithFilterBytes(int32_t height, const std::vector<uint8
 
 std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out = {0x78, 0x01}; // zlib header: deflate, 32K window
-    out.push_back(1);                        // final stored block
-    const auto length = static_cast<uint16_t>(data.size());
-    out.insert(out.end(), {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                           static_cast<uint8_t>(~length), static_cast<uint8_t>(~length >> 8)});
-    out.insert(out.end(), data.begin(), data.end());
+    // Stored blocks hold at most 65535 bytes each.
+    std::size_t at = 0;
+    do {
+        const auto length = static_cast<uint16_t>(std::min<std::size_t>(data.size() - at, 65535));
+        const bool final = at + length == data.size();
+        out.insert(out.end(), {static_cast<uint8_t>(final ? 1 : 0), static_cast<uint8_t>(length),
+                               static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(~length),
+                               static_cast<uint8_t>(~length >> 8)});
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < data.size());
     uint32_t a = 1, b = 0;
     for (uint8_t byte : data) {
         a = (a + byte) % 65521;

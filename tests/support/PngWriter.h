@@ -1,6 +1,6 @@
 #pragma once
-// Writes small PNG files for decoder tests: 8-bit samples, no filtering, the image data in one
-// stored DEFLATE block, every checksum correct.
+// Writes PNG files for decoder tests: 8-bit samples, no filtering, the image data in stored
+// DEFLATE blocks, every checksum correct.
 
 #include <cstdint>
 #include <vector>

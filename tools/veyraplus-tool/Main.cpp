@@ -2,12 +2,12 @@
 // decoding (or reading, or writing) fails, with the reason on standard error, 2 on a usage error.
 
 #include "runtime/io/Inflate.h"
-#include "runtime/io/Png.h"
 #include "runtime/io/Sha256.h"
 #include "runtime/io/Zip.h"
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
+#include "tools/veyraplus-tool/PngToPam.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -129,34 +129,12 @@ int inflateFile(const std::string& path, bool zlib) {
     return sys::writeStandardOutput(output) ? exitSuccess : fail("cannot write standard output");
 }
 
-// PAM with RGB_ALPHA tuples: the ARGB pixels as R, G, B, A bytes.
-std::vector<uint8_t> toPam(int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
-    std::string header = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
-                         "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    std::vector<uint8_t> pam(header.begin(), header.end());
-    pam.reserve(pam.size() + pixels.size() * 4);
-    for (uint32_t pixel : pixels) {
-        pam.insert(pam.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
-                               static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 24)});
-    }
-    return pam;
-}
-
 int decodePngFile(const std::string& path, const std::string& outPath) {
-    std::vector<uint8_t> bytes;
-    if (!readInput(path, bytes)) {
-        return exitFailure;
+    const veyratool::PngToPamResult result = veyratool::convertPngToPam(path, outPath);
+    if (!result.ok) {
+        return fail(result.error);
     }
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
-    if (!decodePng(bytes, width, height, pixels, hasAlpha)) {
-        return fail("PNG decode failed");
-    }
-    if (!sys::writeWholeFile(outPath, toPam(width, height, pixels))) {
-        return fail("cannot write " + outPath);
-    }
-    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", width, height, hasAlpha ? 1 : 0);
+    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", result.width, result.height, result.hasAlpha ? 1 : 0);
     return exitSuccess;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -290,6 +291,109 @@ TEST(Png, GreyColourKeyComparesTheRawSample) {
     ASSERT_TRUE(d.ok);
     EXPECT_TRUE(d.hasAlpha);
     EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x00555555, 0xFFFFFFFF, 0x00555555}));
+}
+
+// Keeps what a row sink is given, and can stop the decoding at a chosen call.
+struct RecordingSink final : PngRowSink {
+    int stopAtCall = -1; // 0 stops at begin, 1 at the first band, ...
+    int calls = 0;
+    bool begun = false;
+    PngImageInfo info;
+    std::vector<std::size_t> bandSizes;
+    std::vector<uint32_t> pixels;
+
+    bool begin(const PngImageInfo& given) override {
+        begun = true;
+        info = given;
+        return calls++ != stopAtCall;
+    }
+    bool rows(std::span<const uint32_t> band) override {
+        bandSizes.push_back(band.size());
+        pixels.insert(pixels.end(), band.begin(), band.end());
+        return calls++ != stopAtCall;
+    }
+};
+
+// Every picture comes to a sink as decodePng gives it: the same size, alpha and pixels.
+TEST(PngRows, GiveWhatDecodePngGivesForEveryFixture) {
+    std::ifstream manifest(fixtureDir + "expected.txt");
+    std::string name;
+    int images = 0;
+    for (std::string line; std::getline(manifest, line); ++images) {
+        std::istringstream(line) >> name;
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".png", png));
+        const Decoded whole = decode(png);
+        RecordingSink sink;
+        ASSERT_TRUE(decodePngRows(png, sink));
+        EXPECT_EQ(sink.info.width, whole.width);
+        EXPECT_EQ(sink.info.height, whole.height);
+        EXPECT_EQ(sink.info.hasAlpha, whole.hasAlpha);
+        EXPECT_EQ(sink.pixels, whole.pixels);
+    }
+    EXPECT_EQ(images, 52);
+}
+
+// A grey picture whose pixels all differ in their row and column, with rows of `width` samples.
+PngBuilder tallGrey(uint32_t width, uint32_t height, uint8_t interlace) {
+    std::vector<uint8_t> rows;
+    const auto passes =
+        interlace == 1
+            ? std::vector<std::array<uint32_t, 4>>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+            : std::vector<std::array<uint32_t, 4>>{{0, 0, 1, 1}};
+    for (const auto& [xStart, yStart, xStep, yStep] : passes) {
+        for (uint32_t y = yStart; y < height; y += yStep) {
+            rows.push_back(0);
+            for (uint32_t x = xStart; x < width; x += xStep) {
+                rows.push_back(static_cast<uint8_t>(x * 7 + y * 13));
+            }
+        }
+    }
+    PngBuilder png;
+    png.header(width, height, 8, 0, interlace).image(rows).end();
+    return png;
+}
+
+TEST(PngRows, ComeInBandsOfWholeRowsOrWholeWhenInterlaced) {
+    // 1000 columns: 65 rows to a band, so 200 rows come as 65, 65, 65 and 5.
+    const PngBuilder plain = tallGrey(1000, 200, 0);
+    RecordingSink sink;
+    ASSERT_TRUE(decodePngRows(plain.bytes, sink));
+    EXPECT_EQ(sink.bandSizes, (std::vector<std::size_t>{65000, 65000, 65000, 5000}));
+    EXPECT_EQ(sink.pixels, decode(plain.bytes).pixels);
+    // Rows wider than a band still come one at a time.
+    const PngBuilder wide = tallGrey(8192, 9, 0);
+    RecordingSink wideSink;
+    ASSERT_TRUE(decodePngRows(wide.bytes, wideSink));
+    EXPECT_EQ(wideSink.bandSizes, (std::vector<std::size_t>{65536, 8192}));
+    EXPECT_EQ(wideSink.pixels, decode(wide.bytes).pixels);
+    const PngBuilder interlaced = tallGrey(1000, 200, 1);
+    RecordingSink interlacedSink;
+    ASSERT_TRUE(decodePngRows(interlaced.bytes, interlacedSink));
+    EXPECT_EQ(interlacedSink.bandSizes, std::vector<std::size_t>{200000});
+    EXPECT_EQ(interlacedSink.pixels, decode(plain.bytes).pixels);
+}
+
+TEST(PngRows, ADamagedFileFailsBeforeTheSinkBegins) {
+    for (const FailureCase& failure : failureCases()) {
+        SCOPED_TRACE(failure.name);
+        RecordingSink sink;
+        EXPECT_FALSE(decodePngRows(failure.bytes, sink));
+        EXPECT_FALSE(sink.begun);
+    }
+}
+
+TEST(PngRows, TheSinkCanStopTheDecoding) {
+    const PngBuilder plain = tallGrey(1000, 200, 0);
+    for (int stopAt : {0, 1, 4}) {
+        SCOPED_TRACE(stopAt);
+        RecordingSink sink;
+        sink.stopAtCall = stopAt;
+        EXPECT_FALSE(decodePngRows(plain.bytes, sink));
+        EXPECT_EQ(sink.calls, stopAt + 1) << "no call after the one that stopped";
+    }
 }
 
 } // namespace
