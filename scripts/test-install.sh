@@ -7,7 +7,6 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?usage: test-install.sh BUILD}" && pwd)
-source "$ROOT/scripts/common.sh"
 # cpack's library dependencies need dpkg-shlibdeps and file; then the validators and man.
 "$ROOT/scripts/packages.sh" dpkg-dev file desktop-file-utils appstream man-db
 
