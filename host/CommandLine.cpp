@@ -3,6 +3,16 @@
 #include "host/Host.h"
 #include "host/Text.h"
 
+// Where the installation puts the demo data, seen from the program's folder; the build passes the
+// layout it installs.
+#ifndef VP_DEMO_DATA_FROM_PROGRAM
+#ifdef _WIN32
+#define VP_DEMO_DATA_FROM_PROGRAM "demo"
+#else
+#define VP_DEMO_DATA_FROM_PROGRAM "../share/veyraplus/demo"
+#endif
+#endif
+
 namespace j2mehost {
 
 namespace {
@@ -44,6 +54,8 @@ CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& 
         const std::string& option = arguments[next++];
         if (option == "--data") {
             options.dataArg = value();
+        } else if (option == "--demo") {
+            options.dataArg = demoDataFolder(host.platform.programFolder());
         } else if (option == "--jar") {
             options.jarArg = value();
         } else if (option == "--config") {
@@ -80,6 +92,10 @@ CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& 
         }
     }
     return options;
+}
+
+std::string demoDataFolder(std::string_view programFolder) {
+    return joinPath(programFolder, VP_DEMO_DATA_FROM_PROGRAM);
 }
 
 void applyOverrides(const CommandLineOptions& options, HostSettings& settings) {

@@ -13,7 +13,7 @@ namespace j2mehost {
 class Host;
 
 struct CommandLineOptions {
-    std::string dataArg;
+    std::string dataArg; // --demo also fills it, with the installed demo data's folder
     std::string jarArg;
     std::string configArg;
     std::string logArg;
@@ -33,6 +33,10 @@ struct CommandLineOptions {
 // folder and creates it when met, --autoplay reads its script when met, and a help option ends
 // the reading at once.
 CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& host);
+
+// The installed demo data's folder for a program in `programFolder`. The data search never looks
+// there: only --demo points the program at it.
+std::string demoDataFolder(std::string_view programFolder);
 
 // Applies the options that override settings, in their fixed order; --windowed beats
 // --fullscreen wherever each stands.

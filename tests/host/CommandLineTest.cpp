@@ -1,4 +1,6 @@
 #include "host/CommandLine.h"
+#include "host/GameData.h"
+#include "host/Host.h"
 #include "host/Text.h"
 #include "tests/host/support/StoredZip.h"
 #include "tests/host/support/TestServices.h"
@@ -184,6 +186,22 @@ TEST(CommandLineTest, AutoplayScriptsAddUpAndUnreadableOnesAreIgnored) {
     ++entry;
     EXPECT_EQ(entry->first, 5);
     EXPECT_FALSE(entry->second.press);
+}
+
+TEST(CommandLineTest, DemoPointsAtTheInstalledDemoDataThatTheSearchNeverPicks) {
+    HostRig rig;
+    rig.host.saveDir = rig.platform.makeDefaultSaveFolder();
+    const std::string demo = demoDataFolder(rig.platform.programFolderPath);
+    testing::makeDataFolder(demo);
+    EXPECT_EQ(readOptions({"p", "--demo"}, rig.host).dataArg, demo);
+    EXPECT_EQ(readOptions({"p", "--demo", "--data", "mine"}, rig.host).dataArg, "mine");
+    EXPECT_EQ(readOptions({"p", "--jar", "game.jar", "--demo"}, rig.host).dataArg, demo);
+
+    rig.dialogs.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(locateGameData(rig.host, "", "")) << "the search found the demo data by itself";
+    EXPECT_EQ(rig.dialogs.asked.size(), 1u);
+    EXPECT_TRUE(locateGameData(rig.host, demo, ""));
+    EXPECT_EQ(rig.host.gameResources.dataFolder, demo);
 }
 
 TEST(CommandLineTest, HelpTextIsExact) {

@@ -1,11 +1,16 @@
 // veyraplus-datakit: writes the original demo data set as an extracted game folder, and
-// optionally as a JAR. Exit status 0 on success, 1 when generating or writing fails, 2 on a usage
-// error.
+// optionally as a JAR; also draws the program's icon and turns the replay checker's pictures into
+// PNG files for the installation and the documentation. Exit status 0 on success, 1 when
+// generating, reading or writing fails, 2 on a usage error.
 
 #include "runtime/sys/FileOutput.h"
+#include "runtime/sys/Files.h"
 #include "runtime/sys/SystemFonts.h"
 #include "tools/datakit/Errors.h"
+#include "tools/datakit/PngWriter.h"
+#include "tools/datakit/PpmReader.h"
 #include "tools/datakit/demo/DemoData.h"
+#include "tools/datakit/demo/Icon.h"
 
 #include <cstdio>
 #include <string>
@@ -18,7 +23,11 @@ constexpr int exitUsage = 2;
 
 int usage() {
     std::fputs("usage: veyraplus-datakit OUTDIR [--jar FILE]\n"
-               "  writes the demo game data into OUTDIR (created if missing), and as a JAR into FILE\n",
+               "  writes the demo game data into OUTDIR (created if missing), and as a JAR into FILE\n"
+               "       veyraplus-datakit --icon SIZE FILE\n"
+               "  draws the program's icon, SIZE pixels square (16 to 1024), as a PNG file\n"
+               "       veyraplus-datakit --png PICTURE.ppm FILE\n"
+               "  writes a binary PPM picture (the replay checker's shots) as a PNG file\n",
                stderr);
     return exitUsage;
 }
@@ -55,9 +64,54 @@ int generate(const std::string& folder, const std::string& jarPath) {
     return exitSuccess;
 }
 
+int writePng(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
+    try {
+        if (!j2me::sys::writeWholeFile(path,
+                                       datakit::encodePng(datakit::compactImage(width, height, pixels)))) {
+            return fail("cannot write " + path);
+        }
+    } catch (const datakit::FormatError& failure) {
+        return fail(failure.what());
+    }
+    return exitSuccess;
+}
+
+int drawIcon(const std::string& sizeText, const std::string& path) {
+    int size = 0;
+    for (char digit : sizeText) {
+        if (digit < '0' || digit > '9' || size > datakit::demo::largestIcon) {
+            return usage();
+        }
+        size = size * 10 + (digit - '0');
+    }
+    if (size < datakit::demo::smallestIcon || size > datakit::demo::largestIcon) {
+        return usage();
+    }
+    datakit::demo::Picture icon = datakit::demo::drawIcon(size);
+    return writePng(path, icon.width(), icon.height(), icon.pixels());
+}
+
+int convertPicture(const std::string& ppmPath, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!j2me::sys::readWholeFile(ppmPath, bytes)) {
+        return fail("cannot read " + ppmPath);
+    }
+    datakit::PpmPicture picture = datakit::readPpm(bytes);
+    if (!picture.ok) {
+        return fail(ppmPath + ": " + picture.error);
+    }
+    return writePng(path, picture.width, picture.height, picture.pixels);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        return drawIcon(argv[2], argv[3]);
+    }
+    if (argc == 4 && std::string(argv[1]) == "--png") {
+        return convertPicture(argv[2], argv[3]);
+    }
     std::string folder;
     std::string jar;
     for (int k = 1; k < argc; ++k) {
