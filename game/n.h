@@ -427,6 +427,64 @@ public:
     static inline int32_t pushTargetX;   // where the pushed or pulled block comes to stand
     // ---- end of the player ------------------------------------------------------------------
 
+    // ---- Scripts, cut-scenes, dialog, arena lock, flash and effects (n_script.cpp) ----------
+    // The play tick v() runs them in its order; the play paint draws from these fields.
+    static inline Static<Ref<j2me::c>> currentScript; // the script running or waiting; none between
+    static inline bool scriptResume;                  // the current script runs again this tick
+    static inline int32_t scriptWait;                 // ms left of a script's wait; -1 when idle
+    // Cut-scene bars: barPhase 0 idle, 1 opening, 2 typing, 3 waiting for a key, 4 closing. The
+    // bars' heights move towards their targets in phases 1 and 4. The top bar is drawn at
+    // (0, 0, W, topBar), the bottom one at (0, H - bottomBar - 32, W, bottomBar).
+    static inline int32_t barPhase;
+    static inline int32_t topBar;
+    static inline int32_t bottomBar;
+    static inline int32_t topBarTarget;
+    static inline int32_t bottomBarTarget;
+    // Dialog (phases 2 and 3): the text box holds the laid-out text (body font); the page shows
+    // dialogLines lines from dialogFirstLine on. In phase 2 the last of them is the line being
+    // typed and shows its first dialogTyped characters (of dialogLineLength); in phase 3 all are
+    // whole. The text continues past the page when dialogFirstLine + 5 < the box's line count.
+    static inline Static<Ref<j2me::t>> dialogBox;
+    static inline int32_t dialogSpeaker; // the speaker's portrait; below 0 none
+    static inline int32_t dialogFirstLine;
+    static inline int32_t dialogTyped;
+    static inline int32_t dialogLineLength;
+    static inline int32_t dialogLines;
+    static inline int32_t dialogTime; // ms gathered towards the next character
+    // Arena lock: the camera bounds saved when it locked, the locked bounds, the enemies to defeat
+    // (total) and still standing (remaining); the paint shows total - remaining "/" total while
+    // arenaLocked && arenaCounterShown. In the arena level the score and its text.
+    static inline int32_t savedMinX;
+    static inline int32_t savedMinY;
+    static inline int32_t savedMaxX;
+    static inline int32_t savedMaxY;
+    static inline int32_t arenaMinX;
+    static inline int32_t arenaMinY;
+    static inline int32_t arenaMaxX;
+    static inline int32_t arenaMaxY;
+    static inline int32_t arenaTotal;
+    static inline int32_t arenaRemaining;
+    static inline bool arenaLocked;
+    static inline bool arenaCounterShown;
+    static inline int32_t arenaScore;
+    static inline Static<Ref<String>> arenaScoreText;
+    // This tick's screen shake offsets (0 when still): the play paint adds them to the world's
+    // translation. The flash is flashBlinks, flashColour, flashToggle above.
+    static inline int32_t shakeX;
+    static inline int32_t shakeY;
+    // The effects: four slots, the first effectCount active, each drawn at its own position.
+    // effectsSet is the effects sprite set (images 7169, bank 7168), loaded in loading step 28.
+    static inline Static<Arr<Ref<j2me::o>>> effects;
+    static inline int32_t effectCount;
+    static inline Static<Ref<j2me::d>> effectsSet;
+    static inline bool musicHeld; // a script stopped the music: returning to play keeps it off
+    static void clinitScripts();
+    // Forgets the scripts, bars, dialog, arena lock, flash and effects of a level being released.
+    static void releaseScripts();
+    static void digestScriptStatics(DigestContext& d);
+    static void digestScriptObjects(DigestContext& d);
+    // ---- end of the scripts -----------------------------------------------------------------
+
     // Instance fields: the layer being built while a level stream is decoded.
     Arr<int32_t> layerScratch;
     Arr<Arr<int8_t>> behaviourTable0;
@@ -540,6 +598,33 @@ private:
     void endVeyralustMode();
     void advanceVeyralustPhase();
     // ---- end of the player's control ---------------------------------------------------------
+
+    // ---- Scripts and the play tick's steps (n_script.cpp) -----------------------------------
+    void runScripts();
+    void runCurrentScript();
+    void removeRegion(int32_t index);
+    void countDownWait();
+    void runBars();
+    bool moveBars();
+    void typeDialog();
+    void waitForPage();
+    void startPage();
+    void applyCutsceneInput();
+    void releaseArenaWhenCleared();
+    void advanceShake();
+    void advanceFlash();
+    void advanceEffects();
+    void loadEffects();
+    // Play tick steps of the other parts: the level objects (step 4), the blocks (step 8) and
+    // the HUD sprites (steps 7 and 11) live with the level objects; the enemies (step 6) and the
+    // hit effects and energy pickups (step 11) with the enemies.
+    void tickLevelObjects();
+    void tickBlocks();
+    void advanceHudSprites();
+    void advanceOverlaySprites();
+    void tickEnemies();
+    void tickHitEffectsAndPickups();
+    // ---- end of the scripts' helpers ---------------------------------------------------------
 };
 
 } // namespace j2me
