@@ -485,6 +485,27 @@ public:
     static void digestScriptObjects(DigestContext& d);
     // ---- end of the scripts -----------------------------------------------------------------
 
+    // ---- Level objects and the HUD sprites (n_objects.cpp, n_paint.cpp) ---------------------
+    // The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10;
+    // the finishing prompt of bank 2049; where the meter's tip marker shows in the next paint.
+    static inline Static<Arr<Ref<j2me::o>>> hudSprites;
+    static inline Static<Ref<j2me::o>> promptSprite;
+    static inline int32_t meterTipX;
+    // Projectiles: actors carried by their animations' motion; each hurts the player once by its
+    // damage and is gone when its animation ends or it meets a wall.
+    static inline Static<Arr<Ref<j2me::a>>> projectiles;
+    static inline int32_t projectileCount;
+    // Toggles the last door with this id: a closed door starts opening, an open one closing.
+    static void toggleDoor(int32_t id);
+    // Adds a projectile (a level's hazards or enemies launch them); none when 16 fly already.
+    static void launchProjectile(Ref<j2me::g> bank, int32_t animation, int32_t x, int32_t y, bool mirrored,
+                                 int32_t damage);
+    static void clinitObjects();
+    static void releaseObjects();
+    static void digestObjectStatics(DigestContext& d);
+    static void digestObjectObjects(DigestContext& d);
+    // ---- end of the level objects -----------------------------------------------------------
+
     // Instance fields: the layer being built while a level stream is decoded.
     Arr<int32_t> layerScratch;
     Arr<Arr<int8_t>> behaviourTable0;
@@ -625,6 +646,35 @@ private:
     void tickEnemies();
     void tickHitEffectsAndPickups();
     // ---- end of the scripts' helpers ---------------------------------------------------------
+
+    // ---- The level objects' and the play paint's helpers (n_objects.cpp, n_paint.cpp) -------
+    void tickDoors();
+    void tickSwitches();
+    void tickBreakables();
+    void tickPickupZones();
+    void tickLanterns();
+    void tickProjectiles();
+    void tickAmbientActors();
+    void tickTraps();
+    bool playerStrikes(const j2me::a& target, int32_t left, int32_t top, int32_t width, int32_t height);
+    void paintWorldActors(Ref<Graphics> g);
+    void paintFinishingMarks(Ref<Graphics> g, j2me::a& enemy);
+    void paintEnemyOverlay(Ref<Graphics> g, j2me::a& enemy);
+    void paintVeyralustCovers(Ref<Graphics> g);
+    void paintFront(Ref<Graphics> g);
+    void paintPickups(Ref<Graphics> g);
+    void paintEffects(Ref<Graphics> g);
+    void paintOverlay(Ref<Graphics> g);
+    void paintIndicator(Ref<Graphics> g);
+    void paintCounters(Ref<Graphics> g);
+    void paintBanner(Ref<Graphics> g);
+    void paintTopStrip(Ref<Graphics> g);
+    void paintMeter(Ref<Graphics> g);
+    void paintBars(Ref<Graphics> g);
+    void paintDialog(Ref<Graphics> g);
+    void paintBottomStrip(Ref<Graphics> g);
+    void paintHealth(Ref<Graphics> g);
+    // ---- end of the level objects' helpers ---------------------------------------------------
 };
 
 } // namespace j2me
