@@ -478,6 +478,18 @@ public:
     static inline int32_t effectCount;
     static inline Static<Ref<j2me::d>> effectsSet;
     static inline bool musicHeld; // a script stopped the music: returning to play keeps it off
+    static inline bool newHighScore; // the arena's last score beat the high score
+    // Carries out one script instruction (class c reads it and decides whether the run waits).
+    void runInstruction(int32_t opcode, const int32_t* operands);
+    // Toggles the last door with this id: closed (0) starts opening (2), open (1) starts closing
+    // (3); a door moving already is left alone. Scripts and switches use it.
+    void toggleDoor(int32_t id);
+    // Starts an effect of the effects set's `animation` at (x, y) in the next free slot (none when
+    // all four run); removes the effect in `slot`, the last active one taking its place.
+    void spawnEffect(int32_t animation, int32_t x, int32_t y);
+    static void removeEffect(int32_t slot);
+    // Question 51 answered yes: the level goes on from the checkpoint, with its scripts unwound.
+    void retryFromCheckpoint();
     static void clinitScripts();
     // Forgets the scripts, bars, dialog, arena lock, flash and effects of a level being released.
     static void releaseScripts();
@@ -641,8 +653,8 @@ private:
     // hit effects and energy pickups (step 11) with the enemies.
     void tickLevelObjects();
     void tickBlocks();
-    void advanceHudSprites();
-    void advanceOverlaySprites();
+    void advanceHudSprites();     // step 7: the three HUD sprites
+    void advanceOverlaySprites(); // step 11: the remaining HUD sprites (H()V steps the banner)
     void tickEnemies();
     void tickHitEffectsAndPickups();
     // ---- end of the scripts' helpers ---------------------------------------------------------
