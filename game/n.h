@@ -499,16 +499,14 @@ public:
 
     // ---- Level objects and the HUD sprites (n_objects.cpp, n_paint.cpp) ---------------------
     // The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10;
-    // the finishing prompt of bank 2049; where the meter's tip marker shows in the next paint.
+    // the finishing prompt of bank 2049. The meter's tip marker keeps in its x where the next
+    // paint shows it.
     static inline Static<Arr<Ref<j2me::o>>> hudSprites;
     static inline Static<Ref<j2me::o>> promptSprite;
-    static inline int32_t meterTipX;
     // Projectiles: actors carried by their animations' motion; each hurts the player once by its
     // damage and is gone when its animation ends or it meets a wall.
     static inline Static<Arr<Ref<j2me::a>>> projectiles;
     static inline int32_t projectileCount;
-    // Toggles the last door with this id: a closed door starts opening, an open one closing.
-    static void toggleDoor(int32_t id);
     // Adds a projectile (a level's hazards or enemies launch them); none when 16 fly already.
     static void launchProjectile(Ref<j2me::g> bank, int32_t animation, int32_t x, int32_t y, bool mirrored,
                                  int32_t damage);
@@ -660,6 +658,7 @@ private:
     // ---- end of the scripts' helpers ---------------------------------------------------------
 
     // ---- The level objects' and the play paint's helpers (n_objects.cpp, n_paint.cpp) -------
+    void makeHudSprites();
     void tickDoors();
     void tickSwitches();
     void tickBreakables();
