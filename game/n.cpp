@@ -196,6 +196,7 @@ void n::clinit() {
     lastHeight = 480;
     clinitLevel();
     clinitPlayer();
+    clinitObjects();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1515,6 +1516,7 @@ void n::digestStatics(DigestContext& d) {
     d.add("kindsPresent", kindsPresent.get());
     digestLevelStatics(d);
     digestPlayerStatics(d);
+    digestObjectStatics(d);
 }
 
 namespace {
@@ -1538,6 +1540,7 @@ void n::digestStaticObjects(DigestContext& d) {
     digestObject(d, "textBox", textBox.get());
     digestLevelStaticObjects(d);
     digestPlayerObjects(d);
+    digestObjectObjects(d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -850,6 +850,7 @@ void n::loadHud() {
         veyralustBanner->a(hudSet->bank);
         veyralustBanner->a_v(bannerIdle);
     }
+    makeHudSprites();
 }
 
 // A sprite set whose sheet takes the palette of the picture `palette` (-1: its own): the palette
