@@ -488,7 +488,7 @@ public:
     // all four run); removes the effect in `slot`, the last active one taking its place.
     void spawnEffect(int32_t animation, int32_t x, int32_t y);
     static void removeEffect(int32_t slot);
-    // Question 51 answered yes: the level goes on from the checkpoint, with its scripts unwound.
+    // Question 51 answered yes: play goes on from the checkpoint (see n_script.cpp).
     void retryFromCheckpoint();
     static void clinitScripts();
     // Forgets the scripts, bars, dialog, arena lock, flash and effects of a level being released.
@@ -646,6 +646,8 @@ private:
     void advanceFlash();
     void advanceEffects();
     void loadEffects();
+    void showUpgradedPlayer();
+    void layOutResults();
     // Play tick steps of the other parts: the level objects (step 4), the blocks (step 8) and
     // the HUD sprites (steps 7 and 11) live with the level objects; the enemies (step 6) and the
     // hit effects and energy pickups (step 11) with the enemies.

@@ -777,6 +777,9 @@ void n::g(int32_t step) {
             kindData = attempt([] { return j2me::r::b(kindTwoData); });
         }
         break;
+    case 28:
+        loadEffects();
+        break;
     case 29:
         extraSet = attempt([] { return make<j2me::d>(propImages.get(), pickupBank); });
         extraMesh = meshOf(extraSet.get(), j2me::m::levelSetMarkers);
@@ -962,7 +965,8 @@ void n::C() {
         return;
     }
     fitLayerViews();
-    if (!cutscene && player) {
+    // A locked arena keeps the camera within its own bounds until it is released.
+    if (!cutscene && !arenaLocked && player) {
         b(player->x, player->y);
     }
     if (cameraFollow) {
