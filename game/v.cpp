@@ -12,6 +12,8 @@ namespace j2me {
 namespace {
 
 constexpr int32_t topLeft = Graphics::TOP | Graphics::LEFT;
+// The farthest an in-between picture moves a tile layer; a longer move is drawn as a jump.
+constexpr int32_t inBetweenMargin = 64;
 
 // The non-negative remainder: where a layer coordinate lands in the ring buffer.
 int32_t wrap(int32_t value, int32_t size) {
@@ -154,11 +156,15 @@ void v::a(Ref<Graphics> g) {
         copyBuffer(*g);
         return;
     }
-    // Only the part of the view inside the clip is drawn.
-    int32_t left = std::max(0, g->getClipX());
-    int32_t top = std::max(0, g->getClipY());
-    int32_t right = std::min(viewWidth, g->getClipX() + g->getClipWidth());
-    int32_t bottom = std::min(viewHeight, g->getClipY() + g->getClipHeight());
+    // The part of the view inside the clip is drawn, and the tiles of a margin around it: the clip
+    // keeps them off this picture, but an in-between picture, which moves this layer's drawing by
+    // up to a margin, finds the layer's own tiles at its edges instead of older pixels.
+    int32_t left = std::max(-inBetweenMargin, g->getClipX() - inBetweenMargin);
+    int32_t top = std::max(-inBetweenMargin, g->getClipY() - inBetweenMargin);
+    int32_t right =
+        std::min(viewWidth + inBetweenMargin, g->getClipX() + g->getClipWidth() + inBetweenMargin);
+    int32_t bottom =
+        std::min(viewHeight + inBetweenMargin, g->getClipY() + g->getClipHeight() + inBetweenMargin);
     if (right > left && bottom > top) {
         a(g, scrollX + left, scrollY + top, right - left, bottom - top, left, top);
     }
