@@ -563,7 +563,8 @@ void n::startPage() {
     dialogTyped = 0;
     dialogTime = 0;
     Ref<j2me::t> box = dialogBox.get();
-    dialogLineLength = dialogFirstLine < box->a_i() ? box->a_LString(dialogFirstLine)->length() : 0;
+    int32_t lines = box->a_i();
+    dialogLineLength = dialogFirstLine < lines ? box->a_LString(dialogFirstLine)->length() : 0;
 }
 
 void n::typeDialog() {
