@@ -1,0 +1,190 @@
+// The play screen's picture on the first demo level: the HUD strips across the widest screen, the
+// health segments, the groups the paint marks for in-between pictures, and in-between pictures
+// that show the world up to the play area's edges.
+#include "game/a.h"
+#include "game/d.h"
+#include "game/e.h"
+#include "game/i.h"
+#include "game/j.h"
+#include "game/n.h"
+#include "game/v.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/lcdui/Recording.h"
+#include "tests/game/GameRig.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace veyratest {
+namespace {
+
+using j2me::MarkKind;
+using j2me::n;
+
+constexpr int32_t topStrip = 23;
+constexpr int32_t bottomStrip = 32;
+constexpr int32_t stripPiece = 64; // the demo's strip pieces repeat every 64 pixels
+
+void enterFirstLevel(GameRig& rig, int32_t width, bool interpolation = false) {
+    rig.prefillProgress({});
+    rig.start(width);
+    rig.reachMainMenuFromSavedRecord();
+    rig.tap(keyFire);
+    rig.tap(keyFire);
+    ASSERT_TRUE(rig.runUntil(screenIntro, 60));
+    rig.tap(keyRightSoft);
+    ASSERT_EQ(rig.screen(), screenPlay);
+    j2me::configurePort(width, interpolation, true);
+    rig.tick(20); // past the fade-in, which covers the whole screen
+}
+
+std::vector<uint32_t> copyPicture(const j2me::Picture& picture) {
+    return {picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height};
+}
+
+// The strips repeat their piece across the whole width; the meter and the health bar sit on them
+// in the screen's middle and at x = 280, so the rows are compared where nothing else is drawn.
+TEST(PlayScreen, TheHudStripsCoverTheWidestScreenAndTheWorldFillsTheSpaceBetween) {
+    GameRig rig;
+    enterFirstLevel(rig, 1120);
+    ASSERT_EQ(rig.pictureWidth(), 1120);
+    int32_t meterLeft = n::halfW - 110;
+    int32_t meterRight = n::halfW + 110;
+    for (int32_t x = stripPiece; x < 1120; ++x) {
+        bool meter = x >= meterLeft && x < meterRight;
+        if (!meter) {
+            ASSERT_EQ(rig.pixel(x, 4), rig.pixel(x % stripPiece, 4)) << "top strip at x " << x;
+        }
+        if (x >= 620) {
+            ASSERT_EQ(rig.pixel(x, 480 - bottomStrip + 4), rig.pixel(x % stripPiece, 480 - bottomStrip + 4))
+                << "bottom strip at x " << x;
+        }
+    }
+    std::set<uint32_t> stripColours;
+    for (int32_t x = 0; x < stripPiece; ++x) {
+        stripColours.insert(rig.pixel(x, 4));
+    }
+    EXPECT_GT(stripColours.size(), 2u) << "the strip is drawn, not a plain fill";
+    // Between the strips the world reaches the right edge: the columns there show many colours.
+    for (int32_t x : {0, 560, 1119}) {
+        std::set<uint32_t> colours;
+        for (int32_t y = topStrip; y < 480 - bottomStrip; ++y) {
+            colours.insert(rig.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 8u) << "column " << x;
+    }
+}
+
+// The health bar shows (end x - start x) x health / (spacing x maximum health) segments.
+TEST(PlayScreen, TheHealthBarShowsOneSegmentPerShareOfHealth) {
+    GameRig rig;
+    enterFirstLevel(rig, 800);
+    j2me::j& segment = *n::hudSet->images[32];
+    j2me::j& start = *n::hudSet->images[34];
+    j2me::j& end = *n::hudSet->images[35];
+    int32_t spacing = segment.i + 1;
+    int32_t full = (end.a_s - start.a_s) / spacing;
+    ASSERT_EQ(full, 40) << "the demo's bar";
+    auto slotX = [&](int32_t k) {
+        return 280 + start.a_s + k * spacing + segment.i / 2;
+    };
+    // The soft-key bar covers the screen from H - 18 on: the segments' top rows show above it.
+    int32_t y = 480 + start.b + 1;
+    n::player->health = n::player->maxHealth;
+    rig.tick();
+    uint32_t lit = rig.pixel(slotX(0), y);
+    struct Case {
+        int32_t health;
+        int32_t segments;
+    };
+    const int32_t most = n::player->maxHealth;
+    for (Case c : {Case{most, full}, Case{most / 2, full / 2}, Case{most / full + 1, 1}, Case{0, 0}}) {
+        n::player->health = c.health;
+        rig.tick();
+        int32_t shown = 0;
+        while (shown < full + 1 && rig.pixel(slotX(shown), y) == lit) {
+            ++shown;
+        }
+        EXPECT_EQ(shown, c.segments) << "health " << c.health;
+    }
+}
+
+// Every group the paint marks: the tile layers, the world with each actor in it, the screen for
+// the covers, the world again with the player and the effects in front, and the screen for the
+// overlay. Every actor mark is followed by a world mark.
+TEST(PlayScreen, ThePaintMarksTheWorldEachActorThePlayerTheEffectsAndTheScreenInOrder) {
+    GameRig rig;
+    enterFirstLevel(rig, 800, true);
+    n& canvas = *static_cast<n*>(j2me::currentGameCanvas());
+    canvas.spawnEffect(0, n::player->x, n::player->y - 20);
+    rig.tick();
+    const std::vector<j2me::FrameMark>& marks = j2me::recording().latest.marks;
+    std::vector<MarkKind> kinds;
+    for (const j2me::FrameMark& mark : marks) {
+        kinds.push_back(mark.kind);
+    }
+    std::size_t at = 0;
+    ASSERT_EQ(kinds.at(at++), MarkKind::Screen);
+    for (int32_t k = 0; k < n::layerCount; ++k) {
+        ASSERT_EQ(kinds.at(at++), MarkKind::TileLayer);
+    }
+    ASSERT_EQ(kinds.at(at++), MarkKind::World);
+    std::set<const j2me::Object*> behind;
+    while (kinds.at(at) == MarkKind::Actor) {
+        behind.insert(marks[at].identity);
+        ASSERT_EQ(kinds.at(at + 1), MarkKind::World);
+        at += 2;
+    }
+    EXPECT_FALSE(behind.empty()) << "the breakable urn before the player is in view";
+    EXPECT_EQ(behind.count(n::player.get().get()), 0u);
+    ASSERT_EQ(kinds.at(at++), MarkKind::Screen) << "the veyralust covers";
+    ASSERT_EQ(kinds.at(at++), MarkKind::World);
+    ASSERT_EQ(kinds.at(at), MarkKind::Actor);
+    EXPECT_EQ(marks[at].identity, static_cast<const j2me::Object*>(n::player.get().get()));
+    EXPECT_EQ(marks[at].x, n::player->x - n::camera->x);
+    ASSERT_EQ(kinds.at(at + 1), MarkKind::World);
+    at += 2;
+    ASSERT_EQ(kinds.at(at), MarkKind::Actor) << "the effect in front of the player";
+    EXPECT_EQ(marks[at].identity, static_cast<const j2me::Object*>(n::effects[0].get()));
+    ASSERT_EQ(kinds.at(at + 1), MarkKind::World);
+    at += 2;
+    ASSERT_EQ(kinds.at(at++), MarkKind::Screen) << "the overlay";
+    EXPECT_EQ(at, kinds.size());
+}
+
+// An in-between picture at alpha 0 puts every group back where it was at the tick before: the
+// ground of the direct-drawn layers then shows the previous picture right up to the play area's
+// left and right edges, with no strip of older pixels where the layer ended at the clip.
+TEST(PlayScreen, InBetweenPicturesShowTheWorldUpToTheEdgesOfThePlayArea) {
+    GameRig rig;
+    enterFirstLevel(rig, 800, true);
+    j2me::deliverKeyPressed(keyRight);
+    rig.tick(40);
+    int32_t checked = 0;
+    for (int32_t tick = 0; tick < 30; ++tick) {
+        std::vector<uint32_t> before = copyPicture(j2me::screenPicture());
+        int32_t cameraBefore = n::camera->x;
+        rig.tick();
+        int32_t moved = n::camera->x - cameraBefore;
+        if (moved == 0 || moved > 64 || !j2me::drawInBetween(0.0)) {
+            continue;
+        }
+        ++checked;
+        j2me::Picture shown = j2me::currentPicture();
+        int32_t differing = 0;
+        for (int32_t y = 480 - bottomStrip - 90; y < 480 - bottomStrip - 1; ++y) {
+            for (int32_t x : {0, 1, 2, 3, 796, 797, 798, 799}) {
+                std::size_t at = static_cast<std::size_t>(y) * 800 + x;
+                differing += shown.pixels[at] != before[at];
+            }
+        }
+        EXPECT_EQ(differing, 0) << "camera moved " << moved << " at tick " << tick;
+    }
+    j2me::deliverKeyReleased(keyRight);
+    EXPECT_GT(checked, 10);
+}
+
+} // namespace
+} // namespace veyratest
