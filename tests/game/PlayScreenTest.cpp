@@ -7,6 +7,7 @@
 #include "game/i.h"
 #include "game/j.h"
 #include "game/n.h"
+#include "game/t.h"
 #include "game/v.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lcdui/Recording.h"
@@ -22,6 +23,7 @@ namespace {
 
 using j2me::MarkKind;
 using j2me::n;
+using j2me::Ref;
 
 constexpr int32_t topStrip = 23;
 constexpr int32_t bottomStrip = 32;
@@ -109,6 +111,81 @@ TEST(PlayScreen, TheHealthBarShowsOneSegmentPerShareOfHealth) {
         }
         EXPECT_EQ(shown, c.segments) << "health " << c.health;
     }
+}
+
+// While the veyralust banner holds (phase 2), the world above and below its band is covered in
+// black, the band has white edges across the width, and the player stands out in front of the
+// covers.
+TEST(PlayScreen, TheVeyralustBannerCoversTheWorldAroundItsBandButNotThePlayer) {
+    GameRig rig;
+    enterFirstLevel(rig, 800);
+    n::veyralustMeter = 500;
+    rig.tap(keyLeftSoft);
+    for (int32_t k = 0; k < 100 && (n::veyralustPhase != 2 || n::flashToggle); ++k) {
+        rig.tick();
+    }
+    ASSERT_EQ(n::veyralustPhase, 2);
+    ASSERT_FALSE(n::flashToggle) << "a tick without the flash";
+    int32_t bannerHeight = n::hudSprites[16]->d_i(0);
+    int32_t bandTop = n::halfH - bannerHeight / 2;
+    constexpr uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu;
+    for (int32_t x : {0, 150, 799}) {
+        EXPECT_EQ(rig.pixel(x, topStrip + 2), black) << "cover above, x " << x;
+        EXPECT_EQ(rig.pixel(x, bandTop), white) << "band's top edge, x " << x;
+        EXPECT_EQ(rig.pixel(x, bandTop + bannerHeight - 1), white) << "band's bottom edge, x " << x;
+        EXPECT_EQ(rig.pixel(x, 480 - bottomStrip - 2), black) << "cover below, x " << x;
+    }
+    EXPECT_EQ(rig.pixel(150, n::halfH), black) << "the band beside the banner";
+    int32_t playerX = n::player->x - n::camera->x;
+    int32_t playerY = n::player->y - n::camera->y + 22 - 20;
+    ASSERT_GT(playerY, bandTop + bannerHeight);
+    int32_t lit = 0;
+    for (int32_t y = playerY - 10; y <= playerY + 10; ++y) {
+        for (int32_t x = playerX - 8; x <= playerX + 8; ++x) {
+            lit += rig.pixel(x, y) != black;
+        }
+    }
+    EXPECT_GT(lit, 40) << "the player is drawn over the cover";
+}
+
+// The cut-scene bars are black with their decorated inner edges; the dialog on the top bar shows
+// the speaker's portrait and the page's lines beside it.
+TEST(PlayScreen, TheBarsAndTheDialogShowOverTheWorld) {
+    GameRig rig;
+    enterFirstLevel(rig, 800);
+    n& canvas = *static_cast<n*>(j2me::currentGameCanvas());
+    canvas.j2me::s::a(n::bodyFont.get());
+    Ref<j2me::t> box = j2me::make<j2me::t>(Ref<j2me::s>::retain(&canvas));
+    int32_t lines = box->a(j2me::literal(u"Hold the gate until the bells ring.\nThen run."), n::wMinus62);
+    n::dialogBox = box;
+    n::dialogSpeaker = 1;
+    n::dialogFirstLine = 0;
+    n::dialogLines = lines;
+    n::barPhase = 3;
+    n::topBar = 5 * box->b() + 26;
+    n::bottomBar = 20;
+    rig.tick();
+    constexpr uint32_t black = 0xFF000000u;
+    int32_t lowerTop = 480 - bottomStrip - n::bottomBar;
+    for (int32_t x : {0, 400, 799}) {
+        EXPECT_EQ(rig.pixel(x, n::topBar - 8), black) << "top bar, x " << x;
+        EXPECT_EQ(rig.pixel(x, lowerTop + 8), black) << "bottom bar, x " << x;
+    }
+    auto drawnIn = [&](int32_t left, int32_t top, int32_t width, int32_t height) {
+        int32_t count = 0;
+        for (int32_t y = top; y < top + height; ++y) {
+            for (int32_t x = left; x < left + width; ++x) {
+                count += rig.pixel(x, y) != black;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(drawnIn(0, n::topBar, 800, 3), 400) << "the top bar's edge";
+    EXPECT_GT(drawnIn(0, lowerTop - 3, 800, 3), 400) << "the bottom bar's edge";
+    EXPECT_GT(drawnIn(12, 12, 30, 30), 800) << "the portrait";
+    EXPECT_GT(drawnIn(52, 6, 300, box->b()), 50) << "the first line beside the portrait";
+    EXPECT_GT(drawnIn(52, 6 + box->b(), 100, box->b()), 20) << "the second line";
+    EXPECT_EQ(drawnIn(400, 6 + 2 * box->b(), 300, box->b()), 0) << "no third line";
 }
 
 // Every group the paint marks: the tile layers, the world with each actor in it, the screen for
