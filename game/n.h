@@ -477,7 +477,7 @@ public:
     static inline Static<Arr<Ref<j2me::o>>> effects;
     static inline int32_t effectCount;
     static inline Static<Ref<j2me::d>> effectsSet;
-    static inline bool musicHeld; // a script stopped the music: returning to play keeps it off
+    static inline bool musicHeld;    // a script stopped the music: returning to play keeps it off
     static inline bool newHighScore; // the arena's last score beat the high score
     // Carries out one script instruction (class c reads it and decides whether the run waits).
     void runInstruction(int32_t opcode, const int32_t* operands);

@@ -41,13 +41,13 @@ constexpr int32_t barsIdle = 0, barsOpening = 1, barsTyping = 2, barsWaiting = 3
 
 constexpr int32_t cutsceneBarHeight = 20;
 constexpr int32_t pageLines = 5;
-constexpr int32_t dialogFrame = 26;     // the dialog bar's height beyond its five lines
-constexpr int32_t portraitWidth = 32;   // the text runs this much wider without a speaker
+constexpr int32_t dialogFrame = 26;   // the dialog bar's height beyond its five lines
+constexpr int32_t portraitWidth = 32; // the text runs this much wider without a speaker
 constexpr int32_t millisPerCharacter = 40;
-constexpr int32_t hurriedTyping = 8;    // typing runs this many times faster with a confirm key held
-constexpr int32_t snapDistance = 2;     // bars this close to their height take it at once
+constexpr int32_t hurriedTyping = 8; // typing runs this many times faster with a confirm key held
+constexpr int32_t snapDistance = 2;  // bars this close to their height take it at once
 constexpr int32_t effectSlots = 4;
-constexpr int32_t veyralustPose = 4;    // the veyralust phase in which the world stands still
+constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world stands still
 
 // The effects sprite set: images, bank, its own palette, and the splatter palettes that replace
 // the palette's first colours (green with "GreenVeyra", else red).

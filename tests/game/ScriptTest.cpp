@@ -62,6 +62,14 @@ Arr<int8_t> scriptOf(const std::vector<int32_t>& words) {
     return bytes;
 }
 
+std::vector<int32_t> joined(const std::vector<std::vector<int32_t>>& instructions) {
+    std::vector<int32_t> words;
+    for (const std::vector<int32_t>& instruction : instructions) {
+        words.insert(words.end(), instruction.begin(), instruction.end());
+    }
+    return words;
+}
+
 Ref<c> scriptObject(const std::vector<int32_t>& words) {
     Ref<c> script = make<c>();
     script->a(scriptOf(words));
@@ -220,21 +228,22 @@ TEST_F(ScriptWorld, InstructionsActOnTheActorsCameraSoundAndScreen) {
     n::doors = newArray<Ref<a>>(1);
     n::doors[0] = door;
     n::doorCount = 1;
-    Ref<c> script = scriptObject({
-        19, 42, 3, 10, 15, // spawn enemy 42 of kind 3 at cells (10, 15)
-        5,  42, 12, 15,    // it moves to cells (12, 15)
-        9,  42, 1,         // and faces right
-        29, 42, -5,        // health -5: kept at 0
-        30, 42, 2,         // respawns 2
-        31, 42, 1500,      // respawn delay 1500 ms
-        6,  20, 15,        // the player to cells (20, 15)
-        14, 42,            // the camera follows enemy 42 in cut-scenes
-        17, 1,             // eased camera
-        26, 7,             // door 7 starts opening
-        27,                // silence, the music stays off
-        34, 3, 0x12, 0x3456, // three blinks of 0x123456
-        36, 0, 1, 1,       // an effect (none: no effects set here)
-    });
+    // Each instruction with what it does.
+    Ref<c> script = scriptObject(joined({
+        {19, 42, 3, 10, 15},   // spawn enemy 42 of kind 3 at cells (10, 15)
+        {5, 42, 12, 15},       // it moves to cells (12, 15)
+        {9, 42, 1},            // and faces right
+        {29, 42, -5},          // health -5: kept at 0
+        {30, 42, 2},           // respawns 2
+        {31, 42, 1500},        // respawn delay 1500 ms
+        {6, 20, 15},           // the player to cells (20, 15)
+        {14, 42},              // the camera follows enemy 42 in cut-scenes
+        {17, 1},               // eased camera
+        {26, 7},               // door 7 starts opening
+        {27},                  // silence, the music stays off
+        {34, 3, 0x12, 0x3456}, // three blinks of 0x123456
+        {36, 0, 1, 1},         // an effect (none: no effects set here)
+    }));
     EXPECT_EQ(script->a(Ref<n>(canvas)), 13);
     ASSERT_EQ(n::scriptedCount, 1);
     EXPECT_EQ(n::scriptedActors->length, 16) << "a level without enemies gets room for 16";
@@ -513,6 +522,16 @@ TEST_F(ScriptWorld, TheEffectsPoolHoldsFourAndDropsEndedOnes) {
     EXPECT_EQ(n::effects[1]->x, 4 * cell);
 }
 
+TEST_F(ScriptWorld, TheVeyralustModeWaitsForTheBarsToRest) {
+    n::veyralustMeter = 500;
+    n::barPhase = 4;
+    canvas->L();
+    EXPECT_EQ(n::veyralustPhase, 0);
+    n::barPhase = 0;
+    canvas->L();
+    EXPECT_EQ(n::veyralustPhase, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The level's end, the upgrade and the retry
 
@@ -523,7 +542,7 @@ struct LevelEndCase {
 };
 
 TEST_F(ScriptWorld, WinningLevelsOneThreeAndFiveUpgradesTheComboOnce) {
-    const LevelEndCase cases[] = {{1, 3, true}, {1, 4, false}, {3, 4, true}, {3, 5, false},
+    const LevelEndCase cases[] = {{1, 3, true}, {1, 4, false}, {3, 4, true},  {3, 5, false},
                                   {5, 5, true}, {5, 6, false}, {2, 3, false}, {0, 3, false}};
     for (const LevelEndCase& end : cases) {
         n::level = end.level;
