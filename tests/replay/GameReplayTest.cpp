@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,10 +96,15 @@ protected:
     // The same with `data` as the data option (empty for the default folder).
     int replayOn(const fs::path& workFolder, const std::string& data, const std::string& script,
                  const std::string& arguments) {
+        return replayScript(workFolder, data, sourceFolder / "scripts" / script, arguments);
+    }
+
+    int replayScript(const fs::path& workFolder, const std::string& data, const fs::path& script,
+                     const std::string& arguments) {
         fs::create_directories(workFolder);
         std::string command = "cd '" + workFolder.string() + "' && '" + VP_REPLAY_PROGRAM + "' " + data +
-                              "--quiet --script '" + (sourceFolder / "scripts" / script).string() + "' " +
-                              arguments + " >stdout.txt 2>stderr.txt";
+                              "--quiet --script '" + script.string() + "' " + arguments +
+                              " >stdout.txt 2>stderr.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -236,7 +243,8 @@ TEST_F(GameReplay, AScrollingLevelReproducesExactlyAtAlphaOneAtBothWidths) {
                   0)
             << readText(work / "stderr.txt");
         const std::string summary = readText(work / "stdout.txt");
-        EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "), std::string::npos)
+        EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "),
+                  std::string::npos)
             << summary;
         EXPECT_GT(std::stol(summary.substr(8)), 550) << summary;
     }
@@ -263,6 +271,106 @@ TEST_F(GameReplay, AScrollingLevelMatchesItsReferencesAtBothWidths) {
             expectReference(work / (prefix + shot.name + ".ppm"), prefix + shot.name);
         }
         expectReference(work / (prefix + "scrolled-mid.ppm"), prefix + "scrolled-mid");
+    }
+}
+
+// ---- The campaign ----
+
+// Ticks of the campaign's first level for its reference pictures.
+constexpr int campaignDialogTick = 440;
+constexpr int campaignAmbushTick = 2060;
+constexpr int campaignRunTick = 1500;
+
+// One "won" line of the campaign bot: the saved progress record right after a won level.
+struct WonLevel {
+    int level = 0, tick = 0, unlocked = 0, combo = 0, power = 0;
+};
+
+std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick) {
+    std::vector<WonLevel> won;
+    for (const std::string& line : linesOf(progress)) {
+        WonLevel w;
+        if (std::sscanf(line.c_str(), "won %d tick %d unlocked %d combo %d power %d", &w.level, &w.tick,
+                        &w.unlocked, &w.combo, &w.power) == 5) {
+            won.push_back(w);
+        }
+        std::sscanf(line.c_str(), "ended tick %d", &endTick);
+    }
+    return won;
+}
+
+#ifdef VP_SANITIZE
+// The sanitizers slow the game down several times; they check the first level of the campaign.
+constexpr bool wholeCampaign = false;
+#else
+constexpr bool wholeCampaign = true;
+#endif
+
+// A fresh save played to the end by the campaign bot, which steers by looking at the game; its
+// keys then replay in the replay program: the upgrade screens after levels 1, 3 and 5, the
+// progress record after every won level, every tick of play reproduced at alpha 1, the digests of
+// the replay equal to those of the bot's own run tick for tick, and chosen pictures of the first
+// level (its dialog with a portrait, the ambush's counter, running between ticks) as referenced.
+TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) {
+    const fs::path keys = folder / "campaign-keys.txt";
+    const fs::path botDigests = folder / "bot-digests.txt";
+    const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
+                            botDigests.string() + "' >'" + (folder / "progress.txt").string() + "'";
+    ASSERT_EQ(std::system(bot.c_str()), 0) << readText(folder / "progress.txt");
+    int endTick = 0;
+    const std::vector<WonLevel> won = wonLevels(readText(folder / "progress.txt"), endTick);
+    ASSERT_EQ(won.size(), 10u) << readText(folder / "progress.txt");
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE(level);
+        const WonLevel& w = won[static_cast<std::size_t>(level)];
+        EXPECT_EQ(w.level, level);
+        EXPECT_EQ(w.unlocked, std::min(level + 1, 9));
+        const int upgrades = (level >= 1) + (level >= 3) + (level >= 5);
+        EXPECT_EQ(w.combo, 3 + upgrades);
+        EXPECT_EQ(w.power, 80 + 30 * upgrades);
+    }
+
+    const int ticks = wholeCampaign ? endTick : won[0].tick + 20;
+    std::string arguments =
+        "--ticks " + std::to_string(ticks) + " --verify-replay --trace trace.txt --save-out save.bin";
+    // Shots of the first level, at alpha 1 and between ticks.
+    struct Shot {
+        int tick;
+        const char* name;
+        bool mid;
+    };
+    const Shot shots[] = {{campaignDialogTick, "campaign-dialog", false},
+                          {campaignAmbushTick, "campaign-ambush", false},
+                          {campaignRunTick, "campaign-run-mid", true}};
+    for (const Shot& shot : shots) {
+        arguments += std::string(shot.mid ? " --mid-shot " : " --shot ") + std::to_string(shot.tick) + " " +
+                     shot.name + ".ppm";
+    }
+    ASSERT_EQ(
+        replayScript(folder / "replay", std::string("--data '") + VP_DEMO_DATA_DIR + "' ", keys, arguments),
+        0)
+        << readText(folder / "replay" / "stderr.txt");
+    const std::string summary = readText(folder / "replay" / "stdout.txt");
+    EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "), std::string::npos)
+        << summary;
+    EXPECT_GT(std::stol(summary.substr(8)), ticks * 8 / 10) << summary;
+
+    const std::vector<std::string> replayed = linesOf(readText(folder / "replay" / "trace.txt"));
+    const std::vector<std::string> played = linesOf(readText(botDigests));
+    ASSERT_EQ(replayed.size(), static_cast<std::size_t>(ticks));
+    ASSERT_GE(played.size(), replayed.size());
+    for (std::size_t tick = 0; tick < replayed.size(); ++tick) {
+        ASSERT_EQ(replayed[tick], played[tick]) << "the replay parts from the bot's run at tick " << tick;
+    }
+    if (wholeCampaign) {
+        // The record as saved at the end: version 4, English, six attacks, power 170, level 9 open.
+        const std::string store = readText(folder / "replay" / "save.bin");
+        ASSERT_GE(store.size(), 20u);
+        const std::string record = store.substr(store.size() - 20);
+        EXPECT_EQ(record.substr(0, 7), std::string("\x04\x00\x18\x06\x00\xAA\x09", 7));
+    }
+    for (const Shot& shot : shots) {
+        expectReference(folder / "replay" / (std::string(shot.name) + ".ppm"), shot.name);
     }
 }
 

@@ -664,6 +664,7 @@ LevelMap lanternDocks() {
     map.platform(16, 15, 6);
     map.platform(25, 14, 5);
     map.platform(33, 15, 7);
+    map.platform(42, 14, 2); // the last pier's stump, a step over the widest water
     map.ground(46, 60, 15);
     map.fence(2, 10, 14);
     map.start(3);
@@ -812,7 +813,7 @@ LevelMap sunkenArchive() {
     map.rock(20, 32, 3, 6);
     map.rock(60, 75, 3, 9);
     map.rock(36, 48, 17, 21);
-    map.water(52, 58, 21);
+    map.water(53, 57, 21);
     map.rock(80, 82, 16, 21);
     map.pit(90, 95);
     map.platform(91, 17, 3);
