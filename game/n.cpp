@@ -340,6 +340,10 @@ void n::i(int32_t w, int32_t h) {
     quarterH = h / 4;
     halfHPlusEighth = h / 2 + h / 8;
     bannerX = (w - 240) / 2;
+    // The veyralust banner keeps the screen's height as its y.
+    if (veyralustBanner) {
+        veyralustBanner->d_v(h);
+    }
     placeMenu();
 }
 
