@@ -13,7 +13,6 @@
 //   - The checkpoint is the level's start, or where the player stood when it entered the last
 //     script region that ran. Retrying there lets a script that ended the level lost (21) go on
 //     with what follows, so that its region does not end the level again and again.
-#include "game/PortConfig.h"
 #include "game/a.h"
 #include "game/b.h"
 #include "game/c.h"
@@ -34,7 +33,7 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t statePause = 7;
+constexpr int32_t statePlay = 6, statePause = 7;
 
 // Bars phases.
 constexpr int32_t barsIdle = 0, barsOpening = 1, barsTyping = 2, barsWaiting = 3, barsClosing = 4;
@@ -169,6 +168,11 @@ void n::v() {
     }
     dtWorld = worldFrozen ? 0 : dt;
     runScripts();
+    // A script that ended the level has left play: the world does not move on behind the next
+    // screen (the upgrade screen shows the player).
+    if (screen != statePlay) {
+        return;
+    }
     G();
     runBars();
     bool worldStill = barPhase == barsTyping || barPhase == barsWaiting || between(veyralustPhase, 1, 3);

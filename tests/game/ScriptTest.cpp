@@ -569,11 +569,14 @@ TEST_F(ScriptWorld, WinningLevelsOneThreeAndFiveUpgradesTheComboOnce) {
 
 TEST_F(ScriptWorld, TheUpgradeScreenShowsThePlayerAndItsKeyStartsTheNextLevel) {
     n::level = 1;
-    canvas->a(true);
+    addRegion(180, {21, 1});
+    tick();
     ASSERT_EQ(n::screen, 14);
     EXPECT_EQ(n::comboLength, 4);
     EXPECT_EQ(n::attackPower, 110);
     EXPECT_EQ(player().state, 47) << "the upgrade pose";
+    EXPECT_EQ(player().x, 400) << "the world stopped with the level's end";
+    EXPECT_EQ(player().y, 480 / 3 - 8);
     EXPECT_EQ(n::leftSoftLabel, 52);
     canvas->A();
     EXPECT_EQ(n::screen, 14);
