@@ -154,6 +154,7 @@ void v::a(Ref<Graphics> g) {
     if (buffered) {
         refreshBuffer();
         copyBuffer(*g);
+        drawMargins(g);
         return;
     }
     // The part of the view inside the clip is drawn, and the tiles of a margin around it: the clip
@@ -251,6 +252,30 @@ void v::copyBuffer(Graphics& g) {
             }
         }
     }
+}
+
+// The layer around a buffered view, drawn straight from the map, each band under a clip of its
+// own: it lies outside the view, where the HUD covers it or off the screen, but an in-between
+// picture that moves the layer finds it at the view's edges instead of the ring buffer's
+// wrapped-round other edge.
+void v::drawMargins(Ref<Graphics> g) {
+    constexpr int32_t m = inBetweenMargin;
+    const int32_t bandX[4] = {-m, viewWidth, 0, 0};
+    const int32_t bandY[4] = {-m, -m, -m, viewHeight};
+    const int32_t bandWidth[4] = {m, m, viewWidth, viewWidth};
+    const int32_t bandHeight[4] = {viewHeight + 2 * m, viewHeight + 2 * m, m, m};
+    int32_t clipX = g->getClipX();
+    int32_t clipY = g->getClipY();
+    int32_t clipWidth = g->getClipWidth();
+    int32_t clipHeight = g->getClipHeight();
+    for (int32_t band = 0; band < 4; ++band) {
+        int32_t x = scrollX + bandX[band];
+        int32_t y = scrollY + bandY[band];
+        g->setClip(bandX[band], bandY[band], bandWidth[band], bandHeight[band]);
+        drawTiles(*g, x, y, bandWidth[band], bandHeight[band], bandX[band], bandY[band]);
+        drawDecorations(g, x, y, bandWidth[band], bandHeight[band], bandX[band], bandY[band]);
+    }
+    g->setClip(clipX, clipY, clipWidth, clipHeight);
 }
 
 void v::drawTiles(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,

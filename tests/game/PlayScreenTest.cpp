@@ -232,11 +232,15 @@ TEST(PlayScreen, ThePaintMarksTheWorldEachActorThePlayerTheEffectsAndTheScreenIn
 }
 
 // An in-between picture at alpha 0 puts every group back where it was at the tick before: the
-// ground of the direct-drawn layers then shows the previous picture right up to the play area's
-// left and right edges, with no strip of older pixels where the layer ended at the clip.
+// layers then show the previous picture right up to the play area's left and right edges, with no
+// strip of older pixels where a direct-drawn layer ended at the clip and no strip of a buffered
+// layer's other edge where its ring buffer wraps round.
 TEST(PlayScreen, InBetweenPicturesShowTheWorldUpToTheEdgesOfThePlayArea) {
     GameRig rig;
     enterFirstLevel(rig, 800, true);
+    // Only the layers reach the edges: an actor culled at the view's edge is not in the latest
+    // paint, so it could not be drawn where it was before.
+    n::ambientCount = n::thirdCount = n::secondCount = n::fourthCount = 0;
     j2me::deliverKeyPressed(keyRight);
     rig.tick(40);
     int32_t checked = 0;
@@ -251,7 +255,7 @@ TEST(PlayScreen, InBetweenPicturesShowTheWorldUpToTheEdgesOfThePlayArea) {
         ++checked;
         j2me::Picture shown = j2me::currentPicture();
         int32_t differing = 0;
-        for (int32_t y = 480 - bottomStrip - 90; y < 480 - bottomStrip - 1; ++y) {
+        for (int32_t y = topStrip; y < 480 - bottomStrip - 1; ++y) {
             for (int32_t x : {0, 1, 2, 3, 796, 797, 798, 799}) {
                 std::size_t at = static_cast<std::size_t>(y) * 800 + x;
                 differing += shown.pixels[at] != before[at];
