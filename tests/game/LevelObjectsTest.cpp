@@ -264,6 +264,49 @@ TEST(LevelObjects, AnEnergyZoneReleasesItsValuesOnce) {
     EXPECT_EQ(n::dataZoneX[before], n::player->x + 30 * cell) << "the far zone stays";
 }
 
+// An armed trap hurts the player once its first, resting step is over; an unarmed one never does.
+TEST(LevelObjects, AnArmedTrapHurtsThePlayerWhenItsSpikesRise) {
+    GameRig rig;
+    enterFirstLevel(rig);
+    constexpr int32_t trapBank = 4119;
+    int32_t full = n::player->health;
+    Ref<j2me::a> unarmed = prop(trapBank, 0, n::player->x, n::player->y, 0);
+    append(n::thirdActors, n::thirdCount, unarmed);
+    rig.tick(150);
+    EXPECT_EQ(n::player->health, full) << "an unarmed trap";
+    EXPECT_EQ(unarmed->step, 0) << "it rests on its first step";
+    Ref<j2me::a> armed = prop(trapBank, 0, n::player->x, n::player->y, 0);
+    armed->active = true;
+    append(n::thirdActors, n::thirdCount, armed);
+    int32_t ticks = 0;
+    while (ticks < 150 && n::player->health == full) {
+        rig.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(n::player->health, full - 100);
+    EXPECT_GT(armed->step, 0);
+    EXPECT_GT(ticks, 1000 / 20) << "not while the spikes rest (1200 ms)";
+}
+
+// A projectile is gone after it hurts the player once, or when it meets a wall.
+TEST(LevelObjects, AProjectileHurtsThePlayerOnceOrStopsAtAWall) {
+    GameRig rig;
+    enterFirstLevel(rig);
+    int32_t full = n::player->health;
+    Ref<j2me::g> bank = propBank(4117); // any repeating animation serves
+    n::launchProjectile(bank, 0, n::player->x, n::player->y - 20, false, 70);
+    int32_t ground = n::player->y / cell;
+    n::launchProjectile(bank, 0, n::player->x + 12 * cell, ground * cell + cell, false, 70);
+    ASSERT_EQ(n::projectileCount, 2);
+    rig.tick(2);
+    EXPECT_EQ(n::player->health, full - 70);
+    EXPECT_EQ(n::projectileCount, 0) << "the one inside the ground is gone as well";
+    for (int32_t k = 0; k < 20; ++k) {
+        n::launchProjectile(bank, 0, 0, 0, false, 0);
+    }
+    EXPECT_EQ(n::projectileCount, 16) << "at most 16 fly";
+}
+
 // A block with nothing under it falls cell by cell, taking its solid cells along, and comes to
 // rest on the ground.
 TEST(LevelObjects, ABlockInTheAirFallsOntoTheGround) {
