@@ -3,7 +3,9 @@
 // checker can run the same campaign tick for tick. It steers by looking at the game: it runs
 // right, jumps over gaps and onto steps, climbs ledges it catches, confirms dialog, skips the
 // level intros and takes the upgrade screens. After every won level it prints the saved progress
-// record: "won LEVEL tick TICK unlocked U combo C power P". DIGESTS_OUT gets the game digest after
+// record: "won LEVEL tick TICK unlocked U combo C power P". Then it chooses the arena from the main
+// menu, fights there until the bout ends, leaves the results screen and prints the saved best score:
+// "arena tick TICK best B". DIGESTS_OUT gets the game digest after
 // every tick in the replay program's trace form ("TICK DIGEST SCREEN"), so that a replay of the
 // keys can be compared with this run.
 //
@@ -29,7 +31,8 @@ using j2me::n;
 using j2me::q;
 
 constexpr int32_t cell = 24;
-constexpr int32_t screenUpgrade = 14;
+constexpr int32_t screenUpgrade = 14, screenResults = 18;
+constexpr int32_t arenaLevel = 10;
 
 struct Player {
     int32_t x = 0, y = 0, state = -1;
@@ -135,7 +138,7 @@ int main(int argc, char** argv) {
 
     int32_t lastScreen = -1, screenTicks = 0, lastLevel = -1;
     int32_t stallTicks = 0, lastX = 0, lastY = 0, jumpCooldown = 0;
-    bool holdingRight = false, finished = false, doubled = false;
+    bool holdingRight = false, finished = false, doubled = false, arenaDone = false;
     // The way it runs (1 right, -1 left), turned when it has made no headway for a while.
     int32_t dir = 1, best = 0, sinceBest = 0;
     int32_t lastGroundY = 0;
@@ -158,10 +161,14 @@ int main(int argc, char** argv) {
                     finished = true;
                 }
             }
+            if (screen == screenResults && record.size() >= 20) {
+                std::printf("arena tick %d best %d\n", bot.tick, record[18] << 8 | record[19]);
+                arenaDone = true;
+            }
             lastScreen = screen;
             holdingRight = false;
         }
-        if (finished && screen == screenMainMenu) {
+        if (arenaDone && screen == screenMainMenu) {
             break;
         }
         const bool everyFew = screenTicks % 12 == 6;
@@ -176,10 +183,19 @@ int main(int argc, char** argv) {
             }
             break;
         case screenMainMenu:
-            // Play, then the first level of the list.
+            // Play, then the first level of the list; after the campaign three items on to the
+            // arena.
             if (everyFew && menuStep < 2) {
                 bot.tap(keyFire);
                 ++menuStep;
+            } else if (everyFew && finished && menuStep < 6) {
+                bot.tap(menuStep < 5 ? keyRight : keyFire);
+                ++menuStep;
+            }
+            break;
+        case screenResults:
+            if (everyFew) {
+                bot.tap(keyLeftSoft);
             }
             break;
         case screenIntro:
@@ -223,6 +239,10 @@ int main(int argc, char** argv) {
                              p.x, p.y, p.state, stallTicks);
             }
             if (bot.pendingRelease != 0) {
+                break;
+            }
+            if (n::level == arenaLevel && bot.tick % 30 == 0) {
+                bot.tap(keyFire); // swing at whoever stands near
                 break;
             }
             if (stallTicks > 0 && stallTicks % 25 == 0) {
@@ -274,6 +294,6 @@ int main(int argc, char** argv) {
     std::fclose(keys);
     std::fclose(digests);
     std::printf("ended tick %d screen %d level %d %s\n", bot.tick, bot.rig.screen(), lastLevel,
-                finished ? "finished" : "unfinished");
-    return finished ? 0 : 1;
+                finished && arenaDone ? "finished" : "unfinished");
+    return finished && arenaDone ? 0 : 1;
 }

@@ -286,7 +286,9 @@ struct WonLevel {
     int level = 0, tick = 0, unlocked = 0, combo = 0, power = 0;
 };
 
-std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick) {
+// The won levels of the bot's report, the tick its run ended and the arena's best score as saved
+// after the bout (-1 when the bot never left the arena's results).
+std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick, int& arenaBest) {
     std::vector<WonLevel> won;
     for (const std::string& line : linesOf(progress)) {
         WonLevel w;
@@ -295,6 +297,8 @@ std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick) {
             won.push_back(w);
         }
         std::sscanf(line.c_str(), "ended tick %d", &endTick);
+        int tick = 0;
+        std::sscanf(line.c_str(), "arena tick %d best %d", &tick, &arenaBest);
     }
     return won;
 }
@@ -306,19 +310,20 @@ constexpr bool wholeCampaign = false;
 constexpr bool wholeCampaign = true;
 #endif
 
-// A fresh save played to the end by the campaign bot, which steers by looking at the game; its
-// keys then replay in the replay program: the upgrade screens after levels 1, 3 and 5, the
-// progress record after every won level, every tick of play reproduced at alpha 1, the digests of
-// the replay equal to those of the bot's own run tick for tick, and chosen pictures of the first
-// level (its dialog with a portrait, the ambush's counter, running between ticks) as referenced.
+// A fresh save played to the end by the campaign bot, which steers by looking at the game, and then
+// a bout in the arena; its keys replay in the replay program: the upgrade screens after levels 1,
+// 3 and 5, the progress record after every won level and after the arena, every tick of play
+// reproduced at alpha 1, the digests of the replay equal to those of the bot's own run tick for
+// tick, and chosen pictures of the first level (its dialog with a portrait, the ambush's counter,
+// running between ticks) as referenced.
 TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) {
     const fs::path keys = folder / "campaign-keys.txt";
     const fs::path botDigests = folder / "bot-digests.txt";
     const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
                             botDigests.string() + "' >'" + (folder / "progress.txt").string() + "'";
     ASSERT_EQ(std::system(bot.c_str()), 0) << readText(folder / "progress.txt");
-    int endTick = 0;
-    const std::vector<WonLevel> won = wonLevels(readText(folder / "progress.txt"), endTick);
+    int endTick = 0, arenaBest = -1;
+    const std::vector<WonLevel> won = wonLevels(readText(folder / "progress.txt"), endTick, arenaBest);
     ASSERT_EQ(won.size(), 10u) << readText(folder / "progress.txt");
     for (int level = 0; level < 10; ++level) {
         SCOPED_TRACE(level);
@@ -329,6 +334,7 @@ TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) 
         EXPECT_EQ(w.combo, 3 + upgrades);
         EXPECT_EQ(w.power, 80 + 30 * upgrades);
     }
+    EXPECT_GE(arenaBest, 0) << "the arena from the main menu, its bout and its results";
 
     const int ticks = wholeCampaign ? endTick : won[0].tick + 20;
     std::string arguments =
@@ -363,11 +369,13 @@ TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) 
         ASSERT_EQ(replayed[tick], played[tick]) << "the replay parts from the bot's run at tick " << tick;
     }
     if (wholeCampaign) {
-        // The record as saved at the end: version 4, English, six attacks, power 170, level 9 open.
+        // The record as saved at the end: version 4, English, six attacks, power 170, level 9 open,
+        // and the arena's best score.
         const std::string store = readText(folder / "replay" / "save.bin");
         ASSERT_GE(store.size(), 20u);
         const std::string record = store.substr(store.size() - 20);
         EXPECT_EQ(record.substr(0, 7), std::string("\x04\x00\x18\x06\x00\xAA\x09", 7));
+        EXPECT_EQ(static_cast<uint8_t>(record[18]) << 8 | static_cast<uint8_t>(record[19]), arenaBest);
     }
     for (const Shot& shot : shots) {
         expectReference(folder / "replay" / (std::string(shot.name) + ".ppm"), shot.name);
