@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +84,9 @@ class GameReplay : public testing::Test {
 protected:
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / (std::string("vp-game-replay-") + info->name());
+        // The process id keeps builds that run these tests at the same time out of each other's way.
+        folder = fs::temp_directory_path() /
+                 (std::string("vp-game-replay-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -227,11 +231,12 @@ TEST_F(GameReplay, ChosenTicksMatchTheirReferences) {
     }
 }
 
-// The first level from the same start: running right past its first rooms with two jumps (the
-// right key pressed again after each, since any release wipes the held keys), back left, and right
-// again; the camera scrolls the layers with parallax all the way.
+// The first level from the same start: running right into the warden's cut-scene, whose dialog
+// fire confirms (held to type faster), then right past its first rooms with two jumps (the right
+// key pressed again after each, since any release wipes the held keys), back left, and right again;
+// the camera scrolls the layers with parallax all the way.
 constexpr const char* levelRun = "level-scroll.txt";
-constexpr int levelRunTicks = 700;
+constexpr int levelRunTicks = 1020;
 
 TEST_F(GameReplay, AScrollingLevelReproducesExactlyAtAlphaOneAtBothWidths) {
     for (int width : {800, 1120}) {
@@ -256,16 +261,16 @@ TEST_F(GameReplay, AScrollingLevelMatchesItsReferencesAtBothWidths) {
         const char* name;
     };
     // Near the start, scrolled right with the parallax showing, and on the way back.
-    const Shot shots[] = {{130, "start"}, {419, "scrolled"}, {560, "back"}};
+    const Shot shots[] = {{130, "start"}, {739, "scrolled"}, {880, "back"}};
     for (int width : {800, 1120}) {
         SCOPED_TRACE(width);
         const fs::path work = folder / std::to_string(width);
         const std::string prefix = "level-" + std::to_string(width) + "-";
-        std::string arguments = "--ticks 561 --width " + std::to_string(width);
+        std::string arguments = "--ticks 881 --width " + std::to_string(width);
         for (const Shot& shot : shots) {
             arguments += " --shot " + std::to_string(shot.tick) + " " + prefix + shot.name + ".ppm";
         }
-        arguments += " --mid-shot 419 " + prefix + "scrolled-mid.ppm";
+        arguments += " --mid-shot 739 " + prefix + "scrolled-mid.ppm";
         ASSERT_EQ(replay(work, levelRun, arguments), 0) << readText(work / "stderr.txt");
         for (const Shot& shot : shots) {
             expectReference(work / (prefix + shot.name + ".ppm"), prefix + shot.name);
