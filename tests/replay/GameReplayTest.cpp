@@ -309,10 +309,13 @@ std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick, int& 
 }
 
 #ifdef VP_SANITIZE
-// The sanitizers slow the game down several times; they check the first level of the campaign.
+// The sanitizers slow the game down several times: under them the bot plays the first three levels
+// (with the first upgrade screen) and the replay checks the first.
 constexpr bool wholeCampaign = false;
+constexpr int botTickLimit = 6000;
 #else
 constexpr bool wholeCampaign = true;
+constexpr int botTickLimit = 60000;
 #endif
 
 // A fresh save played to the end by the campaign bot, which steers by looking at the game, and then
@@ -325,12 +328,19 @@ TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) 
     const fs::path keys = folder / "campaign-keys.txt";
     const fs::path botDigests = folder / "bot-digests.txt";
     const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
-                            botDigests.string() + "' >'" + (folder / "progress.txt").string() + "'";
-    ASSERT_EQ(std::system(bot.c_str()), 0) << readText(folder / "progress.txt");
+                            botDigests.string() + "' " + std::to_string(botTickLimit) + " >'" +
+                            (folder / "progress.txt").string() + "'";
+    const int botStatus = std::system(bot.c_str());
     int endTick = 0, arenaBest = -1;
     const std::vector<WonLevel> won = wonLevels(readText(folder / "progress.txt"), endTick, arenaBest);
-    ASSERT_EQ(won.size(), 10u) << readText(folder / "progress.txt");
-    for (int level = 0; level < 10; ++level) {
+    if (wholeCampaign) {
+        ASSERT_EQ(botStatus, 0) << readText(folder / "progress.txt");
+        ASSERT_EQ(won.size(), 10u) << readText(folder / "progress.txt");
+        EXPECT_GE(arenaBest, 0) << "the arena from the main menu, its bout and its results";
+    } else {
+        ASSERT_GE(won.size(), 3u) << readText(folder / "progress.txt");
+    }
+    for (int level = 0; level < static_cast<int>(won.size()); ++level) {
         SCOPED_TRACE(level);
         const WonLevel& w = won[static_cast<std::size_t>(level)];
         EXPECT_EQ(w.level, level);
@@ -339,7 +349,6 @@ TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) 
         EXPECT_EQ(w.combo, 3 + upgrades);
         EXPECT_EQ(w.power, 80 + 30 * upgrades);
     }
-    EXPECT_GE(arenaBest, 0) << "the arena from the main menu, its bout and its results";
 
     const int ticks = wholeCampaign ? endTick : won[0].tick + 20;
     std::string arguments =
