@@ -669,7 +669,7 @@ private:
     void tickProjectiles();
     void tickAmbientActors();
     void tickTraps();
-    bool playerStrikes(const j2me::a& target, int32_t left, int32_t top, int32_t width, int32_t height);
+    bool playerStrikes(int32_t left, int32_t top, int32_t width, int32_t height);
     void paintWorldActors(Ref<Graphics> g);
     void paintFinishingMarks(Ref<Graphics> g, j2me::a& enemy);
     void paintEnemyOverlay(Ref<Graphics> g, j2me::a& enemy);

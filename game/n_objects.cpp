@@ -229,7 +229,7 @@ void n::tickSwitches() {
             continue;
         }
         Rect r = boundsOf(*lever);
-        if (!playerStrikes(*lever, r.left, r.top, r.width, r.height)) {
+        if (!playerStrikes(r.left, r.top, r.width, r.height)) {
             continue;
         }
         show(*lever, lever->state == switchOff ? switchTurningOn : switchTurningOff);
@@ -244,7 +244,7 @@ void n::tickSwitches() {
 }
 
 // Whether the player's attack box of this tick meets the rectangle.
-bool n::playerStrikes(const j2me::a&, int32_t left, int32_t top, int32_t width, int32_t height) {
+bool n::playerStrikes(int32_t left, int32_t top, int32_t width, int32_t height) {
     if (!player || worldFrozen || player->boxCount < 1 || !player->boxes) {
         return false;
     }
@@ -270,7 +270,7 @@ void n::tickBreakables() {
             continue;
         }
         Rect r = boundsOf(*pot);
-        if (!playerStrikes(*pot, r.left, r.top, r.width, r.height)) {
+        if (!playerStrikes(r.left, r.top, r.width, r.height)) {
             continue;
         }
         pot->health -= attackPower;
