@@ -1,24 +1,28 @@
 #pragma once
-// A level script: the instruction bytes, the read position and the finished flag. Its interpreter
-// comes with the play screen's scripts; until then the level keeps each script's bytes in it.
+// A level script: big-endian 16-bit words, each instruction an opcode followed by its operands.
+// Running it carries out instructions on the game canvas until one that waits (for the bars, a
+// key, a timer or the level's end) or the script's end.
 
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
-#include "runtime/lang/Trace.h"
+
+#include <cstdint>
 
 namespace j2me {
+
+class n;
 
 class c : public Object {
 public:
     c() = default;
 
     // Takes `bytes` as the script and starts it from its first instruction.
-    void a(Arr<int8_t> bytes) {
-        trace("c.a([B)V");
-        a_Ab = std::move(bytes);
-        a_i = 0;
-        a_z = false;
-    }
+    void a(Arr<int8_t> bytes);
+    // Runs instructions on `canvas` until one that waits or the end; returns how many ran. An
+    // opcode outside the instruction table ends the run without being counted.
+    int32_t a(Ref<n> canvas);
+    // Reads the next word; past the end 0x80000000 (a missing operand).
+    int32_t a();
 
     virtual void digest(DigestContext& d) {
         d.add("a_Ab", a_Ab);
@@ -27,6 +31,14 @@ public:
     }
     static void digestStatics(DigestContext&) {}
     static void digestStaticObjects(DigestContext&) {}
+
+    // Words (opcode and operands) of an instruction, 0 for a number that is none; and whether
+    // the run stops after it.
+    static int32_t wordsOf(int32_t opcode);
+    static bool waitsAfter(int32_t opcode);
+
+    static constexpr int32_t missingWord = INT32_MIN;
+    static constexpr int32_t mostOperands = 5;
 
     Arr<int8_t> a_Ab; // the instruction bytes
     int32_t a_i = 0;  // the read position in bytes

@@ -65,6 +65,8 @@ void f::a() {
     n::kindData = nullptr;
     n::extraSet = nullptr;
     n::extraMesh = nullptr;
+    n::releaseScripts();
+    n::releaseObjects();
 }
 
 } // namespace j2me

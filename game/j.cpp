@@ -1,6 +1,7 @@
 #include "game/j.h"
 
 #include "runtime/lang/Trace.h"
+#include "runtime/lcdui/Recording.h"
 
 namespace j2me {
 
@@ -65,6 +66,13 @@ void j::a(Ref<Graphics> graphics, int32_t x, int32_t y, int32_t t) {
     int32_t top = y + topUnder(a_s, b, i, this->j, t);
     int32_t width = widthUnder(i, this->j, t);
     int32_t height = heightUnder(i, this->j, t);
+    // A recorded paint keeps the whole region: the clip still holds this picture to the visible
+    // part, and an in-between picture that moves the region finds the rest of it at the clip's
+    // edge instead of older pixels.
+    if (recordsDrawing(*graphics)) {
+        graphics->drawRegion(a_LImage, c, d, i, this->j, t, left, top, Graphics::TOP | Graphics::LEFT);
+        return;
+    }
     SideCuts drawn = cutsAgainstClip(*graphics, left, top, width, height);
     if (drawn.left + drawn.right >= width || drawn.top + drawn.bottom >= height) {
         return;

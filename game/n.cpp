@@ -27,11 +27,10 @@
 //   q(I)V          lays a text out in the text box of a text screen
 //   t()V           the help and about text tick
 //   u()V           the level intro tick
-//   v()V           the play tick: pausing, the veyralust phases, the player, the camera
 //   o()V           returns to play from the pause menu or a question, with its music
 //   c_v()V         the quit tick (state 11)
 //   d_v()V         the save-failed tick (state 20)
-//   A()V           the upgrade screen tick (state 14)
+//   A()V           the upgrade screen tick (state 14): the player's upgrade pose animates
 //   B()V           the arena results tick (state 18)
 //   p(I)V          startLevel(level)
 //   a(Z)V          endLevel(won)
@@ -84,7 +83,15 @@
 //   L()V           starts the veyralust mode when the meter is full
 //   f(I)V          enters a veyralust phase
 //   e(I)V          raises the veyralust meter
-//   a(La;I)V, a_z(La;)Z, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V,
+//   Scripts and the play tick (n_script.cpp):
+//   v()V           the play tick: pausing, scripts, veyralust phases, bars, the world's steps,
+//                  the camera, shake, effects, the arena lock, the flash
+//   a(Lc;)V        runs a script; a finished region script takes its region with it
+//   a_La(I)La;     the enemy with an id (the last of the list with it)
+//   a_La(IIII)La;  spawns a script's enemy (id, kind, x, y)
+//   a(La;I)V       an enemy takes an animation, its grounded flag by kind
+//   H()V           the veyralust banner's animation step
+//   a_z(La;)Z, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V,
 //   w()V, x()V, y()V, a(IILg;IZ)V  and the remaining methods: world
 #include "game/n.h"
 
@@ -136,6 +143,7 @@ constexpr int32_t fadeMillis = 256;
 constexpr int32_t introBoxTop = 20;
 constexpr int32_t introMillisPerPixel = 40;
 constexpr int32_t lastLevel = 9;
+constexpr int32_t upgradePose = 47; // the player's animation on the upgrade screen
 constexpr int32_t arenaLevel = 10;
 constexpr int32_t firstLevelItem = 11;
 constexpr int32_t firstLanguageItem = 24;
@@ -207,6 +215,8 @@ void n::clinit() {
     lastHeight = 480;
     clinitLevel();
     clinitPlayer();
+    clinitScripts();
+    clinitObjects();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,6 +351,10 @@ void n::i(int32_t w, int32_t h) {
     quarterH = h / 4;
     halfHPlusEighth = h / 2 + h / 8;
     bannerX = (w - 240) / 2;
+    // The veyralust banner keeps the screen's height as its y.
+    if (veyralustBanner) {
+        veyralustBanner->d_v(h);
+    }
     placeMenu();
 }
 
@@ -465,6 +479,9 @@ void n::f() {
     rightSoftPressed = pressed(rightSoftSlot);
     backPressed = pressed(slotBack) || pressed(slotClear);
     confirmPressed = firePressed || downPressed;
+    if (screen == statePlay && cutscene) {
+        applyCutsceneInput();
+    }
 }
 
 bool n::pressed(int8_t slot) {
@@ -550,10 +567,11 @@ void n::setUpScreen(int32_t state, int32_t argument) {
         break;
     case stateUpgrade:
         q(83);
+        showUpgradedPlayer();
         setSoftLabels(52, -1);
         break;
     case stateResults:
-        q(62);
+        layOutResults();
         setSoftLabels(25, -1);
         break;
     case stateSaveFailed:
@@ -582,6 +600,7 @@ void n::m(int32_t track) {
         return;
     }
     musicTrack = track;
+    musicHeld = false;
     if (track != 4) {
         levelTrack = track;
     }
@@ -918,6 +937,7 @@ void n::s() {
         break;
     case 51:
         if (yes) {
+            retryFromCheckpoint();
             o();
         } else {
             loadingText = 19;
@@ -1037,9 +1057,40 @@ void n::d_v() {
 
 void n::A() {
     trace("n.A()V");
+    if (player && player->bank) {
+        player->a_z(dt);
+    }
     if (leftSoftPressed) {
         p(level + 1);
     }
+}
+
+// The upgrade screen shows the player in its upgrade pose, standing above the text.
+void n::showUpgradedPlayer() {
+    Ref<j2me::a>& p = player.get();
+    if (!p || !p->bank || upgradePose >= p->bank->a()) {
+        return;
+    }
+    p->a_v(upgradePose);
+    p->e(0);
+    p->c_v(halfW);
+    p->d_v(H_ / 3 - 8);
+    p->previousX = p->x;
+    p->previousY = p->y;
+}
+
+// The arena's results: the score, the high score, and the praise when the score beat it.
+void n::layOutResults() {
+    Ref<String> content = concat(j2me::s::a_LString(62), String::valueOf(arenaScore));
+    content = concat(concat(content, text(u"\n")), j2me::s::a_LString(70));
+    content = concat(content, String::valueOf(highScore));
+    if (newHighScore) {
+        content = concat(concat(content, text(u"\n")), j2me::s::a_LString(63));
+    }
+    j2me::s::a(bodyFont.get());
+    Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
+    box->a(content, W - 20);
+    textBox = box;
 }
 
 void n::B() {
@@ -1053,26 +1104,14 @@ void n::B() {
 // ---------------------------------------------------------------------------------------------
 // Play and the level sequence
 
-void n::v() {
-    trace("n.v()V");
-    if (goingBack()) {
-        f(statePause, 0);
-        return;
-    }
-    G();
-    // While the veyralust banner slides in, holds and slides out, the world stands still.
-    if (veyralustPhase >= 1 && veyralustPhase <= 3) {
-        return;
-    }
-    F();
-    C();
-}
-
 void n::o() {
     trace("n.o()V");
     f(statePlay, 0);
-    // The veyralust mode keeps its own music from its first phase to its end.
-    m(veyralustPhase != 0 ? 4 : levelTrack);
+    // The veyralust mode keeps its own music from its first phase to its end; music a script
+    // stopped stays off.
+    if (!musicHeld) {
+        m(veyralustPhase != 0 ? 4 : levelTrack);
+    }
 }
 
 void n::p(int32_t levelNumber) {
@@ -1083,6 +1122,8 @@ void n::p(int32_t levelNumber) {
         f(stateLoading, statePlay);
         return;
     }
+    arenaScore = 0;
+    arenaScoreText = concat(j2me::s::a_LString(62), text(u"000"));
     storyText = levelNumber == 0 ? 91 : levelNumber == 1 ? 92 : levelNumber == 2 ? 200 : 90 + levelNumber;
     f(stateLoading, stateIntro);
 }
@@ -1091,9 +1132,15 @@ void n::a(bool won) {
     trace("n.a(Z)V");
     if (!won) {
         if (level == arenaLevel) {
+            newHighScore = arenaScore > highScore;
+            if (newHighScore) {
+                highScore = arenaScore;
+            }
             d_z();
             f(stateResults, 0);
         } else {
+            // The player's next tick in play, after the retry question, restores it.
+            awaitingRetry = true;
             stopSound();
             a(51, statePlay, stateMainMenu);
         }
@@ -1300,6 +1347,9 @@ void n::paintTextScreen(Ref<Graphics> g) {
         box->a(g, 0, introBoxTop, introBoxHeight(H_), anchorTopCentre);
         break;
     case stateUpgrade:
+        if (player && player->bank) {
+            static_cast<j2me::o&>(*player.get()).a(g);
+        }
         box->a(g, 0, H_ / 3, textAreaHeight(), anchorTopCentre);
         j2me::s::a(headingFont.get());
         j2me::s::a(g, String::valueOf(comboLength), halfW, halfH + 25, anchorBaselineCentre);
@@ -1314,9 +1364,7 @@ void n::paintTextScreen(Ref<Graphics> g) {
 }
 
 void n::paintResults(Ref<Graphics> g) {
-    j2me::s::a(headingFont.get());
-    j2me::s::a(g, concat(j2me::s::a_LString(70), String::valueOf(highScore)), halfW, halfH,
-               anchorBaselineCentre);
+    textBox->a(g, 0, H_ / 3, textAreaHeight(), anchorTopCentre);
 }
 
 void n::paintPortrait(Ref<Graphics> g) {
@@ -1527,6 +1575,8 @@ void n::digestStatics(DigestContext& d) {
     d.add("kindsPresent", kindsPresent.get());
     digestLevelStatics(d);
     digestPlayerStatics(d);
+    digestScriptStatics(d);
+    digestObjectStatics(d);
 }
 
 namespace {
@@ -1550,6 +1600,8 @@ void n::digestStaticObjects(DigestContext& d) {
     digestObject(d, "textBox", textBox.get());
     digestLevelStaticObjects(d);
     digestPlayerObjects(d);
+    digestScriptObjects(d);
+    digestObjectObjects(d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1601,15 +1653,6 @@ void n::c(Ref<j2me::a>) {
     trace("n.c(La;)V");
 }
 
-void n::a(Ref<j2me::a>, int32_t) {
-    trace("n.a(La;I)V");
-}
-
-Ref<j2me::a> n::a_La(int32_t, int32_t, int32_t, int32_t) {
-    trace("n.a_La(IIII)La;");
-    return nullptr;
-}
-
 void n::d(Ref<j2me::a>) {
     trace("n.d(La;)V");
 }
@@ -1618,25 +1661,12 @@ void n::e(Ref<j2me::a>) {
     trace("n.e(La;)V");
 }
 
-Ref<j2me::a> n::a_La(int32_t) {
-    trace("n.a_La(I)La;");
-    return nullptr;
-}
-
 void n::c(Ref<j2me::a>, int32_t) {
     trace("n.c(La;I)V");
 }
 
 void n::d(int32_t, int32_t, int32_t) {
     trace("n.d(III)V");
-}
-
-void n::a(Ref<j2me::c>) {
-    trace("n.a(Lc;)V");
-}
-
-void n::H() {
-    trace("n.H()V");
 }
 
 void n::g(Ref<j2me::a>, int32_t) {

@@ -427,6 +427,95 @@ public:
     static inline int32_t pushTargetX;   // where the pushed or pulled block comes to stand
     // ---- end of the player ------------------------------------------------------------------
 
+    // ---- Scripts, cut-scenes, dialog, arena lock, flash and effects (n_script.cpp) ----------
+    // The play tick v() runs them in its order; the play paint draws from these fields.
+    static inline Static<Ref<j2me::c>> currentScript; // the script running or waiting; none between
+    static inline bool scriptResume;                  // the current script runs again this tick
+    static inline int32_t scriptWait;                 // ms left of a script's wait; -1 when idle
+    // Cut-scene bars: barPhase 0 idle, 1 opening, 2 typing, 3 waiting for a key, 4 closing. The
+    // bars' heights move towards their targets in phases 1 and 4. The top bar is drawn at
+    // (0, 0, W, topBar), the bottom one at (0, H - bottomBar - 32, W, bottomBar).
+    static inline int32_t barPhase;
+    static inline int32_t topBar;
+    static inline int32_t bottomBar;
+    static inline int32_t topBarTarget;
+    static inline int32_t bottomBarTarget;
+    // Dialog (phases 2 and 3): the text box holds the laid-out text (body font); the page shows
+    // dialogLines lines from dialogFirstLine on. In phase 2 the last of them is the line being
+    // typed and shows its first dialogTyped characters (of dialogLineLength); in phase 3 all are
+    // whole. The text continues past the page when dialogFirstLine + 5 < the box's line count.
+    static inline Static<Ref<j2me::t>> dialogBox;
+    static inline int32_t dialogSpeaker; // the speaker's portrait; below 0 none
+    static inline int32_t dialogFirstLine;
+    static inline int32_t dialogTyped;
+    static inline int32_t dialogLineLength;
+    static inline int32_t dialogLines;
+    static inline int32_t dialogTime; // ms gathered towards the next character
+    // Arena lock: the camera bounds saved when it locked, the locked bounds, the enemies to defeat
+    // (total) and still standing (remaining); the paint shows total - remaining "/" total while
+    // arenaLocked && arenaCounterShown. In the arena level the score and its text.
+    static inline int32_t savedMinX;
+    static inline int32_t savedMinY;
+    static inline int32_t savedMaxX;
+    static inline int32_t savedMaxY;
+    static inline int32_t arenaMinX;
+    static inline int32_t arenaMinY;
+    static inline int32_t arenaMaxX;
+    static inline int32_t arenaMaxY;
+    static inline int32_t arenaTotal;
+    static inline int32_t arenaRemaining;
+    static inline bool arenaLocked;
+    static inline bool arenaCounterShown;
+    static inline int32_t arenaScore;
+    static inline Static<Ref<String>> arenaScoreText;
+    // This tick's screen shake offsets (0 when still): the play paint adds them to the world's
+    // translation. The flash is flashBlinks, flashColour, flashToggle above.
+    static inline int32_t shakeX;
+    static inline int32_t shakeY;
+    // The effects: four slots, the first effectCount active, each drawn at its own position.
+    // effectsSet is the effects sprite set (images 7169, bank 7168), loaded in loading step 28.
+    static inline Static<Arr<Ref<j2me::o>>> effects;
+    static inline int32_t effectCount;
+    static inline Static<Ref<j2me::d>> effectsSet;
+    static inline bool musicHeld;    // a script stopped the music: returning to play keeps it off
+    static inline bool newHighScore; // the arena's last score beat the high score
+    // Carries out one script instruction (class c reads it and decides whether the run waits).
+    void runInstruction(int32_t opcode, const int32_t* operands);
+    // Toggles the last door with this id: closed (0) starts opening (2), open (1) starts closing
+    // (3); a door moving already is left alone. Scripts and switches use it.
+    void toggleDoor(int32_t id);
+    // Starts an effect of the effects set's `animation` at (x, y) in the next free slot (none when
+    // all four run); removes the effect in `slot`, the last active one taking its place.
+    void spawnEffect(int32_t animation, int32_t x, int32_t y);
+    static void removeEffect(int32_t slot);
+    // Question 51 answered yes: play goes on from the checkpoint (see n_script.cpp).
+    void retryFromCheckpoint();
+    static void clinitScripts();
+    // Forgets the scripts, bars, dialog, arena lock, flash and effects of a level being released.
+    static void releaseScripts();
+    static void digestScriptStatics(DigestContext& d);
+    static void digestScriptObjects(DigestContext& d);
+    // ---- end of the scripts -----------------------------------------------------------------
+
+    // ---- Level objects and the HUD sprites (n_objects.cpp, n_paint.cpp) ---------------------
+    // The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10;
+    // the finishing prompt of bank 2049. The meter's tip marker keeps in its x where the next
+    // paint shows it.
+    static inline Static<Arr<Ref<j2me::o>>> hudSprites;
+    static inline Static<Ref<j2me::o>> promptSprite;
+    // Projectiles: actors carried by their animations' motion; each hurts the player once by its
+    // damage and is gone when its animation ends or it meets a wall.
+    static inline Static<Arr<Ref<j2me::a>>> projectiles;
+    static inline int32_t projectileCount;
+    // Adds a projectile (a level's hazards or enemies launch them); none when 16 fly already.
+    static void launchProjectile(Ref<j2me::g> bank, int32_t animation, int32_t x, int32_t y, bool mirrored,
+                                 int32_t damage);
+    static void clinitObjects();
+    static void releaseObjects();
+    static void digestObjectStatics(DigestContext& d);
+    static void digestObjectObjects(DigestContext& d);
+    // ---- end of the level objects -----------------------------------------------------------
+
     // Instance fields: the layer being built while a level stream is decoded.
     Arr<int32_t> layerScratch;
     Arr<Arr<int8_t>> behaviourTable0;
@@ -540,6 +629,65 @@ private:
     void endVeyralustMode();
     void advanceVeyralustPhase();
     // ---- end of the player's control ---------------------------------------------------------
+
+    // ---- Scripts and the play tick's steps (n_script.cpp) -----------------------------------
+    void runScripts();
+    void runCurrentScript();
+    void removeRegion(int32_t index);
+    void countDownWait();
+    void runBars();
+    bool moveBars();
+    void typeDialog();
+    void waitForPage();
+    void startPage();
+    void applyCutsceneInput();
+    void releaseArenaWhenCleared();
+    void advanceShake();
+    void advanceFlash();
+    void advanceEffects();
+    void loadEffects();
+    void showUpgradedPlayer();
+    void layOutResults();
+    // Play tick steps of the other parts: the level objects (step 4), the blocks (step 8) and
+    // the HUD sprites (steps 7 and 11) live with the level objects; the enemies (step 6) and the
+    // hit effects and energy pickups (step 11) with the enemies.
+    void tickLevelObjects();
+    void tickBlocks();
+    void advanceHudSprites();     // step 7: the three HUD sprites
+    void advanceOverlaySprites(); // step 11: the remaining HUD sprites (H()V steps the banner)
+    void tickEnemies();
+    void tickHitEffectsAndPickups();
+    // ---- end of the scripts' helpers ---------------------------------------------------------
+
+    // ---- The level objects' and the play paint's helpers (n_objects.cpp, n_paint.cpp) -------
+    void makeHudSprites();
+    void tickDoors();
+    void tickSwitches();
+    void tickBreakables();
+    void tickPickupZones();
+    void tickLanterns();
+    void tickProjectiles();
+    void tickAmbientActors();
+    void tickTraps();
+    bool playerStrikes(int32_t left, int32_t top, int32_t width, int32_t height);
+    void paintWorldActors(Ref<Graphics> g);
+    void paintFinishingMarks(Ref<Graphics> g, j2me::a& enemy);
+    void paintEnemyOverlay(Ref<Graphics> g, j2me::a& enemy);
+    void paintVeyralustCovers(Ref<Graphics> g);
+    void paintFront(Ref<Graphics> g);
+    void paintPickups(Ref<Graphics> g);
+    void paintEffects(Ref<Graphics> g);
+    void paintOverlay(Ref<Graphics> g);
+    void paintIndicator(Ref<Graphics> g);
+    void paintCounters(Ref<Graphics> g);
+    void paintBanner(Ref<Graphics> g);
+    void paintTopStrip(Ref<Graphics> g);
+    void paintMeter(Ref<Graphics> g);
+    void paintBars(Ref<Graphics> g);
+    void paintDialog(Ref<Graphics> g);
+    void paintBottomStrip(Ref<Graphics> g);
+    void paintHealth(Ref<Graphics> g);
+    // ---- end of the level objects' helpers ---------------------------------------------------
 };
 
 } // namespace j2me

@@ -777,6 +777,9 @@ void n::g(int32_t step) {
             kindData = attempt([] { return j2me::r::b(kindTwoData); });
         }
         break;
+    case 28:
+        loadEffects();
+        break;
     case 29:
         extraSet = attempt([] { return make<j2me::d>(propImages.get(), pickupBank); });
         extraMesh = meshOf(extraSet.get(), j2me::m::levelSetMarkers);
@@ -850,6 +853,7 @@ void n::loadHud() {
         veyralustBanner->a(hudSet->bank);
         veyralustBanner->a_v(bannerIdle);
     }
+    makeHudSprites();
 }
 
 // A sprite set whose sheet takes the palette of the picture `palette` (-1: its own): the palette
@@ -961,7 +965,8 @@ void n::C() {
         return;
     }
     fitLayerViews();
-    if (!cutscene && player) {
+    // A locked arena keeps the camera within its own bounds until it is released.
+    if (!cutscene && !arenaLocked && player) {
         b(player->x, player->y);
     }
     if (cameraFollow) {
@@ -1046,50 +1051,7 @@ void n::a(int32_t x, int32_t y) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The play screen's world picture
-
-void n::paintPlay(Ref<Graphics> g) {
-    int32_t shakeX = 0;
-    int32_t shakeY = 0;
-    if (shakeTime > 0) {
-        shakeX = (shakeTime & 64) != 0 ? -2 : 2;
-        shakeY = (shakeTime & 128) != 0 ? -2 : 2;
-    }
-    fitLayerViews();
-    g->setClip(0, 23, W, playHeight - 1);
-    g->translate(shakeX, shakeY + 22);
-    if (!worldFrozen) {
-        paintLayers(g);
-    }
-    int32_t cameraX = camera ? camera->x : 0;
-    int32_t cameraY = camera ? camera->y : 0;
-    g->translate(-cameraX, -cameraY);
-    PortConfig::world();
-    paintActorList(g, ambientActors.get(), ambientCount);
-    paintActorList(g, thirdActors.get(), thirdCount);
-    paintActorList(g, switches.get(), switchCount);
-    paintActorList(g, doors.get(), doorCount);
-    paintActorList(g, secondActors.get(), secondCount);
-    paintActorList(g, blocks.get(), blockCount);
-    paintActorList(g, fourthActors.get(), fourthCount);
-    for (int32_t k = scriptedCount - 1; k >= 0; --k) {
-        paintEnemy(g, scriptedActors[k]);
-    }
-    PortConfig::screen();
-    PortConfig::world();
-    if (player && player->bank) {
-        PortConfig::actor(player.get());
-        static_cast<j2me::o&>(*player.get()).a(g);
-        if (playerMesh) {
-            playerMesh->a(g, Ref<j2me::s>::retain(this), player->d(), player->x, player->y, player->transform,
-                          trailColour());
-        }
-        PortConfig::world();
-    }
-    g->translate(cameraX - shakeX, cameraY - shakeY - 22);
-    PortConfig::screen();
-    j2me::s::b(g);
-}
+// The play screen's world: the logical width's changes and the actor draw
 
 // A change of the logical width during a level gives every layer the view the new screen calls
 // for; the camera's bounds follow the main layer's new view.
@@ -1116,49 +1078,6 @@ void n::fitLayerViews() {
     D();
     if (camera) {
         a(camera->x, camera->y);
-    }
-}
-
-// The player's weapon trail: white, or in the veyralust mode the mode's colour.
-int32_t n::trailColour() {
-    bool veyralust = veyralustPhase == 5 || veyralustPhase == 6;
-    uint32_t colour = !veyralust ? 0xC0FFFFFFu : greenVeyra ? 0xA000FF00u : 0xA0FF0000u;
-    return static_cast<int32_t>(colour);
-}
-
-// An enemy shows while its position lies in the view.
-void n::paintEnemy(Ref<Graphics> g, Ref<j2me::a> enemy) {
-    int32_t cameraX = camera ? camera->x : 0;
-    int32_t cameraY = camera ? camera->y : 0;
-    if (!enemy || !enemy->bank || enemy->x < cameraX || enemy->x >= cameraX + W || enemy->y < cameraY ||
-        enemy->y >= cameraY + playHeight) {
-        return;
-    }
-    PortConfig::actor(enemy);
-    static_cast<j2me::o&>(*enemy).a(g);
-    PortConfig::world();
-}
-
-// The layers from the back to the front; where they leave part of the play area uncovered, it is
-// cleared first.
-void n::paintLayers(Ref<Graphics> g) {
-    if (layerCount == 0 || !layers[layerCount - 1] || layers[layerCount - 1]->viewWidth < W ||
-        layers[layerCount - 1]->viewHeight < playHeight) {
-        g->setColor(0);
-        g->fillRect(0, 0, W, playHeight);
-    }
-    for (int32_t k = layerCount - 1; k >= 0; --k) {
-        if (layers[k]) {
-            layers[k]->renderer->a(g);
-        }
-    }
-}
-
-void n::paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count) {
-    for (int32_t k = count - 1; k >= 0; --k) {
-        if (list[k]) {
-            a(g, list[k]);
-        }
     }
 }
 

@@ -994,10 +994,11 @@ void n::e(int32_t amount) {
     }
 }
 
-// Starts the mode when the meter is full and nothing else holds the screen.
+// Starts the mode when the meter is full and nothing else holds the screen: no cut-scene, the
+// cut-scene bars at rest.
 void n::L() {
     trace("n.L()V");
-    if (veyralustMeter < meterFull || veyralustPhase != 0 || cutscene) {
+    if (veyralustMeter < meterFull || veyralustPhase != 0 || cutscene || barPhase != 0) {
         return;
     }
     startVeyralustMode();

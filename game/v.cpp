@@ -12,6 +12,8 @@ namespace j2me {
 namespace {
 
 constexpr int32_t topLeft = Graphics::TOP | Graphics::LEFT;
+// The farthest an in-between picture moves a tile layer; a longer move is drawn as a jump.
+constexpr int32_t inBetweenMargin = 64;
 
 // The non-negative remainder: where a layer coordinate lands in the ring buffer.
 int32_t wrap(int32_t value, int32_t size) {
@@ -152,13 +154,18 @@ void v::a(Ref<Graphics> g) {
     if (buffered) {
         refreshBuffer();
         copyBuffer(*g);
+        drawMargins(g);
         return;
     }
-    // Only the part of the view inside the clip is drawn.
-    int32_t left = std::max(0, g->getClipX());
-    int32_t top = std::max(0, g->getClipY());
-    int32_t right = std::min(viewWidth, g->getClipX() + g->getClipWidth());
-    int32_t bottom = std::min(viewHeight, g->getClipY() + g->getClipHeight());
+    // The part of the view inside the clip is drawn, and the tiles of a margin around it: the clip
+    // keeps them off this picture, but an in-between picture, which moves this layer's drawing by
+    // up to a margin, finds the layer's own tiles at its edges instead of older pixels.
+    int32_t left = std::max(-inBetweenMargin, g->getClipX() - inBetweenMargin);
+    int32_t top = std::max(-inBetweenMargin, g->getClipY() - inBetweenMargin);
+    int32_t right =
+        std::min(viewWidth + inBetweenMargin, g->getClipX() + g->getClipWidth() + inBetweenMargin);
+    int32_t bottom =
+        std::min(viewHeight + inBetweenMargin, g->getClipY() + g->getClipHeight() + inBetweenMargin);
     if (right > left && bottom > top) {
         a(g, scrollX + left, scrollY + top, right - left, bottom - top, left, top);
     }
@@ -245,6 +252,30 @@ void v::copyBuffer(Graphics& g) {
             }
         }
     }
+}
+
+// The layer around a buffered view, drawn straight from the map, each band under a clip of its
+// own: it lies outside the view, where the HUD covers it or off the screen, but an in-between
+// picture that moves the layer finds it at the view's edges instead of the ring buffer's
+// wrapped-round other edge.
+void v::drawMargins(Ref<Graphics> g) {
+    constexpr int32_t m = inBetweenMargin;
+    const int32_t bandX[4] = {-m, viewWidth, 0, 0};
+    const int32_t bandY[4] = {-m, -m, -m, viewHeight};
+    const int32_t bandWidth[4] = {m, m, viewWidth, viewWidth};
+    const int32_t bandHeight[4] = {viewHeight + 2 * m, viewHeight + 2 * m, m, m};
+    int32_t clipX = g->getClipX();
+    int32_t clipY = g->getClipY();
+    int32_t clipWidth = g->getClipWidth();
+    int32_t clipHeight = g->getClipHeight();
+    for (int32_t band = 0; band < 4; ++band) {
+        int32_t x = scrollX + bandX[band];
+        int32_t y = scrollY + bandY[band];
+        g->setClip(bandX[band], bandY[band], bandWidth[band], bandHeight[band]);
+        drawTiles(*g, x, y, bandWidth[band], bandHeight[band], bandX[band], bandY[band]);
+        drawDecorations(g, x, y, bandWidth[band], bandHeight[band], bandX[band], bandY[band]);
+    }
+    g->setClip(clipX, clipY, clipWidth, clipHeight);
 }
 
 void v::drawTiles(Graphics& g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,

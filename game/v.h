@@ -89,6 +89,7 @@ private:
                    int32_t destY);
     void drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                          int32_t destY);
+    void drawMargins(Ref<Graphics> g);
     void refreshBuffer();
     void copyBuffer(Graphics& g);
 };

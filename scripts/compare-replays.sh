@@ -14,15 +14,15 @@ trap 'rm -rf "$WORK"' EXIT
 
 # A Windows build's program runs under wine, which hands it the paths as Windows sees them.
 replay_command() {
-    local build=$1
+    local build=$1 script=${2:-$SCRIPT}
     if [[ -x "$build/replay/veyraplus-replay" ]]; then
         REPLAY=("$build/replay/veyraplus-replay")
         REPLAY_DATA=$DATA
-        REPLAY_SCRIPT=$SCRIPT
+        REPLAY_SCRIPT=$script
     else
         REPLAY=(wine "$build/replay/veyraplus-replay.exe")
         REPLAY_DATA=$(winepath -w "$DATA")
-        REPLAY_SCRIPT=$(winepath -w "$SCRIPT")
+        REPLAY_SCRIPT=$(winepath -w "$script")
     fi
 }
 
@@ -36,8 +36,25 @@ run() {
         --font-metrics fonts.txt > stdout.txt)
 }
 
+# The whole demo campaign from a fresh save: the first build's bot plays it and writes its keys,
+# which both builds then replay to the end (digests per tick, pictures of the first level, the
+# progress record as saved).
+CAMPAIGN_KEYS="$WORK/campaign-keys.txt"
+"$FIRST/tests/game/campaign_bot" "$CAMPAIGN_KEYS" "$WORK/campaign-digests.txt" > "$WORK/campaign-progress.txt"
+CAMPAIGN_TICKS=$(sed -n 's/^ended tick \([0-9]*\).*/\1/p' "$WORK/campaign-progress.txt")
+
+run_campaign() {
+    local build=$1 out=$2
+    mkdir -p "$out"
+    replay_command "$build" "$CAMPAIGN_KEYS"
+    (cd "$out" && "${REPLAY[@]}" --data "$REPLAY_DATA" --ticks "$CAMPAIGN_TICKS" --script "$REPLAY_SCRIPT" \
+        --quiet --trace trace.txt --save-out save.bin --shot 440 dialog.ppm --mid-shot 1500 run.ppm > stdout.txt)
+}
+
 run "$FIRST" "$WORK/first"
 run "$SECOND" "$WORK/second"
+run_campaign "$FIRST" "$WORK/first/campaign"
+run_campaign "$SECOND" "$WORK/second/campaign"
 if ! diff -r "$WORK/first" "$WORK/second" > "$WORK/report"; then
     cat "$WORK/report" | head -20
     echo "the replay outputs of $FIRST and $SECOND differ" >&2

@@ -139,8 +139,23 @@ TEST(LevelPlay, ThePlayPaintMarksItsGroupsInDrawingOrder) {
 TEST(LevelPlay, RunningScrollsTheLayersWithParallax) {
     GameRig rig;
     enterFirstLevel(rig, 800);
-    int32_t startCamera = n::camera->x;
     j2me::deliverKeyPressed(keyRight);
+    // The level opens with the warden's warning, a cut-scene with dialog: its pages are turned
+    // with fire, and the player runs on when it ends.
+    bool sawCutScene = false;
+    for (int32_t k = 0; k < 2000 && (!sawCutScene || n::cutscene || n::barPhase != 0); ++k) {
+        sawCutScene = sawCutScene || n::cutscene;
+        if (n::barPhase == 3) {
+            rig.tap(keyFire);
+        } else {
+            rig.tick();
+        }
+    }
+    ASSERT_TRUE(sawCutScene);
+    ASSERT_FALSE(n::cutscene);
+    // Releasing fire let go of every key: right is pressed again.
+    j2me::deliverKeyPressed(keyRight);
+    int32_t startCamera = n::camera->x;
     rig.tick(300);
     j2me::deliverKeyReleased(keyRight);
     int32_t moved = n::camera->x - startCamera;

@@ -12,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -80,7 +84,9 @@ class GameReplay : public testing::Test {
 protected:
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / (std::string("vp-game-replay-") + info->name());
+        // The process id keeps builds that run these tests at the same time out of each other's way.
+        folder = fs::temp_directory_path() /
+                 (std::string("vp-game-replay-") + info->name() + "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -94,10 +100,15 @@ protected:
     // The same with `data` as the data option (empty for the default folder).
     int replayOn(const fs::path& workFolder, const std::string& data, const std::string& script,
                  const std::string& arguments) {
+        return replayScript(workFolder, data, sourceFolder / "scripts" / script, arguments);
+    }
+
+    int replayScript(const fs::path& workFolder, const std::string& data, const fs::path& script,
+                     const std::string& arguments) {
         fs::create_directories(workFolder);
         std::string command = "cd '" + workFolder.string() + "' && '" + VP_REPLAY_PROGRAM + "' " + data +
-                              "--quiet --script '" + (sourceFolder / "scripts" / script).string() + "' " +
-                              arguments + " >stdout.txt 2>stderr.txt";
+                              "--quiet --script '" + script.string() + "' " + arguments +
+                              " >stdout.txt 2>stderr.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -220,11 +231,12 @@ TEST_F(GameReplay, ChosenTicksMatchTheirReferences) {
     }
 }
 
-// The first level from the same start: running right past its first rooms with two jumps (the
-// right key pressed again after each, since any release wipes the held keys), back left, and right
-// again; the camera scrolls the layers with parallax all the way.
+// The first level from the same start: running right into the warden's cut-scene, whose dialog
+// fire confirms (held to type faster), then right past its first rooms with two jumps (the right
+// key pressed again after each, since any release wipes the held keys), back left, and right again;
+// the camera scrolls the layers with parallax all the way.
 constexpr const char* levelRun = "level-scroll.txt";
-constexpr int levelRunTicks = 700;
+constexpr int levelRunTicks = 1020;
 
 TEST_F(GameReplay, AScrollingLevelReproducesExactlyAtAlphaOneAtBothWidths) {
     for (int width : {800, 1120}) {
@@ -236,7 +248,8 @@ TEST_F(GameReplay, AScrollingLevelReproducesExactlyAtAlphaOneAtBothWidths) {
                   0)
             << readText(work / "stderr.txt");
         const std::string summary = readText(work / "stdout.txt");
-        EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "), std::string::npos)
+        EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "),
+                  std::string::npos)
             << summary;
         EXPECT_GT(std::stol(summary.substr(8)), 550) << summary;
     }
@@ -248,21 +261,138 @@ TEST_F(GameReplay, AScrollingLevelMatchesItsReferencesAtBothWidths) {
         const char* name;
     };
     // Near the start, scrolled right with the parallax showing, and on the way back.
-    const Shot shots[] = {{130, "start"}, {419, "scrolled"}, {560, "back"}};
+    const Shot shots[] = {{130, "start"}, {739, "scrolled"}, {880, "back"}};
     for (int width : {800, 1120}) {
         SCOPED_TRACE(width);
         const fs::path work = folder / std::to_string(width);
         const std::string prefix = "level-" + std::to_string(width) + "-";
-        std::string arguments = "--ticks 561 --width " + std::to_string(width);
+        std::string arguments = "--ticks 881 --width " + std::to_string(width);
         for (const Shot& shot : shots) {
             arguments += " --shot " + std::to_string(shot.tick) + " " + prefix + shot.name + ".ppm";
         }
-        arguments += " --mid-shot 419 " + prefix + "scrolled-mid.ppm";
+        arguments += " --mid-shot 739 " + prefix + "scrolled-mid.ppm";
         ASSERT_EQ(replay(work, levelRun, arguments), 0) << readText(work / "stderr.txt");
         for (const Shot& shot : shots) {
             expectReference(work / (prefix + shot.name + ".ppm"), prefix + shot.name);
         }
         expectReference(work / (prefix + "scrolled-mid.ppm"), prefix + "scrolled-mid");
+    }
+}
+
+// ---- The campaign ----
+
+// Ticks of the campaign's first level for its reference pictures.
+constexpr int campaignDialogTick = 440;
+constexpr int campaignAmbushTick = 2060;
+constexpr int campaignRunTick = 1500;
+
+// One "won" line of the campaign bot: the saved progress record right after a won level.
+struct WonLevel {
+    int level = 0, tick = 0, unlocked = 0, combo = 0, power = 0;
+};
+
+// The won levels of the bot's report, the tick its run ended and the arena's best score as saved
+// after the bout (-1 when the bot never left the arena's results).
+std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick, int& arenaBest) {
+    std::vector<WonLevel> won;
+    for (const std::string& line : linesOf(progress)) {
+        WonLevel w;
+        if (std::sscanf(line.c_str(), "won %d tick %d unlocked %d combo %d power %d", &w.level, &w.tick,
+                        &w.unlocked, &w.combo, &w.power) == 5) {
+            won.push_back(w);
+        }
+        std::sscanf(line.c_str(), "ended tick %d", &endTick);
+        int tick = 0;
+        std::sscanf(line.c_str(), "arena tick %d best %d", &tick, &arenaBest);
+    }
+    return won;
+}
+
+#ifdef VP_SANITIZE
+// The sanitizers slow the game down several times: under them the bot plays the first three levels
+// (with the first upgrade screen) and the replay checks the first.
+constexpr bool wholeCampaign = false;
+constexpr int botTickLimit = 6000;
+#else
+constexpr bool wholeCampaign = true;
+constexpr int botTickLimit = 60000;
+#endif
+
+// A fresh save played to the end by the campaign bot, which steers by looking at the game, and then
+// a bout in the arena; its keys replay in the replay program: the upgrade screens after levels 1,
+// 3 and 5, the progress record after every won level and after the arena, every tick of play
+// reproduced at alpha 1, the digests of the replay equal to those of the bot's own run tick for
+// tick, and chosen pictures of the first level (its dialog with a portrait, the ambush's counter,
+// running between ticks) as referenced.
+TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) {
+    const fs::path keys = folder / "campaign-keys.txt";
+    const fs::path botDigests = folder / "bot-digests.txt";
+    const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
+                            botDigests.string() + "' " + std::to_string(botTickLimit) + " >'" +
+                            (folder / "progress.txt").string() + "'";
+    const int botStatus = std::system(bot.c_str());
+    int endTick = 0, arenaBest = -1;
+    const std::vector<WonLevel> won = wonLevels(readText(folder / "progress.txt"), endTick, arenaBest);
+    if (wholeCampaign) {
+        ASSERT_EQ(botStatus, 0) << readText(folder / "progress.txt");
+        ASSERT_EQ(won.size(), 10u) << readText(folder / "progress.txt");
+        EXPECT_GE(arenaBest, 0) << "the arena from the main menu, its bout and its results";
+    } else {
+        ASSERT_GE(won.size(), 3u) << readText(folder / "progress.txt");
+    }
+    for (int level = 0; level < static_cast<int>(won.size()); ++level) {
+        SCOPED_TRACE(level);
+        const WonLevel& w = won[static_cast<std::size_t>(level)];
+        EXPECT_EQ(w.level, level);
+        EXPECT_EQ(w.unlocked, std::min(level + 1, 9));
+        const int upgrades = (level >= 1) + (level >= 3) + (level >= 5);
+        EXPECT_EQ(w.combo, 3 + upgrades);
+        EXPECT_EQ(w.power, 80 + 30 * upgrades);
+    }
+
+    const int ticks = wholeCampaign ? endTick : won[0].tick + 20;
+    std::string arguments =
+        "--ticks " + std::to_string(ticks) + " --verify-replay --trace trace.txt --save-out save.bin";
+    // Shots of the first level, at alpha 1 and between ticks.
+    struct Shot {
+        int tick;
+        const char* name;
+        bool mid;
+    };
+    const Shot shots[] = {{campaignDialogTick, "campaign-dialog", false},
+                          {campaignAmbushTick, "campaign-ambush", false},
+                          {campaignRunTick, "campaign-run-mid", true}};
+    for (const Shot& shot : shots) {
+        arguments += std::string(shot.mid ? " --mid-shot " : " --shot ") + std::to_string(shot.tick) + " " +
+                     shot.name + ".ppm";
+    }
+    ASSERT_EQ(
+        replayScript(folder / "replay", std::string("--data '") + VP_DEMO_DATA_DIR + "' ", keys, arguments),
+        0)
+        << readText(folder / "replay" / "stderr.txt");
+    const std::string summary = readText(folder / "replay" / "stdout.txt");
+    EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "), std::string::npos)
+        << summary;
+    EXPECT_GT(std::stol(summary.substr(8)), ticks * 8 / 10) << summary;
+
+    const std::vector<std::string> replayed = linesOf(readText(folder / "replay" / "trace.txt"));
+    const std::vector<std::string> played = linesOf(readText(botDigests));
+    ASSERT_EQ(replayed.size(), static_cast<std::size_t>(ticks));
+    ASSERT_GE(played.size(), replayed.size());
+    for (std::size_t tick = 0; tick < replayed.size(); ++tick) {
+        ASSERT_EQ(replayed[tick], played[tick]) << "the replay parts from the bot's run at tick " << tick;
+    }
+    if (wholeCampaign) {
+        // The record as saved at the end: version 4, English, six attacks, power 170, level 9 open,
+        // and the arena's best score.
+        const std::string store = readText(folder / "replay" / "save.bin");
+        ASSERT_GE(store.size(), 20u);
+        const std::string record = store.substr(store.size() - 20);
+        EXPECT_EQ(record.substr(0, 7), std::string("\x04\x00\x18\x06\x00\xAA\x09", 7));
+        EXPECT_EQ(static_cast<uint8_t>(record[18]) << 8 | static_cast<uint8_t>(record[19]), arenaBest);
+    }
+    for (const Shot& shot : shots) {
+        expectReference(folder / "replay" / (std::string(shot.name) + ".ppm"), shot.name);
     }
 }
 

@@ -2,11 +2,14 @@
 #include "runtime/io/Png.h"
 #include "runtime/sys/SystemFonts.h"
 #include "tests/tools/datakit/GameReaders.h"
+#include "tools/datakit/Errors.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/DemoData.h"
 #include "tools/datakit/demo/DemoDecorations.h"
 #include "tools/datakit/demo/DemoHud.h"
 #include "tools/datakit/demo/DemoProps.h"
+#include "tools/datakit/demo/DemoScripts.h"
+#include "tools/datakit/demo/DemoTexts.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
 #include <gtest/gtest.h>
@@ -825,6 +828,135 @@ TEST(DemoLevels, HudForLooking) {
     Bytes png = encodePng(compactImage(w, h, picture));
     std::ofstream(std::filesystem::path(folder) / "hud.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// ---- Scripts ----
+
+// A script as a level carries it: in a region (type 20) or as an enemy's death script (type 2).
+struct PlacedScript {
+    int level = 0;
+    bool region = false;
+    Bytes bytes;
+};
+
+std::vector<PlacedScript> scriptsOf(const std::vector<DecodedLevel>& levels) {
+    std::vector<PlacedScript> scripts;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        for (const DecodedLayer& layer : levels[k].layers) {
+            for (const test::LevelCall& call : objectsOf(layer)) {
+                // Regions: type, x, y, width, height, length, bytes; enemies: type, x, y, six
+                // fields, length, bytes.
+                std::size_t lengthAt = call.values[0] == 20 ? 5 : call.values[0] == 2 ? 9 : 0;
+                if (lengthAt == 0 || call.values[lengthAt] == 0) {
+                    continue;
+                }
+                PlacedScript script{static_cast<int>(k), call.values[0] == 20, {}};
+                for (std::size_t b = lengthAt + 1; b < call.values.size(); ++b) {
+                    script.bytes.push_back(static_cast<uint8_t>(call.values[b]));
+                }
+                EXPECT_EQ(script.bytes.size(), static_cast<std::size_t>(call.values[lengthAt]));
+                scripts.push_back(std::move(script));
+            }
+        }
+    }
+    return scripts;
+}
+
+// The scripts use every instruction between them; each parses whole; what they address exists:
+// dialog texts in every language, portraits, doors, actors placed or spawned before; every level
+// but the arena has a way out that wins it, and the arena's bout ends lost.
+TEST(DemoLevels, ScriptsUseEveryInstructionAndAddressWhatExists) {
+    DemoPacks demo;
+    std::vector<DecodedLevel> levels = decodeLevels(demo);
+    std::set<int> opcodes;
+    std::vector<int> wins(levels.size(), 0), losses(levels.size(), 0);
+    for (const PlacedScript& script : scriptsOf(levels)) {
+        SCOPED_TRACE("level " + std::to_string(script.level));
+        std::vector<Instruction> instructions;
+        ASSERT_TRUE(decodeScript(script.bytes, instructions));
+        std::set<int64_t> actors, doors;
+        for (const DecodedLayer& layer : levels[script.level].layers) {
+            for (const test::LevelCall& call : objectsOf(layer)) {
+                if (call.values[0] == 2) {
+                    actors.insert(call.values[3]);
+                } else if (call.values[0] == 8) {
+                    doors.insert(call.values[3]);
+                }
+            }
+        }
+        for (const Instruction& instruction : instructions) {
+            opcodes.insert(instruction.opcode);
+            const auto& v = instruction.operands;
+            switch (instruction.opcode) {
+            case op::Say:
+                EXPECT_TRUE(v[0] < 0 || v[0] < hud::portraitCount) << "speaker " << v[0];
+                for (int language = 0; language < languageCount; ++language) {
+                    EXPECT_FALSE(textBank(language).at(static_cast<std::size_t>(v[1])).empty()) << v[1];
+                }
+                break;
+            case op::Spawn:
+                actors.insert(v[0]);
+                break;
+            case op::PlaceActor:
+            case op::ActorState:
+            case op::FaceActor:
+            case op::CameraOnActor:
+            case op::FocusActor:
+            case op::Kill:
+            case op::ActorHealth:
+            case op::ActorValue:
+            case op::ActorDelay:
+                EXPECT_TRUE(actors.count(v[0]))
+                    << "actor " << v[0] << " of instruction " << instruction.opcode;
+                break;
+            case op::ToggleDoor:
+                EXPECT_TRUE(doors.count(v[0])) << "door " << v[0];
+                break;
+            case op::PlayMusic:
+                EXPECT_TRUE(v[0] >= 1 && v[0] <= 5) << v[0];
+                break;
+            case op::Effect:
+                EXPECT_TRUE(v[0] >= 0 && v[0] < 8) << "effect animation " << v[0];
+                break;
+            default:
+                break;
+            }
+        }
+        ASSERT_FALSE(instructions.empty());
+        const Instruction& last = instructions.back();
+        if (last.opcode == op::EndLevel) {
+            EXPECT_TRUE(script.region) << "levels end in regions";
+            (last.operands[0] == 1 ? wins : losses)[static_cast<std::size_t>(script.level)] += 1;
+        }
+        // A level ends only with a script's last instruction.
+        for (std::size_t k = 0; k + 1 < instructions.size(); ++k) {
+            EXPECT_NE(instructions[k].opcode, op::EndLevel);
+        }
+    }
+    for (int opcode = 1; opcode <= op::Highest; ++opcode) {
+        EXPECT_EQ(opcodes.count(opcode), instructionWords[opcode] > 0 ? 1u : 0u) << "instruction " << opcode;
+    }
+    for (std::size_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(wins[k], 1) << "level " << k << " has one way out";
+    }
+    EXPECT_EQ(wins[10], 0);
+    EXPECT_EQ(losses[10], 1) << "the arena's bout ends";
+}
+
+TEST(DemoLevels, ScriptBuilderWritesBigEndianWordsAndRefusesWhatDoesNotFit) {
+    Bytes script = ScriptBuilder().say(speaker::Narrator, 300).flash(2, 0xFF8040).win().bytes();
+    EXPECT_EQ(script, (Bytes{0, 2, 0xFF, 0xFF, 1, 0x2C, 0, 34, 0, 2, 0, 0xFF, 0x80, 0x40, 0, 21, 0, 1}));
+    std::vector<Instruction> instructions;
+    ASSERT_TRUE(decodeScript(script, instructions));
+    ASSERT_EQ(instructions.size(), 3u);
+    EXPECT_EQ(instructions[0].operands[0], -1);
+    EXPECT_EQ(instructions[1].operands[2], static_cast<int16_t>(0x8040));
+    EXPECT_THROW(ScriptBuilder().wait(70000), FormatError);
+    // A cut instruction, an unknown opcode and a lone byte are refused.
+    for (const Bytes& bad : {Bytes{0, 2, 0, 1}, Bytes{0, 4}, Bytes{0, 1, 0}}) {
+        std::vector<Instruction> out;
+        EXPECT_FALSE(decodeScript(bad, out));
+    }
 }
 
 } // namespace

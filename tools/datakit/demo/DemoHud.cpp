@@ -12,7 +12,6 @@ namespace {
 
 using namespace art;
 
-
 // The HUD pictures by image number, each with its anchor offsets; numbers left out stay empty.
 class HudImages {
 public:
@@ -69,7 +68,8 @@ enum Image {
     More,
     PromptUp,
     PromptLeft,
-    PromptFire
+    PromptFire,
+    BarEdge
 };
 
 IndexedPicture band(int width, int height, Ramp ramp, bool top) {
@@ -106,6 +106,19 @@ IndexedPicture diamond(int size, Ramp ramp) {
     IndexedPicture p(size, size);
     double h = size / 2.0;
     fill(p, polygon({{h, 0}, {double(size), h}, {h, double(size)}, {0, h}}), ramp, -0.4);
+    return p;
+}
+
+// The inner edge of a cut-scene bar: a gold line over the black with a notch every 16 pixels,
+// fading out towards the picture.
+IndexedPicture barEdge() {
+    IndexedPicture p(64, 6);
+    p.paint(rectangle(0, 0, 64, 3), black);
+    p.paint(rectangle(0, 2, 64, 1), shade(Gold, 1));
+    p.paint(rectangle(0, 3, 64, 1), shade(Gold, 3));
+    for (int x = 6; x < 64; x += 16) {
+        p.paint(polygon({{x - 3.0, 3}, {x + 4.0, 3}, {x + 0.5, 6}}), shade(Gold, 2));
+    }
     return p;
 }
 
@@ -266,6 +279,7 @@ void drawImages(HudImages& images) {
     IndexedPicture more(10, 6);
     more.paint(polygon({{0, 0}, {10, 0}, {5, 6}}), white);
     images.put(More, std::move(more), {-5, -3});
+    images.put(BarEdge, barEdge(), {0, -3});
     // Centred, so that the flipped and mirrored prompts stay in place.
     images.put(PromptUp, arrowUp(), {-13, -13});
     images.put(PromptLeft, arrowLeft(), {-13, -13});
@@ -334,6 +348,8 @@ Bytes hudBank() {
     int skullHigh = bank.frame({{Skull, 0, -3, 0}});
     bank.animation(-1, {{skull, 200}, {skullHigh, 200}});
     bank.animation(-1, {{still(More), 300}, {none, 200}});
+    bank.animation(0, {{still(BarEdge), 100}});
+    bank.animation(0, {{bank.frame({{BarEdge, 0, 0, 1}}), 100}}); // flipped: the notches point up
     return bank.encode();
 }
 

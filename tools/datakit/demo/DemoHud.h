@@ -33,6 +33,8 @@ enum Animation {
     BigBanner,
     FinishingMarker,
     MoreMarker,
+    BarEdgeTop,    // the cut-scene bars' edges: 64 wide, repeated across the width and drawn
+    BarEdgeBottom, // at (x, the bar's inner edge), whose line they straddle
     AnimationCount
 };
 

@@ -5,6 +5,7 @@
 #include "tools/datakit/demo/DemoDecorations.h"
 #include "tools/datakit/demo/DemoHud.h"
 #include "tools/datakit/demo/DemoProps.h"
+#include "tools/datakit/demo/DemoScripts.h"
 #include "tools/datakit/demo/DemoTiles.h"
 
 #include <algorithm>
@@ -46,10 +47,14 @@ enum : int {
 };
 } // namespace type
 
-// The script of a region that ends the level as won, and one that only hands the camera back to
-// the player (it changes nothing in plain play).
-const Bytes winScript = {0x00, 0x15, 0x00, 0x01};
-const Bytes quietScript = {0x00, 0x10};
+// Colours of the screen flashes.
+constexpr uint32_t lightning = 0xFFFFFF;
+constexpr uint32_t bloodRed = 0xFF2000;
+
+// Animations of the hit effects bank that the scripts spawn as effects.
+namespace fx {
+enum : int { Sparks = 0, Splatter = 1, PickupFlash = 4, Dust = 5, Smoke = 7 };
+} // namespace fx
 
 uint32_t hashOf(int x, int y, uint32_t seed) {
     uint32_t h =
@@ -192,10 +197,16 @@ public:
     }
 
     void start(int x, bool facingLeft = false) { standing(type::Start, x, objects::playerStart(facingLeft)); }
-    void exitRegion(int x, int width) {
-        int top = surface(x) - 4;
-        object(type::Script, x * tileSize, top * tileSize, objects::scriptRegion(width, 4, winScript));
+    // A script region of `width` cells standing four cells high on the ground of column x.
+    void trigger(int x, int width, const ScriptBuilder& script) {
+        region(x, surface(x) - 4, width, 4, script);
     }
+    void region(int x, int y, int width, int height, const ScriptBuilder& script) {
+        object(type::Script, x * tileSize, y * tileSize,
+               objects::scriptRegion(width, height, script.bytes()));
+    }
+    // The way out: the level is won when the player walks in, after the script's own steps.
+    void exitRegion(int x, int width, ScriptBuilder script = {}) { trigger(x, width, script.win()); }
 
     std::vector<ObjectGroup> groups;
     std::vector<Decoration> decorations;
@@ -472,8 +483,8 @@ void camera(LevelMap& map, int kind, int x, int y, int length) {
     map.object(type::CameraLimit, x * tileSize, y * tileSize, objects::cameraLimit(kind, length));
 }
 
-void enemy(LevelMap& map, int id, int x, bool facingLeft) {
-    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, {}));
+void enemy(LevelMap& map, int id, int x, bool facingLeft, const ScriptBuilder& deathScript = {}) {
+    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, deathScript.bytes()));
 }
 
 void ambient(LevelMap& map, int kind, int x, int y) {
@@ -592,8 +603,56 @@ LevelMap ashenRoad() {
     zone(map, 60, 12, 8, 4, true);
     cellMark(map, 98, 18, true); // a springboard before the high wall
     cellMark(map, 150, 15, false);
-    map.object(type::Script, 70 * tileSize, 10 * tileSize, objects::scriptRegion(2, 9, quietScript));
-    map.exitRegion(172, 6);
+    // The warden's warning while the camera looks ahead at the first enemy.
+    map.trigger(7, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .facePlayer(true)
+                    .easing(true)
+                    .cameraOnActor(1)
+                    .wait(1500)
+                    .cameraOnPlayer()
+                    .wait(900)
+                    .openDialog()
+                    .say(speaker::Warden, 100)
+                    .say(speaker::Wanderer, 101)
+                    .closeDialog()
+                    .easing(false)
+                    .focusNone()
+                    .endCutScene());
+    // Dust and smoke under the overhang as the player passes below it.
+    map.region(70, 10, 2, 9,
+               ScriptBuilder().effect(fx::Smoke, 76, 15).effect(fx::Dust, 78, 19).wait(400).removeEffect());
+    // An ambush on the raised road: two more come out of the ash and the camera stays with the
+    // fight until they are down.
+    map.trigger(118, 2,
+                ScriptBuilder()
+                    .playMusic(track::Arena)
+                    .spawn(10, 0, 130, 16)
+                    .spawn(11, 0, 140, 16)
+                    .lockArena(106, 0, 156, 24, 2)
+                    .openDialog()
+                    .say(speaker::Narrator, 102)
+                    .closeDialog()
+                    .wait(1200)
+                    .actorState(10, 13)
+                    .faceActor(10, false)
+                    .actorHealth(10, 100)
+                    .placeActor(11, 138, 16)
+                    .faceActor(11, false)
+                    .actorValue(11, 0)
+                    .actorDelay(11, 0)
+                    .wait(800)
+                    .kill(10)
+                    .wait(700)
+                    .kill(11)
+                    .wait(1000)
+                    .hideArenaCounter()
+                    .releaseArena()
+                    .playMusic(track::Road));
+    map.exitRegion(
+        172, 6,
+        ScriptBuilder().startCutScene().openDialog().say(speaker::Warden, 103).closeDialog().closeToBlack());
     return map;
 }
 
@@ -605,6 +664,7 @@ LevelMap lanternDocks() {
     map.platform(16, 15, 6);
     map.platform(25, 14, 5);
     map.platform(33, 15, 7);
+    map.platform(42, 14, 2); // the last pier's stump, a step over the widest water
     map.ground(46, 60, 15);
     map.fence(2, 10, 14);
     map.start(3);
@@ -618,7 +678,12 @@ LevelMap lanternDocks() {
     map.decorate(1, decor::Barrel, 6);
     map.decorate(1, decor::LampPost, 48);
     map.decorate(13, decor::Weeds, 12, 6);
-    map.exitRegion(55, 4);
+    map.trigger(
+        5, 2,
+        ScriptBuilder().openDialog().say(speaker::Ferrywoman, 104).say(speaker::Wanderer, 105).closeDialog());
+    // Lightning over the middle pier.
+    map.region(25, 8, 5, 6, ScriptBuilder().flash(4, lightning).wait(250).flash(2, lightning));
+    map.exitRegion(55, 4, ScriptBuilder().openDialog().say(speaker::Ferrywoman, 106).closeDialogAgain());
     return map;
 }
 
@@ -652,6 +717,23 @@ LevelMap saltMarsh() {
     ambient(map, 6, 100, 14);
     breakable(map, 66, 2, 25);
     pickupZone(map, 84, 12, 6, 6, {6, 6, 12, 18});
+    map.trigger(6, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .cameraAt(24, 12)
+                    .wait(1000)
+                    .openDialog()
+                    .say(speaker::Hermit, 107)
+                    .say(speaker::Wanderer, 108)
+                    .closeDialog()
+                    .cameraOnPlayer()
+                    .wait(600)
+                    .focusNone()
+                    .endCutScene());
+    // The marsh falls silent, and the music comes back past the rocks.
+    map.trigger(44, 2,
+                ScriptBuilder().silence().wait(600).openDialog().say(speaker::Narrator, 109).closeDialog());
+    map.trigger(72, 2, ScriptBuilder().playMusic(track::Road));
     map.exitRegion(104, 5);
     return map;
 }
@@ -700,11 +782,26 @@ LevelMap bellTower() {
     map.decorate(9, decor::Candles, 40);
     map.decorate(9, decor::Throne, 50);
     map.decorate(15, decor::Helmet, 76, 8);
-    enemy(map, 3, 30, true);
-    enemy(map, 4, 64, false);
+    enemy(map, 3, 30, true, ScriptBuilder().openDialog().say(speaker::Wanderer, 111).closeDialog());
+    enemy(map, 4, 64, false, ScriptBuilder().effect(fx::Smoke, 64, 33));
     camera(map, 2, 2, 4, 86);
     camera(map, 3, 2, 33, 86);
-    map.exitRegion(45, 4);
+    map.trigger(7, 2, ScriptBuilder().openDialog().say(speaker::Warden, 110).closeDialog());
+    // Near the lever the camera shows the gate it opens.
+    map.trigger(30, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .easing(true)
+                    .cameraAt(44, 30)
+                    .wait(1200)
+                    .cameraOnPlayer()
+                    .wait(600)
+                    .easing(false)
+                    .focusNone()
+                    .endCutScene());
+    map.exitRegion(
+        45, 4,
+        ScriptBuilder().startCutScene().openDialog().say(speaker::Warden, 112).closeDialog().endCutScene());
     return map;
 }
 
@@ -716,7 +813,7 @@ LevelMap sunkenArchive() {
     map.rock(20, 32, 3, 6);
     map.rock(60, 75, 3, 9);
     map.rock(36, 48, 17, 21);
-    map.water(52, 58, 21);
+    map.water(53, 57, 21);
     map.rock(80, 82, 16, 21);
     map.pit(90, 95);
     map.platform(91, 17, 3);
@@ -747,7 +844,25 @@ LevelMap sunkenArchive() {
     map.decorate(19, 30, 14, 5);
     map.decorate(19, 41, 140, 5);
     enemy(map, 5, 40, true);
-    enemy(map, 6, 125, true);
+    enemy(map, 6, 125, true, ScriptBuilder().flash(2, lightning));
+    map.trigger(6, 2, ScriptBuilder().openDialog().say(speaker::Archivist, 113).closeDialog());
+    // Before the shaft the archivist closes its hatch from afar (the lever would open it again).
+    map.trigger(74, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .cameraAt(85, 18)
+                    .wait(600)
+                    .openDialog()
+                    .say(speaker::Archivist, 114)
+                    .closeDialog()
+                    .toggleDoor(2)
+                    .wait(1000)
+                    .openDialog()
+                    .say(speaker::Wanderer, 115)
+                    .closeDialog()
+                    .cameraOnPlayer()
+                    .focusNone()
+                    .endCutScene());
     zone(map, 100, 12, 9, 4, false);
     pickupZone(map, 40, 14, 4, 3, {12, 12, 0, 0});
     camera(map, 2, 0, 3, 150);
@@ -768,7 +883,31 @@ LevelMap glassOrchard() {
     map.decorate(13, decor::Clover, 40, 6);
     map.object(type::Nothing, 12 * tileSize, 15 * tileSize);
     breakable(map, 44, 3, 20);
-    map.exitRegion(50, 4);
+    // Two intruders by the wall; the camera holds the orchard until both have fallen.
+    map.trigger(5, 2,
+                ScriptBuilder()
+                    .openDialog()
+                    .say(speaker::Gardener, 116)
+                    .closeDialog()
+                    .spawn(20, 0, 28, 13)
+                    .spawn(21, 0, 31, 13)
+                    .faceActor(20, false)
+                    .faceActor(21, false)
+                    .lockArena(0, 0, 56, 20, 2)
+                    .startCutScene()
+                    .focusActor(20)
+                    .wait(1500)
+                    .kill(20)
+                    .wait(500)
+                    .kill(21)
+                    .wait(800)
+                    .openDialog()
+                    .say(speaker::Narrator, 117)
+                    .closeDialog()
+                    .focusNone()
+                    .endCutScene()
+                    .releaseArena());
+    map.exitRegion(50, 4, ScriptBuilder().openDialog().say(speaker::Gardener, 118).closeDialog());
     return map;
 }
 
@@ -783,6 +922,18 @@ LevelMap ironCauseway() {
     map.decorate(1, decor::LampPost, 18);
     map.decorate(1, decor::LampPost, 46);
     map.object(type::NothingEither, 30 * tileSize, 10 * tileSize);
+    map.trigger(5, 2, ScriptBuilder().openDialog().say(speaker::Captain, 119).closeDialog());
+    // The middle span sparks under the player's feet; the fifth effect finds no free slot.
+    map.region(30, 11, 3, 4,
+               ScriptBuilder()
+                   .flash(2, 0xFF8000)
+                   .effect(fx::Sparks, 31, 15)
+                   .effect(fx::Sparks, 33, 15)
+                   .effect(fx::Dust, 35, 15)
+                   .effect(fx::Smoke, 29, 15)
+                   .effect(fx::PickupFlash, 36, 14)
+                   .wait(200)
+                   .removeEffect());
     map.exitRegion(58, 4);
     return map;
 }
@@ -799,7 +950,17 @@ LevelMap stormTerrace() {
     ambient(map, 7, 40, 11);
     map.hang(9, decor::Banner, 15, 2);
     map.decorate(9, decor::Statue, 45);
-    map.exitRegion(54, 4);
+    map.trigger(4, 2,
+                ScriptBuilder()
+                    .silence()
+                    .flash(6, lightning)
+                    .wait(500)
+                    .playMusic(track::Castle)
+                    .openDialog()
+                    .say(speaker::Narrator, 120)
+                    .closeDialog());
+    map.trigger(30, 2, ScriptBuilder().flash(2, lightning).wait(800).flash(4, lightning));
+    map.exitRegion(54, 4, ScriptBuilder().openDialog().say(speaker::Captain, 121).closeDialog());
     return map;
 }
 
@@ -815,6 +976,36 @@ LevelMap hollowCrown() {
     trap(map, 40, 3, true);
     map.decorate(6, decor::BlueCrystals, 8);
     map.decorate(6, decor::GlowCaps, 44);
+    // The gatekeeper's guards hold the hollow; the camera stays until all three are down.
+    map.trigger(5, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .spawn(30, 0, 12, 16)
+                    .faceActor(30, false)
+                    .focusActor(30)
+                    .openDialog()
+                    .say(speaker::Gatekeeper, 122)
+                    .closeDialog()
+                    .spawn(31, 0, 14, 16)
+                    .spawn(32, 0, 16, 16)
+                    .lockArena(0, 0, 60, 20, 3)
+                    .focusNone()
+                    .endCutScene()
+                    .openDialog()
+                    .say(speaker::Narrator, 123)
+                    .closeDialog()
+                    .wait(1500)
+                    .kill(30)
+                    .wait(600)
+                    .kill(31)
+                    .wait(600)
+                    .kill(32)
+                    .wait(600)
+                    .hideArenaCounter()
+                    .releaseArena()
+                    .openDialog()
+                    .say(speaker::Wanderer, 124)
+                    .closeDialog());
     map.exitRegion(54, 4);
     return map;
 }
@@ -826,13 +1017,44 @@ LevelMap lastGate() {
     map.column(12, 8, 16);
     map.column(36, 8, 16);
     map.start(2);
-    gate(map, 3, 3, 40, true);
+    gate(map, 3, 3, 40, false);
     map.decorate(9, decor::Throne, 24);
     map.hang(9, decor::Banner, 20, 2);
     map.hang(9, decor::Banner, 28, 2);
-    map.exitRegion(46, 4);
+    // The gatekeeper's words, then the gate opens for the player.
+    map.trigger(30, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .facePlayer(true)
+                    .playerState(0)
+                    .openDialog()
+                    .say(speaker::Gatekeeper, 125)
+                    .say(speaker::Wanderer, 126)
+                    .closeDialog()
+                    .easing(true)
+                    .cameraAt(40, 12)
+                    .wait(800)
+                    .toggleDoor(3)
+                    .flash(2, lightning)
+                    .wait(1200)
+                    .openDialog()
+                    .say(speaker::Narrator, 127)
+                    .closeDialog()
+                    .placePlayer(34, 16)
+                    .cameraOnPlayer()
+                    .easing(false)
+                    .focusPlayer()
+                    .wait(300)
+                    .focusNone()
+                    .endCutScene());
+    map.exitRegion(
+        46, 4,
+        ScriptBuilder().startCutScene().openDialog().say(speaker::Warden, 128).closeDialog().closeToBlack());
     return map;
 }
+
+// How long a bout in the arena lasts.
+constexpr int arenaMillis = 30000;
 
 // The arena: one wide hall with two platforms and a beam, enemies coming from both sides.
 LevelMap arena() {
@@ -854,6 +1076,18 @@ LevelMap arena() {
     ambient(map, 2, 45, 13);
     map.hang(9, decor::Banner, 16, 3);
     map.hang(9, decor::Banner, 36, 3);
+    // The bout: the counter shows the fallen; when the bell tolls the bout is over.
+    map.trigger(22, 6,
+                ScriptBuilder()
+                    .playMusic(track::Arena)
+                    .openDialog()
+                    .say(speaker::Narrator, 129)
+                    .closeDialog()
+                    .lockArena(0, 0, 50, 20, 20)
+                    .wait(arenaMillis)
+                    .flash(6, bloodRed)
+                    .wait(300)
+                    .lose());
     return map;
 }
 

@@ -166,17 +166,19 @@ void addMovement(std::map<int, FigureAnimation>& states) {
 }
 
 void addJumps(std::map<int, FigureAnimation>& states) {
-    states[13] = once({hold(crouch(), 40), hold(takeOff(), 50, 0, -14), hold(rising(), 60, 0, -18),
-                       hold(rising(), 60, 0, -12), hold(apex(), 70, 0, -7), hold(apex(), 60, 0, -3)},
+    // Jumps and falls carry the figure forward too (the game applies that only while a direction
+    // is held): a jump clears three cells, a double jump five.
+    states[13] = once({hold(crouch(), 40), hold(takeOff(), 50, 10, -14), hold(rising(), 60, 12, -18),
+                       hold(rising(), 60, 12, -12), hold(apex(), 70, 10, -7), hold(apex(), 60, 8, -3)},
                       true);
-    states[14] = once({hold(tuck(0), 50, 0, -12), hold(tuck(90), 50, 0, -12), hold(tuck(180), 50, 0, -9),
-                       hold(tuck(270), 50, 0, -5), hold(apex(), 60, 0, -2)},
+    states[14] = once({hold(tuck(0), 50, 10, -12), hold(tuck(90), 50, 10, -12), hold(tuck(180), 50, 10, -9),
+                       hold(tuck(270), 50, 8, -5), hold(apex(), 60, 6, -2)},
                       true);
     Pose closing = withTails(body(15, {60, 20}, {-20, -60}, {95, 120}, {-40, -20}, 110), -110);
     states[15] = once({hold(crouch(), 40), hold(leap(), 60, 6, -14), hold(leap(), 60, 6, -12),
                        hold(leap(), 60, 6, -8), hold(closing, 60, 6, -4), hold(closing, 60, 6, -1)},
                       true);
-    states[16] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);
+    states[16] = repeating({hold(falling(0), 40, 6, 12), hold(falling(1), 40, 6, 12)}, true);
     states[12] = once({hold(windUp(6), 50, 0, -2), slashing(blow(6), 40, reachOf(6), 0, 3),
                        hitting(followThrough(6), 60, reachOf(6), 0, 5), hold(followThrough(6), 80, 0, 8)});
     states[19] = once({hold(crouch(), 60), hold(halfway(crouch(), stance(0)), 60), hold(stance(0), 40)});

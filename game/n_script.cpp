@@ -1,0 +1,788 @@
+// The game canvas n: the play tick, and what it runs around the world's own steps: the level
+// scripts (regions that run their script when the player walks in, and the instructions of class
+// c), the cut-scene bars with the dialog typewriter, the arena lock, the screen shake and flash,
+// and the pool of four effects.
+//
+// Choices where the game leaves the details open:
+//   - The bars close a difference of more than 2 pixels by a hundredth of it per ms of the tick
+//     (at least a pixel); a smaller one at once.
+//   - Opening bars that reach their heights resume the script once and become idle (phase 0), so
+//     that a script may wait (instruction 18) under open bars without being woken every tick.
+//   - The screen flash blinks on while the world stands still for the veyralust banner, whose
+//     hold phase flashes the screen.
+//   - The checkpoint is the level's start, or where the player stood when it entered the last
+//     script region that ran. Retrying there lets a script that ended the level lost (21) go on
+//     with what follows, so that its region does not end the level again and again.
+#include "game/a.h"
+#include "game/b.h"
+#include "game/c.h"
+#include "game/d.h"
+#include "game/e.h"
+#include "game/g.h"
+#include "game/n.h"
+#include "game/o.h"
+#include "game/r.h"
+#include "game/t.h"
+#include "runtime/lang/Exceptions.h"
+#include "runtime/lang/Trace.h"
+
+#include <algorithm>
+#include <string>
+
+namespace j2me {
+
+namespace {
+
+constexpr int32_t statePlay = 6, statePause = 7;
+
+// Bars phases.
+constexpr int32_t barsIdle = 0, barsOpening = 1, barsTyping = 2, barsWaiting = 3, barsClosing = 4;
+
+constexpr int32_t cutsceneBarHeight = 20;
+constexpr int32_t pageLines = 5;
+constexpr int32_t dialogFrame = 26;   // the dialog bar's height beyond its five lines
+constexpr int32_t portraitWidth = 32; // the text runs this much wider without a speaker
+constexpr int32_t millisPerCharacter = 40;
+constexpr int32_t hurriedTyping = 8; // typing runs this many times faster with a confirm key held
+constexpr int32_t snapDistance = 2;  // bars this close to their height take it at once
+constexpr int32_t effectSlots = 4;
+constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world stands still
+
+// The effects sprite set: images, bank, its own palette, and the splatter palettes that replace
+// the palette's first colours (green with "GreenVeyra", else red).
+constexpr int32_t effectsImages = 7169, effectsBank = 7168, effectsPalette = 7170;
+constexpr int32_t greenSplatter = 1037, redSplatter = 1038;
+
+bool between(int32_t value, int32_t low, int32_t high) {
+    return low <= value && value <= high;
+}
+
+// Operands in cells become pixels; a missing operand stays as absurd as the game would make it.
+int32_t cellsX(int32_t cells) {
+    return imul(cells, n::tileWidth);
+}
+
+int32_t cellsY(int32_t cells) {
+    return imul(cells, n::tileHeight);
+}
+
+// Moves a bar's height towards its target by this tick's share.
+int32_t approach(int32_t height, int32_t target, int32_t dt) {
+    int32_t difference = target - height;
+    int32_t distance = difference < 0 ? -difference : difference;
+    if (distance <= snapDistance) {
+        return target;
+    }
+    int32_t step = std::clamp(distance * std::max(dt, 0) / 100, 1, distance);
+    return difference < 0 ? height - step : height + step;
+}
+
+// Whether an enemy of `kind` stands on the ground in animation `animation`.
+bool groundedIn(int32_t kind, int32_t animation) {
+    switch (animation) {
+    case 14:
+    case 16:
+    case 18:
+    case 21:
+    case 38:
+    case 40:
+        return false;
+    default:
+        break;
+    }
+    switch (kind) {
+    case 0:
+        return !(between(animation, 5, 6) || between(animation, 26, 28) || animation == 39);
+    case 1:
+    case 2:
+        return animation != 26;
+    case 4:
+        return animation != 6;
+    case 5:
+        return animation != 1 && animation != 4;
+    case 6:
+        return animation != 3 && animation != 37 && animation != 41 && animation != 44 && animation != 48;
+    case 7:
+        return !between(animation, 0, 2);
+    case 8:
+        return animation != 33;
+    case 10:
+        return animation != 28;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void n::clinitScripts() {
+    currentScript = nullptr;
+    scriptResume = false;
+    scriptWait = -1;
+    barPhase = topBar = bottomBar = topBarTarget = bottomBarTarget = 0;
+    dialogBox = nullptr;
+    dialogSpeaker = -1;
+    dialogFirstLine = dialogTyped = dialogLineLength = dialogLines = dialogTime = 0;
+    savedMinX = savedMinY = savedMaxX = savedMaxY = 0;
+    arenaMinX = arenaMinY = arenaMaxX = arenaMaxY = 0;
+    arenaTotal = arenaRemaining = 0;
+    arenaLocked = arenaCounterShown = false;
+    arenaScore = 0;
+    arenaScoreText = nullptr;
+    shakeX = shakeY = 0;
+    effects = newArray<Ref<j2me::o>>(effectSlots);
+    effectCount = 0;
+    effectsSet = nullptr;
+    musicHeld = false;
+    newHighScore = false;
+}
+
+void n::releaseScripts() {
+    currentScript = nullptr;
+    scriptResume = false;
+    scriptWait = -1;
+    barPhase = topBar = bottomBar = topBarTarget = bottomBarTarget = 0;
+    dialogBox = nullptr;
+    dialogSpeaker = -1;
+    dialogFirstLine = dialogTyped = dialogLineLength = dialogLines = dialogTime = 0;
+    arenaTotal = arenaRemaining = 0;
+    arenaLocked = arenaCounterShown = false;
+    shakeX = shakeY = 0;
+    flashBlinks = 0;
+    flashToggle = false;
+    for (int32_t k = 0; k < effectSlots; ++k) {
+        effects[k] = nullptr;
+    }
+    effectCount = 0;
+    musicHeld = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The play tick
+
+void n::v() {
+    trace("n.v()V");
+    if (goingBack()) {
+        f(statePause, 0);
+        return;
+    }
+    dtWorld = worldFrozen ? 0 : dt;
+    runScripts();
+    // A script that ended the level has left play: the world does not move on behind the next
+    // screen (the upgrade screen shows the player).
+    if (screen != statePlay) {
+        return;
+    }
+    G();
+    runBars();
+    bool worldStill = barPhase == barsTyping || barPhase == barsWaiting || between(veyralustPhase, 1, 3);
+    if (!worldStill) {
+        if (veyralustPhase != veyralustPose) {
+            tickLevelObjects();
+        }
+        F();
+        if (veyralustPhase != veyralustPose) {
+            tickEnemies();
+        }
+        advanceHudSprites();
+        if (veyralustPhase != veyralustPose) {
+            tickBlocks();
+        }
+        C();
+        advanceShake();
+    }
+    advanceOverlaySprites();
+    H();
+    tickHitEffectsAndPickups();
+    advanceEffects();
+    releaseArenaWhenCleared();
+    advanceFlash();
+}
+
+// The veyralust banner's animation.
+void n::H() {
+    trace("n.H()V");
+    if (veyralustBanner) {
+        veyralustBanner->a_z(dt);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scripts
+
+void n::runScripts() {
+    if (!cutscene && veyralustPhase != veyralustPose && runningRegion < 0 && !currentScript) {
+        Ref<j2me::a>& p = player.get();
+        for (int32_t k = regionCount - 1; p && k >= 0; --k) {
+            if (j2me::b::a_z(regionX[k], regionY[k], regionWidth[k], regionHeight[k], p->rectLeft, p->rectTop,
+                             p->width, p->height)) {
+                runningRegion = k;
+                checkpointX = p->x;
+                checkpointY = p->y;
+                checkpointMirrored = !p->facingRight;
+                a(regionScripts[k]);
+                break;
+            }
+        }
+    } else if (scriptResume && currentScript) {
+        a(currentScript.get());
+    }
+    countDownWait();
+}
+
+// Runs a script: it becomes the current one until it finishes, when the region that ran it goes.
+void n::a(Ref<j2me::c> script) {
+    trace("n.a(Lc;)V");
+    currentScript = script;
+    script->a(Ref<j2me::n>::retain(this));
+    if (script->a_z) {
+        if (runningRegion >= 0 && runningRegion < regionCount &&
+            regionScripts[runningRegion].get() == script.get()) {
+            removeRegion(runningRegion);
+        }
+        runningRegion = -1;
+        if (currentScript.get().get() == script.get()) {
+            currentScript = nullptr;
+        }
+    }
+    scriptResume = false;
+}
+
+void n::removeRegion(int32_t index) {
+    int32_t last = regionCount - 1;
+    regionX[index] = regionX[last];
+    regionY[index] = regionY[last];
+    regionWidth[index] = regionWidth[last];
+    regionHeight[index] = regionHeight[last];
+    regionScripts[index] = regionScripts[last];
+    regionScripts[last] = nullptr;
+    regionCount = last;
+}
+
+void n::countDownWait() {
+    if (scriptWait == -1) {
+        return;
+    }
+    scriptWait = isub(scriptWait, dt);
+    if (scriptWait <= 0) {
+        scriptWait = -1;
+        scriptResume = true;
+    }
+}
+
+void n::runInstruction(int32_t opcode, const int32_t* op) {
+    Ref<j2me::a> actor;
+    if (opcode == 5 || opcode == 7 || opcode == 9 || opcode == 11 || opcode == 14 || opcode == 20 ||
+        between(opcode, 29, 31)) {
+        actor = a_La(op[0]);
+    }
+    Ref<j2me::a> p = player.get();
+    j2me::e* view = camera.get().get();
+    switch (opcode) {
+    case 1:
+        j2me::s::a(bodyFont.get());
+        topBarTarget = iadd(imul(pageLines, a_i()), dialogFrame);
+        bottomBarTarget = cutsceneBarHeight;
+        barPhase = barsOpening;
+        break;
+    case 2: {
+        j2me::s::a(bodyFont.get());
+        Ref<String> content = a_LString(op[1]);
+        Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
+        box->a(content, op[0] < 0 ? W - 62 + portraitWidth : W - 62);
+        dialogBox = box;
+        dialogSpeaker = op[0];
+        dialogFirstLine = 0;
+        startPage();
+        break;
+    }
+    case 3:
+    case 32:
+        topBarTarget = bottomBarTarget = cutscene ? cutsceneBarHeight : 0;
+        barPhase = barsClosing;
+        break;
+    case 5:
+        if (actor) {
+            a(actor, cellsX(op[1]), cellsY(op[2]));
+        }
+        break;
+    case 6:
+        if (p) {
+            a(p, cellsX(op[0]), cellsY(op[1]));
+        }
+        break;
+    case 7:
+        if (actor) {
+            a(actor, op[1]);
+            c(actor, 30);
+        }
+        break;
+    case 8:
+        if (p && p->bank) {
+            b(p, op[0] < 2 ? baseState : op[0]);
+        }
+        break;
+    case 9:
+        if (actor) {
+            actor->a_facing(op[1] == 1);
+        }
+        break;
+    case 10:
+        if (p) {
+            p->a_facing(op[0] == 1);
+        }
+        break;
+    case 11:
+        cameraFollow = false;
+        if (actor && view) {
+            view->a(actor->x - halfW, actor->y - halfH);
+        }
+        break;
+    case 12:
+        cameraFollow = false;
+        if (p && view) {
+            view->a(p->x - halfW, p->y - halfH);
+        }
+        break;
+    case 13:
+        cameraFollow = false;
+        if (view) {
+            view->a(isub(cellsX(op[0]), halfW), isub(cellsY(op[1]), halfH));
+        }
+        break;
+    case 14:
+        cameraFollow = true;
+        cutsceneFocus = actor;
+        break;
+    case 15:
+        cameraFollow = true;
+        cutsceneFocus = p;
+        break;
+    case 16:
+        cutsceneFocus = nullptr;
+        cameraFollow = true;
+        break;
+    case 17:
+        if (view) {
+            view->setEasing(op[0] == 1);
+        }
+        break;
+    case 18:
+        scriptWait = op[0];
+        break;
+    case 19:
+        a_La(op[0], op[1], cellsX(op[2]), cellsY(op[3]));
+        break;
+    case 20:
+        if (actor) {
+            c(actor, 12);
+        }
+        break;
+    case 21:
+        a(op[0] == 1);
+        break;
+    case 22:
+        cutscene = true;
+        topBarTarget = bottomBarTarget = cutsceneBarHeight;
+        barPhase = barsOpening;
+        break;
+    case 23:
+        cutscene = false;
+        topBarTarget = bottomBarTarget = 0;
+        barPhase = barsClosing;
+        break;
+    case 24:
+        if (view && mainLayer) {
+            savedMinX = view->minX;
+            savedMinY = view->minY;
+            savedMaxX = view->maxX;
+            savedMaxY = view->maxY;
+            arenaMinX = cellsX(op[0]);
+            arenaMinY = cellsY(op[1]);
+            arenaMaxX = isub(cellsX(op[2]), mainLayer->viewWidth);
+            arenaMaxY = isub(cellsY(op[3]), mainLayer->viewHeight);
+            view->a(arenaMinX, arenaMinY, arenaMaxX, arenaMaxY);
+        }
+        arenaTotal = arenaRemaining = op[4];
+        arenaLocked = true;
+        arenaCounterShown = true;
+        break;
+    case 25:
+        if (view) {
+            view->a(savedMinX, savedMinY, savedMaxX, savedMaxY);
+        }
+        arenaLocked = false;
+        break;
+    case 26:
+        toggleDoor(op[0]);
+        break;
+    case 27:
+        stopSound();
+        musicHeld = true;
+        break;
+    case 28:
+        m(isub(op[0], 1));
+        break;
+    case 29:
+        if (actor) {
+            e(actor, op[1]);
+        }
+        break;
+    case 30:
+        if (actor) {
+            actor->respawnsLeft = static_cast<int8_t>(op[1]);
+        }
+        break;
+    case 31:
+        if (actor) {
+            actor->respawnDelay = static_cast<int16_t>(op[1]);
+        }
+        break;
+    case 33:
+        topBarTarget = bottomBarTarget = (H_ - 54 + 22) / 2;
+        barPhase = barsOpening;
+        break;
+    case 34:
+        flashBlinks = op[0];
+        flashColour = ((op[1] & 0xFF) << 16) | (op[2] & 0xFFFF);
+        break;
+    case 35:
+        arenaCounterShown = false;
+        break;
+    case 36:
+        spawnEffect(op[0], cellsX(op[1]), cellsY(op[2]));
+        break;
+    case 37:
+        removeEffect(0);
+        break;
+    default:
+        break;
+    }
+}
+
+// The enemy with this id, the last in the list when several share it.
+Ref<j2me::a> n::a_La(int32_t id) {
+    trace("n.a_La(I)La;");
+    for (int32_t k = scriptedCount - 1; k >= 0; --k) {
+        if (scriptedActors[k] && scriptedActors[k]->id == id) {
+            return scriptedActors[k];
+        }
+    }
+    return nullptr;
+}
+
+// A script's new enemy at (x, y), its start too, with its kind's parameters, sprites and table.
+Ref<j2me::a> n::a_La(int32_t id, int32_t kind, int32_t x, int32_t y) {
+    trace("n.a_La(IIII)La;");
+    Ref<j2me::a> enemy = make<j2me::a>();
+    enemy->kind = static_cast<int8_t>(kind);
+    enemy->id = id;
+    enemy->x = enemy->previousX = enemy->startX = static_cast<int16_t>(x);
+    enemy->y = enemy->previousY = enemy->startY = static_cast<int16_t>(y);
+    enemy->active = true;
+    enemy->initialiseEnemy(level);
+    if (between(kind, 0, kindSets->length - 1) && kindSets[kind] && kindSets[kind]->bank) {
+        static_cast<j2me::o&>(*enemy).a(kindSets[kind]->bank);
+    }
+    if (!scriptedActors) {
+        scriptedActors = newArray<Ref<j2me::a>>(16);
+    } else if (scriptedCount == scriptedActors->length) {
+        Arr<Ref<j2me::a>> bigger = newArray<Ref<j2me::a>>(scriptedCount * 2 + 1);
+        for (int32_t k = 0; k < scriptedCount; ++k) {
+            bigger[k] = scriptedActors[k];
+        }
+        scriptedActors = bigger;
+    }
+    scriptedActors[scriptedCount] = enemy;
+    ++scriptedCount;
+    d(enemy);
+    c(enemy, 1);
+    a(enemy, 0);
+    enemy->b_v();
+    return enemy;
+}
+
+// An enemy takes an animation, which becomes its state, and stands or not as the animation has it.
+void n::a(Ref<j2me::a> enemy, int32_t animation) {
+    trace("n.a(La;I)V");
+    if (enemy->bank && between(animation, 0, enemy->bank->a() - 1)) {
+        enemy->a_v(animation);
+    } else {
+        enemy->state = animation;
+    }
+    enemy->grounded = groundedIn(enemy->kind, animation);
+}
+
+// Question 51 answered yes: the player's next tick puts it back at the checkpoint. A script left
+// waiting with nothing to wake it (it ended the level) goes on with what follows.
+void n::retryFromCheckpoint() {
+    awaitingRetry = true;
+    if (currentScript && scriptWait == -1 && barPhase == barsIdle) {
+        scriptResume = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cut-scene bars and the dialog
+
+void n::runBars() {
+    switch (barPhase) {
+    case barsOpening:
+        if (moveBars()) {
+            barPhase = barsIdle;
+            scriptResume = true;
+        }
+        break;
+    case barsClosing:
+        if (moveBars()) {
+            barPhase = barsIdle;
+            scriptResume = true;
+            if (topBar == 0 && bottomBar == 0) {
+                dialogBox = nullptr;
+            }
+        }
+        break;
+    case barsTyping:
+        typeDialog();
+        break;
+    case barsWaiting:
+        waitForPage();
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether both bars stand at their heights after this tick's move.
+bool n::moveBars() {
+    topBar = approach(topBar, topBarTarget, dt);
+    bottomBar = approach(bottomBar, bottomBarTarget, dt);
+    return topBar == topBarTarget && bottomBar == bottomBarTarget;
+}
+
+// A page starts with its first line, nothing of it typed yet.
+void n::startPage() {
+    barPhase = barsTyping;
+    dialogLines = 1;
+    dialogTyped = 0;
+    dialogTime = 0;
+    Ref<j2me::t> box = dialogBox.get();
+    int32_t lines = box->a_i();
+    dialogLineLength = dialogFirstLine < lines ? box->a_LString(dialogFirstLine)->length() : 0;
+}
+
+void n::typeDialog() {
+    Ref<j2me::t> box = dialogBox.get();
+    if (!box) {
+        barPhase = barsWaiting;
+        return;
+    }
+    dialogTime += fireHeld || downHeld ? hurriedTyping * dt : dt;
+    while (barPhase == barsTyping) {
+        if (dialogTyped < dialogLineLength) {
+            if (dialogTime < millisPerCharacter) {
+                return;
+            }
+            dialogTime -= millisPerCharacter;
+            ++dialogTyped;
+            continue;
+        }
+        // The line is whole: the next one starts, unless the page is full or the text ends.
+        int32_t next = dialogFirstLine + dialogLines;
+        if (dialogLines >= pageLines || next >= box->a_i()) {
+            barPhase = barsWaiting;
+            dialogTime = 0;
+            return;
+        }
+        ++dialogLines;
+        dialogTyped = 0;
+        dialogLineLength = box->a_LString(next)->length();
+    }
+}
+
+void n::waitForPage() {
+    if (!confirmPressed) {
+        return;
+    }
+    Ref<j2me::t> box = dialogBox.get();
+    if (box && dialogFirstLine + pageLines < box->a_i()) {
+        dialogFirstLine += pageLines;
+        startPage();
+    } else {
+        scriptResume = true;
+    }
+}
+
+// In a cut-scene the player's moves are the script's: the pressed keys count for nothing, and
+// the held ones only while the dialog types or waits (they hurry the text and turn its pages).
+void n::applyCutsceneInput() {
+    upPressed = downPressed = leftPressed = rightPressed = firePressed = false;
+    if (barPhase != barsTyping && barPhase != barsWaiting) {
+        upHeld = downHeld = leftHeld = rightHeld = fireHeld = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The arena lock, the shake, the flash and the effects
+
+void n::releaseArenaWhenCleared() {
+    if (!arenaLocked || arenaRemaining >= 1) {
+        return;
+    }
+    if (camera) {
+        camera->a(savedMinX, savedMinY, savedMaxX, savedMaxY);
+    }
+    arenaLocked = false;
+}
+
+void n::advanceShake() {
+    if (shakeTime <= 0) {
+        shakeX = shakeY = 0;
+        return;
+    }
+    shakeTime = std::max(0, shakeTime - dt);
+    if (shakeTime == 0) {
+        shakeX = shakeY = 0;
+        return;
+    }
+    shakeX = (shakeTime & 64) != 0 ? -2 : 2;
+    shakeY = (shakeTime & 128) != 0 ? -2 : 2;
+}
+
+// A blink is one tick lit and one dark.
+void n::advanceFlash() {
+    if (flashBlinks <= 0) {
+        flashToggle = false;
+        return;
+    }
+    flashToggle = !flashToggle;
+    if (!flashToggle) {
+        --flashBlinks;
+    }
+}
+
+void n::spawnEffect(int32_t animation, int32_t x, int32_t y) {
+    if (effectCount >= effectSlots || !effectsSet || !effectsSet->bank ||
+        !between(animation, 0, effectsSet->bank->a() - 1)) {
+        return;
+    }
+    if (!effects[effectCount]) {
+        effects[effectCount] = make<j2me::o>();
+    }
+    j2me::o& effect = *effects[effectCount];
+    effect.a(effectsSet->bank);
+    effect.a_v(animation);
+    effect.e(0);
+    effect.c_v(x);
+    effect.d_v(y);
+    effect.previousX = effect.x;
+    effect.previousY = effect.y;
+    ++effectCount;
+}
+
+void n::removeEffect(int32_t slot) {
+    if (slot < 0 || slot >= effectCount) {
+        return;
+    }
+    int32_t last = effectCount - 1;
+    std::swap(effects[slot], effects[last]);
+    effectCount = last;
+}
+
+void n::advanceEffects() {
+    for (int32_t k = effectCount - 1; k >= 0; --k) {
+        if (!effects[k]->a_z(dt)) {
+            removeEffect(k);
+        }
+    }
+}
+
+// The effects set takes the splatter colours of the chosen palette over its own first colours.
+void n::loadEffects() {
+    if (effectsSet) {
+        return;
+    }
+    try {
+        Arr<int8_t> palette = j2me::r::a_Ab(effectsPalette);
+        Arr<int8_t> splatter = j2me::r::a_Ab(greenVeyra ? greenSplatter : redSplatter);
+        if (palette && splatter) {
+            int32_t count = std::min(palette->length, splatter->length - 4);
+            for (int32_t k = 0; k < count; ++k) {
+                palette[k] = splatter[k];
+            }
+        }
+        if (palette && palette->length >= 4) {
+            j2me::s::a(palette);
+        }
+        effectsSet = make<j2me::d>(effectsImages, palette, effectsBank);
+    } catch (const JavaThrow&) {
+        effectsSet = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state digest of the scripts' statics
+
+void n::digestScriptStatics(DigestContext& d) {
+    d.add("currentScript", currentScript.get());
+    d.add("scriptResume", scriptResume);
+    d.add("scriptWait", scriptWait);
+    d.add("barPhase", barPhase);
+    d.add("topBar", topBar);
+    d.add("bottomBar", bottomBar);
+    d.add("topBarTarget", topBarTarget);
+    d.add("bottomBarTarget", bottomBarTarget);
+    d.add("dialogBox", dialogBox.get());
+    d.add("dialogSpeaker", dialogSpeaker);
+    d.add("dialogFirstLine", dialogFirstLine);
+    d.add("dialogTyped", dialogTyped);
+    d.add("dialogLineLength", dialogLineLength);
+    d.add("dialogLines", dialogLines);
+    d.add("dialogTime", dialogTime);
+    d.add("savedMinX", savedMinX);
+    d.add("savedMinY", savedMinY);
+    d.add("savedMaxX", savedMaxX);
+    d.add("savedMaxY", savedMaxY);
+    d.add("arenaMinX", arenaMinX);
+    d.add("arenaMinY", arenaMinY);
+    d.add("arenaMaxX", arenaMaxX);
+    d.add("arenaMaxY", arenaMaxY);
+    d.add("arenaTotal", arenaTotal);
+    d.add("arenaRemaining", arenaRemaining);
+    d.add("arenaLocked", arenaLocked);
+    d.add("arenaCounterShown", arenaCounterShown);
+    d.add("arenaScore", arenaScore);
+    d.add("arenaScoreText", arenaScoreText.get());
+    d.add("shakeX", shakeX);
+    d.add("shakeY", shakeY);
+    d.add("effects", effects.get());
+    d.add("effectCount", effectCount);
+    d.add("effectsSet", effectsSet.get());
+    d.add("musicHeld", musicHeld);
+    d.add("newHighScore", newHighScore);
+}
+
+namespace {
+
+template <class T> void digestScriptObject(DigestContext& d, const char* name, T& field) {
+    if (field) {
+        d.prefix = std::string("n.") + name + ".";
+        field->digest(d);
+    }
+}
+
+} // namespace
+
+void n::digestScriptObjects(DigestContext& d) {
+    digestScriptObject(d, "currentScript", currentScript.get());
+    digestScriptObject(d, "dialogBox", dialogBox.get());
+    digestScriptObject(d, "effectsSet", effectsSet.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks for the enemies: their update (step 6), and the hit effects and energy pickups (step 11).
+
+void n::tickEnemies() {}
+void n::tickHitEffectsAndPickups() {}
+
+} // namespace j2me

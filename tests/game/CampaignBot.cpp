@@ -1,0 +1,299 @@
+// Plays the demo campaign from a fresh save to its end in the real game and writes the keys it
+// pressed as a key script of the replay program ("TICK + CODE" / "TICK - CODE"), so that the replay
+// checker can run the same campaign tick for tick. It steers by looking at the game: it runs
+// right, jumps over gaps and onto steps, climbs ledges it catches, confirms dialog, skips the
+// level intros and takes the upgrade screens. After every won level it prints the saved progress
+// record: "won LEVEL tick TICK unlocked U combo C power P". Then it chooses the arena from the main
+// menu, fights there until the bout ends, leaves the results screen and prints the saved best score:
+// "arena tick TICK best B". DIGESTS_OUT gets the game digest after
+// every tick in the replay program's trace form ("TICK DIGEST SCREEN"), so that a replay of the
+// keys can be compared with this run.
+//
+// usage: campaign_bot KEYS_OUT DIGESTS_OUT [TICK_LIMIT]; exit 0 when the campaign reached its end.
+
+#include "game/GameDigest.h"
+#include "game/a.h"
+#include "game/n.h"
+#include "game/q.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/lang/Digest.h"
+#include "tests/game/GameRig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace veyratest;
+using j2me::n;
+using j2me::q;
+
+constexpr int32_t cell = 24;
+constexpr int32_t screenUpgrade = 14, screenResults = 18;
+constexpr int32_t arenaLevel = 10;
+
+struct Player {
+    int32_t x = 0, y = 0, state = -1;
+};
+
+int32_t digestField(const std::vector<std::string>& lines, const std::string& field) {
+    std::string prefix = field + "=";
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) == 0) {
+            return static_cast<int32_t>(std::stoll(line.substr(prefix.size())));
+        }
+    }
+    return -1;
+}
+
+Player readPlayer() {
+    Player p;
+    if (n::player.get() == nullptr) {
+        return p;
+    }
+    std::vector<std::string> lines;
+    j2me::DigestContext context;
+    context.lines = &lines;
+    n::player.get()->digest(context);
+    p.x = static_cast<int16_t>(digestField(lines, "x"));
+    p.y = static_cast<int16_t>(digestField(lines, "y"));
+    p.state = digestField(lines, "state");
+    return p;
+}
+
+bool solid(int32_t column, int32_t row) {
+    return (q::flagsAt(column, row) & 1) != 0;
+}
+
+bool grounded(int32_t state) {
+    return state == 0 || state == 1 || state == 2 || state == 4 || state == 5 || state == 100 ||
+           state == 93 || state == 19 || state == 21;
+}
+
+// Ground within four rows below any of the next three columns in direction `dir`.
+bool groundAhead(int32_t column, int32_t row, int32_t dir) {
+    for (int32_t c = column; c != column + 4 * dir; c += dir) {
+        for (int32_t r = row; r <= row + 4; ++r) {
+            if (solid(c, r)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool hanging(int32_t state) {
+    return state == 34 || state == 35 || state == 40 || state == 41;
+}
+
+class Bot {
+public:
+    Bot(std::FILE* keys, std::FILE* digests) : keys(keys), digests(digests) {}
+
+    void press(int32_t code) {
+        std::fprintf(keys, "%d + %d\n", tick, code);
+        j2me::deliverKeyPressed(code);
+    }
+    void release(int32_t code) {
+        std::fprintf(keys, "%d - %d\n", tick, code);
+        j2me::deliverKeyReleased(code);
+    }
+    // A key pressed this tick and released the next.
+    void tap(int32_t code) {
+        press(code);
+        pendingRelease = code;
+    }
+    void step() {
+        rig.tick();
+        std::fprintf(digests, "%d %llu %d\n", tick,
+                     static_cast<unsigned long long>(j2me::takeGameDigest(nullptr)), rig.screen());
+        ++tick;
+    }
+
+    GameRig rig;
+    std::FILE* keys;
+    std::FILE* digests;
+    int32_t tick = 0;
+    int32_t pendingRelease = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: campaign_bot KEYS_OUT DIGESTS_OUT [TICK_LIMIT]\n");
+        return 2;
+    }
+    std::FILE* keys = std::fopen(argv[1], "w");
+    std::FILE* digests = std::fopen(argv[2], "w");
+    if (keys == nullptr || digests == nullptr) {
+        return 2;
+    }
+    const int32_t limit = argc > 3 ? std::atoi(argv[3]) : 60000;
+    const bool trace = std::getenv("CAMPAIGN_BOT_TRACE") != nullptr;
+    Bot bot(keys, digests);
+    bot.rig.start(800, false);
+
+    int32_t lastScreen = -1, screenTicks = 0, lastLevel = -1;
+    int32_t stallTicks = 0, lastX = 0, lastY = 0, jumpCooldown = 0;
+    bool holdingRight = false, finished = false, doubled = false, arenaDone = false;
+    // The way it runs (1 right, -1 left), turned when it has made no headway for a while.
+    int32_t dir = 1, best = 0, sinceBest = 0;
+    int32_t lastGroundY = 0;
+    int32_t menuStep = 0;
+    while (bot.tick < limit && !j2me::gameFinished()) {
+        if (bot.pendingRelease != 0) {
+            bot.release(bot.pendingRelease);
+            bot.pendingRelease = 0;
+            holdingRight = false; // a release drops every held key
+        }
+        const int32_t screen = bot.rig.screen();
+        screenTicks = screen == lastScreen ? screenTicks + 1 : 0;
+        if (screen != lastScreen) {
+            std::vector<uint8_t> record = bot.rig.savedProgress();
+            if (lastScreen == screenPlay && (screen == screenLoading || screen == screenUpgrade) &&
+                record.size() >= 8) {
+                std::printf("won %d tick %d unlocked %d combo %d power %d\n", lastLevel, bot.tick, record[6],
+                            record[3], record[4] << 8 | record[5]);
+                if (lastLevel == 9) {
+                    finished = true;
+                }
+            }
+            if (screen == screenResults && record.size() >= 20) {
+                std::printf("arena tick %d best %d\n", bot.tick, record[18] << 8 | record[19]);
+                arenaDone = true;
+            }
+            lastScreen = screen;
+            holdingRight = false;
+        }
+        if (arenaDone && screen == screenMainMenu) {
+            break;
+        }
+        const bool everyFew = screenTicks % 12 == 6;
+        switch (screen) {
+        case screenSplash:
+        case screenBrand:
+        case screenTitle:
+        case screenLanguage:
+        case screenQuestion:
+            if (everyFew) {
+                bot.tap(keyFire);
+            }
+            break;
+        case screenMainMenu:
+            // Play, then the first level of the list; after the campaign three items on to the
+            // arena.
+            if (everyFew && menuStep < 2) {
+                bot.tap(keyFire);
+                ++menuStep;
+            } else if (everyFew && finished && menuStep < 6) {
+                bot.tap(menuStep < 5 ? keyRight : keyFire);
+                ++menuStep;
+            }
+            break;
+        case screenResults:
+            if (everyFew) {
+                bot.tap(keyLeftSoft);
+            }
+            break;
+        case screenIntro:
+            if (everyFew) {
+                bot.tap(keyRightSoft);
+            }
+            break;
+        case screenUpgrade:
+            if (everyFew) {
+                bot.tap(keyLeftSoft);
+            }
+            break;
+        case screenPlay: {
+            if (n::level != lastLevel) {
+                dir = 1;
+                best = 0;
+                sinceBest = 0;
+            }
+            lastLevel = n::level;
+            Player p = readPlayer();
+            if (p.x * dir > best) {
+                best = p.x * dir;
+                sinceBest = 0;
+            } else if (++sinceBest > 600) {
+                dir = -dir;
+                best = p.x * dir;
+                sinceBest = 0;
+                if (holdingRight) {
+                    bot.release(dir > 0 ? keyLeft : keyRight);
+                    holdingRight = false;
+                }
+            }
+            const int32_t ahead = dir > 0 ? keyRight : keyLeft;
+            stallTicks = p.x == lastX && p.y == lastY ? stallTicks + 1 : 0;
+            lastX = p.x;
+            lastY = p.y;
+            const int32_t column = p.x / cell, row = (p.y - 1) / cell + 1;
+            jumpCooldown = jumpCooldown > 0 ? jumpCooldown - 1 : 0;
+            if (trace && bot.tick % 10 == 0) {
+                std::fprintf(stderr, "tick %d level %d x %d y %d state %d stall %d\n", bot.tick, n::level,
+                             p.x, p.y, p.state, stallTicks);
+            }
+            if (bot.pendingRelease != 0) {
+                break;
+            }
+            if (n::level == arenaLevel && bot.tick % 30 == 0) {
+                bot.tap(keyFire); // swing at whoever stands near
+                break;
+            }
+            if (stallTicks > 0 && stallTicks % 25 == 0) {
+                // Dialog waits for a confirmation; anything else stuck gets a jump next.
+                bot.tap(keyFire);
+                break;
+            }
+            if (hanging(p.state)) {
+                if (jumpCooldown == 0) {
+                    bot.tap(keyUp);
+                    jumpCooldown = 10;
+                }
+                break;
+            }
+            if (!holdingRight) {
+                bot.press(ahead);
+                holdingRight = true;
+                break;
+            }
+            // At the jump's top, with no ground ahead below, the second jump.
+            if (p.state == 13 && p.y < lastGroundY - 40 && !doubled && !groundAhead(column, row, dir)) {
+                bot.tap(keyUp);
+                doubled = true;
+                break;
+            }
+            if (grounded(p.state)) {
+                lastGroundY = p.y;
+                doubled = false;
+            }
+            if (grounded(p.state) && jumpCooldown == 0) {
+                bool wall = solid(column + dir, row - 1) || solid(column + dir, row - 2) ||
+                            solid(column + 2 * dir, row - 1);
+                bool gap = true; // no ground within six rows below the next column: walking off would not do
+                for (int32_t r = row; r <= row + 6; ++r) {
+                    gap = gap && !solid(column + dir, r);
+                }
+                if (wall || gap || stallTicks > 40) {
+                    bot.tap(keyUp);
+                    jumpCooldown = 20;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        bot.step();
+    }
+    std::fclose(keys);
+    std::fclose(digests);
+    std::printf("ended tick %d screen %d level %d %s\n", bot.tick, bot.rig.screen(), lastLevel,
+                finished && arenaDone ? "finished" : "unfinished");
+    return finished && arenaDone ? 0 : 1;
+}
