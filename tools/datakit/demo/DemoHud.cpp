@@ -155,17 +155,18 @@ IndexedPicture frameRing() {
     return p;
 }
 
-// The veyralust icon: a blade in a ring; `glow` 0 dim, 1 lit, 2 bright, 3 red for the mode.
+// The veyralust icon: a blade in a slim badge; `glow` 0 dim, 1 lit, 2 bright, 3 red for the mode.
+// In play the soft-key bar covers the strip's lower 18 pixels, so the badge fits the 13 above it.
 IndexedPicture icon(int glow) {
-    IndexedPicture p(40, 30);
+    IndexedPicture p(40, 13);
     Ramp ring = glow == 3 ? Red : glow == 0 ? Stone : Gold;
-    fill(p, roundedRectangle(1, 1, 38, 28, 6), glow == 0 ? Iron : Purple, 1.0);
-    p.paint(subtract(roundedRectangle(1, 1, 38, 28, 6), roundedRectangle(3, 3, 34, 24, 5)),
+    fill(p, roundedRectangle(1, 0, 38, 13, 4), glow == 0 ? Iron : Purple, 1.0);
+    p.paint(subtract(roundedRectangle(1, 0, 38, 13, 4), roundedRectangle(2, 1, 36, 11, 3)),
             shade(ring, glow == 2 ? 0 : 1));
-    p.paint(polygon({{12, 6}, {16, 6}, {20, 20}, {24, 6}, {28, 6}, {21, 25}, {19, 25}}),
-            shade(ring, glow == 2 ? 0 : 1));
+    p.paint(polygon({{7, 5}, {27, 4.5}, {33, 6.5}, {27, 8.5}, {7, 8}}), shade(ring, glow == 2 ? 0 : 1));
+    p.paint(rectangle(6, 3, 2, 7), shade(ring, 0));
     if (glow >= 2) {
-        p.paint(circle(20, 15, 2), white);
+        p.paint(circle(20, 6.5, 1.5), white);
     }
     p.outline(ink);
     return p;
@@ -264,9 +265,9 @@ void drawImages(HudImages& images) {
     warning.paint(rectangle(30, 3, 6, 6), shade(Gold, 0));
     images.put(IconWarning, std::move(warning), {0, 0});
     images.put(ReadySpark, diamond(7, Gold), {34, -2});
-    IndexedPicture healthCap(5, 16);
-    fill(healthCap, rectangle(0, 0, 5, 16), Gold);
-    images.put(HealthCap, std::move(healthCap), {hud::healthStartX - 6, hud::healthStartY - 2});
+    IndexedPicture healthCap(5, 12);
+    fill(healthCap, rectangle(0, 0, 5, 12), Gold);
+    images.put(HealthCap, std::move(healthCap), {hud::healthStartX - 6, hud::healthStartY - 1});
     IndexedPicture divider(6, 32);
     fill(divider, rectangle(1, 0, 4, 32), Gold, 0.6);
     images.put(Divider, std::move(divider), {-6, 0});
@@ -286,18 +287,18 @@ void drawImages(HudImages& images) {
     images.put(PromptFire, fireButton(), {-13, -13});
     // The health bar: its segment, the empty bar under the segments (whose anchor is where the
     // segments start) and its end cap (whose anchor x is where the full bar ends).
-    IndexedPicture segment(hud::segmentWidth, 12);
-    fill(segment, rectangle(0, 0, hud::segmentWidth, 12), Red, -0.5);
+    IndexedPicture segment(hud::segmentWidth, 10);
+    fill(segment, rectangle(0, 0, hud::segmentWidth, 10), Red, -0.5);
     images.put(hud::healthSegment, std::move(segment), {0, 0});
     int spacing = hud::segmentWidth + 1;
     int barWidth = spacing * hud::segmentCount;
-    IndexedPicture back(barWidth, 12);
-    back.paint(rectangle(0, 0, barWidth, 12), shade(Red, 3));
-    back.paint(rectangle(0, 11, barWidth, 1), black);
+    IndexedPicture back(barWidth, 10);
+    back.paint(rectangle(0, 0, barWidth, 10), shade(Red, 3));
+    back.paint(rectangle(0, 9, barWidth, 1), black);
     images.put(hud::healthStart, std::move(back), {hud::healthStartX, hud::healthStartY});
-    IndexedPicture end(5, 16);
-    fill(end, rectangle(0, 0, 5, 16), Gold);
-    images.put(hud::healthEnd, std::move(end), {hud::healthStartX + barWidth, hud::healthStartY - 2});
+    IndexedPicture end(5, 12);
+    fill(end, rectangle(0, 0, 5, 12), Gold);
+    images.put(hud::healthEnd, std::move(end), {hud::healthStartX + barWidth, hud::healthStartY - 1});
 }
 
 // The meter drawn at (W/2, 0): its first two parts are the left and right ends of the span.

@@ -48,7 +48,7 @@ inline constexpr int healthEnd = 35;
 inline constexpr int segmentWidth = 5;
 inline constexpr int segmentCount = 40;
 inline constexpr int healthStartX = 64;  // from x = 280
-inline constexpr int healthStartY = -21; // from y = H
+inline constexpr int healthStartY = -29; // from y = H: above the soft-key bar
 inline constexpr int meterSpan = 200;    // from x = W/2 - 100
 } // namespace hud
 
