@@ -9,9 +9,14 @@ function(vp_library name)
     endif()
 endfunction()
 
-# vp_test(NAME SOURCES... DEPS libs...): one GoogleTest program registered with CTest.
+# vp_test(NAME SOURCES... DEPS libs... [TIMEOUT seconds]): one GoogleTest program registered with
+# CTest; each case may take 300 s unless the program asks for more (a whole-campaign replay on a
+# loaded two-core machine).
 function(vp_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -19,8 +24,8 @@ function(vp_test name)
         # Listing the cases would start the emulator once per program at build time: run each
         # program as one test instead.
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     endif()
 endfunction()
