@@ -19,7 +19,7 @@ namespace {
 
 using j2mehost::ReplayRun;
 
-constexpr int32_t ticksBeforeMeasuring = 700; // past the script's last key
+constexpr int32_t ticksBeforeMeasuring = 1010; // past the script's last key
 constexpr int32_t keyLeft = -3, keyRight = -4;
 // Ticks the player runs one way before turning round.
 constexpr int32_t legTicks = 150;
