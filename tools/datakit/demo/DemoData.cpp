@@ -117,11 +117,16 @@ void addFigures(PackSet& packs) {
     packs.put(figureIds::playerImages, player.imageSet);
     packs.put(figureIds::playerPalette, player.palette);
     packs.put(figureIds::playerSheet, player.sheet);
-    FigureSprites kindZero = makeKindZeroSprites(figureIds::kindZeroSheet);
-    packs.put(figureIds::kindZeroBank, kindZero.bank);
-    packs.put(figureIds::kindZeroImages, kindZero.imageSet);
-    packs.put(figureIds::kindZeroPalette, kindZero.palette);
-    packs.put(figureIds::kindZeroSheet, kindZero.sheet);
+    for (int kind : enemyKindsWithSets) {
+        EnemySetIds ids = enemySetIds(kind);
+        FigureSprites sprites = makeEnemySprites(kind);
+        packs.put(ids.bank, sprites.bank);
+        packs.put(ids.images, sprites.imageSet);
+        if (ids.palette >= 0) {
+            packs.put(ids.palette, sprites.palette);
+        }
+        packs.put(ids.sheet, sprites.sheet);
+    }
 }
 
 void addTextsAndSound(PackSet& packs) {
