@@ -2,7 +2,10 @@
 // pressed as a key script of the replay program ("TICK + CODE" / "TICK - CODE"), so that the replay
 // checker can run the same campaign tick for tick. It steers by looking at the game: it runs
 // right, jumps over gaps and onto steps, climbs ledges it catches, confirms dialog, skips the
-// level intros and takes the upgrade screens. After every won level it prints the saved progress
+// level intros and takes the upgrade screens. Enemies that fight (those with a behaviour table) it
+// fights when they stand in its way: it turns to them, swings, holds a block while their blows come,
+// presses down next to a weakened one and answers the finishing prompts; one it cannot hurt for a
+// while it leaves behind. After every won level it prints the saved progress
 // record: "won LEVEL tick TICK unlocked U combo C power P". Then it chooses the arena from the main
 // menu, fights there until the bout ends, leaves the results screen and prints the saved best score:
 // "arena tick TICK best B". DIGESTS_OUT gets the game digest after
@@ -15,12 +18,14 @@
 #include "game/a.h"
 #include "game/n.h"
 #include "game/q.h"
+#include "game/u.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lang/Digest.h"
 #include "tests/game/GameRig.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,7 @@ namespace {
 using namespace veyratest;
 using j2me::n;
 using j2me::q;
+using j2me::Ref;
 
 constexpr int32_t cell = 24;
 constexpr int32_t screenUpgrade = 14, screenResults = 18;
@@ -88,6 +94,51 @@ bool hanging(int32_t state) {
     return state == 34 || state == 35 || state == 40 || state == 41;
 }
 
+// ---- Fighting ----
+
+// How near a foe must be to be fought: within reach of the player's blows, on its row.
+constexpr int32_t reachX = 3 * cell - 8;
+constexpr int32_t reachY = cell;
+// Ticks it swings at one foe without hurting it before it leaves that foe behind.
+constexpr int32_t patienceTicks = 150;
+
+bool fightsBack(const j2me::a& e) {
+    return e.kind != 5 && e.kind != 7 && e.kind != 9 && e.behaviour && e.behaviour->a_AAb;
+}
+
+// The nearest foe within reach that still stands and has not worn out the bot's patience.
+j2me::a* foeInReach(const Player& p, const std::map<const j2me::a*, int32_t>& given) {
+    j2me::a* nearest = nullptr;
+    int32_t nearestDx = reachX + 1;
+    for (int32_t k = 0; n::scriptedActors && k < n::scriptedCount; ++k) {
+        j2me::a* e = n::scriptedActors[k].get();
+        if (e == nullptr || !e->active || e->health <= 0 || !fightsBack(*e)) {
+            continue;
+        }
+        auto found = given.find(e);
+        if (found != given.end() && found->second > patienceTicks) {
+            continue;
+        }
+        int32_t dx = std::abs(e->x - p.x), dy = std::abs(e->y - p.y);
+        if (dx < nearestDx && dy < reachY) {
+            nearest = e;
+            nearestDx = dx;
+        }
+    }
+    return nearest;
+}
+
+// The key of the finishing prompt the game shows (0 up, 1 down, 2 left, 3 right, 4 fire).
+int32_t promptKey() {
+    const int32_t keys[] = {keyUp, keyDown, keyLeft, keyRight, keyFire};
+    int32_t shown = n::promptSprite ? n::promptSprite.get()->animation : -1;
+    return shown >= 0 && shown < 5 ? keys[shown] : 0;
+}
+
+bool attacking(int32_t state) {
+    return (state >= 6 && state <= 12) || state == 36 || state == 37;
+}
+
 class Bot {
 public:
     Bot(std::FILE* keys, std::FILE* digests) : keys(keys), digests(digests) {}
@@ -143,6 +194,10 @@ int main(int argc, char** argv) {
     int32_t dir = 1, best = 0, sinceBest = 0;
     int32_t lastGroundY = 0;
     int32_t menuStep = 0;
+    // Per foe, the ticks fought without hurting it, and its health when last hurt.
+    std::map<const j2me::a*, int32_t> foughtTicks;
+    std::map<const j2me::a*, int32_t> foeHealth;
+    int32_t blockTicks = 0;
     while (bot.tick < limit && !j2me::gameFinished()) {
         if (bot.pendingRelease != 0) {
             bot.release(bot.pendingRelease);
@@ -213,6 +268,9 @@ int main(int argc, char** argv) {
                 dir = 1;
                 best = 0;
                 sinceBest = 0;
+                foughtTicks.clear();
+                foeHealth.clear();
+                blockTicks = 0;
             }
             lastLevel = n::level;
             Player p = readPlayer();
@@ -239,6 +297,54 @@ int main(int argc, char** argv) {
                              p.x, p.y, p.state, stallTicks);
             }
             if (bot.pendingRelease != 0) {
+                break;
+            }
+            if (n::worldFrozen && n::partner) {
+                // A finishing move: one prompt answered every few ticks, once its key is shown.
+                if (screenTicks % 4 == 0 && promptKey() != 0) {
+                    bot.tap(promptKey());
+                }
+                break;
+            }
+            if (j2me::a* foe = foeInReach(p, foughtTicks)) {
+                if (holdingRight) {
+                    bot.release(ahead);
+                    holdingRight = false;
+                    break;
+                }
+                sinceBest = 0; // a fight is headway
+                if (foeHealth.count(foe) == 0 || foe->health < foeHealth[foe]) {
+                    foughtTicks[foe] = 0;
+                }
+                foeHealth[foe] = foe->health;
+                ++foughtTicks[foe];
+                const bool playerRight = n::player.get()->facingRight;
+                const bool foeRight = foe->x > p.x;
+                if (blockTicks > 0) {
+                    if (--blockTicks == 0) {
+                        bot.release(keyDown);
+                    }
+                    break;
+                }
+                if (!grounded(p.state) || attacking(p.state) || screenTicks % 3 != 0) {
+                    break;
+                }
+                if (playerRight != foeRight) {
+                    bot.tap(foeRight ? keyRight : keyLeft);
+                } else if (foe->lowHealth) {
+                    bot.tap(keyDown);
+                } else if (foe->boxCount > 0 && (foe->facingRight != foeRight)) {
+                    // Its blow is coming: hold the block until it has passed.
+                    bot.press(keyDown);
+                    blockTicks = 12;
+                } else {
+                    bot.tap(keyFire);
+                }
+                break;
+            }
+            if (blockTicks > 0) {
+                blockTicks = 0;
+                bot.release(keyDown);
                 break;
             }
             if (n::level == arenaLevel && bot.tick % 30 == 0) {
