@@ -769,7 +769,7 @@ void n::g(int32_t step) {
             player->a_v(baseState);
         }
         D();
-        E();
+        snapCamera();
         break;
     case 16:
         loadBehaviourTables();
@@ -930,8 +930,7 @@ void n::D() {
     camera->a(0, 0, mainLayer->width - mainLayer->viewWidth, mainLayer->height - mainLayer->viewHeight);
 }
 
-void n::E() {
-    trace("n.E()V");
+void n::snapCamera() {
     if (!camera) {
         return;
     }
