@@ -104,8 +104,8 @@ void addSprites(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
 
 // The level world: the level directory, the layer streams and their tilesets, the level object
 // sprites, the decorations and the HUD.
-void addLevelWorld(PackSet& packs) {
-    for (DemoEntry& entry : makeLevelWorld()) {
+void addLevelWorld(PackSet& packs, bool withFights) {
+    for (DemoEntry& entry : makeLevelWorld(withFights)) {
         packs.put(entry.id, std::move(entry.bytes));
     }
 }
@@ -152,12 +152,16 @@ const std::vector<std::string>& requiredResourceNames() {
 }
 
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
+    return buildDemoData(rasteriser, world::enemiesFight);
+}
+
+std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights) {
     PackSet packs;
     addCore(packs, rasteriser);
     addSprites(packs, rasteriser);
     addTextsAndSound(packs);
     addFigures(packs);
-    addLevelWorld(packs);
+    addLevelWorld(packs, withFights);
     // The packs whose content comes later (levels, actors, HUD) are written empty, so the data
     // passes the layout check and a pack load finds its file.
     for (const std::string& name : requiredResourceNames()) {

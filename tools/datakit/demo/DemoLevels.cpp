@@ -1246,14 +1246,14 @@ std::vector<DemoLevel> demoLevels(bool withFights) {
     return buildLevels(makeBackdrops(), withFights);
 }
 
-DemoEntries makeLevelWorld() {
+DemoEntries makeLevelWorld(bool withFights) {
     Backdrops backdrops = makeBackdrops();
     DemoEntries entries;
     for (int theme = 0; theme < themeCount; ++theme) {
         entries.push_back({world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))});
         entries.push_back({world::firstBackTileset + theme, backdrops[theme].tileset});
     }
-    std::vector<DemoLevel> levels = buildLevels(backdrops, world::enemiesFight);
+    std::vector<DemoLevel> levels = buildLevels(backdrops, withFights);
     std::vector<LevelEntry> directory;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         LevelEntry entry{levels[k].collisionLayer, {}};
@@ -1265,7 +1265,7 @@ DemoEntries makeLevelWorld() {
         directory.push_back(std::move(entry));
     }
     entries.push_back({1025, encodeLevelDirectory(directory)});
-    for (DemoEntry& table : makeBehaviourTables(world::enemiesFight)) {
+    for (DemoEntry& table : makeBehaviourTables(withFights)) {
         entries.push_back(std::move(table));
     }
     for (DemoEntries made : {makeDecorations(), makeProps(), makeHud()}) {

@@ -27,6 +27,6 @@ struct DemoLevel {
 std::vector<DemoLevel> demoLevels(bool withFights = world::enemiesFight);
 
 // The level directory (1025), the layer streams and the tilesets.
-DemoEntries makeLevelWorld();
+DemoEntries makeLevelWorld(bool withFights = world::enemiesFight);
 
 } // namespace datakit::demo
