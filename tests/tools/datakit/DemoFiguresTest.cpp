@@ -465,14 +465,15 @@ TEST(DemoFigures, EnemyKindsDifferInSizeAndColour) {
         const FramePart& part = frameOf(set, guard.steps.front()).parts.front();
         return -set.images.frames.at(static_cast<std::size_t>(part.image))[1];
     };
-    EXPECT_GT(tallest(8), tallest(6));
-    EXPECT_GT(tallest(6), tallest(1));
+    EXPECT_GT(tallest(8), tallest(10));
+    EXPECT_GT(tallest(10), tallest(1));
     EXPECT_GT(tallest(1), tallest(0));
+    EXPECT_GT(tallest(6), tallest(10)) << "wings rise over the boss's head";
     std::set<std::vector<uint8_t>> palettes;
     for (int kind : enemyKindsWithSets) {
         palettes.insert(std::vector<uint8_t>(enemy(kind).sprites.palette.begin(), enemy(kind).sprites.palette.end()));
         Sheet sheet = sheetWithPalette(enemy(kind).sprites);
-        EXPECT_LE(sheet.width * sheet.height, 512 * 1024) << "kind " << kind;
+        EXPECT_LE(sheet.width * sheet.height, 1024 * 1024) << "kind " << kind << ": a sheet of sensible size";
     }
     EXPECT_EQ(palettes.size(), std::size(enemyKindsWithSets));
 }

@@ -420,13 +420,14 @@ KindLook lookOf(int kind) {
                         0xFF9AB8FF, 0xFF5A78D0, 0xFF34449A, 0xFF9A9A9A, 0xFF6E6E6E, 0xFF464646,
                         0xFF3A6AD8, 0xFF244AA8, 0xFF162E70, 0xFFFF5020};
         break;
-    case 4: // warden: armoured, a broad white-glowing blade, steel plates over a blue surcoat
+    case 4: // warden: a shield bearer in steel plate over a blue surcoat, a broad white-glowing blade
         look.body.scale = 1.05;
         look.body.blade = 25;
         look.body.bladeWidth = 3.4;
         look.body.bandTails = false;
         look.body.chestRadius = 6.2;
         look.body.hipRadius = 4.8;
+        look.body.shield = 8.5;
         look.palette = {0x00000000, 0xFF0A0C12, 0xFFE0F0FF, 0xFFE0B890, 0xFFB88A68, 0xFF7E5A40,
                         0xFF3C5AA8, 0xFF283E80, 0xFF182856, 0xFF8C94A0, 0xFF626A78, 0xFF3E4450,
                         0xFF5A606A, 0xFF3C424C, 0xFF262A32, 0xFFC4CCD8, 0xFF8C96A6, 0xFF5A6474,
@@ -443,8 +444,9 @@ KindLook lookOf(int kind) {
                         0xFFE0E4EC, 0xFFA4A8B4, 0xFF686C78, 0xFFD8A040, 0xFFA87420, 0xFF6C4810,
                         0xFFE03040, 0xFFA81C2C, 0xFF6C0E1A, 0xFFFFE0E0};
         break;
-    case 6: // the armoured boss: a head taller, black plate with gold trim, a violet cape band
+    case 6: // the winged boss: a head taller, black plate with gold trim, violet bat wings
         look.body = heavy(1.15);
+        look.body.wings = 30;
         look.body.blade = 30;
         look.body.bladeWidth = 2.8;
         look.body.bandTails = true;
@@ -455,13 +457,14 @@ KindLook lookOf(int kind) {
                         0xFFD0C8E8, 0xFF9488B0, 0xFF5A4E78, 0xFFF0CC60, 0xFFC09830, 0xFF806018,
                         0xFF8E40D0, 0xFF6028A0, 0xFF3C1468, 0xFFFF3030};
         break;
-    case 7: // wraith: pale and gaunt, floating in grey rags with a sickle
+    case 7: // wraith: pale and gaunt, floating on ragged wings, with a sickle
         look.body.scale = 0.95;
         look.body.blade = 18;
         look.body.bladeWidth = 1.6;
         look.body.bandTails = false;
         look.body.chestRadius = 4.4;
         look.body.hipRadius = 3.6;
+        look.body.wings = 17;
         look.palette = {0x00000000, 0xFF0C1010, 0xFF80FFE0, 0xFFD0DCD8, 0xFFA0B0AC, 0xFF6A7A76,
                         0xFF8A9094, 0xFF62686C, 0xFF40464A, 0xFF70767A, 0xFF4E5458, 0xFF32383C,
                         0xFF50565A, 0xFF383E42, 0xFF24282C, 0xFF9AA2A6, 0xFF6E767A, 0xFF464E52,
