@@ -12,7 +12,12 @@
 // every tick in the replay program's trace form ("TICK DIGEST SCREEN"), so that a replay of the
 // keys can be compared with this run.
 //
-// usage: campaign_bot KEYS_OUT DIGESTS_OUT [TICK_LIMIT]; exit 0 when the campaign reached its end.
+// At the end it prints what the fights came to: "fights died KINDS finished F missed M pickups P
+// phases B", the kinds of the enemies that fell, the finishing moves met and missed (it misses every
+// third on purpose), the energy pickups collected and the phases the bosses lost.
+//
+// usage: campaign_bot KEYS_OUT DIGESTS_OUT [TICK_LIMIT [DATA_FOLDER]]; exit 0 when the campaign
+// reached its end.
 
 #include "game/GameDigest.h"
 #include "game/a.h"
@@ -26,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,8 +108,20 @@ constexpr int32_t reachY = cell;
 // Ticks it swings at one foe without hurting it before it leaves that foe behind.
 constexpr int32_t patienceTicks = 150;
 
+// An enemy whose table leads nowhere (an empty table resource) stands idle and harmless.
 bool fightsBack(const j2me::a& e) {
-    return e.kind != 5 && e.kind != 7 && e.kind != 9 && e.behaviour && e.behaviour->a_AAb;
+    if (e.kind == 5 || e.kind == 7 || e.kind == 9 || !e.behaviour || !e.behaviour->a_AAb) {
+        return false;
+    }
+    const j2me::Arr<j2me::Arr<int8_t>>& table = e.behaviour->a_AAb;
+    for (int32_t row = 0; row < table->length; ++row) {
+        for (int32_t column = 0; table[row] && column < table[row]->length; ++column) {
+            if (table[row][column] > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The nearest foe within reach that still stands and has not worn out the bot's patience.
@@ -134,6 +152,72 @@ int32_t promptKey() {
     int32_t shown = n::promptSprite ? n::promptSprite.get()->animation : -1;
     return shown >= 0 && shown < 5 ? keys[shown] : 0;
 }
+
+// What the fights came to, gathered tick by tick from the game's state.
+class FightLog {
+public:
+    void observe() {
+        std::map<const j2me::a*, Foe> now;
+        for (int32_t k = 0; n::scriptedActors && k < n::scriptedCount; ++k) {
+            const j2me::a* e = n::scriptedActors[k].get();
+            if (e == nullptr) {
+                continue;
+            }
+            const int32_t behaviourState = e->behaviour ? e->behaviour->a_i : -1;
+            const bool standing = e->active && behaviourState != 12;
+            now[e] = {e->kind, standing, e->phases};
+            auto before = foes.find(e);
+            if (before != foes.end() && e->phases < before->second.phases) {
+                phasesLost += before->second.phases - e->phases;
+            }
+        }
+        for (const auto& [actor, foe] : foes) {
+            auto after = now.find(actor);
+            if (foe.standing && (after == now.end() || !after->second.standing)) {
+                died.insert(foe.kind);
+            }
+        }
+        foes = std::move(now);
+        observePlayer();
+    }
+    void forget() { foes.clear(); }
+    std::string summary() const {
+        std::string kinds;
+        for (int32_t kind : died) {
+            kinds += (kinds.empty() ? "" : ",") + std::to_string(kind);
+        }
+        return "fights died " + (kinds.empty() ? std::string("-") : kinds) + " finished " +
+               std::to_string(finished) + " missed " + std::to_string(missed) + " pickups " +
+               std::to_string(pickups) + " phases " + std::to_string(phasesLost);
+    }
+
+private:
+    struct Foe {
+        int32_t kind = 0;
+        bool standing = false;
+        int32_t phases = 0;
+    };
+    void observePlayer() {
+        const int32_t state = n::player ? n::player.get()->state : -1;
+        if (state != playerState) {
+            for (int32_t success : {52, 55, 58, 61, 65, 68, 91, 72, 75, 78, 81}) {
+                finished += state == success;
+            }
+            for (int32_t failure : {51, 54, 57, 60, 66, 69, 92, 73, 76, 79, 82}) {
+                missed += state == failure;
+            }
+            playerState = state;
+        }
+        // A pickup adds its value of a few points; a finished move adds 150.
+        const int32_t rise = n::veyralustMeter - meter;
+        pickups += rise > 0 && rise < 150;
+        meter = n::veyralustMeter;
+    }
+    std::map<const j2me::a*, Foe> foes;
+    std::set<int32_t> died;
+    int32_t finished = 0, missed = 0, pickups = 0, phasesLost = 0;
+    int32_t playerState = -1, meter = 0;
+};
 
 bool attacking(int32_t state) {
     return (state >= 6 && state <= 12) || state == 36 || state == 37;
@@ -183,9 +267,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int32_t limit = argc > 3 ? std::atoi(argv[3]) : 60000;
+    const char* dataFolder = argc > 4 ? argv[4] : nullptr;
     const bool trace = std::getenv("CAMPAIGN_BOT_TRACE") != nullptr;
     Bot bot(keys, digests);
+    bot.rig.dataFolder = dataFolder;
     bot.rig.start(800, false);
+    FightLog fights;
+    int32_t finishingMoves = 0;
+    bool wasFrozen = false;
 
     int32_t lastScreen = -1, screenTicks = 0, lastLevel = -1;
     int32_t stallTicks = 0, lastX = 0, lastY = 0, jumpCooldown = 0;
@@ -271,7 +360,11 @@ int main(int argc, char** argv) {
                 foughtTicks.clear();
                 foeHealth.clear();
                 blockTicks = 0;
+                fights.forget();
             }
+            fights.observe();
+            finishingMoves += n::worldFrozen && !wasFrozen;
+            wasFrozen = n::worldFrozen;
             lastLevel = n::level;
             Player p = readPlayer();
             if (p.x * dir > best) {
@@ -300,9 +393,12 @@ int main(int argc, char** argv) {
                 break;
             }
             if (n::worldFrozen && n::partner) {
-                // A finishing move: one prompt answered every few ticks, once its key is shown.
-                if (screenTicks % 4 == 0 && promptKey() != 0) {
-                    bot.tap(promptKey());
+                // A finishing move: one prompt answered every few ticks, once its key is shown; every
+                // third move, from the second on, it gets the first prompt wrong.
+                const int32_t key = promptKey();
+                if (screenTicks % 4 == 0 && key != 0) {
+                    const bool miss = finishingMoves % 3 == 2 && n::promptIndex == 0;
+                    bot.tap(miss ? (key == keyFire ? keyUp : keyFire) : key);
                 }
                 break;
             }
@@ -399,6 +495,7 @@ int main(int argc, char** argv) {
     }
     std::fclose(keys);
     std::fclose(digests);
+    std::printf("%s\n", fights.summary().c_str());
     std::printf("ended tick %d screen %d level %d %s\n", bot.tick, bot.rig.screen(), lastLevel,
                 finished && arenaDone ? "finished" : "unfinished");
     return finished && arenaDone ? 0 : 1;
