@@ -150,8 +150,10 @@ TEST_F(DemoFigureSets, EffectsTakeEitherSplatterPalette) {
         EXPECT_EQ(set->bank->a(), 10);
         Ref<Image> picture = test::pictureOf(80, 60, 0xFF000000);
         set->bank->a(picture->getGraphics(), firstFrameOf(*set->bank, 3), 40, 30, 0);
-        uint32_t shade = 0xFF000000u | (splatter[6] & 0xFF) << 16 | (splatter[7] & 0xFF) << 8 | (splatter[8] & 0xFF);
-        EXPECT_FALSE(columnsShowing(picture, shade).empty()) << "the big splatter in the colours of " << splatterId;
+        uint32_t shade =
+            0xFF000000u | (splatter[6] & 0xFF) << 16 | (splatter[7] & 0xFF) << 8 | (splatter[8] & 0xFF);
+        EXPECT_FALSE(columnsShowing(picture, shade).empty())
+            << "the big splatter in the colours of " << splatterId;
     }
 }
 

@@ -349,7 +349,8 @@ TEST(DemoData, EffectsSwapInEitherSplatterPalette) {
             shown += colours.count(0xFF000000u | uint32_t(splatter[3 * k]) << 16 | splatter[3 * k + 1] << 8 |
                                    splatter[3 * k + 2]) != 0;
         }
-        EXPECT_GE(shown, effects::splatterColours - 1) << "the splatter sprites show the shades of " << splatterId;
+        EXPECT_GE(shown, effects::splatterColours - 1)
+            << "the splatter sprites show the shades of " << splatterId;
         test::swapPalette(png, recoloured);
         EXPECT_TRUE(png == sheet) << "a second swap restores the sheet";
     }

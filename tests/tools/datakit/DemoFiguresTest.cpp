@@ -337,7 +337,8 @@ struct KindAnimations {
     std::set<int> repeating; // beyond the shared ones
 };
 
-const std::set<int> sharedAnimations = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 38, 40};
+const std::set<int> sharedAnimations = {0,  1,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                        12, 13, 14, 15, 16, 17, 18, 20, 21, 38, 40};
 const std::set<int> sharedRepeating = {0, 1, 4, 18, 21, 38, 40};
 
 const std::vector<KindAnimations> kindAnimations = {
@@ -346,8 +347,10 @@ const std::vector<KindAnimations> kindAnimations = {
     {3, {27, 29, 30, 33, 34, 35, 37}, {27, 30}, {37}},
     {4, {23, 25, 26, 28, 29, 30, 31, 35}, {23, 26, 28}, {35}},
     {5, {}, {}, {}},
-    {6, {26, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49},
-     {29, 30, 31, 32, 33, 34, 35, 36}, {44, 46}},
+    {6,
+     {26, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49},
+     {29, 30, 31, 32, 33, 34, 35, 36},
+     {44, 46}},
     {7, {2}, {}, {2}},
     {8, {26, 27, 28, 29, 30, 31, 32, 33}, {33}, {}},
     {9, {}, {}, {}},
@@ -402,9 +405,13 @@ TEST(DemoFigures, EveryEnemyKindHasTheAnimationsItsBehaviourStartsAndHitsOnlyWhe
 TEST(DemoFigures, GroundedEnemyAttacksStayOnTheGround) {
     // Kinds that walk on the ground fall when an animation lifts them off it; the leaping ones
     // (kind 0's 5 and 6, kind 4's 6, kind 8's 33) come down where they rose or fall on.
-    for (const auto& [kind, animations] : std::vector<std::pair<int, std::vector<int>>>{
-             {1, {0, 5, 6, 7}}, {3, {5, 6, 27, 29, 30}}, {4, {5, 23, 25, 26, 28, 6}}, {8, {6, 33}},
-             {10, {24, 28}}, {6, {29, 31, 33, 34, 35, 36, 3, 41, 48}}}) {
+    for (const auto& [kind, animations] :
+         std::vector<std::pair<int, std::vector<int>>>{{1, {0, 5, 6, 7}},
+                                                       {3, {5, 6, 27, 29, 30}},
+                                                       {4, {5, 23, 25, 26, 28, 6}},
+                                                       {8, {6, 33}},
+                                                       {10, {24, 28}},
+                                                       {6, {29, 31, 33, 34, 35, 36, 3, 41, 48}}}) {
         const ReadSet& set = enemy(kind);
         for (int number : animations) {
             const Animation& a = set.bank.animations.at(static_cast<std::size_t>(number));
@@ -419,7 +426,8 @@ TEST(DemoFigures, GlowingKindsCarryTheirMeshMarkersOnStrikingFramesOnly) {
         const ReadSet& set = enemy(kind);
         EnemySetIds ids = enemySetIds(kind);
         ASSERT_EQ(set.images.frames.size(), static_cast<std::size_t>(ids.glow.end + 1));
-        EXPECT_LT(set.sprites.poses, ids.shake >= 0 ? ids.shake : ids.glow.start) << "poses below the markers";
+        EXPECT_LT(set.sprites.poses, ids.shake >= 0 ? ids.shake : ids.glow.start)
+            << "poses below the markers";
         for (int image = ids.glow.start; image <= ids.glow.end; ++image) {
             EXPECT_EQ(set.images.frames[static_cast<std::size_t>(image)][4], 1) << "an invisible marker";
         }
@@ -471,7 +479,8 @@ TEST(DemoFigures, EnemyKindsDifferInSizeAndColour) {
     EXPECT_GT(tallest(6), tallest(10)) << "wings rise over the boss's head";
     std::set<std::vector<uint8_t>> palettes;
     for (int kind : enemyKindsWithSets) {
-        palettes.insert(std::vector<uint8_t>(enemy(kind).sprites.palette.begin(), enemy(kind).sprites.palette.end()));
+        palettes.insert(
+            std::vector<uint8_t>(enemy(kind).sprites.palette.begin(), enemy(kind).sprites.palette.end()));
         Sheet sheet = sheetWithPalette(enemy(kind).sprites);
         EXPECT_LE(sheet.width * sheet.height, 1024 * 1024) << "kind " << kind << ": a sheet of sensible size";
     }
@@ -564,8 +573,8 @@ void writeContactSheet(const ReadSet& set, const std::string& name, const TrailM
 }
 
 TEST(DemoFigures, ContactSheets) {
-    const TrailMarkers playerTrail{playerImages::trailStart, playerImages::trailPoint, playerImages::trailStripEnd,
-                                   playerImages::trailEnd};
+    const TrailMarkers playerTrail{playerImages::trailStart, playerImages::trailPoint,
+                                   playerImages::trailStripEnd, playerImages::trailEnd};
     writeContactSheet(player(), "player", playerTrail);
     for (int kind : enemyKindsWithSets) {
         writeContactSheet(enemy(kind), "kind" + std::to_string(kind), enemySetIds(kind).glow);

@@ -101,13 +101,14 @@ void addHurt(Animations& a, const KindPoser& k) {
         Pose struck = recoil();
         struck.lean = -12 - 4 * h;
         struck.nod = h % 2 == 0 ? -15 : 10;
-        a[8 + h] = once({hold(struck, 120, -k.scaled(4)), hold(between(struck, stance(0), 0.5), 140, -k.scaled(2)),
-                         hold(stance(0), 60)});
+        a[8 + h] = once({hold(struck, 120, -k.scaled(4)),
+                         hold(between(struck, stance(0), 0.5), 140, -k.scaled(2)), hold(stance(0), 60)});
     }
     a[14] = once({hold(pitched(recoil(), -20), 60, -6, -14), hold(pitched(recoil(), -40), 60, -5, -8),
                   hold(pitched(recoil(), -55), 60, -4, -3)},
                  true);
-    a[21] = repeating({hold(pitched(recoil(), -65), 40, -3, 12), hold(pitched(recoil(), -75), 40, -3, 12)}, true);
+    a[21] =
+        repeating({hold(pitched(recoil(), -65), 40, -3, 12), hold(pitched(recoil(), -75), 40, -3, 12)}, true);
     a[15] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 300)});
     Pose rousing = kneeling();
     rousing.eyesShut = false;
@@ -118,10 +119,12 @@ void addHurt(Animations& a, const KindPoser& k) {
 void addDeaths(Animations& a) {
     a[16] = once({hold(dazed(recoil()), 160, -3), hold(dazed(pitched(recoil(), -25)), 140, -3)});
     a[18] = repeating(
-        {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -75)), 40, -2, 12)}, true);
+        {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -75)), 40, -2, 12)},
+        true);
     a[17] = once({hold(dazed(lifted(lyingOnBack(), 3)), 80), hold(dazed(lyingOnBack()), 600)});
     a[40] = repeating(
-        {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -70)), 40, -2, 12)}, true);
+        {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -70)), 40, -2, 12)},
+        true);
 }
 
 // Dazed on its knees: knocked out in the veyralust mode.
@@ -145,7 +148,8 @@ FigureAnimation heldPose(const KindPoser& k, int prompts, double lift) {
 FigureAnimation finishedOff(const KindPoser& k) {
     Pose held = dazed(lifted(recoil(), 6));
     return once({hold(k.back(held), 120), hold(k.back(dazed(lifted(pitched(recoil(), -30), 8))), 150),
-                 hold(k.back(dazed(lifted(lyingOnBack(), 3))), 100), hold(k.back(dazed(lyingOnBack())), 500)});
+                 hold(k.back(dazed(lifted(lyingOnBack(), 3))), 100),
+                 hold(k.back(dazed(lyingOnBack())), 500)});
 }
 
 // A boss finished off in one of its phases drops to a knee; with phases left it fights on.
@@ -226,8 +230,8 @@ Animations warden(const KindPoser& k) {
                   k.strike(followThrough(0), 100, dash, k.scaled(4)), hold(stance(0), 160)},
                  true);
     FrameBox riposte = k.box(4, -50, 36, 44);
-    a[28] = once({hold(guard(), 200), k.strike(blow(1), 80, riposte, k.scaled(4)), hold(followThrough(1), 100),
-                  hold(stance(0), 120)});
+    a[28] = once({hold(guard(), 200), k.strike(blow(1), 80, riposte, k.scaled(4)),
+                  hold(followThrough(1), 100), hold(stance(0), 120)});
     FrameBox leaping = k.box(0, -56, 38, 56);
     a[6] = once({hold(crouch(), 120), hold(lifted(leap(), 6), 100, k.scaled(6), -14),
                  k.strike(lifted(blow(3), 6), 80, leaping, k.scaled(6), -4),
@@ -263,7 +267,8 @@ Animations boss(const KindPoser& k, int shake) {
     Animations a;
     addCommon(a, k);
     Pose power = glowing(powerStance(0));
-    a[3] = once({k.shimmer(lifted(glowing(crouch()), 8), 160), k.shimmer(lifted(glowing(weaponAt(crouch(), 150)), 4), 160),
+    a[3] = once({k.shimmer(lifted(glowing(crouch()), 8), 160),
+                 k.shimmer(lifted(glowing(weaponAt(crouch(), 150)), 4), 160),
                  k.shimmer(glowing(stance(0)), 120)});
     FrameBox cut = k.box(0, -54, 40, 52);
     FrameBox low = k.box(4, -40, 42, 34);
@@ -284,11 +289,12 @@ Animations boss(const KindPoser& k, int shake) {
                   hold(stance(0), 160)});
     // 35 throws the player into the air; 36 a whirl in the sickly glow.
     FrameBox rising = k.box(0, -70, 40, 70);
-    a[35] = once({hold(crouch(), 160), k.strike(windUp(5), 60, rising), k.strike(blow(5), 100, rising, k.scaled(4)),
-                  hold(followThrough(5), 140), hold(stance(0), 160)});
-    a[36] = once({hold(windUp(4), 160), k.strike(blow(4), 70, cut, k.scaled(6)), k.strike(followThrough(4), 70, cut),
-                  k.strike(blow(4), 70, cut, k.scaled(6)), k.strike(followThrough(4), 70, cut),
-                  hold(stance(1), 160)});
+    a[35] = once({hold(crouch(), 160), k.strike(windUp(5), 60, rising),
+                  k.strike(blow(5), 100, rising, k.scaled(4)), hold(followThrough(5), 140),
+                  hold(stance(0), 160)});
+    a[36] = once({hold(windUp(4), 160), k.strike(blow(4), 70, cut, k.scaled(6)),
+                  k.strike(followThrough(4), 70, cut), k.strike(blow(4), 70, cut, k.scaled(6)),
+                  k.strike(followThrough(4), 70, cut), hold(stance(1), 160)});
     a[26] = once({hold(guard(), 160), hold(weaponAt(guard(), 160), 160, -k.scaled(4)), hold(stance(0), 120)});
     a[30] = once({hold(guard(), 120), k.strike(blow(1), 80, high, k.scaled(4)), hold(followThrough(1), 100),
                   hold(stance(0), 120)});
@@ -301,7 +307,8 @@ Animations boss(const KindPoser& k, int shake) {
     a[43] = once({k.shimmer(power, 200), k.shimmer(weaponAt(power, 175), 200), k.shimmer(power, 200),
                   k.shimmer(weaponAt(power, 175), 200)});
     a[44] = repeating({hold(lifted(stance(0), 6), 200, 0, -2), hold(lifted(stance(1), 8), 200, 0, 2)}, true);
-    a[45] = once({hold(weaponAt(stance(0), 160), 300), hold(weaponAt(stance(1), 170), 300), hold(stance(0), 200)});
+    a[45] = once(
+        {hold(weaponAt(stance(0), 160), 300), hold(weaponAt(stance(1), 170), 300), hold(stance(0), 200)});
     a[46] = repeating({k.shimmer(glowing(guard()), 200), k.shimmer(glowing(weaponAt(guard(), 165)), 200)});
     a[47] = heldPose(k, 3, 4);
     a[48] = thrownUp(k);
@@ -318,12 +325,14 @@ Animations wraith(const KindPoser& k) {
         p.farLeg = {-5, 30};
         return lifted(p, lift);
     };
-    a[0] = repeating({hold(floating(stance(0), 10), 300, 0, -2), hold(floating(stance(1), 12), 300, 0, 2)}, true);
+    a[0] = repeating({hold(floating(stance(0), 10), 300, 0, -2), hold(floating(stance(1), 12), 300, 0, 2)},
+                     true);
     a[1] = repeating({hold(floating(walkFrame(0), 10), 160, k.scaled(8), -2),
                       hold(floating(walkFrame(2), 12), 160, k.scaled(8), 2)},
                      true);
-    a[2] = repeating({hold(floating(leap(), 12), 120, k.scaled(12), -3), hold(floating(leap(), 8), 120, k.scaled(12), 3)},
-                     true);
+    a[2] = repeating(
+        {hold(floating(leap(), 12), 120, k.scaled(12), -3), hold(floating(leap(), 8), 120, k.scaled(12), 3)},
+        true);
     return a;
 }
 
@@ -403,22 +412,20 @@ KindLook lookOf(int kind) {
         look.body.bladeWidth = 1.1;
         look.body.bandTails = false;
         look.reach = 10;
-        look.palette = {0x00000000, 0xFF0E0C0C, 0xFFFFD060, 0xFFD8A880, 0xFFB07C58, 0xFF7A5034,
-                        0xFFC83A30, 0xFF942420, 0xFF5E1412, 0xFF6A6458, 0xFF4A463C, 0xFF2E2C26,
-                        0xFF4A3A2C, 0xFF322620, 0xFF1E1814, 0xFFA8ACB0, 0xFF72767C, 0xFF464A50,
-                        0xFFD8D8D0, 0xFF9C9C94, 0xFF64645C, 0xFF8A6A40, 0xFF664C2A, 0xFF44321C,
-                        0xFFE0C060, 0xFFB08A30, 0xFF705418, 0xFFFFF0C0};
+        look.palette = {0x00000000, 0xFF0E0C0C, 0xFFFFD060, 0xFFD8A880, 0xFFB07C58, 0xFF7A5034, 0xFFC83A30,
+                        0xFF942420, 0xFF5E1412, 0xFF6A6458, 0xFF4A463C, 0xFF2E2C26, 0xFF4A3A2C, 0xFF322620,
+                        0xFF1E1814, 0xFFA8ACB0, 0xFF72767C, 0xFF464A50, 0xFFD8D8D0, 0xFF9C9C94, 0xFF64645C,
+                        0xFF8A6A40, 0xFF664C2A, 0xFF44321C, 0xFFE0C060, 0xFFB08A30, 0xFF705418, 0xFFFFF0C0};
         break;
     case 3: // brute: broad and bald, a short glowing maul, bare arms and a hide kilt
         look.body = heavy(1.05);
         look.body.blade = 15;
         look.body.bladeWidth = 4.2;
         look.body.bandTails = true;
-        look.palette = {0x00000000, 0xFF140C08, 0xFF5C8CFF, 0xFFC89878, 0xFF9C6E52, 0xFF6A4634,
-                        0xFF8A7A6A, 0xFF645648, 0xFF423830, 0xFF7A5A3A, 0xFF5A3E26, 0xFF3A2816,
-                        0xFF3C3430, 0xFF2A2420, 0xFF1A1614, 0xFFC89878, 0xFF9C6E52, 0xFF6A4634,
-                        0xFF9AB8FF, 0xFF5A78D0, 0xFF34449A, 0xFF9A9A9A, 0xFF6E6E6E, 0xFF464646,
-                        0xFF3A6AD8, 0xFF244AA8, 0xFF162E70, 0xFFFF5020};
+        look.palette = {0x00000000, 0xFF140C08, 0xFF5C8CFF, 0xFFC89878, 0xFF9C6E52, 0xFF6A4634, 0xFF8A7A6A,
+                        0xFF645648, 0xFF423830, 0xFF7A5A3A, 0xFF5A3E26, 0xFF3A2816, 0xFF3C3430, 0xFF2A2420,
+                        0xFF1A1614, 0xFFC89878, 0xFF9C6E52, 0xFF6A4634, 0xFF9AB8FF, 0xFF5A78D0, 0xFF34449A,
+                        0xFF9A9A9A, 0xFF6E6E6E, 0xFF464646, 0xFF3A6AD8, 0xFF244AA8, 0xFF162E70, 0xFFFF5020};
         break;
     case 4: // warden: a shield bearer in steel plate over a blue surcoat, a broad white-glowing blade
         look.body.scale = 1.05;
@@ -428,21 +435,19 @@ KindLook lookOf(int kind) {
         look.body.chestRadius = 6.2;
         look.body.hipRadius = 4.8;
         look.body.shield = 8.5;
-        look.palette = {0x00000000, 0xFF0A0C12, 0xFFE0F0FF, 0xFFE0B890, 0xFFB88A68, 0xFF7E5A40,
-                        0xFF3C5AA8, 0xFF283E80, 0xFF182856, 0xFF8C94A0, 0xFF626A78, 0xFF3E4450,
-                        0xFF5A606A, 0xFF3C424C, 0xFF262A32, 0xFFC4CCD8, 0xFF8C96A6, 0xFF5A6474,
-                        0xFFF0F4FF, 0xFFB8C4D8, 0xFF7A889E, 0xFFE8C868, 0xFFB89438, 0xFF7A5E1E,
-                        0xFFE8E8F0, 0xFFB0B0C0, 0xFF70707E, 0xFF80E0FF};
+        look.palette = {0x00000000, 0xFF0A0C12, 0xFFE0F0FF, 0xFFE0B890, 0xFFB88A68, 0xFF7E5A40, 0xFF3C5AA8,
+                        0xFF283E80, 0xFF182856, 0xFF8C94A0, 0xFF626A78, 0xFF3E4450, 0xFF5A606A, 0xFF3C424C,
+                        0xFF262A32, 0xFFC4CCD8, 0xFF8C96A6, 0xFF5A6474, 0xFFF0F4FF, 0xFFB8C4D8, 0xFF7A889E,
+                        0xFFE8C868, 0xFFB89438, 0xFF7A5E1E, 0xFFE8E8F0, 0xFFB0B0C0, 0xFF70707E, 0xFF80E0FF};
         break;
     case 5: // dancer: small and quick, a crescent blade, in black and crimson sashes
         look.body.scale = 0.85;
         look.body.blade = 16;
         look.body.bladeWidth = 2.0;
-        look.palette = {0x00000000, 0xFF080606, 0xFFFF7080, 0xFFE8C0A0, 0xFFC09070, 0xFF8A6048,
-                        0xFF2C2830, 0xFF1E1A22, 0xFF121014, 0xFF3A3440, 0xFF28222C, 0xFF18141C,
-                        0xFF2A2222, 0xFF1C1616, 0xFF100C0C, 0xFF20181C, 0xFF140E12, 0xFF0A0608,
-                        0xFFE0E4EC, 0xFFA4A8B4, 0xFF686C78, 0xFFD8A040, 0xFFA87420, 0xFF6C4810,
-                        0xFFE03040, 0xFFA81C2C, 0xFF6C0E1A, 0xFFFFE0E0};
+        look.palette = {0x00000000, 0xFF080606, 0xFFFF7080, 0xFFE8C0A0, 0xFFC09070, 0xFF8A6048, 0xFF2C2830,
+                        0xFF1E1A22, 0xFF121014, 0xFF3A3440, 0xFF28222C, 0xFF18141C, 0xFF2A2222, 0xFF1C1616,
+                        0xFF100C0C, 0xFF20181C, 0xFF140E12, 0xFF0A0608, 0xFFE0E4EC, 0xFFA4A8B4, 0xFF686C78,
+                        0xFFD8A040, 0xFFA87420, 0xFF6C4810, 0xFFE03040, 0xFFA81C2C, 0xFF6C0E1A, 0xFFFFE0E0};
         break;
     case 6: // the winged boss: a head taller, black plate with gold trim, violet bat wings
         look.body = heavy(1.15);
@@ -451,11 +456,10 @@ KindLook lookOf(int kind) {
         look.body.bladeWidth = 2.8;
         look.body.bandTails = true;
         look.reach = 4;
-        look.palette = {0x00000000, 0xFF06040A, 0xFFB060FF, 0xFFB89890, 0xFF8C6E6A, 0xFF5E4646,
-                        0xFF4A4456, 0xFF302C3A, 0xFF1C1A24, 0xFF3C3848, 0xFF282432, 0xFF18161E,
-                        0xFF2E2A36, 0xFF1E1C26, 0xFF100E16, 0xFF2A2636, 0xFF1A1824, 0xFF0E0C14,
-                        0xFFD0C8E8, 0xFF9488B0, 0xFF5A4E78, 0xFFF0CC60, 0xFFC09830, 0xFF806018,
-                        0xFF8E40D0, 0xFF6028A0, 0xFF3C1468, 0xFFFF3030};
+        look.palette = {0x00000000, 0xFF06040A, 0xFFB060FF, 0xFFB89890, 0xFF8C6E6A, 0xFF5E4646, 0xFF4A4456,
+                        0xFF302C3A, 0xFF1C1A24, 0xFF3C3848, 0xFF282432, 0xFF18161E, 0xFF2E2A36, 0xFF1E1C26,
+                        0xFF100E16, 0xFF2A2636, 0xFF1A1824, 0xFF0E0C14, 0xFFD0C8E8, 0xFF9488B0, 0xFF5A4E78,
+                        0xFFF0CC60, 0xFFC09830, 0xFF806018, 0xFF8E40D0, 0xFF6028A0, 0xFF3C1468, 0xFFFF3030};
         break;
     case 7: // wraith: pale and gaunt, floating on ragged wings, with a sickle
         look.body.scale = 0.95;
@@ -465,33 +469,30 @@ KindLook lookOf(int kind) {
         look.body.chestRadius = 4.4;
         look.body.hipRadius = 3.6;
         look.body.wings = 17;
-        look.palette = {0x00000000, 0xFF0C1010, 0xFF80FFE0, 0xFFD0DCD8, 0xFFA0B0AC, 0xFF6A7A76,
-                        0xFF8A9094, 0xFF62686C, 0xFF40464A, 0xFF70767A, 0xFF4E5458, 0xFF32383C,
-                        0xFF50565A, 0xFF383E42, 0xFF24282C, 0xFF9AA2A6, 0xFF6E767A, 0xFF464E52,
-                        0xFFC8D4D0, 0xFF8C9894, 0xFF566260, 0xFF90A0A0, 0xFF687878, 0xFF445050,
-                        0xFF60C0A8, 0xFF3C8C78, 0xFF205A4C, 0xFF60FFD0};
+        look.palette = {0x00000000, 0xFF0C1010, 0xFF80FFE0, 0xFFD0DCD8, 0xFFA0B0AC, 0xFF6A7A76, 0xFF8A9094,
+                        0xFF62686C, 0xFF40464A, 0xFF70767A, 0xFF4E5458, 0xFF32383C, 0xFF50565A, 0xFF383E42,
+                        0xFF24282C, 0xFF9AA2A6, 0xFF6E767A, 0xFF464E52, 0xFFC8D4D0, 0xFF8C9894, 0xFF566260,
+                        0xFF90A0A0, 0xFF687878, 0xFF445050, 0xFF60C0A8, 0xFF3C8C78, 0xFF205A4C, 0xFF60FFD0};
         break;
     case 8: // giant: half again as tall, a huge iron cleaver, a bearskin and a beard-brown mane
         look.body = heavy(1.4);
         look.body.blade = 26;
         look.body.bladeWidth = 5.0;
         look.body.bandTails = true;
-        look.palette = {0x00000000, 0xFF100A06, 0xFFFFFFFF, 0xFFD0A078, 0xFFA47650, 0xFF704C30,
-                        0xFF7A5A3A, 0xFF5A4028, 0xFF3A2816, 0xFF5C5A50, 0xFF403E36, 0xFF282620,
-                        0xFF4A3626, 0xFF32241A, 0xFF1E160E, 0xFF8A5A2A, 0xFF64401A, 0xFF40280E,
-                        0xFFB0B0A8, 0xFF7C7C74, 0xFF4C4C46, 0xFFB08850, 0xFF866430, 0xFF58401A,
-                        0xFF9A3A26, 0xFF6E2618, 0xFF46160C, 0xFFFFC040};
+        look.palette = {0x00000000, 0xFF100A06, 0xFFFFFFFF, 0xFFD0A078, 0xFFA47650, 0xFF704C30, 0xFF7A5A3A,
+                        0xFF5A4028, 0xFF3A2816, 0xFF5C5A50, 0xFF403E36, 0xFF282620, 0xFF4A3626, 0xFF32241A,
+                        0xFF1E160E, 0xFF8A5A2A, 0xFF64401A, 0xFF40280E, 0xFFB0B0A8, 0xFF7C7C74, 0xFF4C4C46,
+                        0xFFB08850, 0xFF866430, 0xFF58401A, 0xFF9A3A26, 0xFF6E2618, 0xFF46160C, 0xFFFFC040};
         break;
     case 9: // thrower: a hooded scout with a short knife, in forest greens and brown
         look.body.scale = 0.95;
         look.body.blade = 8;
         look.body.bladeWidth = 1.6;
         look.body.bandTails = false;
-        look.palette = {0x00000000, 0xFF080C06, 0xFFFFE070, 0xFFDCB08A, 0xFFB08260, 0xFF7A5638,
-                        0xFF4E6A3A, 0xFF364C28, 0xFF223218, 0xFF6A5438, 0xFF4C3C26, 0xFF302616,
-                        0xFF3C3024, 0xFF282018, 0xFF18140E, 0xFF3E5C30, 0xFF2A4220, 0xFF1A2A14,
-                        0xFFC8C8C0, 0xFF90908A, 0xFF5C5C56, 0xFF9A7A48, 0xFF72562E, 0xFF4A381A,
-                        0xFF8A6A3A, 0xFF634A26, 0xFF402E16, 0xFFFFF0A0};
+        look.palette = {0x00000000, 0xFF080C06, 0xFFFFE070, 0xFFDCB08A, 0xFFB08260, 0xFF7A5638, 0xFF4E6A3A,
+                        0xFF364C28, 0xFF223218, 0xFF6A5438, 0xFF4C3C26, 0xFF302616, 0xFF3C3024, 0xFF282018,
+                        0xFF18140E, 0xFF3E5C30, 0xFF2A4220, 0xFF1A2A14, 0xFFC8C8C0, 0xFF90908A, 0xFF5C5C56,
+                        0xFF9A7A48, 0xFF72562E, 0xFF4A381A, 0xFF8A6A3A, 0xFF634A26, 0xFF402E16, 0xFFFFF0A0};
         break;
     case 10: // the last adversary: tall, in crimson and gold, with a long white-glowing blade
         look.body = heavy(1.2);
@@ -501,11 +502,10 @@ KindLook lookOf(int kind) {
         look.body.bladeWidth = 2.4;
         look.body.bandTails = true;
         look.reach = 6;
-        look.palette = {0x00000000, 0xFF0C0406, 0xFFFFF0C0, 0xFFE0C0B0, 0xFFB48C80, 0xFF7C5850,
-                        0xFFB0202C, 0xFF7C141E, 0xFF4C0A12, 0xFF2C2024, 0xFF1E1418, 0xFF120A0E,
-                        0xFF3A2A20, 0xFF261A14, 0xFF160E0A, 0xFFE8E0D8, 0xFFB0A8A0, 0xFF78706A,
-                        0xFFFFFFFF, 0xFFC8D0E0, 0xFF8890A8, 0xFFFFD860, 0xFFD0A030, 0xFF8C6A14,
-                        0xFFF0C040, 0xFFC09020, 0xFF806010, 0xFFFF2020};
+        look.palette = {0x00000000, 0xFF0C0406, 0xFFFFF0C0, 0xFFE0C0B0, 0xFFB48C80, 0xFF7C5850, 0xFFB0202C,
+                        0xFF7C141E, 0xFF4C0A12, 0xFF2C2024, 0xFF1E1418, 0xFF120A0E, 0xFF3A2A20, 0xFF261A14,
+                        0xFF160E0A, 0xFFE8E0D8, 0xFFB0A8A0, 0xFF78706A, 0xFFFFFFFF, 0xFFC8D0E0, 0xFF8890A8,
+                        0xFFFFD860, 0xFFD0A030, 0xFF8C6A14, 0xFFF0C040, 0xFFC09020, 0xFF806010, 0xFFFF2020};
         break;
     default:
         throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
@@ -542,8 +542,12 @@ EnemySetIds enemySetIds(int kind) {
     // Each sheet takes the next free entry of its kind's pack.
     switch (kind) {
     case 0:
-        return {figureIds::kindZeroBank, figureIds::kindZeroImages, figureIds::kindZeroPalette,
-                figureIds::kindZeroSheet, {}, -1};
+        return {figureIds::kindZeroBank,
+                figureIds::kindZeroImages,
+                figureIds::kindZeroPalette,
+                figureIds::kindZeroSheet,
+                {},
+                -1};
     case 1:
         return {0x5800, 22530, 22531, 22533, {}, -1};
     case 3:

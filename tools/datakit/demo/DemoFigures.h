@@ -41,8 +41,8 @@ FigureSprites makeKindZeroSprites(uint16_t sheetId);
 // and 3..10 are listed; kinds 5..10 draw with their sheet's own palette (no palette resource).
 struct EnemySetIds {
     int32_t bank = -1, images = -1, palette = -1, sheet = -1;
-    TrailMarkers glow;  // mesh markers of the kinds whose weapon glows; all 0 for the others
-    int shake = -1;     // image whose part first in a frame shakes the screen (kind 6), or -1
+    TrailMarkers glow; // mesh markers of the kinds whose weapon glows; all 0 for the others
+    int shake = -1;    // image whose part first in a frame shakes the screen (kind 6), or -1
 };
 inline constexpr int enemyKindsWithSets[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
 EnemySetIds enemySetIds(int kind);

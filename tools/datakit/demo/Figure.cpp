@@ -326,10 +326,12 @@ struct Painter {
         Point behind = along({0, 0}, s.torsoAngle + 90, 1);
         double span = b.wings * k();
         auto on = [&](double u, double w) {
-            return at({s.shoulder.x + (up.x * u + behind.x * w) * span, s.shoulder.y + (up.y * u + behind.y * w) * span});
+            return at({s.shoulder.x + (up.x * u + behind.x * w) * span,
+                       s.shoulder.y + (up.y * u + behind.y * w) * span});
         };
         const std::vector<std::pair<double, double>> outlinePoints = {
-            {0.1, 0.1}, {0.75, 0.45}, {0.95, 1.0}, {0.35, 0.85}, {0.2, 1.0}, {-0.05, 0.7}, {-0.2, 0.6}, {0.0, 0.25}};
+            {0.1, 0.1}, {0.75, 0.45}, {0.95, 1.0}, {0.35, 0.85},
+            {0.2, 1.0}, {-0.05, 0.7}, {-0.2, 0.6}, {0.0, 0.25}};
         std::vector<std::pair<double, double>> membrane;
         for (const auto& [u, w] : outlinePoints) {
             Point p = on(u, w);
@@ -343,7 +345,8 @@ struct Painter {
         }
         Point root = on(0.1, 0.1);
         for (std::size_t tip : {2u, 4u, 6u}) {
-            picture.paint(capsule(root, {membrane[tip].first, membrane[tip].second}, 0.9 * k(), 0.4), ink::band + 2);
+            picture.paint(capsule(root, {membrane[tip].first, membrane[tip].second}, 0.9 * k(), 0.4),
+                          ink::band + 2);
         }
         picture.paint(capsule(root, on(0.75, 0.45), 1.2 * k(), 0.8 * k()), ink::band + 2);
     }
