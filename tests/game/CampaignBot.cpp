@@ -107,6 +107,17 @@ constexpr int32_t reachX = 3 * cell - 8;
 constexpr int32_t reachY = cell;
 // Ticks it swings at one foe without hurting it before it leaves that foe behind.
 constexpr int32_t patienceTicks = 150;
+// A boss bars the way out, so the bot keeps at it for longer.
+constexpr int32_t bossPatienceTicks = 1200;
+// Ticks without hurting a foe after which it leaps over the foe to strike from behind (a blocking
+// foe turns only its front), and again every so often after.
+constexpr int32_t vaultAfterTicks = 60;
+constexpr int32_t vaultEveryTicks = 100;
+constexpr int32_t vaultTicks = 30;
+
+bool boss(const j2me::a& e) {
+    return e.kind == 6 || e.kind == 8 || e.kind == 10;
+}
 
 // An enemy whose table leads nowhere (an empty table resource) stands idle and harmless.
 bool fightsBack(const j2me::a& e) {
@@ -134,7 +145,7 @@ j2me::a* foeInReach(const Player& p, const std::map<const j2me::a*, int32_t>& gi
             continue;
         }
         auto found = given.find(e);
-        if (found != given.end() && found->second > patienceTicks) {
+        if (found != given.end() && found->second > (boss(*e) ? bossPatienceTicks : patienceTicks)) {
             continue;
         }
         int32_t dx = std::abs(e->x - p.x), dy = std::abs(e->y - p.y);
@@ -287,6 +298,7 @@ int main(int argc, char** argv) {
     std::map<const j2me::a*, int32_t> foughtTicks;
     std::map<const j2me::a*, int32_t> foeHealth;
     int32_t blockTicks = 0;
+    int32_t vaulting = 0, vaultKey = 0; // ticks left of a leap over a foe, and its direction
     while (bot.tick < limit && !j2me::gameFinished()) {
         if (bot.pendingRelease != 0) {
             bot.release(bot.pendingRelease);
@@ -360,6 +372,7 @@ int main(int argc, char** argv) {
                 foughtTicks.clear();
                 foeHealth.clear();
                 blockTicks = 0;
+                vaulting = 0;
                 fights.forget();
             }
             fights.observe();
@@ -402,6 +415,18 @@ int main(int argc, char** argv) {
                 }
                 break;
             }
+            if (vaulting > 0) {
+                // The leap: up once running, then the direction held until it is over.
+                --vaulting;
+                if (vaulting == vaultTicks - 4) {
+                    bot.tap(keyUp);
+                } else if (vaulting == vaultTicks - 6) {
+                    bot.press(vaultKey);
+                } else if (vaulting == 0) {
+                    bot.release(vaultKey);
+                }
+                break;
+            }
             if (j2me::a* foe = foeInReach(p, foughtTicks)) {
                 if (holdingRight) {
                     bot.release(ahead);
@@ -416,6 +441,13 @@ int main(int argc, char** argv) {
                 ++foughtTicks[foe];
                 const bool playerRight = n::player.get()->facingRight;
                 const bool foeRight = foe->x > p.x;
+                if (foughtTicks[foe] % vaultEveryTicks == vaultAfterTicks && blockTicks == 0 &&
+                    grounded(p.state)) {
+                    vaulting = vaultTicks;
+                    vaultKey = foeRight ? keyRight : keyLeft;
+                    bot.press(vaultKey);
+                    break;
+                }
                 if (blockTicks > 0) {
                     if (--blockTicks == 0) {
                         bot.release(keyDown);
