@@ -1636,24 +1636,8 @@ void n::c_v(int32_t) {
     trace("n.c_v(I)V");
 }
 
-void n::z() {
-    trace("n.z()V");
-}
-
-void n::c(Ref<j2me::a>) {
-    trace("n.c(La;)V");
-}
-
-void n::d(Ref<j2me::a>) {
-    trace("n.d(La;)V");
-}
-
 void n::e(Ref<j2me::a>) {
     trace("n.e(La;)V");
-}
-
-void n::c(Ref<j2me::a>, int32_t) {
-    trace("n.c(La;I)V");
 }
 
 void n::g(Ref<j2me::a>, int32_t) {

@@ -494,6 +494,25 @@ public:
     static void digestScriptObjects(DigestContext& d);
     // ---- end of the scripts -----------------------------------------------------------------
 
+    // ---- Level objects and the HUD sprites (n_objects.cpp, n_paint.cpp) ---------------------
+    // The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10;
+    // the finishing prompt of bank 2049. The meter's tip marker keeps in its x where the next
+    // paint shows it.
+    static inline Static<Arr<Ref<j2me::o>>> hudSprites;
+    static inline Static<Ref<j2me::o>> promptSprite;
+    // Projectiles: actors carried by their animations' motion; each hurts the player once by its
+    // damage and is gone when its animation ends or it meets a wall.
+    static inline Static<Arr<Ref<j2me::a>>> projectiles;
+    static inline int32_t projectileCount;
+    // Adds a projectile (a level's hazards or enemies launch them); none when 16 fly already.
+    static void launchProjectile(Ref<j2me::g> bank, int32_t animation, int32_t x, int32_t y, bool mirrored,
+                                 int32_t damage);
+    static void clinitObjects();
+    static void releaseObjects();
+    static void digestObjectStatics(DigestContext& d);
+    static void digestObjectObjects(DigestContext& d);
+    // ---- end of the level objects -----------------------------------------------------------
+
     // ---- Hits, finishing moves, hit effects and energy pickups (n_hits.cpp) -----------------
     // The game's random generator (defences, finishing prompts, pickups and the behaviour tables'
     // random choices draw from it).
@@ -547,25 +566,6 @@ public:
     static void digestHitStatics(DigestContext& d);
     static void digestHitObjects(DigestContext& d);
     // ---- end of the hits ---------------------------------------------------------------------
-
-    // ---- Level objects and the HUD sprites (n_objects.cpp, n_paint.cpp) ---------------------
-    // The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10;
-    // the finishing prompt of bank 2049. The meter's tip marker keeps in its x where the next
-    // paint shows it.
-    static inline Static<Arr<Ref<j2me::o>>> hudSprites;
-    static inline Static<Ref<j2me::o>> promptSprite;
-    // Projectiles: actors carried by their animations' motion; each hurts the player once by its
-    // damage and is gone when its animation ends or it meets a wall.
-    static inline Static<Arr<Ref<j2me::a>>> projectiles;
-    static inline int32_t projectileCount;
-    // Adds a projectile (a level's hazards or enemies launch them); none when 16 fly already.
-    static void launchProjectile(Ref<j2me::g> bank, int32_t animation, int32_t x, int32_t y, bool mirrored,
-                                 int32_t damage);
-    static void clinitObjects();
-    static void releaseObjects();
-    static void digestObjectStatics(DigestContext& d);
-    static void digestObjectObjects(DigestContext& d);
-    // ---- end of the level objects -----------------------------------------------------------
 
     // Instance fields: the layer being built while a level stream is decoded.
     Arr<int32_t> layerScratch;
@@ -755,6 +755,30 @@ private:
     void runPartnerToItsEnd();
     void advanceHitEffects();
     // ---- end of the hits' helpers ------------------------------------------------------------
+    // ---- Enemies (n_enemy.cpp) -----------------------------------------------------------------
+    Arr<Arr<int8_t>> behaviourTableOf(int32_t kind);
+    static Ref<j2me::u> machineOf(j2me::a& enemy);
+    static void facePlayer(j2me::a& enemy);
+    void enterKindAnimation(Ref<j2me::a> enemy, int32_t kind4, int32_t kind3, int32_t kind6, int32_t kind10);
+    void enterHurt(Ref<j2me::a> enemy);
+    void enterKnockedOut(Ref<j2me::a> enemy);
+    void enterFinishingOutcome(Ref<j2me::a> enemy);
+    void bossOutcome(Ref<j2me::a> enemy, bool escaped, bool nextPhase);
+    void enterEdgeCheck(Ref<j2me::a> enemy);
+    void die(Ref<j2me::a> enemy);
+    void updateEnemy(Ref<j2me::a> enemy);
+    bool stillInPlay(Ref<j2me::a> enemy);
+    void waitToRespawn(Ref<j2me::a> enemy);
+    void chainAnimations(Ref<j2me::a> enemy);
+    void moveEnemy(Ref<j2me::a> enemy);
+    void landEnemy(Ref<j2me::a> enemy, int32_t x, int32_t y);
+    static bool inHazard(const j2me::a& enemy);
+    bool exchangeHits(Ref<j2me::a> enemy, bool openToHits);
+    void raiseEvents(Ref<j2me::a> enemy, bool ended);
+    void raiseTimerEvents(j2me::a& enemy);
+    void stepMachine(Ref<j2me::a> enemy);
+    void shakeWithBoss(Ref<j2me::a> enemy);
+    // ---- end of the enemies' helpers ---------------------------------------------------------
 };
 
 } // namespace j2me

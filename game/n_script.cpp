@@ -778,10 +778,4 @@ void n::digestScriptObjects(DigestContext& d) {
     digestScriptObject(d, "effectsSet", effectsSet.get());
 }
 
-// ---------------------------------------------------------------------------------------------
-// Hook for the enemies' update (step 6); the hit effects and energy pickups (step 11) live with
-// the hits.
-
-void n::tickEnemies() {}
-
 } // namespace j2me
