@@ -352,6 +352,42 @@ TEST_F(EnemyWorld, TheLastDeathRunsTheDeathScript) {
     }
 }
 
+// After a finishing move the animation the enemy played decides: it stands again, a boss with
+// phases left comes back with fresh health, or it dies (a boss's death ends the veyralust mode).
+TEST_F(EnemyWorld, TheFinishingMovesOutcomeFollowsTheEnemysLastAnimation) {
+    struct Case {
+        int32_t kind;
+        int32_t animation;
+        int32_t phases;
+        int32_t state;
+        int32_t health; // -1: not checked
+        int32_t meter;
+    };
+    const std::vector<Case> cases = {
+        {0, 28, 0, 5, -1, 100},  {0, 27, 0, 12, -1, 100},  {3, 35, 0, 1, -1, 100},   {4, 30, 0, 12, -1, 100},
+        {6, 42, 0, 1, -1, 100},  {6, 38, 1, 1, 500, 100},  {6, 38, 0, 12, -1, 0},    {8, 29, 0, 1, -1, 100},
+        {8, 28, 2, 1, 500, 100}, {8, 31, 2, 12, -1, 0},    {10, 28, 0, 12, -1, 100}, {10, 28, 1, 1, 500, 100},
+        {10, 32, 0, 1, -1, 100}, {10, 30, 1, 12, -1, 100},
+    };
+    for (const Case& test : cases) {
+        SetUp();
+        Ref<a> enemy = addEnemy(test.kind, farX);
+        canvas->a(enemy, test.animation);
+        enemy->phases = test.phases;
+        enemy->health = 1;
+        n::veyralustMeter = 100;
+        canvas->c(enemy, 32);
+        const std::string what = "kind " + std::to_string(test.kind) + " after animation " +
+                                 std::to_string(test.animation) + " with " + std::to_string(test.phases) +
+                                 " phases";
+        EXPECT_EQ(enemy->behaviour->b(), test.state) << what;
+        if (test.health >= 0) {
+            EXPECT_EQ(enemy->health, test.health) << what;
+        }
+        EXPECT_EQ(n::veyralustMeter, test.meter) << what;
+    }
+}
+
 TEST_F(EnemyWorld, HazardsAndFallingOutOfTheGridKill) {
     Ref<a> burnt = addEnemy(0, farX, tableOf({{10, 1, 12}}));
     q::setCell(farX / cell, floorY / cell, 1 | 0x40);
