@@ -231,6 +231,7 @@ TEST_F(HitWorld, AKindEightEnemyBlocksFromTheFrontAndIsHitFromBehind) {
     swing();
     ASSERT_TRUE(canvas->playerHitsEnemy(enemy));
     EXPECT_EQ(enemy->health, 500);
+    EXPECT_EQ(enemy->behaviour->a_i, 27) << "the block";
     EXPECT_EQ(n::comboCounter, 0);
     ASSERT_EQ(n::hitEffectCount, 1);
     EXPECT_EQ(lastEffect().animation, 2);
@@ -274,9 +275,9 @@ TEST_F(HitWorld, AKnockedOutEnemyDiesOfTheNextHitWithAReleaseOfPickups) {
     swing();
     ASSERT_TRUE(canvas->playerHitsEnemy(enemy));
     EXPECT_EQ(enemy->health, 40) << "damage doubles in the veyralust mode";
+    EXPECT_EQ(enemy->behaviour->a_i, 11) << "knocked out";
     EXPECT_EQ(n::pickupCount, 0);
-    // Knocked out (behaviour state 11): the next hit kills whatever the health.
-    enemy->behaviour->a_i = 11;
+    // Knocked out: the next hit kills whatever the health.
     canvas->e(enemy, 1000);
     ASSERT_TRUE(canvas->playerHitsEnemy(enemy));
     // Combo 2: 2 x 15 + 35 = 65 units, ten pickups of 6 and one of 5.
