@@ -67,6 +67,7 @@ void f::a() {
     n::extraMesh = nullptr;
     n::releaseScripts();
     n::releaseObjects();
+    n::releaseHits();
 }
 
 } // namespace j2me

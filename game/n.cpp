@@ -62,13 +62,12 @@
 //   D()V           resets the camera bounds to the main layer at the level's start
 //   b(II)V         the camera limits around the player at (x, y): sets the camera's bounds
 //   a(II)V         scrolls the main layer to (x, y) and the other layers in proportion (parallax)
-//   E()V           puts the camera on its target at once (the level's start)
 //   a(Ljavax/microedition/lcdui/Graphics;La;)V    draws an actor when it lies in the view
 //   Player and veyralust mode (n_player.cpp; its own states 41 to 44 are described there):
 //   I()V           places the player at the level's start (loading step 15) or its checkpoint
 //   F()V           the player's control and movement for this tick (play tick step 5)
 //   b(La;I)V       the player's state setter (player, state)
-//   d(La;I)V       player damage (player, damage): refused while the player cannot be hurt
+//   d(La;I)V       player damage (player, damage): refused while the player is shielded
 //   e(La;I)V       the health setter (actor, health): kinds 6, 8 and 10 keep 1, low-health flag
 //   a(La;II)V      puts an actor at (x, y) and its collision rectangle with it
 //   b(La;II)V      moves the player by (dx, dy) against the grid: walls, landing, ceilings, ledges
@@ -78,7 +77,7 @@
 //   f(La;I)V       asks for the attack after the current one (player, 1 when turned round)
 //   M()V           holding a block: push, pull, jump away, attack, let go
 //   d(I)V          starts a screen shake of some ms
-//   h(II)V         asks for the player's slash effect at (x, y)
+//   h(II)V         spawns the player's slash effect at (x, y)
 //   G()V           the veyralust phases for this tick (play tick step 2)
 //   L()V           starts the veyralust mode when the meter is full
 //   f(I)V          enters a veyralust phase
@@ -91,8 +90,13 @@
 //   a_La(IIII)La;  spawns a script's enemy (id, kind, x, y)
 //   a(La;I)V       an enemy takes an animation, its grounded flag by kind
 //   H()V           the veyralust banner's animation step
-//   a_z(La;)Z, c(La;)V, c(La;I)V, d(III)V, d(La;)V, z()V,
-//   w()V, x()V, y()V, a(IILg;IZ)V  and the remaining methods: world
+//   Hits, finishing moves, hit effects and energy pickups (n_hits.cpp):
+//   a_z(La;)Z      whether an enemy faces the player
+//   w()V           a finishing prompt was met; x()V one was missed; y()V the finishing move ends
+//   d(III)V        releases energy pickups (x, y, amount)
+//   E()V           the energy pickups' tick: they home in on the player, who collects them
+//   a(IILg;IZ)V    adds a hit effect (x, y, bank, animation, mirrored)
+//   c(La;)V, c(La;I)V, d(La;)V, z()V and the remaining methods: world
 #include "game/n.h"
 
 #include "game/PortConfig.h"
@@ -217,6 +221,7 @@ void n::clinit() {
     clinitPlayer();
     clinitScripts();
     clinitObjects();
+    clinitHits();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -623,6 +628,7 @@ void n::g() {
     titleBank = splashSet->bank;
     headingFont = j2me::r::a_ALj(1030);
     bodyFont = j2me::r::a_ALj(1029);
+    splatterPalette = j2me::r::a_Ab(greenVeyra ? 1037 : 1038);
     loadSounds();
     q();
     if (localeLanguage >= 0) {
@@ -1577,6 +1583,7 @@ void n::digestStatics(DigestContext& d) {
     digestPlayerStatics(d);
     digestScriptStatics(d);
     digestObjectStatics(d);
+    digestHitStatics(d);
 }
 
 namespace {
@@ -1602,6 +1609,7 @@ void n::digestStaticObjects(DigestContext& d) {
     digestPlayerObjects(d);
     digestScriptObjects(d);
     digestObjectObjects(d);
+    digestHitObjects(d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1628,45 +1636,8 @@ void n::c_v(int32_t) {
     trace("n.c_v(I)V");
 }
 
-void n::w() {
-    trace("n.w()V");
-}
-
-void n::x() {
-    trace("n.x()V");
-}
-
-void n::y() {
-    trace("n.y()V");
-}
-
-bool n::a_z(Ref<j2me::a>) {
-    trace("n.a_z(La;)Z");
-    return false;
-}
-
-void n::z() {
-    trace("n.z()V");
-}
-
-void n::c(Ref<j2me::a>) {
-    trace("n.c(La;)V");
-}
-
-void n::d(Ref<j2me::a>) {
-    trace("n.d(La;)V");
-}
-
 void n::e(Ref<j2me::a>) {
     trace("n.e(La;)V");
-}
-
-void n::c(Ref<j2me::a>, int32_t) {
-    trace("n.c(La;I)V");
-}
-
-void n::d(int32_t, int32_t, int32_t) {
-    trace("n.d(III)V");
 }
 
 void n::g(Ref<j2me::a>, int32_t) {
@@ -1675,10 +1646,6 @@ void n::g(Ref<j2me::a>, int32_t) {
 
 void n::a(int32_t, int32_t, int32_t, int32_t, int32_t) {
     trace("n.a(IIIII)V");
-}
-
-void n::a(int32_t, int32_t, Ref<j2me::g>, int32_t, bool) {
-    trace("n.a(IILg;IZ)V");
 }
 
 } // namespace j2me

@@ -21,6 +21,7 @@
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/String.h"
+#include "runtime/lang/System.h"
 #include "runtime/lcdui/Graphics.h"
 #include "runtime/lcdui/Image.h"
 
@@ -411,14 +412,10 @@ public:
     static inline int32_t flashBlinks;  // the screen flash: blinks left, colour and this tick's toggle
     static inline int32_t flashColour;
     static inline bool flashToggle;
-    static inline bool hitEffectWanted; // a hit effect the player's frame asked for (the effects
-    static inline int32_t hitEffectX;   // spawn it)
-    static inline int32_t hitEffectY;
-    static inline bool hitEffectMirrored;
     static inline Static<Arr<int32_t>> frameParts; // the parts of the frame read last, 4 ints a part
     static inline int32_t framePartCount;
-    static inline bool queuedTurn;     // the queued attack starts turned round
-    static inline int32_t ledgeX;      // the wall face and top of the ledge the player holds
+    static inline bool queuedTurn; // the queued attack starts turned round
+    static inline int32_t ledgeX;  // the wall face and top of the ledge the player holds
     static inline int32_t ledgeY;
     static inline int32_t ignoredLedgeY; // a ledge just let go of is not grabbed again in that fall
     static inline int32_t fallTime;      // ms of the current fall
@@ -516,6 +513,60 @@ public:
     static void digestObjectObjects(DigestContext& d);
     // ---- end of the level objects -----------------------------------------------------------
 
+    // ---- Hits, finishing moves, hit effects and energy pickups (n_hits.cpp) -----------------
+    // The game's random generator (defences, finishing prompts, pickups and the behaviour tables'
+    // random choices draw from it).
+    static inline Static<Ref<Random>> random;
+    static int32_t nextRandom();
+    // Hit effects: actors of the effects set's bank, the first hitEffectCount in use; the list
+    // starts with room for 32 at a level's start and doubles whenever it is full.
+    static inline Static<Arr<Ref<j2me::a>>> hitEffects;
+    static inline int32_t hitEffectCount;
+    // Energy pickups, at most 19: four positions a pickup (entry 0 the current one, then the
+    // older ones), velocities in 1/256 pixel, type, touch counter (ms), state and value.
+    static constexpr int32_t maxPickups = 19;
+    static inline Static<Arr<int32_t>> pickupX;
+    static inline Static<Arr<int32_t>> pickupY;
+    static inline Static<Arr<int32_t>> pickupVX;
+    static inline Static<Arr<int32_t>> pickupVY;
+    static inline Static<Arr<int32_t>> pickupType;
+    static inline Static<Arr<int32_t>> pickupCounter;
+    static inline Static<Arr<int32_t>> pickupState;
+    static inline Static<Arr<int32_t>> pickupValue;
+    static inline int32_t pickupCount;
+    // The splatter palette read at start-up (green with "GreenVeyra", else red); the effects set
+    // takes its colours.
+    static inline Static<Arr<int8_t>> splatterPalette;
+    // The finishing move: its prompts (0 up, 1 down, 2 left, 3 right, 4 fire), the prompt to meet,
+    // the outcome flags and where the player and the partner stood before it.
+    static inline Static<Arr<int8_t>> prompts;
+    static inline int32_t promptIndex;
+    static inline bool finishSucceeded;
+    static inline bool finishFailed;
+    static inline int32_t savedPlayerX;
+    static inline int32_t savedPlayerY;
+    static inline int32_t savedPartnerX;
+    static inline int32_t savedPartnerY;
+    // The partner's animation is run on to its end when the player's finishing pose ends; an
+    // animation that repeats would never end, so the run stops after this many advances.
+    static constexpr int32_t partnerRunLimit = 1500;
+    // The enemy update's exchanges of hits (each checks its own conditions): the player's hit,
+    // true when it reached the enemy (landed or defended; the rest of the enemy's tick is then
+    // skipped); the enemy's hit on the player; and the finishing move's trigger.
+    bool playerHitsEnemy(Ref<j2me::a> enemy);
+    void enemyHitsPlayer(Ref<j2me::a> enemy);
+    void tryFinishingMove(Ref<j2me::a> enemy);
+    // The enemy's behaviour state; -1 without a behaviour machine.
+    static int32_t behaviourStateOf(const j2me::a& enemy);
+    // The effects set's bank, which every hit effect uses (null before it is loaded).
+    static Ref<j2me::g> hitEffectsBank();
+    static void clinitHits();
+    // Empties the hit effects and the pickups (a level is released or starts).
+    static void releaseHits();
+    static void digestHitStatics(DigestContext& d);
+    static void digestHitObjects(DigestContext& d);
+    // ---- end of the hits ---------------------------------------------------------------------
+
     // Instance fields: the layer being built while a level stream is decoded.
     Arr<int32_t> layerScratch;
     Arr<Arr<int8_t>> behaviourTable0;
@@ -589,6 +640,8 @@ private:
     void loadBehaviourTables();
     void giveEnemiesTheirSprites();
     void cameraTarget(int32_t& x, int32_t& y);
+    // Puts the camera on its target at once (the level's start).
+    void snapCamera();
     void paintLayers(Ref<Graphics> g);
     void paintActorList(Ref<Graphics> g, const Arr<Ref<j2me::a>>& list, int32_t count);
     void paintEnemy(Ref<Graphics> g, Ref<j2me::a> enemy);
@@ -599,6 +652,8 @@ private:
 public:
     // Whether the player can take damage now (also a condition of the finishing moves).
     static bool playerCanBeHurt();
+    // Whether nothing can damage the player now (cheat, invulnerability, a finishing move).
+    static bool playerShielded();
     static void digestPlayerStatics(DigestContext& d);
     static void digestPlayerObjects(DigestContext& d);
     static void clinitPlayer();
@@ -688,6 +743,42 @@ private:
     void paintBottomStrip(Ref<Graphics> g);
     void paintHealth(Ref<Graphics> g);
     // ---- end of the level objects' helpers ---------------------------------------------------
+    // ---- Hits and finishing moves (n_hits.cpp) -----------------------------------------------
+    bool defends(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY);
+    void landPlayerHit(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY);
+    bool finishingAllowed(const j2me::a& enemy);
+    void startFinishingMove(Ref<j2me::a> enemy);
+    void drawPrompts(int32_t count);
+    void readFinishingPrompts();
+    bool endFinishingPose(j2me::a& p);
+    void endFinishingFollowUp(j2me::a& p);
+    void runPartnerToItsEnd();
+    void advanceHitEffects();
+    // ---- end of the hits' helpers ------------------------------------------------------------
+    // ---- Enemies (n_enemy.cpp) -----------------------------------------------------------------
+    Arr<Arr<int8_t>> behaviourTableOf(int32_t kind);
+    static Ref<j2me::u> machineOf(j2me::a& enemy);
+    static void facePlayer(j2me::a& enemy);
+    void enterKindAnimation(Ref<j2me::a> enemy, int32_t kind4, int32_t kind3, int32_t kind6, int32_t kind10);
+    void enterHurt(Ref<j2me::a> enemy);
+    void enterKnockedOut(Ref<j2me::a> enemy);
+    void enterFinishingOutcome(Ref<j2me::a> enemy);
+    void bossOutcome(Ref<j2me::a> enemy, bool escaped, bool nextPhase);
+    void enterEdgeCheck(Ref<j2me::a> enemy);
+    void die(Ref<j2me::a> enemy);
+    void updateEnemy(Ref<j2me::a> enemy);
+    bool stillInPlay(Ref<j2me::a> enemy);
+    void waitToRespawn(Ref<j2me::a> enemy);
+    void chainAnimations(Ref<j2me::a> enemy);
+    void moveEnemy(Ref<j2me::a> enemy);
+    void landEnemy(Ref<j2me::a> enemy, int32_t x, int32_t y);
+    static bool inHazard(const j2me::a& enemy);
+    bool exchangeHits(Ref<j2me::a> enemy, bool openToHits);
+    void raiseEvents(Ref<j2me::a> enemy, bool ended);
+    void raiseTimerEvents(j2me::a& enemy);
+    void stepMachine(Ref<j2me::a> enemy);
+    void shakeWithBoss(Ref<j2me::a> enemy);
+    // ---- end of the enemies' helpers ---------------------------------------------------------
 };
 
 } // namespace j2me

@@ -769,7 +769,7 @@ void n::g(int32_t step) {
             player->a_v(baseState);
         }
         D();
-        E();
+        snapCamera();
         break;
     case 16:
         loadBehaviourTables();
@@ -905,12 +905,16 @@ void n::loadBehaviourTables() {
     }
 }
 
+// Every enemy of the level starts standing, in behaviour state 1 of its kind's table.
 void n::giveEnemiesTheirSprites() {
     for (int32_t k = 0; k < scriptedCount; ++k) {
-        j2me::a& enemy = *scriptedActors[k];
-        if (enemy.kind >= 0 && enemy.kind < kindCount && kindSets[enemy.kind]) {
-            giveBank(enemy, kindSets[enemy.kind]->bank, 0);
+        Ref<j2me::a> enemy = scriptedActors[k];
+        if (enemy->kind >= 0 && enemy->kind < kindCount && kindSets[enemy->kind]) {
+            giveBank(*enemy, kindSets[enemy->kind]->bank, 0);
         }
+        d(enemy);
+        c(enemy, 1);
+        a(enemy, 0);
     }
 }
 
@@ -930,8 +934,7 @@ void n::D() {
     camera->a(0, 0, mainLayer->width - mainLayer->viewWidth, mainLayer->height - mainLayer->viewHeight);
 }
 
-void n::E() {
-    trace("n.E()V");
+void n::snapCamera() {
     if (!camera) {
         return;
     }

@@ -354,7 +354,9 @@ void n::tickProjectiles() {
             gone = (q::flagsAt(column, row) & solid) != 0;
         }
         if (running && !gone && player && overlaps(boundsOf(*shot), playerRect())) {
-            d(player.get(), shot->damage);
+            if (playerCanBeHurt()) {
+                d(player.get(), shot->damage);
+            }
             gone = true;
         }
         if (gone) {
@@ -379,7 +381,7 @@ void n::tickTraps() {
         }
         advance(*trap, dtWorld);
         bool harmful = trap->kind == swingingBlade || trap->step > 0;
-        if (harmful && player && overlaps(boundsOf(*trap), playerRect())) {
+        if (harmful && player && playerCanBeHurt() && overlaps(boundsOf(*trap), playerRect())) {
             d(player.get(), trapDamage);
         }
     }

@@ -216,10 +216,14 @@ void n::paintFront(Ref<Graphics> g) {
     paintEffects(g);
 }
 
-// Energy pickups come with the enemies, which release them; until then there are none to draw.
-void n::paintPickups(Ref<Graphics>) {}
-
+// The hit effects, then the scripts' effects.
 void n::paintEffects(Ref<Graphics> g) {
+    for (int32_t k = 0; hitEffects && k < hitEffectCount; ++k) {
+        Ref<j2me::a> effect = hitEffects[k];
+        PortConfig::actor(effect);
+        static_cast<j2me::o&>(*effect).a(g);
+        PortConfig::world();
+    }
     for (int32_t k = 0; effects && k < effectCount && k < effects->length; ++k) {
         Ref<j2me::o> effect = effects[k];
         if (!effect || !effect->bank) {
@@ -267,10 +271,12 @@ void n::paintEnemyOverlay(Ref<Graphics> g, j2me::a& enemy) {
 void n::paintFinishingMarks(Ref<Graphics> g, j2me::a& enemy) {
     int32_t markY = enemy.y - 4 * tileHeight;
     bool isPartner = partner && partner.get().get() == &enemy;
-    if (!cutscene && enemy.health >= 1 && enemy.lowHealth && !isPartner) {
+    int32_t behaviour = behaviourStateOf(enemy);
+    if (!cutscene && enemy.health >= 1 && enemy.lowHealth && !isPartner && behaviour != 10 &&
+        behaviour != 29) {
         drawHud(g, finishingMarker, enemy.x, markY);
     }
-    if (isPartner && worldFrozen && promptSprite) {
+    if (isPartner && worldFrozen && !finishSucceeded && !finishFailed && promptSprite) {
         promptSprite->a(g, enemy.x, markY, 0);
     }
 }

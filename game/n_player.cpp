@@ -230,9 +230,6 @@ void n::clinitPlayer() {
     veyralustBanner = nullptr;
     bannerSlideX = flashBlinks = flashColour = 0;
     flashToggle = false;
-    hitEffectWanted = false;
-    hitEffectX = hitEffectY = 0;
-    hitEffectMirrored = false;
     frameParts = nullptr;
     framePartCount = 0;
     queuedTurn = false;
@@ -243,12 +240,17 @@ void n::clinitPlayer() {
     recoverTime = pushTargetX = 0;
 }
 
-bool n::playerCanBeHurt() {
+// The cheat, the invulnerability after a hit and a finishing move keep all damage off.
+bool n::playerShielded() {
     Ref<j2me::a>& p = player.get();
-    if (!p || (cheatFlags.get() && cheatFlags.get()[0]) || p->invulnerableTime > 0 || worldFrozen) {
+    return !p || (cheatFlags.get() && cheatFlags.get()[0]) || p->invulnerableTime > 0 || worldFrozen;
+}
+
+bool n::playerCanBeHurt() {
+    if (playerShielded()) {
         return false;
     }
-    int32_t state = p->state;
+    int32_t state = player.get()->state;
     return state != deathInAir && state != knockedDown && state != deathLanded && state != deathGrounded &&
            state != deathLying && state != knockedLanded && state != gettingUp;
 }
@@ -333,7 +335,8 @@ void n::e(Ref<j2me::a> actor, int32_t value) {
 
 void n::d(Ref<j2me::a> actor, int32_t amount) {
     trace("n.d(La;I)V");
-    if (!playerCanBeHurt()) {
+    // A hit that has just knocked the player down still hurts: only the shield refuses damage.
+    if (playerShielded()) {
         return;
     }
     e(actor, actor->health - amount);
@@ -407,7 +410,11 @@ void n::F() {
 
 void n::controlPlayer(j2me::a& p) {
     int32_t state = p.state;
-    if (isFinishingState(state) || state == veyralustPose) {
+    if (isFinishingState(state)) {
+        readFinishingPrompts();
+        return;
+    }
+    if (state == veyralustPose) {
         return;
     }
     if (state == standing || state == standingVeyralust || state == bored) {
@@ -703,6 +710,12 @@ void n::turnRound(j2me::a& p) {
 void n::finishAnimation(j2me::a& p) {
     int32_t state = p.state;
     Ref<j2me::a>& actor = player.get();
+    if (isFinishingState(state)) {
+        if (!endFinishingPose(p)) {
+            endFinishingFollowUp(p);
+        }
+        return;
+    }
     switch (state) {
     case runStart:
         b(actor, runningState);
@@ -969,15 +982,12 @@ void n::d(int32_t millis) {
     shakeTime = millis;
 }
 
-// Asks for the player's slash effect at (x, y), mirrored when the player faces right. The hit
-// effects of the enemies' update take the request and spawn the effect (animation 2 of the
-// effects' bank); until then it only stays recorded.
+// The player's slash effect at (x, y), mirrored when the player faces right. The frame that
+// carries the slash marker spawns it on every tick it shows.
 void n::h(int32_t x, int32_t y) {
     trace("n.h(II)V");
-    hitEffectWanted = true;
-    hitEffectX = x;
-    hitEffectY = y;
-    hitEffectMirrored = player.get()->facingRight;
+    Ref<j2me::g> bank = hitEffectsBank();
+    a(x, y, bank, 2, player.get()->facingRight);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1144,10 +1154,6 @@ void n::digestPlayerStatics(DigestContext& d) {
     d.add("flashBlinks", flashBlinks);
     d.add("flashColour", flashColour);
     d.add("flashToggle", flashToggle);
-    d.add("hitEffectWanted", hitEffectWanted);
-    d.add("hitEffectX", hitEffectX);
-    d.add("hitEffectY", hitEffectY);
-    d.add("hitEffectMirrored", hitEffectMirrored);
     d.add("frameParts", frameParts.get());
     d.add("framePartCount", framePartCount);
     d.add("queuedTurn", queuedTurn);

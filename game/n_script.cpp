@@ -48,10 +48,9 @@ constexpr int32_t snapDistance = 2;  // bars this close to their height take it 
 constexpr int32_t effectSlots = 4;
 constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world stands still
 
-// The effects sprite set: images, bank, its own palette, and the splatter palettes that replace
-// the palette's first colours (green with "GreenVeyra", else red).
+// The effects sprite set: images, bank and its own palette, whose first colours the splatter
+// palette read at start-up replaces.
 constexpr int32_t effectsImages = 7169, effectsBank = 7168, effectsPalette = 7170;
-constexpr int32_t greenSplatter = 1037, redSplatter = 1038;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
@@ -704,7 +703,7 @@ void n::loadEffects() {
     }
     try {
         Arr<int8_t> palette = j2me::r::a_Ab(effectsPalette);
-        Arr<int8_t> splatter = j2me::r::a_Ab(greenVeyra ? greenSplatter : redSplatter);
+        Arr<int8_t> splatter = splatterPalette.get();
         if (palette && splatter) {
             int32_t count = std::min(palette->length, splatter->length - 4);
             for (int32_t k = 0; k < count; ++k) {
@@ -778,11 +777,5 @@ void n::digestScriptObjects(DigestContext& d) {
     digestScriptObject(d, "dialogBox", dialogBox.get());
     digestScriptObject(d, "effectsSet", effectsSet.get());
 }
-
-// ---------------------------------------------------------------------------------------------
-// Hooks for the enemies: their update (step 6), and the hit effects and energy pickups (step 11).
-
-void n::tickEnemies() {}
-void n::tickHitEffectsAndPickups() {}
 
 } // namespace j2me

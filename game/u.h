@@ -1,19 +1,42 @@
 #pragma once
-// An enemy's behaviour machine. Its table and steps come with the enemies' behaviour; until then
-// the actor can already hold one.
+// An enemy's behaviour machine: a state and the events raised since its last step. The table
+// (34 states of 16 events) says which state each event leads to; a step takes at most one
+// transition, the highest-numbered marked event that has one, and forgets every mark.
 
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
+
+#include <cstdint>
 
 namespace j2me {
 
 class u : public Object {
 public:
-    u() = default;
+    u();
 
-    virtual void digest(DigestContext&) {}
+    // Takes the transition of the highest marked event that has one and clears the marks; the new
+    // state, or -1 when none was taken. Without a table nothing happens and the marks stay.
+    virtual int32_t a();
+    virtual void a(int32_t state);
+    virtual int32_t b();
+    // Marks event `event` (0..15) for the next step.
+    virtual void b(int32_t event);
+    virtual void a(Arr<Arr<int8_t>> table);
+
+    virtual void digest(DigestContext& d) {
+        d.add("a_AAb", a_AAb);
+        d.add("a_Az", a_Az);
+        d.add("a_i", a_i);
+    }
     static void digestStatics(DigestContext&) {}
     static void digestStaticObjects(DigestContext&) {}
+
+    static constexpr int32_t stateCount = 34;
+    static constexpr int32_t eventCount = 16;
+
+    Arr<Arr<int8_t>> a_AAb; // the table, or null
+    Arr<bool> a_Az;         // the events raised since the last step
+    int32_t a_i = 0;        // the current state
 };
 
 } // namespace j2me

@@ -42,7 +42,7 @@ void GameRig::start(int32_t width, bool portMenus) {
     services.storeFiles = storeFiles;
     services.options = options;
     services.sound = &sound;
-    services.resources.dataFolder = VP_DEMO_DATA_DIR;
+    services.resources.dataFolder = dataFolder != nullptr ? dataFolder : VP_DEMO_DATA_DIR;
     j2me::startGame(j2me::veyraGame(), std::move(services));
 }
 

@@ -4,7 +4,9 @@
 // forward, jumps up, falls down). Each transition is read back from the player's digest lines.
 #include "game/GameDigest.h"
 #include "game/a.h"
+#include "game/d.h"
 #include "game/g.h"
+#include "game/j.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/q.h"
@@ -418,12 +420,20 @@ TEST_F(PlayerWorld, LongCombosRunToTheLastAttackAndTurnWhenAsked) {
     EXPECT_EQ(state(), 0);
 }
 
-TEST_F(PlayerWorld, SlashFramesAskForTheSlashEffect) {
+TEST_F(PlayerWorld, SlashFramesSpawnTheSlashEffect) {
+    AnimationBank effects;
+    effects.frames.resize(1);
+    effects.animations.assign(3, once({stepOf(40), stepOf(40)}));
+    test::DataFolder folder;
+    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effects)}});
+    n::effectsSet = make<d>(newArray<Ref<j>>(0), 7168);
     tap(Fire);
-    EXPECT_EQ(staticLine("hitEffectWanted"), "1");
-    EXPECT_EQ(staticLine("hitEffectX"), "220");
-    EXPECT_EQ(staticLine("hitEffectY"), std::to_string(floorY - 30));
-    EXPECT_EQ(staticLine("hitEffectMirrored"), "1");
+    ASSERT_EQ(n::hitEffectCount, 1);
+    const a& slash = *n::hitEffects[0];
+    EXPECT_EQ(slash.animation, 2);
+    EXPECT_EQ(slash.x, 220);
+    EXPECT_EQ(slash.y, floorY - 30);
+    EXPECT_EQ(slash.transform, 2) << "mirrored when the player faces right";
     // The attack frame's boxes are collected for the hits.
     EXPECT_EQ(playerLine("boxCount"), "1");
 }

@@ -306,24 +306,34 @@ TEST(DemoData, StartupSpritesAndTheirBanksFit) {
     EXPECT_EQ(set.frames[startup::emblem][1], -set.frames[startup::emblem][5] / 2);
 }
 
+// A palette resource as the resource manager's palette reader returns it: the PLTE data of the
+// PNG the resource holds, and its CRC; empty when the resource is no PNG with a palette.
+std::vector<uint8_t> paletteChunkOf(const std::vector<uint8_t>& resource) {
+    int offset = 0;
+    int length = test::findPalette(resource, offset);
+    if (length < 0) {
+        return {};
+    }
+    return std::vector<uint8_t>(resource.begin() + offset, resource.begin() + offset + length + 4);
+}
+
 TEST(DemoData, EffectsSwapInEitherSplatterPalette) {
     DemoSet demo;
-    constexpr std::size_t images = 12;
-    expectImageSetFitsItsSheet(demo, ids::effectsImages, images);
-    AnimationBank bank = expectBankFits(demo, ids::effectsBank, images);
-    EXPECT_EQ(bank.animations.size(), 8u);
+    expectImageSetFitsItsSheet(demo, ids::effectsImages, effects::images);
+    AnimationBank bank = expectBankFits(demo, ids::effectsBank, effects::images);
+    EXPECT_EQ(bank.animations.size(), static_cast<std::size_t>(effects::count));
     for (const Animation& animation : bank.animations) {
         EXPECT_EQ(animation.loops, 1) << "effects end, which removes them";
     }
     std::vector<uint8_t> sheet = demo.entry(readImageSet(demo, ids::effectsImages).imageId);
     int offset = 0;
     int paletteLength = test::findPalette(sheet, offset);
-    std::vector<uint8_t> palette = demo.entry(ids::effectsPalette);
+    std::vector<uint8_t> palette = paletteChunkOf(demo.entry(ids::effectsPalette));
     ASSERT_EQ(static_cast<int>(palette.size()), paletteLength + 4)
-        << "swaps exactly the sheet's PLTE data and CRC";
+        << "a PNG whose palette swaps exactly the sheet's PLTE data and CRC";
     for (int32_t splatterId : {ids::redSplatter, ids::greenSplatter}) {
-        std::vector<uint8_t> splatter = demo.entry(splatterId);
-        ASSERT_EQ(splatter.size(), 3u * effects::splatterColours + 4);
+        std::vector<uint8_t> splatter = paletteChunkOf(demo.entry(splatterId));
+        ASSERT_EQ(splatter.size(), 3u * (effects::splatterColours + 1) + 4) << splatterId << " is a PNG";
         // The game copies the splatter palette without its CRC over the start of the effects
         // palette, refills the CRC and swaps the result into the sheet.
         std::vector<uint8_t> recoloured = palette;
@@ -333,17 +343,19 @@ TEST(DemoData, EffectsSwapInEitherSplatterPalette) {
         test::swapPalette(png, recoloured);
         DecodedImage image = decodeImage(png);
         std::set<uint32_t> colours(image.pixels.begin(), image.pixels.end());
+        EXPECT_EQ(colours.count(0xFF000000u), 0u) << "the transparent entry stays transparent";
         int shown = 0;
-        for (int k = 0; k < effects::splatterColours; ++k) {
+        for (int k = 1; k <= effects::splatterColours; ++k) {
             shown += colours.count(0xFF000000u | uint32_t(splatter[3 * k]) << 16 | splatter[3 * k + 1] << 8 |
                                    splatter[3 * k + 2]) != 0;
         }
-        EXPECT_GE(shown, 4) << "the splatter sprites show palette " << splatterId;
+        EXPECT_GE(shown, effects::splatterColours - 1)
+            << "the splatter sprites show the shades of " << splatterId;
         test::swapPalette(png, recoloured);
         EXPECT_TRUE(png == sheet) << "a second swap restores the sheet";
     }
     for (int32_t id : {ids::effectsPalette, ids::redSplatter, ids::greenSplatter}) {
-        std::vector<uint8_t> chunk = demo.entry(id);
+        std::vector<uint8_t> chunk = paletteChunkOf(demo.entry(id));
         std::vector<uint8_t> refilled = chunk;
         test::fillPaletteCrc(refilled);
         EXPECT_TRUE(refilled == chunk) << "palette " << id << " carries its CRC";

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace datakit::demo {
@@ -42,6 +43,16 @@ const ReadSet& kindZero() {
     static const ReadSet set =
         readSet(makeKindZeroSprites(figureIds::kindZeroSheet), figureIds::kindZeroSheet);
     return set;
+}
+
+const ReadSet& enemy(int kind) {
+    static std::map<int, ReadSet> sets;
+    auto found = sets.find(kind);
+    if (found == sets.end()) {
+        uint16_t sheet = static_cast<uint16_t>(enemySetIds(kind).sheet);
+        found = sets.emplace(kind, readSet(makeEnemySprites(kind), sheet)).first;
+    }
+    return found->second;
 }
 
 const BankFrame& frameOf(const ReadSet& set, const AnimationStep& step) {
@@ -317,6 +328,165 @@ TEST(DemoFigures, KindZeroHasEveryAnimationItsBehaviourStarts) {
     EXPECT_GT(set.bank.animations[38].steps.back().dy, 0) << "the fall descends";
 }
 
+// What each kind's behaviour, deaths, hits and finishing moves start: every kind shares the
+// moving, hurt and dying animations; the rest are its own.
+struct KindAnimations {
+    int kind;
+    std::set<int> own;       // beyond the shared ones
+    std::set<int> attacking; // the animations whose frames hit, beyond 5 and 6
+    std::set<int> repeating; // beyond the shared ones
+};
+
+const std::set<int> sharedAnimations = {0,  1,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                        12, 13, 14, 15, 16, 17, 18, 20, 21, 38, 40};
+const std::set<int> sharedRepeating = {0, 1, 4, 18, 21, 38, 40};
+
+const std::vector<KindAnimations> kindAnimations = {
+    {0, {26, 27, 28, 31, 39}, {}, {31}},
+    {1, {26, 27, 28, 32}, {}, {32}},
+    {3, {27, 29, 30, 33, 34, 35, 37}, {27, 30}, {37}},
+    {4, {23, 25, 26, 28, 29, 30, 31, 35}, {23, 26, 28}, {35}},
+    {5, {}, {}, {}},
+    {6,
+     {26, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49},
+     {29, 30, 31, 32, 33, 34, 35, 36},
+     {44, 46}},
+    {7, {2}, {}, {2}},
+    {8, {26, 27, 28, 29, 30, 31, 32, 33}, {33}, {}},
+    {9, {}, {}, {}},
+    {10, {24, 27, 28, 29, 30, 31, 32}, {24}, {}},
+};
+
+TEST(DemoFigures, EveryEnemyKindHasTheAnimationsItsBehaviourStartsAndHitsOnlyWhenAttacking) {
+    for (const KindAnimations& expected : kindAnimations) {
+        SCOPED_TRACE("kind " + std::to_string(expected.kind));
+        const ReadSet& set = enemy(expected.kind);
+        std::set<int> used = sharedAnimations;
+        used.insert(expected.own.begin(), expected.own.end());
+        ASSERT_GT(set.bank.animations.size(), static_cast<std::size_t>(*used.rbegin()));
+        for (int number = 0; number < static_cast<int>(set.bank.animations.size()); ++number) {
+            const Animation& a = set.bank.animations[static_cast<std::size_t>(number)];
+            ASSERT_FALSE(a.steps.empty()) << number;
+            for (const AnimationStep& step : a.steps) {
+                EXPECT_GE(step.duration, 30) << number;
+                ASSERT_LT(step.frame, static_cast<int>(set.bank.frames.size()));
+                for (const FramePart& part : frameOf(set, step).parts) {
+                    EXPECT_LT(part.image, static_cast<int>(set.images.frames.size()));
+                }
+            }
+            if (used.count(number) != 0) {
+                // A kind's own animation takes the place of a shared one (kind 6's finishing moves
+                // use 38 and 40, which it never falls in).
+                bool shared = sharedRepeating.count(number) != 0 && expected.own.count(number) == 0;
+                bool repeats = shared || expected.repeating.count(number) != 0;
+                // A finishing pose is fast-forwarded to its end, so only the listed ones may repeat.
+                EXPECT_EQ(a.loops < 0, repeats) << number;
+            }
+            bool attacks = number == 5 || number == 6 || expected.attacking.count(number) != 0;
+            EXPECT_EQ(hasBoxes(set, number), attacks) << number;
+        }
+        for (const Animation& a : set.bank.animations) {
+            for (const AnimationStep& step : a.steps) {
+                const BankFrame& frame = frameOf(set, step);
+                if (!frame.boxes.empty()) {
+                    const FrameBox& hit = frame.boxes.front();
+                    EXPECT_GT(hit.x + hit.width, 20) << "hits in front";
+                    EXPECT_LT(hit.y, -10);
+                }
+            }
+        }
+        EXPECT_GT(set.bank.animations[1].steps.back().dx, 0) << "walking moves forward";
+        if (expected.own.count(38) == 0) {
+            EXPECT_GT(set.bank.animations[38].steps.back().dy, 0) << "the fall descends";
+        }
+    }
+}
+
+TEST(DemoFigures, GroundedEnemyAttacksStayOnTheGround) {
+    // Kinds that walk on the ground fall when an animation lifts them off it; the leaping ones
+    // (kind 0's 5 and 6, kind 4's 6, kind 8's 33) come down where they rose or fall on.
+    for (const auto& [kind, animations] :
+         std::vector<std::pair<int, std::vector<int>>>{{1, {0, 5, 6, 7}},
+                                                       {3, {5, 6, 27, 29, 30}},
+                                                       {4, {5, 23, 25, 26, 28, 6}},
+                                                       {8, {6, 33}},
+                                                       {10, {24, 28}},
+                                                       {6, {29, 31, 33, 34, 35, 36, 3, 41, 48}}}) {
+        const ReadSet& set = enemy(kind);
+        for (int number : animations) {
+            const Animation& a = set.bank.animations.at(static_cast<std::size_t>(number));
+            EXPECT_EQ(a.steps.back().dy, 0) << "kind " << kind << " animation " << number;
+        }
+    }
+}
+
+TEST(DemoFigures, GlowingKindsCarryTheirMeshMarkersOnStrikingFramesOnly) {
+    for (int kind : {3, 4, 6, 8, 10}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const ReadSet& set = enemy(kind);
+        EnemySetIds ids = enemySetIds(kind);
+        ASSERT_EQ(set.images.frames.size(), static_cast<std::size_t>(ids.glow.end + 1));
+        EXPECT_LT(set.sprites.poses, ids.shake >= 0 ? ids.shake : ids.glow.start)
+            << "poses below the markers";
+        for (int image = ids.glow.start; image <= ids.glow.end; ++image) {
+            EXPECT_EQ(set.images.frames[static_cast<std::size_t>(image)][4], 1) << "an invisible marker";
+        }
+        int glowing = 0;
+        for (const BankFrame& frame : set.bank.frames) {
+            std::vector<int32_t> mesh = meshOf(frame, ids.glow.start, ids.glow.end, ids.glow.stripEnd);
+            if (!frame.boxes.empty()) {
+                EXPECT_GE(mesh.size(), 4u) << "a striking frame glows";
+            }
+            int area = 0;
+            for (const Triangle& t : stripTriangles(mesh)) {
+                area += doubleArea(t);
+            }
+            glowing += area > 50;
+        }
+        EXPECT_GE(glowing, 4);
+    }
+    for (int kind : {1, 5, 7, 9}) {
+        for (const BankFrame& frame : enemy(kind).bank.frames) {
+            EXPECT_EQ(frame.parts.size(), 1u) << "kind " << kind << " draws one picture a frame";
+        }
+    }
+}
+
+TEST(DemoFigures, TheArmouredBossShakesTheScreenWhenItSlamsTheGround) {
+    const ReadSet& set = enemy(6);
+    int shaking = 0;
+    for (std::size_t number = 0; number < set.bank.animations.size(); ++number) {
+        for (const AnimationStep& step : set.bank.animations[number].steps) {
+            if (frameOf(set, step).parts.front().image == enemySetIds(6).shake) {
+                ++shaking;
+                EXPECT_EQ(number, 33u);
+            }
+        }
+    }
+    EXPECT_EQ(shaking, 1);
+}
+
+TEST(DemoFigures, EnemyKindsDifferInSizeAndColour) {
+    auto tallest = [](int kind) {
+        const ReadSet& set = enemy(kind);
+        const Animation& guard = set.bank.animations[0];
+        const FramePart& part = frameOf(set, guard.steps.front()).parts.front();
+        return -set.images.frames.at(static_cast<std::size_t>(part.image))[1];
+    };
+    EXPECT_GT(tallest(8), tallest(10));
+    EXPECT_GT(tallest(10), tallest(1));
+    EXPECT_GT(tallest(1), tallest(0));
+    EXPECT_GT(tallest(6), tallest(10)) << "wings rise over the boss's head";
+    std::set<std::vector<uint8_t>> palettes;
+    for (int kind : enemyKindsWithSets) {
+        palettes.insert(
+            std::vector<uint8_t>(enemy(kind).sprites.palette.begin(), enemy(kind).sprites.palette.end()));
+        Sheet sheet = sheetWithPalette(enemy(kind).sprites);
+        EXPECT_LE(sheet.width * sheet.height, 1024 * 1024) << "kind " << kind << ": a sheet of sensible size";
+    }
+    EXPECT_EQ(palettes.size(), std::size(enemyKindsWithSets));
+}
+
 // --- Contact sheets -------------------------------------------------------------------------
 
 constexpr int cellWidth = 96;
@@ -338,12 +508,12 @@ void drawPart(Picture& out, const Sheet& sheet, const std::array<int16_t, 10>& v
     }
 }
 
-void drawFrame(Picture& out, const ReadSet& set, const Sheet& sheet, const BankFrame& frame, int x, int y) {
+void drawFrame(Picture& out, const ReadSet& set, const Sheet& sheet, const BankFrame& frame, int x, int y,
+               const TrailMarkers& trail) {
     for (int k = 0; k <= 40; ++k) {
         out.blend(x - 20 + k, y, 0xFF606060, 1);
     }
-    std::vector<int32_t> mesh =
-        meshOf(frame, playerImages::trailStart, playerImages::trailEnd, playerImages::trailStripEnd);
+    std::vector<int32_t> mesh = meshOf(frame, trail.start, trail.end, trail.stripEnd);
     for (const Triangle& t : stripTriangles(mesh)) {
         out.paint(polygon({{x + t[0].first, y + t[0].second},
                            {x + t[1].first, y + t[1].second},
@@ -363,7 +533,7 @@ void drawFrame(Picture& out, const ReadSet& set, const Sheet& sheet, const BankF
 }
 
 // Pages of `rowsPerPage` animations, each picture `scale` times enlarged, named name-N.png.
-void writeContactSheet(const ReadSet& set, const std::string& name) {
+void writeContactSheet(const ReadSet& set, const std::string& name, const TrailMarkers& trail) {
     const char* folder = std::getenv("VP_FIGURE_SHEETS");
     if (folder == nullptr) {
         return;
@@ -385,7 +555,7 @@ void writeContactSheet(const ReadSet& set, const std::string& name) {
             const Animation& a = set.bank.animations[static_cast<std::size_t>(first + row)];
             for (std::size_t k = 0; k < a.steps.size(); ++k) {
                 drawFrame(page, set, sheet, frameOf(set, a.steps[k]),
-                          static_cast<int>(k) * cellWidth + anchorX, row * cellHeight + anchorY);
+                          static_cast<int>(k) * cellWidth + anchorX, row * cellHeight + anchorY, trail);
             }
         }
         Picture out(page.width() * scale, page.height() * scale);
@@ -403,8 +573,12 @@ void writeContactSheet(const ReadSet& set, const std::string& name) {
 }
 
 TEST(DemoFigures, ContactSheets) {
-    writeContactSheet(player(), "player");
-    writeContactSheet(kindZero(), "kind0");
+    const TrailMarkers playerTrail{playerImages::trailStart, playerImages::trailPoint,
+                                   playerImages::trailStripEnd, playerImages::trailEnd};
+    writeContactSheet(player(), "player", playerTrail);
+    for (int kind : enemyKindsWithSets) {
+        writeContactSheet(enemy(kind), "kind" + std::to_string(kind), enemySetIds(kind).glow);
+    }
 }
 
 } // namespace

@@ -943,6 +943,115 @@ TEST(DemoLevels, ScriptsUseEveryInstructionAndAddressWhatExists) {
     EXPECT_EQ(losses[10], 1) << "the arena's bout ends";
 }
 
+// An enemy as its level object gives it.
+struct PlacedEnemy {
+    int level = 0, id = 0, kind = 0, respawns = 0, respawnDelay = 0;
+    Bytes deathScript;
+};
+
+std::vector<PlacedEnemy> enemiesOf(const std::vector<DemoLevel>& levels) {
+    std::vector<PlacedEnemy> enemies;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        for (const LayerStream& layer : levels[k].layers) {
+            for (const ObjectGroup& group : layer.objects.value_or(std::vector<ObjectGroup>{})) {
+                if (group.type != 2) {
+                    continue;
+                }
+                for (const LayerObject& object : group.objects) {
+                    const std::vector<BitField>& f = object.fields;
+                    PlacedEnemy enemy{static_cast<int>(k),          static_cast<int>(f[0].value),
+                                      static_cast<int>(f[1].value), static_cast<int>(f[2].value),
+                                      static_cast<int>(f[3].value), {}};
+                    for (std::size_t b = 7; b < f.size(); ++b) {
+                        enemy.deathScript.push_back(static_cast<uint8_t>(f[b].value));
+                    }
+                    enemies.push_back(std::move(enemy));
+                }
+            }
+        }
+    }
+    return enemies;
+}
+
+// The opcodes of the level's region scripts, all together.
+std::vector<Instruction> regionInstructions(const DemoLevel& level) {
+    std::vector<Instruction> all;
+    for (const LayerStream& layer : level.layers) {
+        for (const ObjectGroup& group : layer.objects.value_or(std::vector<ObjectGroup>{})) {
+            if (group.type != 20) {
+                continue;
+            }
+            for (const LayerObject& object : group.objects) {
+                Bytes script;
+                for (std::size_t b = 3; b < object.fields.size(); ++b) {
+                    script.push_back(static_cast<uint8_t>(object.fields[b].value));
+                }
+                EXPECT_TRUE(decodeScript(script, all));
+            }
+        }
+    }
+    return all;
+}
+
+bool has(const std::vector<Instruction>& instructions, int opcode, int firstOperand) {
+    return std::any_of(instructions.begin(), instructions.end(), [&](const Instruction& i) {
+        return i.opcode == opcode && (firstOperand < 0 || i.operands[0] == firstOperand);
+    });
+}
+
+// With the fights on, every kind meets the player in the campaign; the bosses stand in their
+// levels with no respawns, behind a trigger that locks the camera on the fight, and their death
+// scripts release it without killing the fallen boss again (that would run the script once more).
+// The arena's crowd keeps coming back. With the fights off, the campaign keeps only idle kind 0.
+TEST(DemoLevels, TheFightsMeetEveryKindAndEndEachBossByItsScript) {
+    std::vector<DemoLevel> levels = demoLevels(true);
+    std::vector<PlacedEnemy> enemies = enemiesOf(levels);
+    std::set<int> kindsInCampaign;
+    std::map<int, std::set<int>> bossLevels;
+    std::set<std::pair<int, int>> ids;
+    for (const PlacedEnemy& enemy : enemies) {
+        SCOPED_TRACE("level " + std::to_string(enemy.level) + " enemy " + std::to_string(enemy.id));
+        EXPECT_TRUE(ids.insert({enemy.level, enemy.id}).second) << "ids are unique in a level";
+        if (enemy.level < 10) {
+            kindsInCampaign.insert(enemy.kind);
+        } else {
+            EXPECT_GE(enemy.respawns, 1);
+            EXPECT_GT(enemy.respawnDelay, 0);
+        }
+        if (enemy.kind != 6 && enemy.kind != 8 && enemy.kind != 10) {
+            continue;
+        }
+        bossLevels[enemy.kind].insert(enemy.level);
+        EXPECT_EQ(enemy.respawns, 0);
+        std::vector<Instruction> death;
+        ASSERT_TRUE(decodeScript(enemy.deathScript, death));
+        EXPECT_TRUE(has(death, op::ReleaseArena, -1));
+        EXPECT_FALSE(has(death, op::Kill, enemy.id));
+        std::vector<Instruction> regions = regionInstructions(levels[static_cast<std::size_t>(enemy.level)]);
+        EXPECT_TRUE(has(regions, op::CameraOnActor, enemy.id)) << "a trigger shows the boss";
+        EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [](const Instruction& i) {
+            return i.opcode == op::LockArena && i.operands[4] == 1;
+        })) << "a trigger locks the camera on the boss";
+    }
+    for (int kind = 0; kind <= 10; ++kind) {
+        EXPECT_TRUE(kindsInCampaign.count(kind)) << "kind " << kind;
+    }
+    EXPECT_EQ(bossLevels[6], (std::set<int>{1, 2, 7}));
+    EXPECT_EQ(bossLevels[8], (std::set<int>{6, 8}));
+    EXPECT_EQ(bossLevels[10], (std::set<int>{9}));
+    std::set<int> arenaKinds;
+    for (const PlacedEnemy& enemy : enemies) {
+        if (enemy.level == 10) {
+            arenaKinds.insert(enemy.kind);
+        }
+    }
+    EXPECT_EQ(arenaKinds, (std::set<int>{0, 1, 2, 3, 4}));
+
+    for (const PlacedEnemy& enemy : enemiesOf(demoLevels(false))) {
+        EXPECT_EQ(enemy.kind, 0) << "level " << enemy.level;
+    }
+}
+
 TEST(DemoLevels, ScriptBuilderWritesBigEndianWordsAndRefusesWhatDoesNotFit) {
     Bytes script = ScriptBuilder().say(speaker::Narrator, 300).flash(2, 0xFF8040).win().bytes();
     EXPECT_EQ(script, (Bytes{0, 2, 0xFF, 0xFF, 1, 0x2C, 0, 34, 0, 2, 0, 0xFF, 0x80, 0x40, 0, 21, 0, 1}));

@@ -104,8 +104,8 @@ void addSprites(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
 
 // The level world: the level directory, the layer streams and their tilesets, the level object
 // sprites, the decorations and the HUD.
-void addLevelWorld(PackSet& packs) {
-    for (DemoEntry& entry : makeLevelWorld()) {
+void addLevelWorld(PackSet& packs, bool withFights) {
+    for (DemoEntry& entry : makeLevelWorld(withFights)) {
         packs.put(entry.id, std::move(entry.bytes));
     }
 }
@@ -117,11 +117,16 @@ void addFigures(PackSet& packs) {
     packs.put(figureIds::playerImages, player.imageSet);
     packs.put(figureIds::playerPalette, player.palette);
     packs.put(figureIds::playerSheet, player.sheet);
-    FigureSprites kindZero = makeKindZeroSprites(figureIds::kindZeroSheet);
-    packs.put(figureIds::kindZeroBank, kindZero.bank);
-    packs.put(figureIds::kindZeroImages, kindZero.imageSet);
-    packs.put(figureIds::kindZeroPalette, kindZero.palette);
-    packs.put(figureIds::kindZeroSheet, kindZero.sheet);
+    for (int kind : enemyKindsWithSets) {
+        EnemySetIds ids = enemySetIds(kind);
+        FigureSprites sprites = makeEnemySprites(kind);
+        packs.put(ids.bank, sprites.bank);
+        packs.put(ids.images, sprites.imageSet);
+        if (ids.palette >= 0) {
+            packs.put(ids.palette, sprites.palette);
+        }
+        packs.put(ids.sheet, sprites.sheet);
+    }
 }
 
 void addTextsAndSound(PackSet& packs) {
@@ -147,12 +152,16 @@ const std::vector<std::string>& requiredResourceNames() {
 }
 
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
+    return buildDemoData(rasteriser, world::enemiesFight);
+}
+
+std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights) {
     PackSet packs;
     addCore(packs, rasteriser);
     addSprites(packs, rasteriser);
     addTextsAndSound(packs);
     addFigures(packs);
-    addLevelWorld(packs);
+    addLevelWorld(packs, withFights);
     // The packs whose content comes later (levels, actors, HUD) are written empty, so the data
     // passes the layout check and a pack load finds its file.
     for (const std::string& name : requiredResourceNames()) {

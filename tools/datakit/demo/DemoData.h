@@ -48,6 +48,8 @@ const std::vector<std::string>& requiredResourceNames();
 // Every file of the demo data, sorted by name. Throws FormatError if content does not fit its
 // format (a fault in the kit).
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser);
+// The same with the fights of every enemy kind on or off, whatever the campaign carries now.
+std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights);
 
 // The files as a JAR: a manifest first, then the files in the given order.
 Bytes buildDemoJar(const std::vector<DataFile>& files);

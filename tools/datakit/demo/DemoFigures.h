@@ -37,6 +37,17 @@ inline constexpr int trailEnd = 346;
 // Enemy kind 0, a small hooded fighter with a cleaver.
 FigureSprites makeKindZeroSprites(uint16_t sheetId);
 
+// The enemy kinds' sprite sets. Kind 2 has none (it reads only a data resource), so kinds 0, 1
+// and 3..10 are listed; kinds 5..10 draw with their sheet's own palette (no palette resource).
+struct EnemySetIds {
+    int32_t bank = -1, images = -1, palette = -1, sheet = -1;
+    TrailMarkers glow; // mesh markers of the kinds whose weapon glows; all 0 for the others
+    int shake = -1;    // image whose part first in a frame shakes the screen (kind 6), or -1
+};
+inline constexpr int enemyKindsWithSets[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
+EnemySetIds enemySetIds(int kind);
+FigureSprites makeEnemySprites(int kind);
+
 // The colours of a figure sheet in the index layout of `ink`.
 std::vector<uint32_t> playerPalette();
 

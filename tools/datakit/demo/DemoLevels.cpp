@@ -2,6 +2,7 @@
 
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/ResourcePack.h"
+#include "tools/datakit/demo/DemoBehaviour.h"
 #include "tools/datakit/demo/DemoDecorations.h"
 #include "tools/datakit/demo/DemoHud.h"
 #include "tools/datakit/demo/DemoProps.h"
@@ -485,6 +486,13 @@ void camera(LevelMap& map, int kind, int x, int y, int length) {
 
 void enemy(LevelMap& map, int id, int x, bool facingLeft, const ScriptBuilder& deathScript = {}) {
     map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, deathScript.bytes()));
+}
+
+// An enemy of any kind with its respawns and the delay before each.
+void fighter(LevelMap& map, int id, int kind, int x, bool facingLeft, int respawns, int respawnDelay,
+             const ScriptBuilder& deathScript = {}) {
+    map.standing(type::Enemy, x,
+                 objects::enemy(id, kind, respawns, respawnDelay, facingLeft, true, deathScript.bytes()));
 }
 
 void ambient(LevelMap& map, int kind, int x, int y) {
@@ -1091,6 +1099,81 @@ LevelMap arena() {
     return map;
 }
 
+// ---- The fights ----
+
+// A boss stands its ground beyond a trigger that shows it and locks the camera on the fight; its
+// death script ends the fight. The boss stays where it fell (the game leaves a fallen boss to its
+// script), so the script never kills it again.
+struct BossFight {
+    int id, kind, x;
+    int triggerX;
+    int lockFrom, lockTo; // columns of the locked camera
+    int music;            // the level's music after the fight
+};
+
+ScriptBuilder bossFalls(const BossFight& boss) {
+    return ScriptBuilder()
+        .startCutScene()
+        .flash(3, lightning)
+        .cameraOnActor(boss.id)
+        .wait(1200)
+        .hideArenaCounter()
+        .releaseArena()
+        .playMusic(boss.music)
+        .cameraOnPlayer()
+        .focusNone()
+        .endCutScene();
+}
+
+void bossFight(LevelMap& map, const BossFight& boss) {
+    fighter(map, boss.id, boss.kind, boss.x, true, 0, 0, bossFalls(boss));
+    map.trigger(boss.triggerX, 2,
+                ScriptBuilder()
+                    .startCutScene()
+                    .easing(true)
+                    .cameraOnActor(boss.id)
+                    .wait(1000)
+                    .cameraOnPlayer()
+                    .wait(500)
+                    .easing(false)
+                    .focusNone()
+                    .endCutScene()
+                    .playMusic(track::Arena)
+                    .lockArena(boss.lockFrom, 0, boss.lockTo, map.rows, 1));
+}
+
+// How long a fallen enemy of the campaign stays down before it rises once more.
+constexpr int campaignRespawnMillis = 4000;
+
+// Every kind meets the player somewhere in the campaign; kinds 6, 8 and 10 as bosses whose
+// phases their levels set (kind 6 in levels 1, 2 and 7, kind 8 in levels 6 and 8, kind 10 last).
+void addEncounters(std::vector<LevelMap>& maps) {
+    fighter(maps[0], 3, 1, 88, true, 1, campaignRespawnMillis);
+    bossFight(maps[1], {40, 6, 53, 47, 44, 60, track::Road});
+    fighter(maps[2], 3, 2, 48, true, 0, 0);
+    bossFight(maps[2], {40, 6, 84, 76, 70, 95, track::Road});
+    fighter(maps[3], 5, 1, 52, true, 1, campaignRespawnMillis);
+    fighter(maps[3], 6, 3, 76, true, 0, 0);
+    fighter(maps[3], 7, 5, 82, true, 0, 0);
+    fighter(maps[4], 7, 2, 70, true, 0, 0);
+    fighter(maps[4], 8, 7, 140, true, 0, 0);
+    fighter(maps[5], 3, 4, 48, true, 0, 0);
+    fighter(maps[5], 4, 9, 20, false, 0, 0);
+    bossFight(maps[6], {40, 8, 54, 46, 44, 64, track::Road});
+    fighter(maps[7], 3, 3, 16, true, 0, 0);
+    bossFight(maps[7], {40, 6, 46, 38, 30, 60, track::Castle});
+    bossFight(maps[8], {40, 8, 50, 44, 36, 60, track::Road});
+    fighter(maps[9], 3, 4, 20, true, 0, 0);
+    bossFight(maps[9], {40, 10, 44, 41, 38, 52, track::Castle});
+    // The arena: every kind that can fall for good comes back a moment after it falls, from both
+    // sides of the hall, so the score only stops with the bell.
+    LevelMap& arena = maps[10];
+    fighter(arena, 3, 1, 10, false, 1, 2500);
+    fighter(arena, 4, 2, 40, true, 1, 3500);
+    fighter(arena, 5, 3, 14, false, 1, 3000);
+    fighter(arena, 6, 4, 36, true, 1, 3000);
+}
+
 // A level's layers around its main layer: how many front layers, whether there is a near back
 // layer, which streams are padded.
 struct Layout {
@@ -1125,19 +1208,20 @@ void announceKinds(DemoLevel& level, bool enemies, uint32_t ignored) {
     level.layers[level.collisionLayer].kinds = kinds;
 }
 
-std::vector<DemoLevel> buildLevels(const Backdrops& backdrops) {
+std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) {
+    std::vector<LevelMap> maps = {ashenRoad(),     lanternDocks(), saltMarsh(),    bellTower(),
+                                  sunkenArchive(), glassOrchard(), ironCauseway(), stormTerrace(),
+                                  hollowCrown(),   lastGate(),     arena()};
+    if (withFights) {
+        addEncounters(maps);
+    }
+    const Layout layouts[] = {{1, false, true}, {0, false, false}, {1, true, false}, {2, false, true},
+                              {1, true, false}, {1, false, true},  {0, false, true}, {1, false, false},
+                              {0, true, true},  {1, false, false}, {1, false, true}};
     std::vector<DemoLevel> levels;
-    levels.push_back(assemble(ashenRoad(), {1, false, true}, backdrops));
-    levels.push_back(assemble(lanternDocks(), {0, false, false}, backdrops));
-    levels.push_back(assemble(saltMarsh(), {1, true, false}, backdrops));
-    levels.push_back(assemble(bellTower(), {2, false, true}, backdrops));
-    levels.push_back(assemble(sunkenArchive(), {1, true, false}, backdrops));
-    levels.push_back(assemble(glassOrchard(), {1, false, true}, backdrops));
-    levels.push_back(assemble(ironCauseway(), {0, false, true}, backdrops));
-    levels.push_back(assemble(stormTerrace(), {1, false, false}, backdrops));
-    levels.push_back(assemble(hollowCrown(), {0, true, true}, backdrops));
-    levels.push_back(assemble(lastGate(), {1, false, false}, backdrops));
-    levels.push_back(assemble(arena(), {1, false, true}, backdrops));
+    for (std::size_t k = 0; k < maps.size(); ++k) {
+        levels.push_back(assemble(std::move(maps[k]), layouts[k], backdrops));
+    }
     announceKinds(levels[0], true, 0);
     announceKinds(levels[1], false, 513);
     announceKinds(levels[10], true, 10);
@@ -1158,18 +1242,18 @@ Backdrops makeBackdrops() {
 
 } // namespace
 
-std::vector<DemoLevel> demoLevels() {
-    return buildLevels(makeBackdrops());
+std::vector<DemoLevel> demoLevels(bool withFights) {
+    return buildLevels(makeBackdrops(), withFights);
 }
 
-DemoEntries makeLevelWorld() {
+DemoEntries makeLevelWorld(bool withFights) {
     Backdrops backdrops = makeBackdrops();
     DemoEntries entries;
     for (int theme = 0; theme < themeCount; ++theme) {
         entries.push_back({world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))});
         entries.push_back({world::firstBackTileset + theme, backdrops[theme].tileset});
     }
-    std::vector<DemoLevel> levels = buildLevels(backdrops);
+    std::vector<DemoLevel> levels = buildLevels(backdrops, withFights);
     std::vector<LevelEntry> directory;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         LevelEntry entry{levels[k].collisionLayer, {}};
@@ -1181,6 +1265,9 @@ DemoEntries makeLevelWorld() {
         directory.push_back(std::move(entry));
     }
     entries.push_back({1025, encodeLevelDirectory(directory)});
+    for (DemoEntry& table : makeBehaviourTables(withFights)) {
+        entries.push_back(std::move(table));
+    }
     for (DemoEntries made : {makeDecorations(), makeProps(), makeHud()}) {
         for (DemoEntry& entry : made) {
             entries.push_back(std::move(entry));

@@ -243,8 +243,9 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
 
 namespace {
 
-// Palette of the effects sheet: entries 1..6 are the splatter, which the game replaces with the
-// red or the green splatter palette.
+// Palette of the effects sheet: entries 1..6 are the splatter. The game copies the red or the
+// green splatter palette over the start of this one, so the splatter palettes begin with entry
+// 0's colour (transparent through the sheet's own transparency chunk) and then the six shades.
 constexpr uint8_t splatterFirst = 1;
 constexpr uint8_t flashWhite = 7;
 constexpr uint8_t paleYellow = 8;
@@ -332,6 +333,17 @@ IndexedPicture ringPicture(int size) {
     return picture;
 }
 
+// An impact streak across the hit point: a long, thin lens with a white core.
+IndexedPicture streakPicture(int width, int height) {
+    IndexedPicture picture(width, height);
+    double cx = width / 2.0;
+    double cy = height / 2.0;
+    picture.paint(ellipse(cx, cy, width / 2.0 - 0.5, height / 2.0 - 0.5), yellow);
+    picture.paint(ellipse(cx, cy, width * 0.36, height * 0.3), paleYellow);
+    picture.paint(ellipse(cx, cy, width * 0.22, std::max(0.8, height * 0.14)), flashWhite);
+    return picture;
+}
+
 IndexedPicture smokePicture(int size) {
     IndexedPicture picture(size, size);
     double c = size / 2.0;
@@ -341,8 +353,20 @@ IndexedPicture smokePicture(int size) {
     return picture;
 }
 
+// A palette resource as the resource manager reads it: a PNG whose palette chunk holds the
+// colours (a one-row picture showing each of them once).
 Bytes paletteResource(const std::vector<uint32_t>& colours) {
-    return paletteChunkData(colours);
+    std::vector<uint8_t> everyIndex;
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        everyIndex.push_back(static_cast<uint8_t>(k));
+    }
+    return encodePng(indexedImage(static_cast<int>(colours.size()), 1, everyIndex, colours));
+}
+
+std::vector<uint32_t> splatterPalette(const std::vector<uint32_t>& shades) {
+    std::vector<uint32_t> palette = {effectsPalette().front()};
+    palette.insert(palette.end(), shades.begin(), shades.end());
+    return palette;
 }
 
 } // namespace
@@ -362,6 +386,8 @@ EffectSprites makeEffectSprites(uint16_t sheetId) {
     sheet.add(ringPicture(16));          // 9
     sheet.add(ringPicture(28));          // 10
     sheet.add(smokePicture(24));         // 11
+    sheet.add(streakPicture(38, 9));     // 12
+    sheet.add(streakPicture(9, 38));     // 13
     sheet.build();
     std::vector<std::pair<int, int>> anchors;
     for (const Placement& p : sheet.placements()) {
@@ -371,8 +397,8 @@ EffectSprites makeEffectSprites(uint16_t sheetId) {
     sprites.imageSet = encodeFrameTable({sheetId, sheet.imageSetFrames(anchors)});
     sprites.sheet = sheet.png();
     sprites.palette = paletteResource(palette);
-    sprites.redSplatter = paletteResource(redSplatterColours);
-    sprites.greenSplatter = paletteResource(greenSplatterColours);
+    sprites.redSplatter = paletteResource(splatterPalette(redSplatterColours));
+    sprites.greenSplatter = paletteResource(splatterPalette(greenSplatterColours));
 
     // One frame per image; every effect plays once and ends, which removes it.
     AnimationBank bank;
@@ -392,9 +418,15 @@ EffectSprites makeEffectSprites(uint16_t sheetId) {
         once({{2, 40, 0}, {3, 60, 0}, {1, 40, 0}}),   // slash
         once({{5, 60, 0}, {6, 100, 0}, {6, 100, 2}}), // big splatter, sinking
         once({{9, 50, 0}, {10, 70, 0}, {0, 40, 0}}),  // pickup flash
-        once({{7, 60, 0}, {8, 100, 0}}),              // dust
-        once({{6, 80, 0}, {5, 80, 0}, {4, 80, 0}}),   // falling splatter
-        once({{11, 120, 0}, {11, 120, -4}}),          // smoke, rising
+        // An enemy struck down for good: a burst that leaves smoke and dust (kind 0: the falling
+        // splatter below).
+        once({{1, 40, 0}, {6, 90, 0}, {5, 80, 0}, {11, 120, -4}, {8, 100, 2}, {7, 80, 2}}),
+        once({{6, 80, 0}, {5, 80, 0}, {4, 80, 0}}), // falling splatter
+        // The flash of a landed blow, by the player's attack: a level cut, a rising or falling
+        // one, any other blow.
+        once({{12, 40, 0}, {0, 40, 0}, {12, 40, 0}}),
+        once({{13, 40, 0}, {0, 40, 0}, {13, 40, 0}}),
+        once({{9, 40, 0}, {0, 40, 0}, {10, 50, 0}}),
     };
     sprites.bank = encodeAnimationBank(bank);
     return sprites;

@@ -24,8 +24,8 @@ struct EffectSprites {
     Bytes imageSet;
     Bytes sheet;
     Bytes bank;
-    Bytes palette;       // the sheet's own palette as a palette resource
-    Bytes redSplatter;   // the six splatter colours, red
+    Bytes palette;       // a PNG holding the sheet's own palette
+    Bytes redSplatter;   // a PNG: entry 0's colour, then the six splatter colours, red
     Bytes greenSplatter; // the same, green
 };
 
@@ -54,9 +54,13 @@ inline constexpr int smallSplatter = 1;
 inline constexpr int slash = 2;
 inline constexpr int bigSplatter = 3;
 inline constexpr int pickupFlash = 4;
-inline constexpr int dust = 5;
-inline constexpr int fallingSplatter = 6;
-inline constexpr int smoke = 7;
+inline constexpr int strickenDown = 5;    // an enemy's death reaction (kinds other than 0)
+inline constexpr int fallingSplatter = 6; // kind 0's
+inline constexpr int levelCutFlash = 7;
+inline constexpr int steepCutFlash = 8;
+inline constexpr int blowFlash = 9;
+inline constexpr int count = 10;
+inline constexpr int images = 14;
 inline constexpr int splatterColours = 6; // palette entries 1..6, the ones the splatter palettes replace
 } // namespace effects
 

@@ -301,6 +301,56 @@ struct Painter {
         }
     }
 
+    // A round shield strapped to the far forearm: a rim, a face and a boss.
+    void shield() const {
+        if (b.shield <= 0) {
+            return;
+        }
+        Point centre = at(lerp(s.farElbow, s.farHand, 0.6));
+        double r = b.shield * k();
+        picture.paint(ellipse(centre.x, centre.y, r * 0.62 + 1, r + 1), outlineInk);
+        Piece face{centre, centre, r, r, ink::steel};
+        picture.paint(ellipse(centre.x, centre.y, r * 0.62, r), capsuleShading(face, Depth::Near));
+        picture.paint(subtract(ellipse(centre.x, centre.y, r * 0.62, r),
+                               ellipse(centre.x, centre.y, r * 0.62 - 1.2 * k(), r - 1.2 * k())),
+                      ink::gold + 1);
+        picture.paint(ellipse(centre.x + 0.5 * k(), centre.y, 1.3 * k(), 1.8 * k()), ink::gold);
+    }
+
+    // Wings spread behind the shoulders: a membrane between ribs that fan out from the shoulder.
+    void wings() const {
+        if (b.wings <= 0) {
+            return;
+        }
+        Point up = along({0, 0}, s.torsoAngle, 1);
+        Point behind = along({0, 0}, s.torsoAngle + 90, 1);
+        double span = b.wings * k();
+        auto on = [&](double u, double w) {
+            return at({s.shoulder.x + (up.x * u + behind.x * w) * span,
+                       s.shoulder.y + (up.y * u + behind.y * w) * span});
+        };
+        const std::vector<std::pair<double, double>> outlinePoints = {
+            {0.1, 0.1}, {0.75, 0.45}, {0.95, 1.0}, {0.35, 0.85},
+            {0.2, 1.0}, {-0.05, 0.7}, {-0.2, 0.6}, {0.0, 0.25}};
+        std::vector<std::pair<double, double>> membrane;
+        for (const auto& [u, w] : outlinePoints) {
+            Point p = on(u, w);
+            membrane.push_back({p.x, p.y});
+        }
+        picture.paint(polygon(membrane), ink::band + 1);
+        for (std::size_t n = 0; n < membrane.size(); ++n) {
+            const auto& [ax, ay] = membrane[n];
+            const auto& [bx, by] = membrane[(n + 1) % membrane.size()];
+            picture.paint(capsule({ax, ay}, {bx, by}, 0.6, 0.6), outlineInk);
+        }
+        Point root = on(0.1, 0.1);
+        for (std::size_t tip : {2u, 4u, 6u}) {
+            picture.paint(capsule(root, {membrane[tip].first, membrane[tip].second}, 0.9 * k(), 0.4),
+                          ink::band + 2);
+        }
+        picture.paint(capsule(root, on(0.75, 0.45), 1.2 * k(), 0.8 * k()), ink::band + 2);
+    }
+
     void weapon() const {
         if (pose.weaponHand == Hand::None) {
             return;
@@ -362,6 +412,7 @@ PosedPicture drawFigure(const Pose& pose, const FigureStyle& style) {
     Skeleton s = skeletonOf(pose, b);
     IndexedPicture canvas(canvasWidth, canvasHeight);
     Painter painter{canvas, pose, b, s, pose.glowing ? ink::glow : ink::outline};
+    painter.wings();
     if (pose.weaponHand == Hand::Far) {
         painter.weapon();
     }
@@ -371,6 +422,7 @@ PosedPicture drawFigure(const Pose& pose, const FigureStyle& style) {
     painter.tails();
     painter.torso();
     painter.leg(s.nearKnee, s.nearAnkle, s.nearToe, Depth::Near);
+    painter.shield();
     if (!pose.headOverArms) {
         painter.head();
     }

@@ -60,6 +60,8 @@ struct Proportions {
     double hipRadius = 4.2, chestRadius = 5.2;
     double thighRadius = 3.2, shinRadius = 2.5, armRadius = 2.3, handRadius = 2.1;
     bool bandTails = true; // a headband whose tails fly behind the head, else a hood
+    double shield = 0;     // radius of a round shield on the far forearm, held before the body; 0 none
+    double wings = 0;      // span of bat-like wings from the shoulders, in the band's colours; 0 none
 };
 
 // Every figure sheet shares this index layout; the colours differ per figure.

@@ -10,6 +10,7 @@
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/PpmReader.h"
 #include "tools/datakit/demo/DemoData.h"
+#include "tools/datakit/demo/DemoLevels.h"
 #include "tools/datakit/demo/Icon.h"
 
 #include <cstdio>
@@ -22,8 +23,9 @@ constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 int usage() {
-    std::fputs("usage: veyraplus-datakit OUTDIR [--jar FILE]\n"
-               "  writes the demo game data into OUTDIR (created if missing), and as a JAR into FILE\n"
+    std::fputs("usage: veyraplus-datakit OUTDIR [--jar FILE] [--fights]\n"
+               "  writes the demo game data into OUTDIR (created if missing), and as a JAR into FILE;\n"
+               "  with --fights every level holds its fights, whatever the campaign carries now\n"
                "       veyraplus-datakit --icon SIZE FILE\n"
                "  draws the program's icon, SIZE pixels square (16 to 1024), as a PNG file\n"
                "       veyraplus-datakit --png PICTURE.ppm FILE\n"
@@ -37,7 +39,7 @@ int fail(const std::string& reason) {
     return exitFailure;
 }
 
-int generate(const std::string& folder, const std::string& jarPath) {
+int generate(const std::string& folder, const std::string& jarPath, bool withFights) {
     std::string error;
     std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
     if (!rasteriser) {
@@ -45,7 +47,7 @@ int generate(const std::string& folder, const std::string& jarPath) {
     }
     std::vector<datakit::demo::DataFile> files;
     try {
-        files = datakit::demo::buildDemoData(*rasteriser);
+        files = datakit::demo::buildDemoData(*rasteriser, withFights);
     } catch (const datakit::FormatError& failure) {
         return fail(failure.what());
     }
@@ -114,10 +116,13 @@ int main(int argc, char** argv) {
     }
     std::string folder;
     std::string jar;
+    bool fightsAsked = false;
     for (int k = 1; k < argc; ++k) {
         std::string argument = argv[k];
         if (argument == "--jar" && k + 1 < argc && jar.empty()) {
             jar = argv[++k];
+        } else if (argument == "--fights" && !fightsAsked) {
+            fightsAsked = true;
         } else if (!argument.empty() && argument[0] != '-' && folder.empty()) {
             folder = argument;
         } else {
@@ -127,5 +132,5 @@ int main(int argc, char** argv) {
     if (folder.empty()) {
         return usage();
     }
-    return generate(folder, jar);
+    return generate(folder, jar, fightsAsked || datakit::demo::world::enemiesFight);
 }

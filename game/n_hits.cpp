@@ -1,0 +1,783 @@
+// The game canvas n: hits between the player and the enemies, finishing moves, the hit effects
+// and the energy pickups.
+//
+// Each enemy of the update exchanges hits with the player: the player's first box against the
+// enemy's rectangle (with the defences of kinds 3, 4, 6, 8 and 10), and the enemy's first box
+// against the player's rectangle (with the player's block). A landed hit freezes both fighters
+// for a 100 ms hit-stop. A weakened enemy next to the player can be finished off: down pressed
+// freezes the world and shows two or three prompts; the player's finishing pose, its follow-up
+// and the partner's animations then play out, and the move ends with both put back in place.
+//
+// Choices of our own:
+//   - When the player's finishing pose ends, the partner's animation is run on to its end; an
+//     animation that repeats (a fault of the data) stops after partnerRunLimit advances, and the
+//     follow-ups start as if it had ended.
+//   - A release of pickups with all 19 already out and nothing left to give ends at once (there
+//     is no room for a twentieth).
+//   - Pickups are culled against the play view, so the ones around the player always show.
+#include "game/n.h"
+
+#include "game/PortConfig.h"
+#include "game/a.h"
+#include "game/b.h"
+#include "game/d.h"
+#include "game/e.h"
+#include "game/g.h"
+#include "game/i.h"
+#include "game/o.h"
+#include "game/q.h"
+#include "game/u.h"
+#include "runtime/lang/Trace.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace j2me {
+
+namespace {
+
+constexpr int32_t hitStopMillis = 100;
+constexpr int32_t comboShowMillis = 1000;
+constexpr int32_t firstHitEffectRoom = 32;
+constexpr int32_t pickupHistory = 4;
+constexpr int32_t pickupWorth = 6;
+constexpr int32_t pickupTouchMillis = 76;
+constexpr int32_t pickupMaxSpeed = 4608;
+constexpr int32_t failedFinishDamage = 300;
+constexpr int32_t finishMeterBonus = 150;
+constexpr int32_t white = 0xFFFFFF;
+
+// Effects of the effects set's bank.
+constexpr int32_t effectHit = 0, effectDefence = 2, effectCollect = 4, effectBurst = 5, effectBurstSmall = 6;
+constexpr int32_t effectSparkA = 7, effectSparkB = 8, effectSparkC = 9;
+
+// Behaviour states.
+constexpr int32_t hurtState = 7, dyingState = 10, knockedOutState = 11, deadState = 12, blockState = 27;
+constexpr int32_t evadeState = 28, finishedState = 29;
+
+// Player states.
+constexpr int32_t airAttack = 12, knockedDown = 18, landingFromAttack = 20, hitFront = 23, hitBehind = 24;
+constexpr int32_t blocking = 26, blockingHit = 27;
+
+// Enemy animations.
+constexpr int32_t launched = 14, fallingDead = 18;
+
+// A finishing pose of the player with its follow-ups and the partner's animations after it.
+struct FinishingPose {
+    int32_t pose;
+    int32_t success;
+    int32_t failure;
+    int32_t partnerSuccess;
+    int32_t partnerFailure;
+};
+
+constexpr FinishingPose finishingPoses[] = {
+    {50, 52, 51, 30, 31}, {53, 55, 54, 27, 28}, {56, 58, 57, 27, 28}, {59, 61, 60, 34, 35},
+    {64, 65, 66, 38, 39}, {67, 68, 69, 41, 42}, {90, 91, 92, 48, 49}, {71, 72, 73, 28, 29},
+    {74, 75, 76, 31, 32}, {77, 78, 79, 28, 29}, {80, 81, 82, 31, 32},
+};
+
+const FinishingPose* poseOf(int32_t state) {
+    for (const FinishingPose& pose : finishingPoses) {
+        if (pose.pose == state) {
+            return &pose;
+        }
+    }
+    return nullptr;
+}
+
+bool isFollowUp(int32_t state, bool success) {
+    for (const FinishingPose& pose : finishingPoses) {
+        if (state == (success ? pose.success : pose.failure)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool oneOf(int32_t value, std::initializer_list<int32_t> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool isBoss(int32_t kind) {
+    return kind == 6 || kind == 8 || kind == 10;
+}
+
+bool veyralustActive() {
+    return n::veyralustPhase == 5 || n::veyralustPhase == 6;
+}
+
+// The hit point packed by the overlap test: x in the high 16 bits, y in the low 16.
+int32_t pointX(int32_t point) {
+    return ishr(point, 16);
+}
+
+int32_t pointY(int32_t point) {
+    return static_cast<int16_t>(point & 0xFFFF);
+}
+
+// The enemy's finishing pose and the player's finishing state, by kind, level and phases left.
+struct FinishingStart {
+    int32_t enemyPose;
+    int32_t playerState;
+};
+
+FinishingStart finishingStartOf(const a& enemy) {
+    bool lastPhases = enemy.phases < 2;
+    switch (enemy.kind) {
+    case 4:
+        return {29, 50};
+    case 0:
+        return {26, 56};
+    case 1:
+    case 2:
+        return {26, 53};
+    case 3:
+        return {33, 59};
+    case 6:
+        if (n::level == 1) {
+            return {47, 90};
+        }
+        if (n::level == 2) {
+            return {37, 64};
+        }
+        return lastPhases ? FinishingStart{40, 67} : FinishingStart{37, 64};
+    case 8:
+        if (n::level == 8 && lastPhases) {
+            return {30, 74};
+        }
+        return {27, 71};
+    default:
+        return lastPhases ? FinishingStart{30, 80} : FinishingStart{27, 77};
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Statics
+
+void n::clinitHits() {
+    random = make<Random>();
+    splatterPalette = nullptr;
+    releaseHits();
+}
+
+void n::releaseHits() {
+    hitEffects = nullptr;
+    hitEffectCount = 0;
+    pickupX = pickupY = pickupVX = pickupVY = nullptr;
+    pickupType = pickupCounter = pickupState = pickupValue = nullptr;
+    pickupCount = 0;
+    prompts = nullptr;
+    promptIndex = 0;
+    finishSucceeded = finishFailed = false;
+    savedPlayerX = savedPlayerY = savedPartnerX = savedPartnerY = 0;
+}
+
+int32_t n::nextRandom() {
+    if (!random.get()) {
+        random = make<Random>();
+    }
+    return random.get()->nextInt();
+}
+
+int32_t n::behaviourStateOf(const j2me::a& enemy) {
+    return enemy.behaviour ? enemy.behaviour->a_i : -1;
+}
+
+Ref<j2me::g> n::hitEffectsBank() {
+    return effectsSet.get() ? effectsSet.get()->bank : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit effects
+
+void n::a(int32_t x, int32_t y, Ref<j2me::g> bank, int32_t animation, bool mirrored) {
+    trace("n.a(IILg;IZ)V");
+    if (!bank || animation < 0 || animation >= bank->a()) {
+        return;
+    }
+    if (!hitEffects.get()) {
+        hitEffects = newArray<Ref<j2me::a>>(firstHitEffectRoom);
+    } else if (hitEffectCount >= hitEffects.get()->length) {
+        Arr<Ref<j2me::a>> larger = newArray<Ref<j2me::a>>(hitEffects.get()->length * 2);
+        for (int32_t k = 0; k < hitEffectCount; ++k) {
+            larger[k] = hitEffects.get()[k];
+        }
+        hitEffects = larger;
+    }
+    Ref<j2me::a> effect = make<j2me::a>();
+    static_cast<j2me::o&>(*effect).a(bank);
+    effect->c_v(x);
+    effect->d_v(y);
+    effect->a_v(animation);
+    effect->e(mirrored ? 2 : 0);
+    effect->a_z(0);
+    hitEffects.get()[hitEffectCount] = effect;
+    ++hitEffectCount;
+}
+
+void n::advanceHitEffects() {
+    for (int32_t k = hitEffectCount - 1; k >= 0; --k) {
+        Ref<j2me::a> effect = hitEffects.get()[k];
+        if (effect->a_z(dt)) {
+            continue;
+        }
+        int32_t last = hitEffectCount - 1;
+        hitEffects.get()[k] = hitEffects.get()[last];
+        hitEffects.get()[last] = nullptr;
+        hitEffectCount = last;
+    }
+}
+
+// Play tick step 11: the hit effects, then the energy pickups.
+void n::tickHitEffectsAndPickups() {
+    advanceHitEffects();
+    E();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Energy pickups
+
+void n::d(int32_t x, int32_t y, int32_t amount) {
+    trace("n.d(III)V");
+    if (!pickupX.get()) {
+        pickupX = newArray<int32_t>(maxPickups * pickupHistory);
+        pickupY = newArray<int32_t>(maxPickups * pickupHistory);
+        pickupVX = newArray<int32_t>(maxPickups);
+        pickupVY = newArray<int32_t>(maxPickups);
+        pickupType = newArray<int32_t>(maxPickups);
+        pickupCounter = newArray<int32_t>(maxPickups);
+        pickupState = newArray<int32_t>(maxPickups);
+        pickupValue = newArray<int32_t>(maxPickups);
+    }
+    int32_t left = amount;
+    while (true) {
+        int32_t r = nextRandom();
+        if (pickupCount >= maxPickups && left > 0) {
+            pickupValue.get()[pickupCount - 2] += left;
+            return;
+        }
+        if (pickupCount >= maxPickups) {
+            return;
+        }
+        int32_t k = pickupCount;
+        int32_t dx = r & 15;
+        int32_t dy = r & 15;
+        pickupX.get()[k * pickupHistory] = (r & 0x80) != 0 ? x + dx : x - dx;
+        pickupY.get()[k * pickupHistory] = ((r & 0x100) != 0 ? y + dy : y - dy) - 10;
+        pickupVX.get()[k] = (r & 0x80) != 0 ? (r & 7) * 256 : -(r & 7) * 256;
+        pickupVY.get()[k] = (ishr(r, 3) & 7) * 256;
+        pickupType.get()[k] = r & 3;
+        pickupCounter.get()[k] = 0;
+        pickupState.get()[k] = -1;
+        pickupValue.get()[k] = pickupWorth;
+        ++pickupCount;
+        left -= pickupWorth;
+        if (left < 0) {
+            pickupValue.get()[k] = pickupWorth + left;
+            return;
+        }
+    }
+}
+
+// The pickups fly towards the player's middle; one the player touches for long enough is taken
+// into the veyralust meter.
+void n::E() {
+    trace("n.E()V");
+    Ref<j2me::a>& actor = player.get();
+    if (!actor || pickupCount == 0) {
+        return;
+    }
+    const j2me::a& p = *actor;
+    int32_t target = p.y - p.height / 2;
+    int32_t half = tileHeight / 2;
+    int32_t pull = 12 * dtWorld;
+    Arr<int32_t>& xs = pickupX.get();
+    Arr<int32_t>& ys = pickupY.get();
+    Arr<int32_t>& vx = pickupVX.get();
+    Arr<int32_t>& vy = pickupVY.get();
+    for (int32_t k = pickupCount - 1; k >= 0; --k) {
+        int32_t x = xs[k * pickupHistory];
+        int32_t y = ys[k * pickupHistory];
+        if (p.x < x && vx[k] > -pickupMaxSpeed) {
+            vx[k] -= pull;
+        } else if (x < p.x && vx[k] < pickupMaxSpeed) {
+            vx[k] += pull;
+        } else {
+            vx[k] = ishr(vx[k], 2);
+        }
+        if (target + half < y && vy[k] > -pickupMaxSpeed) {
+            vy[k] -= pull;
+        } else if (y < target - half && vy[k] < pickupMaxSpeed) {
+            vy[k] += pull;
+        } else {
+            vy[k] -= ishr(vy[k], 3);
+        }
+        bool touching = j2me::b::a(x, y, p.rectLeft, p.rectTop, p.width, p.height);
+        if (touching && pickupCounter.get()[k] < pickupTouchMillis) {
+            pickupCounter.get()[k] += dtWorld;
+        } else if (touching) {
+            e(pickupValue.get()[k]);
+            Ref<j2me::g> bank = hitEffectsBank();
+            a(x, y, bank, effectCollect, false);
+            int32_t last = pickupCount - 1;
+            for (Arr<int32_t>* field : {&pickupVX.get(), &pickupVY.get(), &pickupType.get(),
+                                        &pickupCounter.get(), &pickupState.get(), &pickupValue.get()}) {
+                (*field)[k] = (*field)[last];
+            }
+            for (int32_t h = 0; h < pickupHistory; ++h) {
+                xs[k * pickupHistory + h] = xs[last * pickupHistory + h];
+                ys[k * pickupHistory + h] = ys[last * pickupHistory + h];
+            }
+            pickupCount = last;
+            if (k >= pickupCount) {
+                continue;
+            }
+        }
+        for (int32_t h = pickupHistory - 1; h > 0; --h) {
+            xs[k * pickupHistory + h] = xs[k * pickupHistory + h - 1];
+            ys[k * pickupHistory + h] = ys[k * pickupHistory + h - 1];
+        }
+        xs[k * pickupHistory] += ishr(vx[k], 8);
+        ys[k * pickupHistory] += ishr(vy[k], 8);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The player's hit on an enemy
+
+bool n::a_z(Ref<j2me::a> enemy) {
+    trace("n.a_z(La;)Z");
+    bool playerToTheLeft = enemy->x >= player.get()->x;
+    return playerToTheLeft ? !enemy->facingRight : enemy->facingRight;
+}
+
+bool n::playerHitsEnemy(Ref<j2me::a> enemy) {
+    Ref<j2me::a>& actor = player.get();
+    if (!actor || worldFrozen || actor->boxCount < 1 || !actor->boxes || oneOf(enemy->kind, {5, 7, 9})) {
+        return false;
+    }
+    const j2me::a& p = *actor;
+    int32_t boxX = p.x + p.boxes[0];
+    int32_t boxY = p.y + p.boxes[1];
+    if (!j2me::b::a_z(boxX, boxY, p.boxes[2], p.boxes[3], enemy->rectLeft, enemy->rectTop, enemy->width,
+                      enemy->height)) {
+        return false;
+    }
+    int32_t point = j2me::b::a_i(boxX, boxY, p.boxes[2], p.boxes[3], enemy->rectLeft, enemy->rectTop,
+                                 enemy->width, enemy->height);
+    int32_t hitX = pointX(point);
+    int32_t hitY = pointY(point);
+    bool facesPlayer = a_z(enemy);
+    if (facesPlayer && behaviourStateOf(*enemy) != knockedOutState && defends(enemy, hitX, hitY)) {
+        comboCounter = 0;
+        if (enemy->kind == 8 || enemy->kind == 10) {
+            Ref<j2me::g> bank = hitEffectsBank();
+            a(hitX, hitY, bank, effectDefence, !p.facingRight);
+        }
+        return true;
+    }
+    landPlayerHit(enemy, hitX, hitY);
+    return true;
+}
+
+// The defence of the enemy's kind against a hit it faces; false when the hit lands after all.
+bool n::defends(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY) {
+    int32_t playerState = player.get()->state;
+    switch (enemy->kind) {
+    case 4: {
+        if (enemy->state == 6) {
+            return false;
+        }
+        int32_t r = nextRandom() & 7;
+        if (r <= 1) {
+            Ref<j2me::g> bank = hitEffectsBank();
+            a(hitX, hitY, bank, effectDefence, player.get()->facingRight);
+            c(enemy, blockState);
+            return true;
+        }
+        if (r <= 3) {
+            c(enemy, evadeState);
+            return true;
+        }
+        return false;
+    }
+    case 3:
+        if ((nextRandom() & 7) <= 1) {
+            c(enemy, evadeState);
+            return true;
+        }
+        return false;
+    case 6: {
+        if (enemy->state == 1) {
+            return false;
+        }
+        int32_t r = nextRandom();
+        if (playerState == airAttack || playerState == landingFromAttack) {
+            c(enemy, blockState);
+            return true;
+        }
+        if ((r & 1) == 0 || enemy->state == 26) {
+            c(enemy, evadeState);
+            return true;
+        }
+        return false;
+    }
+    case 8:
+        if (enemy->x == player.get()->x) {
+            return false;
+        }
+        c(enemy, blockState);
+        return true;
+    case 10: {
+        int32_t r = nextRandom();
+        if ((r & 7) > 4 && playerState != airAttack && playerState != landingFromAttack) {
+            return false;
+        }
+        c(enemy, blockState);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void n::landPlayerHit(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY) {
+    j2me::a& p = *player.get();
+    Ref<j2me::g> bank = hitEffectsBank();
+    ++comboCounter;
+    comboShown = comboCounter;
+    comboTime = comboShowMillis;
+    a(hitX, hitY, bank, effectHit, enemy->facingRight);
+    bool wasGrounded = enemy->grounded;
+    int32_t damage = veyralustActive() ? attackPower * 2 : attackPower;
+    e(enemy, enemy->health - damage);
+    if (behaviourStateOf(*enemy) == knockedOutState) {
+        d(enemy->x, enemy->y, comboCounter * 15 + 35);
+        a(enemy->x, enemy->y, bank, enemy->kind == 0 ? effectBurstSmall : effectBurst, p.facingRight);
+        c(enemy, deadState);
+    } else if (veyralustActive() && !isBoss(enemy->kind)) {
+        c(enemy, knockedOutState);
+    } else if (enemy->health > 0) {
+        c(enemy, hurtState);
+        if (!wasGrounded) {
+            a(enemy, launched);
+        }
+    } else {
+        c(enemy, dyingState);
+        if (!wasGrounded) {
+            a(enemy, fallingDead);
+        }
+    }
+    enemy->freezeTime = hitStopMillis;
+    enemy->invulnerableTime = hitStopMillis;
+    int32_t spark = (p.state == 6 || p.state == 10)  ? effectSparkA
+                    : (p.state == 7 || p.state == 9) ? effectSparkB
+                                                     : effectSparkC;
+    a(hitX, hitY, bank, spark, !p.facingRight);
+    p.hitConfirm = true;
+    p.freezeTime = hitStopMillis;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The enemy's hit on the player
+
+void n::enemyHitsPlayer(Ref<j2me::a> enemy) {
+    Ref<j2me::a>& actor = player.get();
+    if (!actor || !playerCanBeHurt() || enemy->boxCount < 1 || !enemy->boxes) {
+        return;
+    }
+    j2me::a& p = *actor;
+    if (p.state == blockingHit) {
+        return;
+    }
+    int32_t boxX = enemy->x + enemy->boxes[0];
+    int32_t boxY = enemy->y + enemy->boxes[1];
+    int32_t boxW = enemy->boxes[2];
+    int32_t boxH = enemy->boxes[3];
+    if (!j2me::b::a_z(boxX, boxY, boxW, boxH, p.rectLeft, p.rectTop, p.width, p.height)) {
+        return;
+    }
+    int32_t point = j2me::b::a_i(boxX, boxY, boxW, boxH, p.rectLeft, p.rectTop, p.width, p.height);
+    Ref<j2me::g> bank = hitEffectsBank();
+    if (p.state == blocking && !(enemy->kind == 8 && enemy->state == 6)) {
+        a(pointX(point), pointY(point), bank, effectDefence, p.facingRight);
+        bool fromBehind = p.facingRight ? enemy->x < p.x : enemy->x > p.x;
+        b(actor, blockingHit);
+        if (fromBehind) {
+            turnRound(p);
+        }
+        return;
+    }
+    a(pointX(point), pointY(point), bank, effectHit, p.facingRight);
+    int32_t hurt = (enemy->kind == 6 && enemy->state == 35) ? knockedDown
+                   : p.facingRight == enemy->facingRight    ? hitBehind
+                                                            : hitFront;
+    b(actor, hurt);
+    d(actor, enemy->damage);
+    enemy->freezeTime = hitStopMillis;
+    enemy->hitConfirm = true;
+    p.freezeTime = hitStopMillis;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finishing moves
+
+bool n::finishingAllowed(const j2me::a& enemy) {
+    const j2me::a& p = *player.get();
+    int32_t state = behaviourStateOf(enemy);
+    bool playerFacesEnemy = p.x <= enemy.x ? p.facingRight : !p.facingRight;
+    return enemy.lowHealth && downPressed && std::abs(enemy.x - p.x) < 3 * tileWidth &&
+           std::abs(enemy.y - p.y) < tileHeight && p.grounded && playerCanBeHurt() && playerFacesEnemy &&
+           !oneOf(state, {dyingState, deadState, finishedState}) && !oneOf(p.state, {31, 32, 33});
+}
+
+void n::tryFinishingMove(Ref<j2me::a> enemy) {
+    if (!player.get() || barPhase != 0 || worldFrozen || oneOf(enemy->kind, {5, 7, 9}) ||
+        !finishingAllowed(*enemy)) {
+        return;
+    }
+    if (!a_z(enemy)) {
+        return;
+    }
+    startFinishingMove(enemy);
+}
+
+void n::startFinishingMove(Ref<j2me::a> enemy) {
+    Ref<j2me::a>& actor = player.get();
+    j2me::a& p = *actor;
+    FinishingStart start = finishingStartOf(*enemy);
+    c(enemy, finishedState);
+    a(enemy, start.enemyPose);
+    partner = enemy;
+    drawPrompts(enemy->kind <= 2 ? 2 : 3);
+    savedPlayerX = p.x;
+    savedPlayerY = p.y;
+    savedPartnerX = enemy->x;
+    savedPartnerY = enemy->y;
+    int32_t middle = ishr(enemy->x + p.x, 1);
+    a(actor, middle, enemy->y);
+    a(enemy, middle, enemy->y);
+    promptIndex = 0;
+    if (promptSprite.get()) {
+        promptSprite.get()->a_v(prompts.get()[0]);
+    }
+    worldFrozen = true;
+    b(actor, start.playerState);
+    finishSucceeded = finishFailed = false;
+    if (camera.get()) {
+        camera.get()->setBounded(false);
+    }
+    flashBlinks = 1;
+    flashColour = white;
+}
+
+// Each prompt differs from the one before it.
+void n::drawPrompts(int32_t count) {
+    prompts = newArray<int8_t>(count);
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t prompt = std::abs(nextRandom() % 5);
+        while (k > 0 && prompt == prompts.get()[k - 1]) {
+            prompt = std::abs(nextRandom() % 5);
+        }
+        prompts.get()[k] = static_cast<int8_t>(prompt);
+    }
+}
+
+// The prompted key met wins over any other pressed in the same tick.
+void n::readFinishingPrompts() {
+    if (!worldFrozen || finishSucceeded || finishFailed || !prompts.get() ||
+        promptIndex >= prompts.get()->length) {
+        return;
+    }
+    const bool keys[] = {upPressed, downPressed, leftPressed, rightPressed, firePressed};
+    int32_t wanted = prompts.get()[promptIndex];
+    if (keys[wanted]) {
+        w();
+        return;
+    }
+    for (int32_t key = 0; key < 5; ++key) {
+        if (keys[key]) {
+            x();
+            return;
+        }
+    }
+}
+
+void n::w() {
+    trace("n.w()V");
+    ++promptIndex;
+    if (promptIndex < prompts.get()->length) {
+        if (promptSprite.get()) {
+            promptSprite.get()->a_v(prompts.get()[promptIndex]);
+        }
+        return;
+    }
+    finishSucceeded = true;
+    if (partner.get()) {
+        --partner.get()->phases;
+    }
+}
+
+void n::x() {
+    trace("n.x()V");
+    finishFailed = true;
+    finishSucceeded = false;
+}
+
+// The end of the player's finishing pose: the partner's animation runs to its end, then both take
+// the follow-up that the outcome asks for.
+bool n::endFinishingPose(j2me::a& p) {
+    const FinishingPose* pose = poseOf(p.state);
+    if (!pose) {
+        return false;
+    }
+    runPartnerToItsEnd();
+    bool success = finishSucceeded;
+    Ref<j2me::a> actor = player.get();
+    b(actor, success ? pose->success : pose->failure);
+    if (partner.get()) {
+        a(partner.get(), success ? pose->partnerSuccess : pose->partnerFailure);
+    }
+    if (!success) {
+        x();
+    }
+    return true;
+}
+
+void n::runPartnerToItsEnd() {
+    Ref<j2me::a> enemy = partner.get();
+    if (!enemy) {
+        return;
+    }
+    for (int32_t k = 0; k < partnerRunLimit; ++k) {
+        if (!enemy->a_z(dt)) {
+            return;
+        }
+    }
+}
+
+void n::endFinishingFollowUp(j2me::a& p) {
+    int32_t state = p.state;
+    Ref<j2me::a> actor = player.get();
+    if (isFollowUp(state, false)) {
+        if (oneOf(state, {73, 79, 92})) {
+            turnRound(p);
+        }
+        y();
+        b(actor, baseState);
+        d(actor, failedFinishDamage);
+        return;
+    }
+    if (!isFollowUp(state, true)) {
+        return;
+    }
+    if (oneOf(state, {61, 72, 75})) {
+        turnRound(p);
+    }
+    if (oneOf(state, {52, 55, 58, 61})) {
+        e(finishMeterBonus);
+    } else if (oneOf(state, {91, 75, 81})) {
+        veyralustMeter = 0;
+    }
+    if (partner.get()) {
+        partner.get()->health = 0;
+    }
+    y();
+    b(actor, baseState);
+}
+
+void n::y() {
+    trace("n.y()V");
+    Ref<j2me::a> actor = player.get();
+    Ref<j2me::a> enemy = partner.get();
+    if (actor && enemy && !isBoss(enemy->kind)) {
+        a(actor, savedPlayerX, savedPlayerY);
+        a(enemy, savedPartnerX, savedPartnerY);
+    } else if (actor && enemy) {
+        int32_t shift = 0;
+        if (arenaLocked) {
+            int32_t arenaLeft = arenaMinX;
+            int32_t arenaRight = arenaMaxX + (mainLayer.get() ? mainLayer.get()->viewWidth : W);
+            int32_t smaller = std::min<int32_t>(actor->x, enemy->x);
+            int32_t larger = std::max<int32_t>(actor->x, enemy->x);
+            shift = smaller < arenaLeft ? arenaLeft - smaller : larger > arenaRight ? arenaRight - larger : 0;
+        }
+        int32_t playerX = actor->x + shift;
+        int32_t enemyX = enemy->x + shift;
+        a(actor, playerX, savedPlayerY);
+        a(enemy, enemyX, savedPartnerY);
+    }
+    if (camera.get()) {
+        j2me::e& view = *camera.get();
+        view.setBounded(true);
+        bool easing = view.easing;
+        view.setEasing(false);
+        C();
+        view.setEasing(easing);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing the pickups
+
+void n::paintPickups(Ref<Graphics> g) {
+    Ref<j2me::d>& set = extraSet.get();
+    if (pickupCount == 0 || !set || !set->bank || set->bank->a() < 1) {
+        return;
+    }
+    int32_t cameraX = camera.get() ? camera.get()->x : 0;
+    int32_t cameraY = camera.get() ? camera.get()->y : 0;
+    Ref<j2me::o> sprite = make<j2me::o>();
+    sprite->a(set->bank);
+    for (int32_t k = pickupCount - 1; k >= 0; --k) {
+        int32_t x = pickupX.get()[k * pickupHistory];
+        int32_t y = pickupY.get()[k * pickupHistory];
+        if (x < cameraX || x >= cameraX + W || y < cameraY || y >= cameraY + playHeight) {
+            continue;
+        }
+        int32_t type = pickupType.get()[k];
+        sprite->a_v(type < set->bank->a() ? type : 0);
+        static_cast<j2me::h&>(*sprite).a(g, x, y, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The state digest
+
+void n::digestHitStatics(DigestContext& d) {
+    d.add("random", random.get());
+    d.add("hitEffects", hitEffects.get());
+    d.add("hitEffectCount", hitEffectCount);
+    d.add("pickupX", pickupX.get());
+    d.add("pickupY", pickupY.get());
+    d.add("pickupVX", pickupVX.get());
+    d.add("pickupVY", pickupVY.get());
+    d.add("pickupType", pickupType.get());
+    d.add("pickupCounter", pickupCounter.get());
+    d.add("pickupState", pickupState.get());
+    d.add("pickupValue", pickupValue.get());
+    d.add("pickupCount", pickupCount);
+    d.add("splatterPalette", splatterPalette.get());
+    d.add("prompts", prompts.get());
+    d.add("promptIndex", promptIndex);
+    d.add("finishSucceeded", finishSucceeded);
+    d.add("finishFailed", finishFailed);
+    d.add("savedPlayerX", savedPlayerX);
+    d.add("savedPlayerY", savedPlayerY);
+    d.add("savedPartnerX", savedPartnerX);
+    d.add("savedPartnerY", savedPartnerY);
+}
+
+void n::digestHitObjects(DigestContext& d) {
+    for (int32_t k = 0; k < hitEffectCount; ++k) {
+        d.prefix = "n.hitEffects[" + std::to_string(k) + "].";
+        hitEffects.get()[k]->digest(d);
+    }
+}
+
+} // namespace j2me
