@@ -70,8 +70,8 @@ timed "window" xvfb-run -a -s "-screen 0 1280x800x24" "$ROOT/tests/host/win32/wi
     "$BUILD/host/win32/veyraplus.exe" "$LINUX/tests/replay/demo-data" "$WORK/window" \
     "$ROOT/tests/replay/scripts/first-run-into-play.txt" "$ROOT/tests/host/win32/settings-at-exit.ini"
 
-# The players' zip of the Windows programs, with the Linux build's demo data (the same bytes, as
-# checked above).
+# The players' zip of the Windows programs, with the Linux build's demo data (its fights included; the kit writes
+# the same bytes on both systems, as checked above).
 echo "== the Windows zip"
 VERSION=$(sed -n 's/^project(VeyraPlus VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 "$ROOT/packaging/windows-zip.sh" "$BUILD" "$LINUX/packaging/demo" "$BUILD/veyraplus-$VERSION-windows-x86_64.zip"
