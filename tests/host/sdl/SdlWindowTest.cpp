@@ -433,7 +433,9 @@ TEST(SdlVideoDriverTest, TheTestDriversServeOnlyWhenAskedFor) {
     // A machine with a console display may still give a real driver.
     const bool unseen = created && refusesVideoDriver(SDL_GetCurrentVideoDriver(), videoDriver);
     window.destroy();
-    std::exit(unseen || (expectWindow && !created) ? 1 : 0);
+    // _Exit: the offscreen driver's EGL library keeps allocations until the process ends, which the
+    // leak checker's exit handler would report as this child's own.
+    std::_Exit(unseen || (expectWindow && !created) ? 1 : 0);
 }
 
 // Without a display SDL falls back to its offscreen driver by itself; the program must not run
