@@ -488,6 +488,7 @@ public:
     // Question 51 answered yes: play goes on from the checkpoint (see n_script.cpp).
     void retryFromCheckpoint();
     static void clinitScripts();
+    static void clearScriptAndDialog();
     // Forgets the scripts, bars, dialog, arena lock, flash and effects of a level being released.
     static void releaseScripts();
     static void digestScriptStatics(DigestContext& d);

@@ -114,7 +114,8 @@ bool groundedIn(int32_t kind, int32_t animation) {
 
 } // namespace
 
-void n::clinitScripts() {
+// No script runs, no bar shows and no dialog is open: the state both at start-up and after a level.
+void n::clearScriptAndDialog() {
     currentScript = nullptr;
     scriptResume = false;
     scriptWait = -1;
@@ -122,6 +123,10 @@ void n::clinitScripts() {
     dialogBox = nullptr;
     dialogSpeaker = -1;
     dialogFirstLine = dialogTyped = dialogLineLength = dialogLines = dialogTime = 0;
+}
+
+void n::clinitScripts() {
+    clearScriptAndDialog();
     savedMinX = savedMinY = savedMaxX = savedMaxY = 0;
     arenaMinX = arenaMinY = arenaMaxX = arenaMaxY = 0;
     arenaTotal = arenaRemaining = 0;
@@ -137,13 +142,7 @@ void n::clinitScripts() {
 }
 
 void n::releaseScripts() {
-    currentScript = nullptr;
-    scriptResume = false;
-    scriptWait = -1;
-    barPhase = topBar = bottomBar = topBarTarget = bottomBarTarget = 0;
-    dialogBox = nullptr;
-    dialogSpeaker = -1;
-    dialogFirstLine = dialogTyped = dialogLineLength = dialogLines = dialogTime = 0;
+    clearScriptAndDialog();
     arenaTotal = arenaRemaining = 0;
     arenaLocked = arenaCounterShown = false;
     shakeX = shakeY = 0;

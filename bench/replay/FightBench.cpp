@@ -6,44 +6,26 @@
 // One game per process: both benchmarks drive the same started game. Set-up plays the script into
 // the arena and the bout's first seconds.
 
-#include "game/Game.h"
-#include "game/GameDigest.h"
+#include "bench/replay/BenchGame.h"
 #include "game/n.h"
-#include "replay/Replay.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-using j2mehost::ReplayRun;
+using benchreplay::BenchGame;
+using benchreplay::startBenchGame;
 
 constexpr int32_t ticksBeforeMeasuring = 300; // the bout has begun and the crowd is on the floor
 constexpr int32_t ticksMeasured = 500;        // per benchmark, both within the bout
 constexpr int32_t arenaLevel = 10;
 
-struct BenchGame {
-    j2mehost::StringConsole console;
-    std::unique_ptr<ReplayRun> run;
-    int32_t tick = 0;
-};
-
 BenchGame& game() {
     static BenchGame* state = [] {
-        auto* bench = new BenchGame();
         j2mehost::ReplayOptions options;
-        options.ticks = INT32_MAX;
-        options.quiet = true;
         options.dataFolder = VP_FIGHT_DATA_DIR;
         options.scriptPath = VP_FIGHT_SCRIPT;
-        bench->run =
-            std::make_unique<ReplayRun>(options, j2me::veyraGame(), j2me::takeGameDigest, bench->console);
-        bench->run->start();
-        while (bench->tick < ticksBeforeMeasuring) {
-            bench->run->runTick(bench->tick++);
-        }
-        return bench;
+        return startBenchGame(options, ticksBeforeMeasuring);
     }();
     return *state;
 }

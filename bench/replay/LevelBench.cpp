@@ -6,67 +6,55 @@
 // One game per process: the benchmarks drive the same started game. Set-up plays the replay tests'
 // level script into play and running.
 
-#include "game/Game.h"
-#include "game/GameDigest.h"
-#include "replay/Replay.h"
+#include "bench/replay/BenchGame.h"
 #include "runtime/bridge/Bridge.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-using j2mehost::ReplayRun;
+using benchreplay::BenchGame;
+using benchreplay::startBenchGame;
 
 constexpr int32_t ticksBeforeMeasuring = 1010; // past the script's last key
 constexpr int32_t keyLeft = -3, keyRight = -4;
 // Ticks the player runs one way before turning round.
 constexpr int32_t legTicks = 150;
 
-struct BenchGame {
-    j2mehost::StringConsole console;
-    std::unique_ptr<ReplayRun> run;
-    int32_t tick = 0;
+// The shared game and the leg the player is running.
+struct LevelRun {
+    BenchGame* game = nullptr;
     int32_t leg = 0;
     bool right = true;
 };
 
-BenchGame& game() {
-    static BenchGame* state = [] {
-        auto* bench = new BenchGame();
+LevelRun& level() {
+    static LevelRun* state = [] {
         j2mehost::ReplayOptions options;
-        options.ticks = INT32_MAX;
-        options.quiet = true;
         options.width = 1120;
         options.dataFolder = VP_DEMO_DATA_DIR;
         options.scriptPath = VP_LEVEL_SCRIPT;
-        bench->run =
-            std::make_unique<ReplayRun>(options, j2me::veyraGame(), j2me::takeGameDigest, bench->console);
-        bench->run->start();
-        while (bench->tick < ticksBeforeMeasuring) {
-            bench->run->runTick(bench->tick++);
-        }
+        auto* run = new LevelRun{startBenchGame(options, ticksBeforeMeasuring)};
         j2me::deliverKeyPressed(keyRight);
-        return bench;
+        return run;
     }();
     return *state;
 }
 
 // One tick, turning the player round every leg so that the level keeps scrolling.
-void nextTick(BenchGame& bench) {
+void nextTick(LevelRun& bench) {
     if (++bench.leg == legTicks) {
         bench.leg = 0;
         j2me::deliverKeyReleased(bench.right ? keyRight : keyLeft);
         bench.right = !bench.right;
         j2me::deliverKeyPressed(bench.right ? keyRight : keyLeft);
     }
-    bench.run->runTick(bench.tick++);
+    bench.game->run->runTick(bench.game->tick++);
 }
 
 void runTicks(benchmark::State& state, bool verify) {
-    BenchGame& bench = game();
-    bench.run->setVerification(verify);
+    LevelRun& bench = level();
+    bench.game->run->setVerification(verify);
     if (!j2me::gameInPlay()) {
         state.SkipWithError("the game is not in play");
         return;
@@ -86,8 +74,8 @@ void BM_LevelTick1120Verified(benchmark::State& state) {
 
 // The in-between pictures between two ticks: three per tick, as the check draws them.
 void BM_LevelInBetween1120(benchmark::State& state) {
-    BenchGame& bench = game();
-    bench.run->setVerification(true);
+    LevelRun& bench = level();
+    bench.game->run->setVerification(true);
     nextTick(bench);
     nextTick(bench);
     const double alphas[] = {0.25, 0.5, 0.75};

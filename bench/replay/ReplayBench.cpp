@@ -5,42 +5,24 @@
 // One game per process: both benchmarks drive the same started game. Set-up plays the first-run
 // script of the replay tests into play, so the measured ticks are ticks of play.
 
-#include "game/Game.h"
-#include "game/GameDigest.h"
-#include "replay/Replay.h"
+#include "bench/replay/BenchGame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-using j2mehost::ReplayRun;
+using benchreplay::BenchGame;
+using benchreplay::startBenchGame;
 
 // Past the script's pause and return to play.
 constexpr int32_t ticksBeforeMeasuring = 230;
 
-struct BenchGame {
-    j2mehost::StringConsole console;
-    std::unique_ptr<ReplayRun> run;
-    int32_t tick = 0;
-};
-
 BenchGame& game() {
     static BenchGame* state = [] {
-        auto* bench = new BenchGame();
         j2mehost::ReplayOptions options;
-        options.ticks = INT32_MAX;
-        options.quiet = true;
         options.dataFolder = VP_DEMO_DATA_DIR;
         options.scriptPath = VP_REPLAY_SCRIPT;
-        bench->run =
-            std::make_unique<ReplayRun>(options, j2me::veyraGame(), j2me::takeGameDigest, bench->console);
-        bench->run->start();
-        while (bench->tick < ticksBeforeMeasuring) {
-            bench->run->runTick(bench->tick++);
-        }
-        return bench;
+        return startBenchGame(options, ticksBeforeMeasuring);
     }();
     return *state;
 }
