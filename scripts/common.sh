@@ -8,10 +8,15 @@ BUILD_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libg
 WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox x11-utils xdotool
     wmctrl imagemagick)
 
+# Compile jobs and test processes: CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL from the
+# environment when set (a shared machine), else one per core.
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$JOBS}
+
 # configure_and_build DIR [cmake options...]
 configure_and_build() {
     local dir=$1
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$JOBS"
 }

@@ -24,7 +24,7 @@ timed() {
 echo "== mingw-w64 cross build (system layer tests, replay, tool, data kit, desktop program)"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
-timed "cross build" cmake --build "$BUILD" -j "$(nproc)" \
+timed "cross build" cmake --build "$BUILD" -j "$JOBS" \
     --target test_sys test_atomic_file test_sys_fonts test_sys_backtrace veyraplus-replay veyraplus-tool veyraplus-datakit \
     veyraplus
 
