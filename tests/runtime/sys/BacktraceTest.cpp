@@ -66,9 +66,9 @@ TEST(Backtrace, SymbolNamesLoseTheirParameterListsInEveryForm) {
         const char* shown;
     };
     const Case cases[] = {
-        {"_ZN2ns1fEiPKc", "ns::f"},                               // mangled
-        {"ns::f(int, char const*) const", "ns::f"},               // already readable, with qualifiers
-        {"_ZN1a1gIFviEEEvT_", "void a::g<void (int)>"},           // a parameter list inside the template
+        {"_ZN2ns1fEiPKc", "ns::f"},                     // mangled
+        {"ns::f(int, char const*) const", "ns::f"},     // already readable, with qualifiers
+        {"_ZN1a1gIFviEEEvT_", "void a::g<void (int)>"}, // a parameter list inside the template
         {"(anonymous namespace)::h(int)", "(anonymous namespace)::h"},
         {"plain_c_symbol", "plain_c_symbol"},
         {"", ""},
