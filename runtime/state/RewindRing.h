@@ -31,8 +31,8 @@ struct RewindKey {
 };
 
 struct RewindLimits {
-    int64_t keyframeInterval = 10; // K: ticks from one keyframe to the next
-    int64_t reach = 0;             // ticks back from the newest keyframe that stay reachable; 0 for no limit
+    int64_t keyframeInterval = 8; // K: ticks from one keyframe to the next
+    int64_t reach = 0;            // ticks back from the newest keyframe that stay reachable; 0 for no limit
     std::size_t memoryBudget = std::size_t(64) << 20;
     int compressionLevel = 1;
 };
