@@ -1,0 +1,186 @@
+// zstd on a stand-in for the game's state in the arena's busiest fight at 1120 wide: compressing
+// and decompressing it at the levels a state file and the rewind ring would use, a whole state
+// file, and the memory a rewind ring holds in the fight.
+//
+// Until the snapshot exists, the stand-in is what the snapshot will hold the most of: the screen
+// picture (4 bytes a pixel) and every value the state digest reads (the statics of every game
+// class and the elements of their primitive arrays), each as 4 little-endian bytes. The figures
+// are the counters: bytes before and after, and the ring's keyframes and memory.
+
+#include "bench/replay/BenchGame.h"
+#include "game/n.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/state/Compression.h"
+#include "runtime/state/RewindRing.h"
+#include "runtime/state/StateFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+
+namespace {
+
+using benchreplay::BenchGame;
+using benchreplay::startBenchGame;
+
+constexpr int32_t ticksBeforeMeasuring = 300; // the bout has begun and the crowd is on the floor
+constexpr int32_t arenaLevel = 10;
+constexpr int32_t ticksPerSecond = 50;
+
+BenchGame& game() {
+    static BenchGame* state = [] {
+        j2mehost::ReplayOptions options;
+        options.dataFolder = VP_FIGHT_DATA_DIR;
+        options.scriptPath = VP_FIGHT_SCRIPT;
+        options.width = 1120;
+        return startBenchGame(options, ticksBeforeMeasuring);
+    }();
+    return *state;
+}
+
+void putWord(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(uint8_t(value >> (8 * i)));
+    }
+}
+
+std::vector<uint8_t> standInPayload() {
+    std::vector<uint8_t> payload;
+    const j2me::Picture picture = j2me::screenPicture();
+    for (int32_t i = 0; i < picture.width * picture.height; ++i) {
+        putWord(payload, picture.pixels[i]);
+    }
+    std::vector<std::string> lines;
+    j2me::takeGameDigest(&lines);
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.rfind('=');
+        int64_t value = 0;
+        if (equals != std::string::npos) {
+            std::from_chars(line.data() + equals + 1, line.data() + line.size(), value);
+        }
+        putWord(payload, uint32_t(value));
+    }
+    return payload;
+}
+
+bool inTheArena(benchmark::State& state) {
+    game();
+    if (!j2me::gameInPlay() || j2me::n::level != arenaLevel) {
+        state.SkipWithError("the game is not in the arena's bout");
+        return false;
+    }
+    return true;
+}
+
+const std::vector<uint8_t>& payload() {
+    static const std::vector<uint8_t> bytes = standInPayload();
+    return bytes;
+}
+
+void BM_CompressState(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    j2me::BlockCompressor compressor(int(state.range(0)));
+    std::vector<uint8_t> frame;
+    for (auto _ : state) {
+        compressor.compress(payload(), frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["bytes"] = double(payload().size());
+    state.counters["compressed"] = double(frame.size());
+    state.SetBytesProcessed(int64_t(state.iterations() * payload().size()));
+}
+
+void BM_DecompressState(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    j2me::BlockCompressor compressor(int(state.range(0)));
+    std::vector<uint8_t> frame;
+    compressor.compress(payload(), frame);
+    std::vector<uint8_t> out;
+    std::string error;
+    for (auto _ : state) {
+        if (!compressor.decompress(frame, payload().size(), out, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * payload().size()));
+}
+
+// Halves the picture each way, as a slot list's thumbnail.
+j2me::Thumbnail quarterPicture() {
+    const j2me::Picture picture = j2me::screenPicture();
+    j2me::Thumbnail thumbnail;
+    thumbnail.width = uint16_t(picture.width / 2);
+    thumbnail.height = uint16_t(picture.height / 2);
+    for (int32_t y = 0; y < thumbnail.height; ++y) {
+        for (int32_t x = 0; x < thumbnail.width; ++x) {
+            thumbnail.pixels.push_back(picture.pixels[2 * y * picture.width + 2 * x] & 0xffffffu);
+        }
+    }
+    return thumbnail;
+}
+
+void BM_EncodeAndDecodeStateFile(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    j2me::StateFile file;
+    file.tick = uint64_t(game().tick);
+    file.thumbnail = quarterPicture();
+    file.payload = payload();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const j2me::StateFileBytes bytes = j2me::encodeStateFile(file);
+        const j2me::StateFileRead read = j2me::decodeStateFile(bytes.bytes, file.gameData);
+        if (!read.ok()) {
+            state.SkipWithError(read.error.c_str());
+            return;
+        }
+        size = bytes.bytes.size();
+    }
+    state.counters["file"] = double(size);
+    state.counters["thumbnail"] = double(file.thumbnail.pixels.size() * 4);
+}
+
+// The rewind ring through 500 ticks (10 s) of the bout, a keyframe every K ticks (the argument)
+// as the desktop program would keep them; the bout lasts 30 s, so a minute's memory is given as
+// the keyframes of a minute at the measured size each. Only the keyframes are timed: the ticks
+// between them are the game's own work.
+void BM_RewindRingInTheBout(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    constexpr int32_t ticksPlayed = 500;
+    const int64_t interval = state.range(0);
+    j2me::RewindRing ring({.keyframeInterval = interval});
+    BenchGame& bench = game();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t i = 0; i < ticksPlayed; ++i) {
+            bench.run->runTick(bench.tick++);
+            if (ring.wantsKeyframe(bench.tick)) {
+                const std::vector<uint8_t> snapshot = standInPayload();
+                state.ResumeTiming();
+                ring.addKeyframe(bench.tick, snapshot);
+                state.PauseTiming();
+            }
+        }
+        state.ResumeTiming();
+    }
+    const double perKeyframe = double(ring.memoryUsed()) / double(ring.keyframeCount());
+    state.counters["keyframes"] = double(ring.keyframeCount());
+    state.counters["perKeyframe"] = perKeyframe;
+    state.counters["minuteMB"] = perKeyframe * double(60 * ticksPerSecond / interval) / double(1 << 20);
+}
+
+BENCHMARK(BM_CompressState)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecompressState)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeAndDecodeStateFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewindRingInTheBout)->Arg(8)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
