@@ -66,12 +66,13 @@ struct Session {
             ring.addKeyframe(game.tick, game.snapshot());
         }
     }
-    void play(int ticks) {
+    // `course` changes the keys, as a player who plays a moment again differently.
+    void play(int ticks, int32_t course = 0) {
         for (int i = 0; i < ticks; ++i) {
             const int64_t next = game.tick + 1;
             std::vector<RewindKey> keys;
             if (next % 3 == 0) {
-                keys.push_back({next, true, int32_t(next % 17)});
+                keys.push_back({next, true, int32_t(next % 17) + course});
             }
             if (next % 5 == 0) {
                 keys.push_back({next, false, -1});
@@ -111,8 +112,8 @@ TEST(RewindRingTest, PlaysOnFromTheTickReachedAndRecordsTheNewCourse) {
     Session session({.keyframeInterval = 10});
     session.play(55);
     ASSERT_EQ(session.rewindTo(23), 23);
-    // The same keys again give the same states; the later ones are recorded afresh.
-    session.play(40);
+    // Other keys from there on: only they may be replayed now.
+    session.play(40, 100);
     for (int64_t target : {63, 40, 24, 23, 5}) {
         SCOPED_TRACE(target);
         ASSERT_EQ(session.rewindTo(target), target);
@@ -139,9 +140,10 @@ TEST(RewindRingTest, KeepsWithinItsBudgetByDroppingTheOldestKeyframes) {
 }
 
 TEST(RewindRingTest, KeepsOnlyTheKeyframesItsReachNeeds) {
-    Session session({.keyframeInterval = 10, .reach = 35});
+    Session session({.keyframeInterval = 10, .reach = 40});
     session.play(200);
-    // Tick 200 - 35 = 165 must stay reachable: the keyframe at 160 stays, the one at 150 goes.
+    // Tick 200 - 40 = 160 must stay reachable: the keyframe at 160 reaches it alone, so the one at
+    // 150 goes.
     EXPECT_EQ(session.ring.oldestTick(), 160);
     EXPECT_EQ(session.ring.keyframeCount(), 5u);
 }
