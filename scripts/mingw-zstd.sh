@@ -3,8 +3,8 @@
 # package (the same version the Linux build links) is fetched and its library compiled with the cross
 # compiler, static and single-threaded, into a prefix the cross build's find logic searches.
 #   scripts/mingw-zstd.sh PREFIX
-# Does nothing when PREFIX already holds the library. Adds a deb-src entry for the system's suite
-# when apt has none.
+# Does nothing when PREFIX already holds the library. Adds deb-src entries for the system's
+# suites when apt has none.
 set -euo pipefail
 PREFIX=${1:?usage: mingw-zstd.sh PREFIX}
 [[ -f "$PREFIX/lib/libzstd.a" && -f "$PREFIX/include/zstd.h" ]] && exit 0
@@ -18,11 +18,29 @@ fi
 has_source_entry() {
     grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
 }
-if ! has_source_entry; then
+# Source entries beside the machine's own Debian entries (its suites, security updates included,
+# so that the sources are those of the installed libzstd-dev), or for its release when it has none
+# in the deb822 form.
+source_entries() {
+    local own=/etc/apt/sources.list.d/debian.sources
+    if [[ -f "$own" ]]; then
+        sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$own"
+        return
+    fi
+    if grep -qsE '^deb[[:space:]].*debian' /etc/apt/sources.list; then
+        grep -E '^deb[[:space:]].*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /'
+        return
+    fi
     . /etc/os-release
-    echo "Adding a deb-src entry for $VERSION_CODENAME (for the zstd sources)"
     printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-        "$VERSION_CODENAME" "$VERSION_CODENAME" | "${as_root[@]}" tee /etc/apt/sources.list.d/veyraplus-sources.sources >/dev/null
+        "$VERSION_CODENAME" "$VERSION_CODENAME"
+}
+if ! has_source_entry; then
+    echo "Adding deb-src entries beside the system's Debian entries (for the zstd sources)"
+    entries=$(source_entries)
+    target=/etc/apt/sources.list.d/veyraplus-sources.sources
+    [[ "$entries" == deb-src* ]] && target=/etc/apt/sources.list.d/veyraplus-sources.list
+    printf '%s\n' "$entries" | "${as_root[@]}" tee "$target" >/dev/null
     "${as_root[@]}" apt-get update -qq
 fi
 
