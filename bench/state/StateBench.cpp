@@ -111,27 +111,16 @@ void BM_DecompressState(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * payload().size()));
 }
 
-// Halves the picture each way, as a slot list's thumbnail.
-j2me::Thumbnail quarterPicture() {
-    const j2me::Picture picture = j2me::screenPicture();
-    j2me::Thumbnail thumbnail;
-    thumbnail.width = uint16_t(picture.width / 2);
-    thumbnail.height = uint16_t(picture.height / 2);
-    for (int32_t y = 0; y < thumbnail.height; ++y) {
-        for (int32_t x = 0; x < thumbnail.width; ++x) {
-            thumbnail.pixels.push_back(picture.pixels[2 * y * picture.width + 2 * x] & 0xffffffu);
-        }
-    }
-    return thumbnail;
-}
-
 void BM_EncodeAndDecodeStateFile(benchmark::State& state) {
     if (!inTheArena(state)) {
         return;
     }
     j2me::StateFile file;
     file.tick = uint64_t(game().tick);
-    file.thumbnail = quarterPicture();
+    const j2me::Picture picture = j2me::screenPicture();
+    file.thumbnail =
+        j2me::makeThumbnail(std::span(picture.pixels, std::size_t(picture.width) * picture.height),
+                            picture.width, picture.height);
     file.payload = payload();
     std::size_t size = 0;
     for (auto _ : state) {

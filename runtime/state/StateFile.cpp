@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace j2me {
@@ -192,7 +193,60 @@ void hashLength(Sha256& hash, uint64_t length) {
     hash.update(bytes);
 }
 
+// The mean of four XRGB pixels, channel by channel, rounded to nearest.
+uint32_t meanOfFour(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    uint32_t mean = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sum =
+            ((a >> shift) & 0xff) + ((b >> shift) & 0xff) + ((c >> shift) & 0xff) + ((d >> shift) & 0xff);
+        mean |= ((sum + 2) / 4) << shift;
+    }
+    return mean;
+}
+
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+Picture halved(const Picture& picture) {
+    Picture half{{}, picture.width / 2, picture.height / 2};
+    half.pixels.reserve(std::size_t(half.width) * half.height);
+    for (int32_t y = 0; y < half.height; ++y) {
+        const uint32_t* top = picture.pixels.data() + std::size_t(2 * y) * picture.width;
+        const uint32_t* bottom = top + picture.width;
+        for (int32_t x = 0; x < half.width; ++x) {
+            half.pixels.push_back(meanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]));
+        }
+    }
+    return half;
+}
+
 } // namespace
+
+Thumbnail makeThumbnail(std::span<const uint32_t> pixels, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height)) {
+        return {};
+    }
+    Picture picture{{pixels.begin(), pixels.begin() + std::size_t(width) * height}, width, height};
+    do {
+        if (picture.width < 2 || picture.height < 2) {
+            break;
+        }
+        picture = halved(picture);
+    } while (picture.width > maxThumbnailSide || picture.height > maxThumbnailSide);
+    Thumbnail thumbnail;
+    thumbnail.width = uint16_t(std::min<int32_t>(picture.width, maxThumbnailSide));
+    thumbnail.height = uint16_t(std::min<int32_t>(picture.height, maxThumbnailSide));
+    thumbnail.pixels.reserve(std::size_t(thumbnail.width) * thumbnail.height);
+    for (int32_t y = 0; y < thumbnail.height; ++y) {
+        const auto row = picture.pixels.begin() + std::size_t(y) * picture.width;
+        std::transform(row, row + thumbnail.width, std::back_inserter(thumbnail.pixels),
+                       [](uint32_t pixel) { return pixel & 0xffffffu; });
+    }
+    return thumbnail;
+}
 
 StateFileBytes encodeStateFile(const StateFile& state) {
     StateFileBytes result;

@@ -56,6 +56,12 @@ struct StateFile {
     bool operator==(const StateFile&) const = default;
 };
 
+// The picture of the moment for a slot list: the screen at half its width and height, each pixel
+// the mean of a 2 x 2 block (an odd last column or row is left out), halved again while a side is
+// longer than maxThumbnailSide; a side that cannot be halved further is cut to that length. Empty
+// for a picture of no pixels or fewer pixels than width x height.
+Thumbnail makeThumbnail(std::span<const uint32_t> pixels, int32_t width, int32_t height);
+
 // A file's bytes, or the text telling why there are none.
 struct StateFileBytes {
     std::vector<uint8_t> bytes;

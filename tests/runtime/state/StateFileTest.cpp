@@ -241,6 +241,38 @@ TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
     EXPECT_EQ(maxContentOfFrame(claim.size()), 3u * 128 * 1024);
 }
 
+TEST(ThumbnailTest, AveragesEachTwoByTwoBlockAndDropsTheAlpha) {
+    // 5 x 3: the last column and row are left out.
+    const std::vector<uint32_t> picture = {
+        0xff000000, 0xff0000ff, 0x00102030, 0x00102030, 0x00ffffff, //
+        0xff00ff00, 0xffff0000, 0x00102030, 0x00102034, 0x00ffffff, //
+        0x00ffffff, 0x00ffffff, 0x00ffffff, 0x00ffffff, 0x00ffffff,
+    };
+    const Thumbnail thumbnail = makeThumbnail(picture, 5, 3);
+    // Each channel 0 + 0 + 0 + 255 rounds to 64; 0x30 + 0x30 + 0x30 + 0x34 = 196 gives 49 (0x31).
+    EXPECT_EQ(thumbnail, (Thumbnail{2, 1, {0x404040, 0x102031}}));
+}
+
+TEST(ThumbnailTest, KeepsEverySideWithinTheLargestThumbnail) {
+    struct Case {
+        int32_t width, height;
+        uint16_t thumbnailWidth, thumbnailHeight;
+    };
+    for (const Case& size : std::vector<Case>{
+             {1120, 480, 560, 240}, {3200, 480, 800, 120}, {4100, 2, 1024, 1}, {1, 1, 1, 1}, {0, 5, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::vector<uint32_t> picture(std::size_t(size.width) * size.height, 0x123456);
+        const Thumbnail thumbnail = makeThumbnail(picture, size.width, size.height);
+        EXPECT_EQ(thumbnail.width, size.thumbnailWidth);
+        EXPECT_EQ(thumbnail.height, size.thumbnailHeight);
+        EXPECT_EQ(thumbnail.pixels.size(), std::size_t(thumbnail.width) * thumbnail.height);
+        StateFile state;
+        state.thumbnail = thumbnail;
+        EXPECT_EQ(encodeStateFile(state).error, "");
+    }
+    EXPECT_EQ(makeThumbnail(std::vector<uint32_t>(5), 3, 2), Thumbnail{}) << "fewer pixels than 3 x 2";
+}
+
 class StateFileOnDiskTest : public testing::Test {
 protected:
     void SetUp() override {
