@@ -136,40 +136,49 @@ void BM_EncodeAndDecodeStateFile(benchmark::State& state) {
     state.counters["thumbnail"] = double(file.thumbnail.pixels.size() * 4);
 }
 
-// The rewind ring through 500 ticks (10 s) of the bout, a keyframe every K ticks (the argument)
-// as the desktop program would keep them; the bout lasts 30 s, so a minute's memory is given as
-// the keyframes of a minute at the measured size each. Only the keyframes are timed: the ticks
-// between them are the game's own work.
-void BM_RewindRingInTheBout(benchmark::State& state) {
+// Rewind rings of several keyframe intervals K filled through the same 1000 ticks (20 s) of the
+// bout, as the desktop program would fill them. The bout lasts 30 s, so a minute's memory is given
+// as the keyframes of a minute at the measured mean size. The time is all the rings' keyframes
+// together (the ticks between them are the game's own work); one keyframe costs about one
+// BM_CompressState/1.
+void BM_RewindRingsInTheBout(benchmark::State& state) {
     if (!inTheArena(state)) {
         return;
     }
-    constexpr int32_t ticksPlayed = 500;
-    const int64_t interval = state.range(0);
-    j2me::RewindRing ring({.keyframeInterval = interval});
+    constexpr int32_t ticksPlayed = 1000;
+    const std::vector<int64_t> intervals = {4, 8, 16, 25};
+    std::vector<j2me::RewindRing> rings;
+    for (int64_t interval : intervals) {
+        rings.emplace_back(j2me::RewindLimits{.keyframeInterval = interval});
+    }
     BenchGame& bench = game();
     for (auto _ : state) {
         state.PauseTiming();
         for (int32_t i = 0; i < ticksPlayed; ++i) {
             bench.run->runTick(bench.tick++);
-            if (ring.wantsKeyframe(bench.tick)) {
-                const std::vector<uint8_t> snapshot = standInPayload();
-                state.ResumeTiming();
-                ring.addKeyframe(bench.tick, snapshot);
-                state.PauseTiming();
+            const std::vector<uint8_t> snapshot = standInPayload();
+            state.ResumeTiming();
+            for (j2me::RewindRing& ring : rings) {
+                if (ring.wantsKeyframe(bench.tick)) {
+                    ring.addKeyframe(bench.tick, snapshot);
+                }
             }
+            state.PauseTiming();
         }
         state.ResumeTiming();
     }
-    const double perKeyframe = double(ring.memoryUsed()) / double(ring.keyframeCount());
-    state.counters["keyframes"] = double(ring.keyframeCount());
-    state.counters["perKeyframe"] = perKeyframe;
-    state.counters["minuteMB"] = perKeyframe * double(60 * ticksPerSecond / interval) / double(1 << 20);
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const double perKeyframe = double(rings[i].memoryUsed()) / double(rings[i].keyframeCount());
+        const std::string k = "K" + std::to_string(intervals[i]);
+        state.counters[k + "_perKeyframe"] = perKeyframe;
+        state.counters[k + "_minuteMB"] =
+            perKeyframe * double(60 * ticksPerSecond / intervals[i]) / double(1 << 20);
+    }
 }
 
 BENCHMARK(BM_CompressState)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecompressState)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeAndDecodeStateFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RewindRingInTheBout)->Arg(8)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewindRingsInTheBout)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

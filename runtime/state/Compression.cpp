@@ -56,9 +56,11 @@ BlockCompressor::BlockCompressor(int level) : contexts(std::make_unique<Contexts
 }
 
 BlockCompressor::~BlockCompressor() = default;
+BlockCompressor::BlockCompressor(BlockCompressor&&) noexcept = default;
+BlockCompressor& BlockCompressor::operator=(BlockCompressor&&) noexcept = default;
 
 bool BlockCompressor::compress(std::span<const uint8_t> content, std::vector<uint8_t>& out) {
-    if (contexts->compression == nullptr) {
+    if (!contexts || contexts->compression == nullptr) {
         return false;
     }
     out.resize(ZSTD_compressBound(content.size()));
@@ -90,7 +92,7 @@ bool BlockCompressor::decompress(std::span<const uint8_t> frame, std::size_t max
                                         : std::string("bytes follow the frame");
         return false;
     }
-    if (contexts->decompression == nullptr) {
+    if (!contexts || contexts->decompression == nullptr) {
         error = "out of memory";
         return false;
     }

@@ -21,13 +21,13 @@ inline constexpr int stateCompressionLevel = 3;
 std::size_t maxContentOfFrame(std::size_t compressedSize);
 
 // Compression and decompression contexts kept for reuse: making one per block would cost more
-// than compressing a small block.
+// than compressing a small block. A compressor moved from fails every call.
 class BlockCompressor {
 public:
     explicit BlockCompressor(int level = stateCompressionLevel);
     ~BlockCompressor();
-    BlockCompressor(const BlockCompressor&) = delete;
-    BlockCompressor& operator=(const BlockCompressor&) = delete;
+    BlockCompressor(BlockCompressor&&) noexcept;
+    BlockCompressor& operator=(BlockCompressor&&) noexcept;
 
     // Replaces `out` with one frame holding `content`. False only when zstd fails (out of memory).
     bool compress(std::span<const uint8_t> content, std::vector<uint8_t>& out);
