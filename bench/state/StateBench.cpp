@@ -176,9 +176,33 @@ void BM_RewindRingsInTheBout(benchmark::State& state) {
     }
 }
 
+// The longest rewind step at K = 8: the keyframe decompressed and handed over (copied, in place of
+// a restore), then 7 ticks of the fight played as the replay. The ticks go forward rather than
+// again from the keyframe, which costs the same; the restore itself is not in this figure.
+void BM_LongestRewindStep(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    constexpr int64_t interval = 8;
+    j2me::RewindRing ring({.keyframeInterval = interval});
+    ring.addKeyframe(0, payload());
+    BenchGame& bench = game();
+    std::vector<uint8_t> restored;
+    for (auto _ : state) {
+        ring.rewindTo(
+            interval - 1,
+            [&](std::span<const uint8_t> snapshot) {
+                restored.assign(snapshot.begin(), snapshot.end());
+                return true;
+            },
+            [&](int64_t, std::span<const j2me::RewindKey>) { bench.run->runTick(bench.tick++); });
+    }
+}
+
 BENCHMARK(BM_CompressState)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecompressState)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeAndDecodeStateFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewindRingsInTheBout)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestRewindStep)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
