@@ -20,7 +20,7 @@ done
 rm -rf "$WORK"
 SHOTS=$WORK/shots
 mkdir -p "$SHOTS" "$WORK/save"
-program_pid= wm_pid= xvfb_pid=
+program_pid='' wm_pid='' xvfb_pid=''
 source "$(dirname "$0")/../window-look.sh"
 
 finish() {
