@@ -55,7 +55,10 @@ check "a virtual 1280 x 800 screen starts on one of :95 to :99" start_display
 start_window_manager "$WORK/openbox.log"
 
 # A first run (no settings yet) with the default window scale, 2, which this screen cannot hold.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$PROGRAM" --windowed --fps 60 \
+# In a sanitizer build the leak check stays off: the X session's libraries (D-Bus among them) keep
+# memory to the end, some of it in libraries unloaded by then, which no suppression can name.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$PROGRAM" --windowed --fps 60 \
     --data "$DATA" --save-dir "$WORK/save" --log "$WORK/run.log" --autoplay "$KEYS" >"$WORK/program.log" 2>&1 &
 program_pid=$!
 poll 300 find_window
