@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the window checks: looks at the desktop program's window from outside with the X tools,
 # the way a player's desktop shows it. Each check prints "ok" or "FAIL" and counts the failures.
 failures=0
-cw= ch= px= py= pw= ph= scale= lx= ly= lw= lh= picture_rows=
+cw='' ch='' px='' py='' pw='' ph='' scale='' lx='' ly='' lw='' lh='' picture_rows=''
 
 check() {
     local what=$1

@@ -21,6 +21,7 @@ rm -rf "$WORK"
 SHOTS=$WORK/shots
 mkdir -p "$SHOTS" "$WORK/save"
 program_pid='' wm_pid='' xvfb_pid=''
+# shellcheck source=tests/host/window-look.sh
 source "$(dirname "$0")/../window-look.sh"
 
 finish() {

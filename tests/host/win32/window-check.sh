@@ -10,7 +10,8 @@ set -uo pipefail
 PROGRAM=$1 DATA=$2 SAVE=$3 KEYS=$4 EXPECTED_SETTINGS=$5
 SHOTS=$SAVE/shots
 mkdir -p "$SHOTS"
-program_pid= wm_pid=
+program_pid='' wm_pid=''
+# shellcheck source=tests/host/window-look.sh
 source "$(dirname "$0")/../window-look.sh"
 
 finish() {
