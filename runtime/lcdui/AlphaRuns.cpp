@@ -65,24 +65,40 @@ void AlphaRuns::addRow(const uint32_t* pixels, uint32_t width) {
     runs_.resize(kept);
 }
 
-bool AlphaRuns::rowOpaque(int32_t y, uint32_t begin, uint32_t end) const {
-    const std::span<const AlphaRun> runs = row(y);
-    const auto run =
-        std::partition_point(runs.begin(), runs.end(), [begin](const AlphaRun& r) { return r.end <= begin; });
-    return run != runs.end() && run->opaque && run->begin <= begin && run->end >= end;
-}
-
-bool AlphaRuns::opaqueBlock(int32_t x, int32_t y, int32_t width, int32_t height) const {
+const BlockRuns& AlphaRuns::block(int32_t x, int32_t y, int32_t width, int32_t height) const {
     const auto hash = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
                       static_cast<uint32_t>(width) * 0xC2B2AE3Du ^ static_cast<uint32_t>(height);
-    BlockAnswer& answer = answers_[(hash ^ hash >> 16) % answers_.size()];
-    if (answer.x != x || answer.y != y || answer.width != width || answer.height != height) {
-        answer = {x, y, width, height, true};
-        for (int32_t row = y; row < y + height && answer.opaque; ++row) {
-            answer.opaque = rowOpaque(row, static_cast<uint32_t>(x), static_cast<uint32_t>(x + width));
-        }
+    BlockRuns& block = blocks_[(hash ^ hash >> 16) % blocks_.size()];
+    if (block.x != x || block.y != y || block.width != width || block.height != height) {
+        block.x = x;
+        block.y = y;
+        block.width = width;
+        block.height = height;
+        cutBlock(block);
     }
-    return answer.opaque;
+    return block;
+}
+
+void AlphaRuns::cutBlock(BlockRuns& block) const {
+    const auto left = static_cast<uint32_t>(block.x);
+    const auto right = left + static_cast<uint32_t>(block.width);
+    block.opaque = true;
+    block.rowStart.assign(1, 0);
+    block.runs.clear();
+    for (int32_t y = block.y; y < block.y + block.height; ++y) {
+        const std::span<const AlphaRun> runs = row(y);
+        const std::size_t first = block.runs.size();
+        for (auto run = std::partition_point(runs.begin(), runs.end(),
+                                             [left](const AlphaRun& r) { return r.end <= left; });
+             run != runs.end() && run->begin < right; ++run) {
+            block.runs.push_back(
+                {std::max(run->begin, left) - left, std::min(run->end, right) - left, run->opaque});
+        }
+        const std::size_t cut = block.runs.size() - first;
+        block.opaque = block.opaque && cut == 1 && block.runs[first].opaque && block.runs[first].begin == 0 &&
+                       block.runs[first].end == right - left;
+        block.rowStart.push_back(static_cast<uint32_t>(block.runs.size()));
+    }
 }
 
 } // namespace j2me

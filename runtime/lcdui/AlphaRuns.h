@@ -17,6 +17,19 @@ struct AlphaRun {
     bool opaque = false;
 };
 
+// The runs of a block of an image cut to it, with columns counted from the block's left edge.
+struct BlockRuns {
+    int32_t x = -1, y = 0, width = 0, height = 0;
+    // Every pixel of the block is opaque.
+    bool opaque = false;
+    std::vector<uint32_t> rowStart;
+    std::vector<AlphaRun> runs;
+
+    std::span<const AlphaRun> row(std::size_t r) const {
+        return {runs.data() + rowStart[r], runs.data() + rowStart[r + 1]};
+    }
+};
+
 class AlphaRuns {
 public:
     AlphaRuns(const uint32_t* pixels, int32_t width, int32_t height);
@@ -27,20 +40,15 @@ public:
                 runs_.data() + rowStart_[static_cast<std::size_t>(y) + 1]};
     }
 
-    // Whether columns x..x + width - 1 of rows y..y + height - 1 are all opaque. The answers for
-    // the blocks asked about lately are kept: a sheet's tiles are drawn again and again.
-    bool opaqueBlock(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // The runs of columns x..x + width - 1 in rows y..y + height - 1. The blocks drawn lately are
+    // kept: a sheet's tiles and a sprite's frames are drawn again and again.
+    const BlockRuns& block(int32_t x, int32_t y, int32_t width, int32_t height) const;
 
 private:
-    struct BlockAnswer {
-        int32_t x = -1, y = 0, width = 0, height = 0;
-        bool opaque = false;
-    };
-
     void addRow(const uint32_t* pixels, uint32_t width);
-    bool rowOpaque(int32_t y, uint32_t begin, uint32_t end) const;
+    void cutBlock(BlockRuns& block) const;
 
-    mutable std::array<BlockAnswer, 256> answers_{};
+    mutable std::array<BlockRuns, 256> blocks_{};
 
     std::vector<uint32_t> rowStart_;
     std::vector<AlphaRun> runs_;

@@ -89,9 +89,9 @@ RegionMapping mappingFor(int32_t transform, int32_t width, int32_t height) {
 // One region copy: the source offset (sx, sy) of destination offset (dx, dy) comes from the
 // mapping, and moving one destination pixel right moves `stepPerDx` in the source pixel vector.
 struct RegionWalk {
-    RegionWalk(const Image& source, int32_t xSrc, int32_t ySrc, const RegionMapping& m, int32_t left,
-               int32_t top, const PixelBox& box)
-        : source(source), xSrc(xSrc), ySrc(ySrc), m(m), top(top), box(box),
+    RegionWalk(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+               const RegionMapping& m, int32_t left, int32_t top, const PixelBox& box)
+        : source(source), xSrc(xSrc), ySrc(ySrc), width(width), height(height), m(m), top(top), box(box),
           stepPerDx(m.xPerDx + m.yPerDx * int64_t{source.width}), dx0(int64_t{box.left} - left),
           count(static_cast<std::size_t>(box.right - box.left)) {}
 
@@ -103,7 +103,7 @@ struct RegionWalk {
     }
 
     const Image& source;
-    int32_t xSrc, ySrc;
+    int32_t xSrc, ySrc, width, height;
     RegionMapping m;
     int32_t top;
     PixelBox box;
@@ -140,31 +140,6 @@ void copyPixelByPixel(Image& target, const RegionWalk& walk) {
     }
 }
 
-// The first run that ends after column `low`; a sheet's row has a few runs per picture on it.
-inline std::span<const AlphaRun>::iterator firstRunAfter(std::span<const AlphaRun> runs, int64_t low) {
-    return std::partition_point(runs.begin(), runs.end(),
-                                [low](const AlphaRun& run) { return int64_t{run.end} <= low; });
-}
-
-// Source columns `first`.. of one row, rightwards or (reversed) leftwards, by the row's runs:
-// opaque runs are copied whole, clear gaps skipped, and only translucent runs blended.
-inline void copyRunsOfRow(const PixelPaths& paths, uint32_t* to, const uint32_t* sourceRow,
-                          std::span<const AlphaRun> runs, int64_t first, std::size_t count, bool reversed) {
-    const int64_t low = reversed ? first - static_cast<int64_t>(count) + 1 : first;
-    const int64_t high = low + static_cast<int64_t>(count);
-    for (auto run = firstRunAfter(runs, low); run != runs.end() && int64_t{run->begin} < high; ++run) {
-        const int64_t a = std::max<int64_t>(run->begin, low);
-        const int64_t b = std::min<int64_t>(run->end, high);
-        const auto length = static_cast<std::size_t>(b - a);
-        if (!reversed) {
-            (run->opaque ? paths.copy : paths.blend)(to + (a - first), sourceRow + a, length);
-        } else {
-            (run->opaque ? paths.copyReversed : paths.blendReversed)(to + (first - (b - 1)),
-                                                                     sourceRow + (b - 1), length);
-        }
-    }
-}
-
 // Transforms that keep source rows as destination rows (plain, mirrored, turned half round): every
 // destination row starts at the same source column, one source row further up or down.
 void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& paths) {
@@ -192,26 +167,24 @@ void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& path
         }
         return;
     }
-    // Most tiles and many blocks of a sprite are opaque throughout: those are copied as such.
-    const AlphaRuns& runs = source.alphaRuns();
+    // The runs are cut to the whole region, the frame or tile the game draws again and again, and
+    // most tiles and many frames are opaque throughout: those are copied as such.
     const int64_t low = reversed ? column - static_cast<int64_t>(count) + 1 : column;
-    const int64_t topRow = rowStep > 0 ? sourceRow : sourceRow - (rows - 1);
-    if (runs.opaqueBlock(static_cast<int32_t>(low), static_cast<int32_t>(topRow), static_cast<int32_t>(count),
-                         rows)) {
-        if (!reversed && rowStep == 1) {
-            paths.copyRows(targetFirst, targetStride, sourcePixels + sourceRow * sourceStride + column,
-                           sourceStride, count, static_cast<std::size_t>(rows));
-            return;
-        }
+    const BlockRuns& block = source.alphaRuns().block(walk.xSrc, walk.ySrc, walk.width, walk.height);
+    if (!block.opaque) {
+        const auto blockLow = static_cast<uint32_t>(low - walk.xSrc);
+        paths.drawBlock({targetFirst, targetStride,
+                         sourcePixels + int64_t{walk.ySrc} * sourceStride + walk.xSrc, sourceStride, &block,
+                         static_cast<std::size_t>(sourceRow - walk.ySrc), static_cast<std::size_t>(rows),
+                         blockLow, blockLow + static_cast<uint32_t>(count), rowStep < 0, reversed});
+    } else if (!reversed && rowStep == 1) {
+        paths.copyRows(targetFirst, targetStride, sourcePixels + sourceRow * sourceStride + column,
+                       sourceStride, count, static_cast<std::size_t>(rows));
+    } else {
         const auto copy = reversed ? paths.copyReversed : paths.copy;
         for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
             copy(targetFirst + r * targetStride, sourcePixels + sourceRow * sourceStride + column, count);
         }
-        return;
-    }
-    for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
-        copyRunsOfRow(paths, targetFirst + r * targetStride, sourcePixels + sourceRow * sourceStride,
-                      runs.row(static_cast<int32_t>(sourceRow)), column, count, reversed);
     }
 }
 
@@ -605,7 +578,7 @@ void Graphics::copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32
                           int32_t transform, int32_t left, int32_t top, const PixelBox& box) {
     const RegionMapping m = mappingFor(transform, width, height);
     const PixelPaths& paths = pixelPaths();
-    const RegionWalk walk{source, xSrc, ySrc, m, left, top, box};
+    const RegionWalk walk{source, xSrc, ySrc, width, height, m, left, top, box};
     if (paths.kind == PixelPathKind::plain || &source == target.get()) {
         copyPixelByPixel(*target, walk);
     } else if (m.yPerDx == 0) {

@@ -2,6 +2,7 @@
 
 #include "runtime/lcdui/Pixels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -13,6 +14,37 @@
 namespace j2me {
 
 namespace {
+
+// The run loop of a block, for each set's own span loops, which it takes inlined.
+template <auto copy, auto blend, auto copyReversed, auto blendReversed>
+[[gnu::always_inline]] inline void drawBlockWith(const BlockDraw& draw) {
+    const BlockRuns& block = *draw.block;
+    const uint32_t low = draw.columnLow, high = draw.columnHigh;
+    for (std::size_t r = 0; r < draw.rows; ++r) {
+        const std::size_t j = draw.upwards ? draw.firstRow - r : draw.firstRow + r;
+        const uint32_t* from = draw.from + static_cast<std::ptrdiff_t>(j) * draw.fromStride;
+        uint32_t* to = draw.to + static_cast<std::ptrdiff_t>(r) * draw.toStride;
+        for (const AlphaRun& run : block.row(j)) {
+            const uint32_t begin = std::max(run.begin, low), end = std::min(run.end, high);
+            if (begin >= end) {
+                continue;
+            }
+            const std::size_t length = end - begin;
+            if (draw.reversed) {
+                uint32_t* at = to + (high - end);
+                if (run.opaque) {
+                    copyReversed(at, from + (end - 1), length);
+                } else {
+                    blendReversed(at, from + (end - 1), length);
+                }
+            } else if (run.opaque) {
+                copy(to + (begin - low), from + begin, length);
+            } else {
+                blend(to + (begin - low), from + begin, length);
+            }
+        }
+    }
+}
 
 // The loops the rasteriser had before the sets below: the reference they are tested against.
 namespace plain {
@@ -69,9 +101,13 @@ void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
     }
 }
 
+void drawBlock(const BlockDraw& draw) {
+    drawBlockWith<copy, blendForward, copyReversed, blendReversed>(draw);
+}
+
 constexpr PixelPaths paths{
-    PixelPathKind::plain, fill,         fillBlended,        copy,         copyRows,
-    copyOpaque,           copyReversed, copyReversedOpaque, blendForward, blendReversed};
+    PixelPathKind::plain, fill,         fillBlended,   copy,     copyRows, copyOpaque, copyReversed,
+    copyReversedOpaque,   blendForward, blendReversed, drawBlock};
 
 } // namespace plain
 
@@ -219,18 +255,22 @@ void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
     }
 }
 
+void drawBlock(const BlockDraw& draw) {
+    drawBlockWith<copy, blendForward, copyReversed, blendReversed>(draw);
+}
+
 constexpr PixelPaths paths{
-    PixelPathKind::portable, fill,         fillBlended,  copy, copyRows, copyOpaque, copyReversed,
-    copyReversedOpaque,      blendForward, blendReversed};
+    PixelPathKind::portable, fill,         fillBlended,   copy,     copyRows, copyOpaque, copyReversed,
+    copyReversedOpaque,      blendForward, blendReversed, drawBlock};
 
 } // namespace portable
 #else
 namespace portable {
 // Without SSE2 the portable set is the plain loops, drawn by runs as on every other processor.
 constexpr PixelPaths paths{
-    PixelPathKind::portable, plain::fill,         plain::fillBlended,  plain::copy,
-    plain::copyRows,         plain::copyOpaque,   plain::copyReversed, plain::copyReversedOpaque,
-    plain::blendForward,     plain::blendReversed};
+    PixelPathKind::portable, plain::fill,          plain::fillBlended,  plain::copy,
+    plain::copyRows,         plain::copyOpaque,    plain::copyReversed, plain::copyReversedOpaque,
+    plain::blendForward,     plain::blendReversed, plain::drawBlock};
 } // namespace portable
 #endif
 
@@ -427,11 +467,15 @@ VP_AVX2 void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count
     }
 }
 
+VP_AVX2 void drawBlock(const BlockDraw& draw) {
+    drawBlockWith<copy, blendForward, copyReversed, blendReversed>(draw);
+}
+
 #undef VP_AVX2
 
 constexpr PixelPaths paths{
-    PixelPathKind::wide, fill,         fillBlended,        copy,         copyRows,
-    copyOpaque,          copyReversed, copyReversedOpaque, blendForward, blendReversed};
+    PixelPathKind::wide, fill,         fillBlended,   copy,     copyRows, copyOpaque, copyReversed,
+    copyReversedOpaque,  blendForward, blendReversed, drawBlock};
 
 // AVX2 needs the processor's instructions and a system that saves the wide registers.
 bool processorRunsAvx2() {

@@ -4,12 +4,30 @@
 // plain loops elsewhere) and a set for processors with AVX2. The AVX2 code is compiled for that
 // processor alone and chosen at run time, so one program runs on every x86-64 processor.
 
+#include "runtime/lcdui/AlphaRuns.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace j2me {
 
 enum class PixelPathKind { plain, portable, wide };
+
+// Part of a block of an image with alpha drawn by its runs: `rows` destination rows from block row
+// `firstRow` down (or, upwards, up), each the block's columns columnLow..columnHigh - 1 read
+// rightwards (or, reversed, leftwards from columnHigh - 1).
+struct BlockDraw {
+    uint32_t* to;
+    std::ptrdiff_t toStride;
+    const uint32_t* from; // the block's top left source pixel
+    std::ptrdiff_t fromStride;
+    const BlockRuns* block;
+    std::size_t firstRow;
+    std::size_t rows;
+    uint32_t columnLow, columnHigh;
+    bool upwards;
+    bool reversed;
+};
 
 struct PixelPaths {
     PixelPathKind kind;
@@ -33,6 +51,8 @@ struct PixelPaths {
     void (*blend)(uint32_t* to, const uint32_t* from, std::size_t count);
     // to[i] = blend(to[i], from[-i]).
     void (*blendReversed)(uint32_t* to, const uint32_t* from, std::size_t count);
+    // The block's opaque runs copied, its translucent ones blended, its clear gaps skipped.
+    void (*drawBlock)(const BlockDraw& draw);
 };
 
 // The set in use: the AVX2 one when the processor has it, unless another was chosen.
