@@ -283,6 +283,11 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
         return;
     }
     const auto count = static_cast<std::size_t>(right - left);
+    if (left == 0 && right == target->width) {
+        // Whole rows lie one after the other: one span.
+        fillSpan(pixelRow(*target, firstRow), count * static_cast<std::size_t>(endRow - firstRow), color);
+        return;
+    }
     for (int64_t row = firstRow; row < endRow; ++row) {
         fillSpan(pixelRow(*target, row) + left, count, color);
     }

@@ -292,6 +292,17 @@ VP_AVX2 inline __m256i opaque8() {
     return _mm256_set1_epi32(static_cast<int>(opaqueAlpha));
 }
 
+// The first `count` lanes (below 8) of a block; masked loads leave the other lanes 0, a clear
+// pixel, and masked stores leave their pixels alone.
+VP_AVX2 inline __m256i firstLanes(std::size_t count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)),
+                              _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+VP_AVX2 inline __m256i lastLanes(std::size_t count) {
+    return _mm256_cmpgt_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                              _mm256_set1_epi32(static_cast<int>(7 - count)));
+}
+
 // The blend rule for eight pixels, lane for lane the arithmetic of the four-pixel form, so both
 // give the same bytes.
 VP_AVX2 inline __m256i mixChannels8(__m256i destination, __m256i source) {
@@ -316,11 +327,19 @@ VP_AVX2 inline __m256i blend8(__m256i destination, __m256i source) {
 }
 
 // Four aligned stores a pass, with one unaligned store at each end.
+// Fills of a screen or more go to the string store, which writes whole cache lines without
+// reading them first, as the library's memset does at that size.
+constexpr std::size_t largeFill = 16384;
+
 VP_AVX2 void fill(uint32_t* row, std::size_t count, uint32_t value) {
     if (count < 8) {
         for (std::size_t i = 0; i < count; ++i) {
             row[i] = value;
         }
+        return;
+    }
+    if (count >= largeFill) {
+        storeRun(row, count, value);
         return;
     }
     const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
@@ -359,9 +378,9 @@ VP_AVX2 inline void copyShort(uint32_t* to, const uint32_t* from, std::size_t co
             pixels_sse2::store(to, head);
             pixels_sse2::store(to + count - 4, tail);
         } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                to[i] = from[i];
-            }
+            const __m256i lanes = firstLanes(count);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(to), lanes,
+                                   _mm256_maskload_epi32(reinterpret_cast<const int*>(from), lanes));
         }
         return;
     }
@@ -417,13 +436,27 @@ VP_AVX2 void copyOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
 
 VP_AVX2 void copyReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
     if (count < 8) {
-        plain::copyReversed(to, from, count);
+        // The span lies in the last lanes of the block that ends at `from`.
+        const __m256i source =
+            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - 7), lastLanes(count));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), firstLanes(count), reversed8(source));
         return;
     }
-    for (std::size_t i = 0; i + 8 <= count; i += 8) {
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i a = load8(from - i - 7), b = load8(from - i - 15), c = load8(from - i - 23),
+                      d = load8(from - i - 31);
+        store8(to + i, reversed8(a));
+        store8(to + i + 8, reversed8(b));
+        store8(to + i + 16, reversed8(c));
+        store8(to + i + 24, reversed8(d));
+    }
+    for (; i + 8 <= count; i += 8) {
         store8(to + i, reversed8(load8(from - i - 7)));
     }
-    store8(to + count - 8, reversed8(load8(from - (count - 1))));
+    if (i < count) {
+        store8(to + count - 8, reversed8(load8(from - (count - 1))));
+    }
 }
 
 VP_AVX2 void copyReversedOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
@@ -447,13 +480,20 @@ VP_AVX2 inline void blendBlock8(uint32_t* to, __m256i source) {
     }
 }
 
+// The soft edge of a sprite is a few pixels wide: a short span is one masked block.
+VP_AVX2 inline void blendLastBlock(uint32_t* to, __m256i source, __m256i lanes) {
+    auto* at = reinterpret_cast<int*>(to);
+    _mm256_maskstore_epi32(at, lanes, blend8(_mm256_maskload_epi32(at, lanes), source));
+}
+
 VP_AVX2 void blendForward(uint32_t* to, const uint32_t* from, std::size_t count) {
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         blendBlock8(to + i, load8(from + i));
     }
-    for (; i < count; ++i) {
-        to[i] = blend(to[i], from[i]);
+    if (i < count) {
+        const __m256i lanes = firstLanes(count - i);
+        blendLastBlock(to + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(from + i), lanes), lanes);
     }
 }
 
@@ -462,8 +502,11 @@ VP_AVX2 void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count
     for (; i + 8 <= count; i += 8) {
         blendBlock8(to + i, reversed8(load8(from - i - 7)));
     }
-    for (; i < count; ++i) {
-        to[i] = blend(to[i], *(from - i));
+    if (i < count) {
+        // The rest lies in the last lanes of the block that ends at from - i.
+        const __m256i source =
+            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - i - 7), lastLanes(count - i));
+        blendLastBlock(to + i, reversed8(source), firstLanes(count - i));
     }
 }
 
