@@ -80,6 +80,7 @@ protected:
 TEST_F(PixelPathsTest, SpanLoopsMatchThePlainOnesForEveryLengthAndTail) {
     using Loop = void (*PixelPaths::*)(uint32_t*, const uint32_t*, std::size_t);
     const std::pair<const char*, Loop> loops[] = {
+        {"copy", &PixelPaths::copy},
         {"copyOpaque", &PixelPaths::copyOpaque},
         {"copyReversed", &PixelPaths::copyReversed},
         {"copyReversedOpaque", &PixelPaths::copyReversedOpaque},
@@ -91,7 +92,7 @@ TEST_F(PixelPathsTest, SpanLoopsMatchThePlainOnesForEveryLengthAndTail) {
     for (PixelPathKind kind : fastKinds()) {
         ASSERT_TRUE(usePixelPaths(kind));
         const PixelPaths& fast = pixelPaths();
-        for (std::size_t length = 0; length < 70; ++length) {
+        for (std::size_t length = 0; length < 300; ++length) {
             // Room on both sides shows a loop that writes past its span or reads outside it.
             const std::vector<uint32_t> source = stretches(length + 16);
             const std::vector<uint32_t> destination = stretches(length + 16);
@@ -105,6 +106,14 @@ TEST_F(PixelPathsTest, SpanLoopsMatchThePlainOnesForEveryLengthAndTail) {
                 (fast.*loop)(actual.data() + 8, from, length);
                 ASSERT_EQ(actual, expected) << nameOf(kind) << " " << name << " " << length;
             }
+            // Three rows of `length` pixels, apart by more than a row.
+            std::vector<uint32_t> expectedRows = stretches(3 * (length + 5)), actualRows = expectedRows;
+            const std::vector<uint32_t> sourceRows = stretches(3 * (length + 7));
+            const auto targetStride = static_cast<std::ptrdiff_t>(length + 5);
+            const auto sourceStride = static_cast<std::ptrdiff_t>(length + 7);
+            plain.copyRows(expectedRows.data(), targetStride, sourceRows.data(), sourceStride, length, 3);
+            fast.copyRows(actualRows.data(), targetStride, sourceRows.data(), sourceStride, length, 3);
+            ASSERT_EQ(actualRows, expectedRows) << nameOf(kind) << " copyRows " << length;
             for (uint32_t alpha : {0u, 1u, 0x60u, 0xFEu, 0xFFu}) {
                 const uint32_t color = alpha << 24 | (random() & 0xFFFFFFu);
                 std::vector<uint32_t> expected = destination, actual = destination;
@@ -156,17 +165,25 @@ TEST_F(PixelPathsTest, RegionsMatchThePlainCopyOverImagesClipsAndTransforms) {
 TEST_F(PixelPathsTest, ImagesDrawnIntoOrWrittenAgainDrawWithTheirNewPixels) {
     for (PixelPathKind kind : fastKinds()) {
         ASSERT_TRUE(usePixelPaths(kind));
-        // A mutable image with alpha, drawn once so that its runs are found.
-        Ref<Image> sprite = Image::snapshotOf(*randomImage(40, 6, true, false));
+        // A clear mutable image with alpha, drawn once so that its runs (none) are found.
+        Ref<Image> clear = randomImage(40, 6, true, false);
+        for (uint32_t& pixel : clear->pixels) {
+            pixel &= 0x00FFFFFFu;
+        }
+        Ref<Image> sprite = Image::snapshotOf(*clear);
         Ref<Image> canvas = Image::createImage(40, 6);
         Ref<Graphics> g = canvas->getGraphics();
         g->drawImage(sprite, 0, 0, 0);
+        EXPECT_EQ(canvas->pixels, std::vector<uint32_t>(240, 0xFFFFFFFFu)) << nameOf(kind) << ": clear";
 
         Ref<Graphics> intoSprite = sprite->getGraphics();
         intoSprite->setColor(0x123456);
         intoSprite->fillRect(5, 0, 20, 6);
         g->drawImage(sprite, 0, 0, 0);
-        EXPECT_EQ(canvas->pixels[10], 0xFF123456u) << nameOf(kind) << ": drawn into";
+        for (int32_t y = 0; y < 6; ++y) {
+            EXPECT_EQ(canvas->pixels[static_cast<std::size_t>(y * 40 + 10)], 0xFF123456u)
+                << nameOf(kind) << ": drawn into, row " << y;
+        }
 
         sprite->pixels[30] = 0x00000000u;
         sprite->pixels[31] = 0xFF654321u;
