@@ -223,6 +223,9 @@ void startFirstLevel(ScriptRunner& run) {
     if (run.rig.screen() != screenPlay || !n::player.get()) {
         run.fail("reaching play");
     }
+    // The script tries the player's own moves; the level's enemies, whose blows would cut them
+    // short, are taken out of it (their fights have tests of their own).
+    n::scriptedCount = 0;
 }
 
 int32_t cellSize() {
