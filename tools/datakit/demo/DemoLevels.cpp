@@ -1145,33 +1145,38 @@ void bossFight(LevelMap& map, const BossFight& boss) {
 // How long a fallen enemy of the campaign stays down before it rises once more.
 constexpr int campaignRespawnMillis = 4000;
 
-// Every kind meets the player somewhere in the campaign; kinds 6, 8 and 10 as bosses whose
-// phases their levels set (kind 6 in levels 1, 2 and 7, kind 8 in levels 6 and 8, kind 10 last).
+// Every kind that can be seen and fought meets the player somewhere in the campaign, growing
+// harder level by level: the first level holds only the light cleavers of kind 0; kinds 6, 8 and
+// 10 come as bosses whose phases their levels set (kind 6 in levels 1, 2 and 7, kind 8 in levels 6
+// and 8, kind 10 last). Kind 2 has no sprite set of its own, so the demo places none. A boss
+// waits at the far end of its locked stretch, well away from the trigger where a retry puts the
+// player back.
 void addEncounters(std::vector<LevelMap>& maps) {
-    fighter(maps[0], 3, 1, 88, true, 1, campaignRespawnMillis);
-    bossFight(maps[1], {40, 6, 53, 47, 44, 60, track::Road});
-    fighter(maps[2], 3, 2, 48, true, 0, 0);
-    bossFight(maps[2], {40, 6, 84, 76, 70, 95, track::Road});
+    fighter(maps[0], 3, 0, 88, true, 1, campaignRespawnMillis);
+    bossFight(maps[1], {40, 6, 57, 47, 46, 60, track::Road});
+    fighter(maps[2], 3, 1, 48, true, 0, 0);
+    bossFight(maps[2], {40, 6, 86, 74, 70, 95, track::Road});
     fighter(maps[3], 5, 1, 52, true, 1, campaignRespawnMillis);
     fighter(maps[3], 6, 3, 76, true, 0, 0);
     fighter(maps[3], 7, 5, 82, true, 0, 0);
-    fighter(maps[4], 7, 2, 70, true, 0, 0);
+    fighter(maps[4], 7, 1, 70, true, 0, 0);
     fighter(maps[4], 8, 7, 140, true, 0, 0);
     fighter(maps[5], 3, 4, 48, true, 0, 0);
     fighter(maps[5], 4, 9, 20, false, 0, 0);
-    bossFight(maps[6], {40, 8, 54, 46, 44, 64, track::Road});
+    bossFight(maps[6], {40, 8, 58, 45, 44, 64, track::Road});
     fighter(maps[7], 3, 3, 16, true, 0, 0);
-    bossFight(maps[7], {40, 6, 46, 38, 30, 60, track::Castle});
-    bossFight(maps[8], {40, 8, 50, 44, 36, 60, track::Road});
+    bossFight(maps[7], {40, 6, 50, 34, 30, 60, track::Castle});
+    bossFight(maps[8], {40, 8, 51, 37, 36, 60, track::Road});
     fighter(maps[9], 3, 4, 20, true, 0, 0);
-    bossFight(maps[9], {40, 10, 44, 41, 38, 52, track::Castle});
-    // The arena: every kind that can fall for good comes back a moment after it falls, from both
-    // sides of the hall, so the score only stops with the bell.
+    bossFight(maps[9], {40, 10, 49, 39, 38, 52, track::Castle});
+    // The arena: the crowd comes back a moment after it falls, from both sides of the hall, so
+    // the score only stops with the bell; two light cleavers, a spearman and a brute, the heavier
+    // ones slower to return.
     LevelMap& arena = maps[10];
-    fighter(arena, 3, 1, 10, false, 1, 2500);
-    fighter(arena, 4, 2, 40, true, 1, 3500);
-    fighter(arena, 5, 3, 14, false, 1, 3000);
-    fighter(arena, 6, 4, 36, true, 1, 3000);
+    fighter(arena, 3, 0, 10, false, 1, 2500);
+    fighter(arena, 4, 0, 40, true, 1, 3000);
+    fighter(arena, 5, 1, 14, false, 1, 4500);
+    fighter(arena, 6, 3, 36, true, 1, 6000);
 }
 
 // A level's layers around its main layer: how many front layers, whether there is a near back
