@@ -1051,12 +1051,13 @@ TEST(DemoLevels, TheFightsMeetEveryKindAndEndEachBossByItsScript) {
         std::vector<Instruction> death;
         ASSERT_TRUE(decodeScript(enemy.deathScript, death));
         EXPECT_TRUE(has(death, op::ReleaseArena, -1));
+        EXPECT_TRUE(has(death, op::ToggleDoor, -1)) << "its fall opens the gate before the way out";
         EXPECT_FALSE(has(death, op::Kill, enemy.id));
         std::vector<Instruction> regions = regionInstructions(levels[static_cast<std::size_t>(enemy.level)]);
         EXPECT_TRUE(has(regions, op::CameraOnActor, enemy.id)) << "a trigger shows the boss";
         // Entering the trigger makes the player's checkpoint: a retry must not put it at the boss.
         for (int x : regionsShowing(levels[static_cast<std::size_t>(enemy.level)], enemy.id)) {
-            EXPECT_GE(enemy.x - x, 9 * tileSize) << "the boss waits well beyond its trigger";
+            EXPECT_GE(enemy.x - x, 8 * tileSize) << "the boss waits well beyond its trigger";
         }
         EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [](const Instruction& i) {
             return i.opcode == op::LockArena && i.operands[4] == 1;

@@ -691,7 +691,7 @@ LevelMap lanternDocks() {
         ScriptBuilder().openDialog().say(speaker::Ferrywoman, 104).say(speaker::Wanderer, 105).closeDialog());
     // Lightning over the middle pier.
     map.region(25, 8, 5, 6, ScriptBuilder().flash(4, lightning).wait(250).flash(2, lightning));
-    map.exitRegion(55, 4, ScriptBuilder().openDialog().say(speaker::Ferrywoman, 106).closeDialogAgain());
+    map.exitRegion(58, 2, ScriptBuilder().openDialog().say(speaker::Ferrywoman, 106).closeDialogAgain());
     return map;
 }
 
@@ -739,7 +739,7 @@ LevelMap saltMarsh() {
                     .focusNone()
                     .endCutScene());
     // The marsh falls silent, and the music comes back past the rocks.
-    map.trigger(44, 2,
+    map.trigger(41, 2,
                 ScriptBuilder().silence().wait(600).openDialog().say(speaker::Narrator, 109).closeDialog());
     map.trigger(72, 2, ScriptBuilder().playMusic(track::Road));
     map.exitRegion(104, 5);
@@ -1109,7 +1109,11 @@ struct BossFight {
     int triggerX;
     int lockFrom, lockTo; // columns of the locked camera
     int music;            // the level's music after the fight
+    int gateX;            // the gate before the way out, which stays shut while the boss stands
 };
+
+// The id of the gate a boss's fall opens.
+constexpr int bossGate = 9;
 
 ScriptBuilder bossFalls(const BossFight& boss) {
     return ScriptBuilder()
@@ -1119,6 +1123,7 @@ ScriptBuilder bossFalls(const BossFight& boss) {
         .wait(1200)
         .hideArenaCounter()
         .releaseArena()
+        .toggleDoor(bossGate)
         .playMusic(boss.music)
         .cameraOnPlayer()
         .focusNone()
@@ -1127,6 +1132,7 @@ ScriptBuilder bossFalls(const BossFight& boss) {
 
 void bossFight(LevelMap& map, const BossFight& boss) {
     fighter(map, boss.id, boss.kind, boss.x, true, 0, 0, bossFalls(boss));
+    gate(map, bossGate, 1, boss.gateX, false);
     map.trigger(boss.triggerX, 2,
                 ScriptBuilder()
                     .startCutScene()
@@ -1149,13 +1155,13 @@ constexpr int campaignRespawnMillis = 4000;
 // harder level by level: the first level holds only the light cleavers of kind 0; kinds 6, 8 and
 // 10 come as bosses whose phases their levels set (kind 6 in levels 1, 2 and 7, kind 8 in levels 6
 // and 8, kind 10 last). Kind 2 has no sprite set of its own, so the demo places none. A boss
-// waits at the far end of its locked stretch, well away from the trigger where a retry puts the
-// player back.
+// waits well away from the trigger where a retry puts the player back, and before the level's
+// way out, so that it has to be fought.
 void addEncounters(std::vector<LevelMap>& maps) {
     fighter(maps[0], 3, 0, 88, true, 1, campaignRespawnMillis);
-    bossFight(maps[1], {40, 6, 57, 47, 46, 60, track::Road});
-    fighter(maps[2], 3, 1, 48, true, 0, 0);
-    bossFight(maps[2], {40, 6, 86, 74, 70, 95, track::Road});
+    bossFight(maps[1], {40, 6, 54, 46, 46, 60, track::Road, 57});
+    fighter(maps[2], 3, 1, 54, true, 0, 0); // beyond the marsh's silence, so no dialog breaks in
+    bossFight(maps[2], {40, 6, 86, 74, 70, 95, track::Road, 102});
     fighter(maps[3], 5, 1, 52, true, 1, campaignRespawnMillis);
     fighter(maps[3], 6, 3, 76, true, 0, 0);
     fighter(maps[3], 7, 5, 82, true, 0, 0);
@@ -1163,12 +1169,12 @@ void addEncounters(std::vector<LevelMap>& maps) {
     fighter(maps[4], 8, 7, 140, true, 0, 0);
     fighter(maps[5], 3, 4, 48, true, 0, 0);
     fighter(maps[5], 4, 9, 20, false, 0, 0);
-    bossFight(maps[6], {40, 8, 58, 45, 44, 64, track::Road});
+    bossFight(maps[6], {40, 8, 54, 45, 44, 64, track::Road, 57});
     fighter(maps[7], 3, 3, 16, true, 0, 0);
-    bossFight(maps[7], {40, 6, 50, 34, 30, 60, track::Castle});
-    bossFight(maps[8], {40, 8, 51, 37, 36, 60, track::Road});
+    bossFight(maps[7], {40, 6, 50, 34, 30, 60, track::Castle, 53});
+    bossFight(maps[8], {40, 8, 51, 37, 36, 60, track::Road, 53});
     fighter(maps[9], 3, 4, 20, true, 0, 0);
-    bossFight(maps[9], {40, 10, 49, 39, 38, 52, track::Castle});
+    bossFight(maps[9], {40, 10, 43, 34, 33, 52, track::Castle, 45});
     // The arena: the crowd comes back a moment after it falls, from both sides of the hall, so
     // the score only stops with the bell; two light cleavers, a spearman and a brute, the heavier
     // ones slower to return.
