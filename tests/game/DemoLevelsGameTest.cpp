@@ -216,5 +216,58 @@ TEST_P(DemoFightInGame, EnemiesInReachOfAPlayerStandingStillAttackAgainAndAgain)
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, DemoFightInGame, testing::Range(0, 11));
 
+// The pixels of the picture in a box around (x, y) of the screen, y being the feet.
+std::vector<uint32_t> boxPixels(int32_t x, int32_t y) {
+    j2me::Picture picture = j2me::currentPicture();
+    std::vector<uint32_t> pixels;
+    for (int32_t py = std::max(0, y - 80); py < std::min(picture.height, y + 2); ++py) {
+        for (int32_t px = std::max(0, x - 30); px < std::min(picture.width, x + 30); ++px) {
+            pixels.push_back(picture.pixels[static_cast<std::size_t>(py) * picture.width + px]);
+        }
+    }
+    return pixels;
+}
+
+class DemoEnemiesInGame : public testing::TestWithParam<int32_t> {};
+
+// Every enemy a level places can be seen: with the player beside it and the camera on it, the play
+// screen's picture around its feet changes when it is taken out of the view.
+TEST_P(DemoEnemiesInGame, EveryPlacedEnemyDrawsPixelsWhereItStands) {
+    int32_t level = GetParam();
+    GameRig rig;
+    enterLevel(rig, level);
+    n::regionCount = 0;
+    j2me::Canvas* canvas = j2me::currentGameCanvas();
+    ASSERT_NE(canvas, nullptr);
+    std::vector<j2me::a*> placed = enemies();
+    ASSERT_FALSE(placed.empty());
+    for (j2me::a* enemy : placed) {
+        SCOPED_TRACE("an enemy of kind " + std::to_string(enemy->kind) + " placed at " +
+                     std::to_string(enemy->startX));
+        placePlayer(enemy->x - 3 * q::cellWidth, enemy->y, true);
+        for (int32_t k = 0; k < 40; ++k) {
+            n::player->health = n::player->maxHealth;
+            rig.tick();
+        }
+        int32_t x = enemy->x - n::camera->x;
+        int32_t y = enemy->y - n::camera->y + 22;
+        ASSERT_TRUE(x >= 0 && x < rig.pictureWidth() && y > 80 && y < 480) << x << "," << y;
+        j2me::paintCanvas(canvas);
+        std::vector<uint32_t> with = boxPixels(x, y);
+        int32_t standing = enemy->x;
+        enemy->x = standing + 100 * q::cellWidth;
+        j2me::paintCanvas(canvas);
+        enemy->x = standing;
+        std::vector<uint32_t> without = boxPixels(x, y);
+        int32_t differing = 0;
+        for (std::size_t k = 0; k < with.size(); ++k) {
+            differing += with[k] != without[k];
+        }
+        EXPECT_GE(differing, 150) << "its figure covers " << differing << " pixels";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, DemoEnemiesInGame, testing::Range(0, 11));
+
 } // namespace
 } // namespace veyratest
