@@ -335,7 +335,7 @@ FightReport fightReport(const std::string& progress) {
 // The sanitizers slow the game down several times: under them the bot plays the first three levels
 // (with the first upgrade screen) and the replay checks the first.
 constexpr bool wholeCampaign = false;
-constexpr int botTickLimit = 6000;
+constexpr int botTickLimit = 11000;
 #else
 constexpr bool wholeCampaign = true;
 constexpr int botTickLimit = 60000;
