@@ -146,15 +146,21 @@ TEST_F(EnemyRules, BehaviourTablesByKindAndLevel) {
                 << "kind " << kind << " in level " << c.level;
         }
     }
-    // A kind the level does not use loads no table.
-    for (int32_t kind = 0; kind <= 10; ++kind) {
-        n::kindsPresent[kind] = kind == 3;
+    // A level loads only the tables of the kinds it uses: the kinds 1, 2, 5, 7 and 9 share one.
+    const int32_t group[] = {0, 1, 1, 2, 3, 1, 4, 1, 5, 1, 6};
+    for (int32_t used = 0; used <= 10; ++used) {
+        for (int32_t kind = 0; kind <= 10; ++kind) {
+            n::kindsPresent[kind] = kind == used;
+        }
+        canvas->g(16);
+        for (int32_t kind = 0; kind <= 10; ++kind) {
+            Ref<a> held = make<a>();
+            held->kind = static_cast<int8_t>(kind);
+            canvas->d(held);
+            EXPECT_EQ(static_cast<bool>(held->behaviour->a_AAb), group[kind] == group[used])
+                << "kind " << kind << " with only kind " << used << " in the level";
+        }
     }
-    canvas->g(16);
-    EXPECT_TRUE(canvas->behaviourTable2);
-    EXPECT_FALSE(canvas->behaviourTable0);
-    EXPECT_FALSE(canvas->behaviourTable1);
-    EXPECT_FALSE(canvas->behaviourTable4);
 }
 
 // ---------------------------------------------------------------------------------------------
