@@ -48,7 +48,7 @@ Ref<g> fighterBank(int32_t count, Pace pace) {
     attacking.boxes = {{0, -40, 30, 20, 1}};
     bank.frames = {body, attacking};
     for (int32_t k = 0; k < count; ++k) {
-        bool attack = (k >= 6 && k <= 11 && count > 50) || (k == 6 && count <= 50);
+        bool attack = count > 50 ? (k >= 6 && k <= 11) : (k == 5 || k == 6 || k == 35);
         bank.animations.push_back(animationOf(pace, attack ? 1 : 0));
     }
     return test::bankOf(bank);
@@ -104,10 +104,10 @@ Ref<a> RulesWorld::addEnemy(int32_t kind, int32_t x, Arr<Arr<int8_t>> table, Pac
     enemy->kind = static_cast<int8_t>(kind);
     enemy->active = true;
     static_cast<o&>(*enemy).a(fighterBank(50, pace));
+    enemy->initialiseEnemy(n::level);
     canvas->a(enemy, x, floorY);
     enemy->startX = static_cast<int16_t>(x);
     enemy->startY = static_cast<int16_t>(floorY);
-    enemy->initialiseEnemy(n::level);
     for (Arr<Arr<int8_t>>* slot :
          {&canvas->behaviourTable0, &canvas->behaviourTable1, &canvas->behaviourTable2,
           &canvas->behaviourTable3, &canvas->behaviourTable4, &canvas->behaviourTable5,

@@ -41,8 +41,9 @@ enum class Pace {
     TwoSteps,  // two steps of 40 ms, once
 };
 
-// A bank of `count` animations; frame 1, shown by the attacks 6..11 (and by animation 6 of an
-// enemy), carries an attack box reaching 30 pixels in front of the feet.
+// A bank of `count` animations; frame 1 carries an attack box reaching 30 pixels in front of the
+// feet, 20 to 40 pixels above them. A player's bank (more than 50 animations) shows it in the
+// attacks 6..11, an enemy's in its animations 5, 6 and 35.
 Ref<g> fighterBank(int32_t count, Pace pace);
 
 // A behaviour table with the given {state, event, next state} transitions, every other entry 0.
