@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,17 @@ TEST_F(HitRules, NoDefenceFromBehindOrWhenKnockedOut) {
                 EXPECT_EQ(n::random.get()->seed, seed) << "kind " << kind << ": no defence is drawn";
             }
         }
+    }
+}
+
+// A kind-8 enemy blocks whatever it faces, except a player standing on its very spot.
+TEST_F(HitRules, AKindEightEnemyOnThePlayersSpotIsHit) {
+    for (int32_t x : {playerX, playerX + 1}) {
+        SetUp();
+        Ref<a> enemy = fighter(8, x, true);
+        swing();
+        ASSERT_TRUE(canvas->playerHitsEnemy(enemy));
+        EXPECT_EQ(enemy->health, x == playerX ? 420 : 500) << "x " << x;
     }
 }
 
@@ -354,6 +367,36 @@ TEST_F(HitRules, TheFinishingPosesByKindLevelAndPhases) {
         EXPECT_EQ(n::flashColour, 0xFFFFFF) << what;
         EXPECT_FALSE(n::finishSucceeded || n::finishFailed) << what;
     }
+}
+
+// Each prompt is |r mod 5| of the next random value r, drawn again while it repeats the one before.
+TEST_F(HitRules, PromptsAreDrawnModuloFiveWithoutRepeats) {
+    std::set<int32_t> firsts;
+    for (int64_t seed = 1; seed <= 40; ++seed) {
+        SetUp();
+        Ref<a> enemy = fighter(3, playerX + 2 * cell, true);
+        canvas->e(enemy, 150);
+        n::random.get()->seed = seed;
+        Random probe;
+        probe.seed = seed;
+        std::vector<int32_t> expected;
+        while (expected.size() < 3) {
+            int32_t prompt = std::abs(probe.nextInt() % 5);
+            if (expected.empty() || prompt != expected.back()) {
+                expected.push_back(prompt);
+            }
+        }
+        n::downPressed = true;
+        canvas->tryFinishingMove(enemy);
+        n::downPressed = false;
+        ASSERT_EQ(n::prompts.get()->length, 3);
+        for (int32_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(n::prompts[k], expected[static_cast<std::size_t>(k)])
+                << "seed " << seed << ", prompt " << k;
+        }
+        firsts.insert(n::prompts[0]);
+    }
+    EXPECT_EQ(firsts.size(), 5u) << "every key is prompted";
 }
 
 // Each pose's follow-ups for the player and the partner, and what the end of the follow-up does:
