@@ -51,7 +51,10 @@ Ref<g> fighterBank(int32_t count, Pace pace) {
         bool attack = count > 50 ? (k >= 6 && k <= 11) : (k == 5 || k == 6 || k == 35);
         bank.animations.push_back(animationOf(pace, attack ? 1 : 0));
     }
-    return test::bankOf(bank);
+    // One 4 x 4 picture from row 4 of a sheet of its own, so that fighters can be drawn.
+    Arr<Ref<j>> images = newArray<Ref<j>>(1);
+    images[0] = test::spriteOf(test::pictureOf(8, 8, 0xFFFFFFFFu), {0, 0, 0, 4, 4, 4, 0, 0, 0, 0});
+    return test::bankOf(bank, images);
 }
 
 Arr<Arr<int8_t>> tableOf(const std::vector<Transition>& transitions) {

@@ -43,7 +43,8 @@ enum class Pace {
 
 // A bank of `count` animations; frame 1 carries an attack box reaching 30 pixels in front of the
 // feet, 20 to 40 pixels above them. A player's bank (more than 50 animations) shows it in the
-// attacks 6..11, an enemy's in its animations 5, 6 and 35.
+// attacks 6..11, an enemy's in its animations 5, 6 and 35. Every part shows a 4 x 4 picture taken
+// from row 4 of a sheet of its own.
 Ref<g> fighterBank(int32_t count, Pace pace);
 
 // A behaviour table with the given {state, event, next state} transitions, every other entry 0.
