@@ -148,13 +148,18 @@ protected:
 TEST_F(PaintRules, HealthSegmentsByShareOfHealth) {
     struct Case {
         int32_t health;
+        int32_t maxHealth;
         int32_t segments;
     };
-    for (Case c : {Case{1300, 40}, Case{650, 20}, Case{33, 1}, Case{32, 0}, Case{0, 0}, Case{-5, 0}}) {
+    const Case cases[] = {{1300, 1300, 40}, {650, 1300, 20}, {33, 1300, 1}, {32, 1300, 0},
+                          {0, 1300, 0},     {-5, 1300, 0},   {1, 1, 40},    {0, 1, 0}};
+    for (const Case& c : cases) {
         player().health = c.health;
+        player().maxHealth = c.maxHealth;
         paint();
         std::vector<DrawCommand> segments = drawsOf(segmentImage);
-        ASSERT_EQ(static_cast<int32_t>(segments.size()), c.segments) << "health " << c.health;
+        ASSERT_EQ(static_cast<int32_t>(segments.size()), c.segments)
+            << "health " << c.health << " of " << c.maxHealth;
         for (int32_t k = 0; k < c.segments; ++k) {
             EXPECT_EQ(region(segments[k]).x, barStartX + 280 + 6 * k) << "segment " << k;
             EXPECT_EQ(region(segments[k]).y, barStartY + H) << "segment " << k;
@@ -192,6 +197,9 @@ TEST_F(PaintRules, TheStripsCoverTheWidthAndTheBottomStripsPiecesStandAt280) {
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(region(ready[0]).x, 280);
     EXPECT_EQ(region(ready[0]).y, H - 31);
+    n::veyralustBanner->a_v(10);
+    paint();
+    EXPECT_TRUE(drawsOf(13).empty()) << "the mode's own animation shows no ready marker";
 }
 
 // The full meter shows up to meter left + W/2 + meter x span / 500, the empty one from there on;
