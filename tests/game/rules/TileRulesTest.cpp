@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace j2me::rules {
 namespace {
@@ -27,13 +28,15 @@ Ref<Image> tileset() {
     return image;
 }
 
-// Every cell's value: tiles 1..16 and empty cells, some mirrored (transform 2).
+// Every cell's value: tiles 1..16 and empty cells, drawn as they are, mirrored (transform 2),
+// flipped (1), turned half round (3) or with the axes swapped (4).
 int32_t valueAt(int32_t column, int32_t row) {
     int32_t n = (column * 7 + row * 5) % 19;
     if (n > 16 || n == 0) {
         return 0;
     }
-    return (column + row) % 3 == 0 ? n | 2 << 12 : n;
+    const int32_t transforms[] = {0, 2, 1, 3, 4};
+    return n | transforms[(column + 2 * row) % 5] << 12;
 }
 
 uint32_t expectedPixel(const Ref<Image>& sheet, int32_t layerX, int32_t layerY) {
@@ -49,8 +52,22 @@ uint32_t expectedPixel(const Ref<Image>& sheet, int32_t layerX, int32_t layerY) 
     int32_t sourceY = (number - 1) / sheetTiles * tile;
     int32_t inX = layerX % tile;
     int32_t inY = layerY % tile;
-    if (value >> 12 == 2) {
+    switch (value >> 12) {
+    case 1:
+        inY = tile - 1 - inY;
+        break;
+    case 2:
         inX = tile - 1 - inX;
+        break;
+    case 3:
+        inX = tile - 1 - inX;
+        inY = tile - 1 - inY;
+        break;
+    case 4:
+        std::swap(inX, inY);
+        break;
+    default:
+        break;
     }
     return sheet->pixels[static_cast<std::size_t>((sourceY + inY) * sheet->getWidth() + sourceX + inX)];
 }
