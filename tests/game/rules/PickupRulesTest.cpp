@@ -89,6 +89,17 @@ TEST_F(PickupRules, TouchedForSeventySixMsItIsCollected) {
     }
 }
 
+// The pull and the touch run on world time: while the world is frozen neither moves on.
+TEST_F(PickupRules, AFrozenWorldHoldsThePickupsPull) {
+    n::dtWorld = 0;
+    placePickup(*canvas, 300, 335, -100, 0);
+    canvas->E();
+    EXPECT_EQ(n::pickupVX[0], -100);
+    placePickup(*canvas, 200, 335, 0, 0, 20);
+    canvas->E();
+    EXPECT_EQ(n::pickupCounter[0], 20);
+}
+
 // A release draws a value per pickup: position, velocity and type all come from that value.
 TEST_F(PickupRules, EachPickupIsMadeFromItsOwnDraw) {
     for (int64_t seed = 1; seed <= 12; ++seed) {
