@@ -74,6 +74,11 @@ TEST_F(EnemyMotionRules, LandingByTheAnimationItFallsIn) {
             EXPECT_EQ(enemy->state, c.animationAfter) << what;
         }
         EXPECT_EQ(n::pickupCount, c.pickups) << what;
+        int32_t released = 0;
+        for (int32_t k = 0; k < n::pickupCount; ++k) {
+            released += n::pickupValue[k];
+        }
+        EXPECT_EQ(released, c.pickups > 0 ? 35 : 0) << what;
         if (c.effect >= 0) {
             ASSERT_EQ(n::hitEffectCount, 1) << what;
             EXPECT_EQ(n::hitEffects[0]->animation, c.effect) << what;
@@ -141,7 +146,10 @@ TEST_F(EnemyMotionRules, TheGridAndTheArenaHoldTheEnemy) {
     Ref<a> inside = mover(1, 1095, floorY, 0, 20, 0);
     Ref<a> outside = mover(1, 1120, floorY, 0, 20, 0);
     Ref<a> onTheEdge = mover(1, 905, floorY, 0, -20, 0);
+    Ref<a> atTheEdge = mover(1, 900, floorY, 0, -20, 0);
     update();
+    EXPECT_TRUE(atTheEdge->insideArena) << "the arena's edges are inside";
+    EXPECT_EQ(atTheEdge->x, 900);
     EXPECT_TRUE(inside->insideArena);
     EXPECT_EQ(inside->x, 1100);
     EXPECT_FALSE(outside->insideArena);
