@@ -217,6 +217,13 @@ TEST_F(ScriptRules, EveryInstructionSetsItsNumbers) {
              EXPECT_EQ(n::screen, 12);
              EXPECT_EQ(n::question, 51);
          }},
+        {"the level is lost with any other value",
+         {21, 2},
+         nothing,
+         [] {
+             EXPECT_EQ(n::screen, 12);
+             EXPECT_EQ(n::question, 51);
+         }},
         {"the level is won",
          {21, 1},
          [] { n::comboLength = 6; },
