@@ -4,6 +4,7 @@
 #include "game/PortConfig.h"
 #include "game/d.h"
 #include "game/j.h"
+#include "game/m.h"
 #include "game/o.h"
 #include "runtime/lcdui/Recording.h"
 #include "tests/game/rules/RulesWorld.h"
@@ -294,6 +295,79 @@ TEST_F(PaintRules, TheFinishingMarkerShowsAboveAWeakenedEnemyOnly) {
             EXPECT_EQ(region(marker[0]).x, 400) << c.what;
             EXPECT_EQ(region(marker[0]).y, floorY - 4 * cell + 22) << c.what;
         }
+    }
+}
+
+// A mesh of one triangle in both frames of a bank, for the glows and the weapon trail.
+Ref<m> oneTriangleMesh() {
+    datakit::AnimationBank bank;
+    datakit::BankFrame frame;
+    frame.parts = {{1, 0, 0, 0}, {2, 0, 0, 0}, {2, 10, 0, 0}, {2, 0, 10, 0}, {3, 0, 0, 0}};
+    bank.frames = {frame, frame};
+    bank.animations.push_back({-1, {datakit::AnimationStep{100, 0, 0, 0, 0, 0}}});
+    return m::a(test::bankOf(bank), 1, 3, 4);
+}
+
+// The colours (without alpha) of the triangles one paint draws, leaving out the black covers of
+// the veyralust activation.
+std::vector<uint32_t> triangleColours() {
+    std::vector<uint32_t> colours;
+    for (const DrawCommand& command : recording().latest.commands) {
+        if (std::holds_alternative<recorded::FillTriangle>(command.shape) &&
+            (command.color & 0xFFFFFFu) != 0) {
+            colours.push_back(command.color & 0xFFFFFFu);
+        }
+    }
+    return colours;
+}
+
+TEST_F(PaintRules, EachKindsGlowHasItsColour) {
+    struct Case {
+        int32_t kind;
+        int32_t animation;
+        int32_t colour; // -1: no glow
+    };
+    const Case cases[] = {
+        {3, 0, 0x3763D1},  {4, 0, 0xFFFFFF},  {8, 0, 0xFFFFFF},  {10, 0, 0xFFFFFF}, {6, 0, 0xFFFFFF},
+        {6, 35, 0x658672}, {6, 36, 0x658672}, {6, 39, 0x658672}, {6, 41, 0x658672}, {6, 42, 0x658672},
+        {6, 3, 0x4F1F80},  {6, 43, 0x4F1F80}, {6, 46, 0x4F1F80}, {6, 37, 0xFFFFFF}, {3, 35, 0x3763D1},
+        {0, 0, -1},        {1, 0, -1},        {2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        n::kindMeshes = newArray<Ref<m>>(11);
+        for (int32_t kind = 0; kind < 11; ++kind) {
+            n::kindMeshes[kind] = oneTriangleMesh();
+        }
+        Ref<a> enemy = addEnemy(c.kind, 400);
+        canvas->a(enemy, c.animation);
+        paint();
+        std::vector<uint32_t> colours = triangleColours();
+        const std::string what =
+            "kind " + std::to_string(c.kind) + " in animation " + std::to_string(c.animation);
+        if (c.colour < 0) {
+            EXPECT_TRUE(colours.empty()) << what;
+        } else {
+            EXPECT_EQ(colours, std::vector<uint32_t>{static_cast<uint32_t>(c.colour)}) << what;
+        }
+    }
+}
+
+TEST_F(PaintRules, ThePlayersTrailColourByTheMode) {
+    struct Case {
+        int32_t phase;
+        bool green;
+        uint32_t colour;
+    };
+    for (Case c : {Case{0, false, 0xFFFFFF}, Case{4, false, 0xFFFFFF}, Case{5, false, 0xFF0000},
+                   Case{6, false, 0xFF0000}, Case{5, true, 0x00FF00}, Case{0, true, 0xFFFFFF}}) {
+        SetUp();
+        n::playerMesh = oneTriangleMesh();
+        n::veyralustPhase = c.phase;
+        n::greenVeyra = c.green;
+        paint();
+        EXPECT_EQ(triangleColours(), std::vector<uint32_t>{c.colour})
+            << "phase " << c.phase << (c.green ? ", green" : "");
     }
 }
 
