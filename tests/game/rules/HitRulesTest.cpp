@@ -467,5 +467,45 @@ TEST_F(HitRules, EveryFinishingFollowUpAndItsOutcome) {
     }
 }
 
+// At the end of a finishing move the smaller kinds return to where they stood; the bosses keep
+// the meeting point, shifted together into the arena's x range.
+TEST_F(HitRules, WhereTheFightersStandAfterAFinishingMove) {
+    struct Case {
+        int32_t kind;
+        bool arena;
+        int32_t playerX, enemyX; // after the move
+    };
+    // They meet at x 224; the arena's x range is 300 .. 300 + 800.
+    const Case cases[] = {{0, false, playerX, playerX + 2 * cell},
+                          {0, true, playerX, playerX + 2 * cell},
+                          {10, false, 224, 224},
+                          {10, true, 300, 300},
+                          {8, true, 300, 300},
+                          {6, true, 300, 300}};
+    for (const Case& c : cases) {
+        SetUp();
+        n::level = 3;
+        Ref<a> enemy = fighter(c.kind, playerX + 2 * cell, true);
+        canvas->e(enemy, 150);
+        canvas->a(enemy, playerX + 2 * cell, floorY - 2);
+        if (c.arena) {
+            n::arenaLocked = true;
+            n::arenaMinX = 300;
+            n::arenaMaxX = 300;
+        }
+        n::downPressed = true;
+        canvas->tryFinishingMove(enemy);
+        n::downPressed = false;
+        ASSERT_TRUE(n::worldFrozen) << "kind " << c.kind;
+        EXPECT_EQ(player().x, 224);
+        canvas->y();
+        const std::string what = "kind " + std::to_string(c.kind) + (c.arena ? " in an arena" : "");
+        EXPECT_EQ(player().x, c.playerX) << what;
+        EXPECT_EQ(enemy->x, c.enemyX) << what;
+        EXPECT_EQ(player().y, floorY) << what << ": back at its own height";
+        EXPECT_EQ(enemy->y, floorY - 2) << what;
+    }
+}
+
 } // namespace
 } // namespace j2me::rules

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace j2me::rules {
 namespace {
@@ -93,6 +94,40 @@ TEST_F(LevelFlowRules, LosingTheArenaKeepsTheBestScore) {
         canvas->a(false);
         EXPECT_EQ(n::highScore, c.bestAfter) << c.score << " over " << c.best;
         EXPECT_EQ(n::newHighScore, c.beaten) << c.score << " over " << c.best;
+    }
+}
+
+// The progress record: 20 bytes, the two 16-bit fields big-endian and unsigned.
+TEST_F(LevelFlowRules, TheProgressRecordsLayout) {
+    n::needLanguage = true;
+    n::languageItem = 27;
+    n::comboLength = 5;
+    n::attackPower = 0x1234;
+    n::unlockedLevel = 7;
+    for (int32_t k = 0; k < 11; ++k) {
+        n::progressFlags[k] = k % 3 == 0;
+    }
+    n::highScore = 0xBEEF;
+    Arr<int8_t> record = newArray<int8_t>(20);
+    canvas->c(record);
+    const std::vector<uint8_t> expected = {4, 1, 27, 5, 0x12, 0x34, 7, 1, 0,    0,
+                                           1, 0, 0,  1, 0,    0,    1, 0, 0xBE, 0xEF};
+    EXPECT_EQ(test::plainBytes(record), expected);
+
+    n::needLanguage = false;
+    n::languageItem = n::comboLength = n::attackPower = n::unlockedLevel = n::highScore = 0;
+    for (int32_t k = 0; k < 11; ++k) {
+        n::progressFlags[k] = false;
+    }
+    canvas->b(record);
+    EXPECT_FALSE(n::needLanguage) << "read back, the language byte is ignored";
+    EXPECT_EQ(n::languageItem, 27);
+    EXPECT_EQ(n::comboLength, 5);
+    EXPECT_EQ(n::attackPower, 0x1234);
+    EXPECT_EQ(n::unlockedLevel, 7);
+    EXPECT_EQ(n::highScore, 0xBEEF);
+    for (int32_t k = 0; k < 11; ++k) {
+        EXPECT_EQ(n::progressFlags[k], k % 3 == 0) << "flag " << k;
     }
 }
 
