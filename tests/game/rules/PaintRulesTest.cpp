@@ -88,7 +88,10 @@ protected:
     }
 
     // Switching the recording off drops what was recorded, so it stays on until the test ends.
-    void TearDown() override { setInterpolation(false); }
+    void TearDown() override {
+        setInterpolation(false);
+        RulesWorld::TearDown();
+    }
 
     static std::vector<DrawCommand> commands() { return recording().latest.commands; }
 

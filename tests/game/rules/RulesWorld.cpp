@@ -69,6 +69,7 @@ Arr<Arr<int8_t>> tableOf(const std::vector<Transition>& transitions) {
 }
 
 void RulesWorld::SetUp() {
+    setStoreFiles(&stores);
     s::clinit();
     n::clinit();
     f::a();
@@ -100,6 +101,10 @@ void RulesWorld::SetUp() {
     canvas->I();
     n::scriptedActors = newArray<Ref<a>>(32);
     n::scriptedCount = 0;
+}
+
+void RulesWorld::TearDown() {
+    setStoreFiles(nullptr);
 }
 
 Ref<a> RulesWorld::addEnemy(int32_t kind, int32_t x, Arr<Arr<int8_t>> table, Pace pace) {

@@ -8,6 +8,7 @@
 #include "game/g.h"
 #include "game/n.h"
 #include "game/u.h"
+#include "runtime/rms/StoreFiles.h"
 #include "tests/game/DrawFixtures.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ Arr<Arr<int8_t>> tableOf(const std::vector<Transition>& transitions);
 class RulesWorld : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     a& player() { return *n::player.get(); }
 
@@ -77,6 +79,8 @@ protected:
     static bool listed(const Ref<a>& enemy);
 
     test::DataFolder folder;
+    // The progress record a level's end saves stays in memory.
+    MemoryStoreFiles stores;
     Ref<TextCanvas> canvas;
 };
 

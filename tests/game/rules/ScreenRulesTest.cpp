@@ -86,7 +86,10 @@ protected:
         n::fadingIn = n::fadingOut = false;
         screen = test::pictureOf(800, 480, 0xFF000000u);
     }
-    void TearDown() override { setInterpolation(false); }
+    void TearDown() override {
+        setInterpolation(false);
+        RulesWorld::TearDown();
+    }
 
     void paint() {
         Ref<Graphics> g = screen->getGraphics();
