@@ -6,6 +6,7 @@
 #include "game/o.h"
 #include "game/q.h"
 #include "tests/game/rules/RulesWorld.h"
+#include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/ResourcePack.h"
 
 #include <gtest/gtest.h>
@@ -445,6 +446,64 @@ TEST_F(EnemyRules, DyingReleasesEnergyByTheComboCounter) {
         }
         EXPECT_EQ(total, c.combo * 15 + 35) << "combo " << c.combo;
         EXPECT_EQ(n::pickupValue[n::pickupCount - 1], c.last) << "combo " << c.combo;
+    }
+}
+
+// Kinds 5, 7 and 9 never follow their table; every other kind steps.
+TEST_F(EnemyRules, OnlyTheFightingKindsStep) {
+    for (int32_t kind = 0; kind <= 10; ++kind) {
+        SetUp();
+        Ref<a> enemy = addEnemy(kind, 1000, tableOf({{1, 5, 6}}));
+        update();
+        bool harmless = kind == 5 || kind == 7 || kind == 9;
+        EXPECT_EQ(enemy->behaviour->b(), harmless ? 1 : 6) << "kind " << kind;
+    }
+}
+
+// The last death runs the death script; the bosses stay in the list, every other kind leaves.
+TEST_F(EnemyRules, TheLastDeathOfEveryKind) {
+    for (int32_t kind = 0; kind <= 10; ++kind) {
+        for (bool scripted : {false, true}) {
+            SetUp();
+            Ref<a> enemy = addEnemy(kind, 1000);
+            if (scripted) {
+                enemy->script = make<c>();
+                Arr<int8_t> words = newArray<int8_t>(6);
+                const int8_t bytes[] = {0, 6, 0, 20, 0, 15}; // the player to cell (20, 15)
+                for (int32_t k = 0; k < 6; ++k) {
+                    words[k] = bytes[k];
+                }
+                enemy->script->a(words);
+            }
+            canvas->c(enemy, 12);
+            bool boss = kind == 6 || kind == 8 || kind == 10;
+            const std::string what = "kind " + std::to_string(kind) + (scripted ? " with a script" : "");
+            EXPECT_EQ(listed(enemy), scripted && boss) << what;
+            EXPECT_EQ(player().x, scripted ? 20 * cell : playerX) << what;
+        }
+    }
+}
+
+// A kind-6 enemy whose frame starts with image 199 shakes the screen for 500 ms.
+TEST_F(EnemyRules, TheKindSixShake) {
+    struct Case {
+        int32_t kind;
+        int32_t image;
+        int32_t shake;
+    };
+    for (Case c : {Case{6, 199, 500}, Case{6, 198, 0}, Case{8, 199, 0}, Case{0, 199, 0}}) {
+        SetUp();
+        datakit::AnimationBank bank;
+        datakit::BankFrame frame;
+        frame.parts = {{c.image, 0, 0, 0}, {199, 0, 0, 0}};
+        bank.frames = {frame};
+        bank.animations.assign(50, {-1, {datakit::AnimationStep{100, 0, 0, 0, 0, 0}}});
+        Ref<a> enemy = addEnemy(c.kind, 1000);
+        static_cast<o&>(*enemy).a(test::bankOf(bank));
+        canvas->a(enemy, 0);
+        n::shakeTime = 0;
+        update();
+        EXPECT_EQ(n::shakeTime, c.shake) << "kind " << c.kind << " showing image " << c.image;
     }
 }
 
