@@ -374,6 +374,33 @@ TEST_F(PaintRules, ThePlayersTrailColourByTheMode) {
     }
 }
 
+// The images that bracket the glows' and the trail's points in each sprite set.
+TEST(MeshMarkers, ByKindAndSet) {
+    struct Case {
+        int32_t kind;
+        int32_t start, end, strip; // -1: no glow
+    };
+    const Case cases[] = {{3, 208, 211, 210},  {4, 138, 141, 140}, {6, 200, 203, 202}, {8, 140, 143, 142},
+                          {10, 169, 172, 171}, {0, -1, -1, -1},    {1, -1, -1, -1},    {2, -1, -1, -1},
+                          {5, -1, -1, -1},     {7, -1, -1, -1},    {9, -1, -1, -1}};
+    for (const Case& c : cases) {
+        m::Markers markers = m::markersOfKind(c.kind);
+        if (c.start < 0) {
+            EXPECT_LT(markers.start, 0) << "kind " << c.kind;
+            continue;
+        }
+        EXPECT_EQ(markers.start, c.start) << "kind " << c.kind;
+        EXPECT_EQ(markers.end, c.end) << "kind " << c.kind;
+        EXPECT_EQ(markers.strip, c.strip) << "kind " << c.kind;
+    }
+    EXPECT_EQ(m::playerMarkers.start, 343);
+    EXPECT_EQ(m::playerMarkers.end, 346);
+    EXPECT_EQ(m::playerMarkers.strip, 345);
+    EXPECT_EQ(m::levelSetMarkers.start, 32);
+    EXPECT_EQ(m::levelSetMarkers.end, 35);
+    EXPECT_EQ(m::levelSetMarkers.strip, 34);
+}
+
 TEST_F(PaintRules, TheFlashAndTheBarsCoverTheirRectangles) {
     n::flashToggle = true;
     n::flashColour = 0x123456;
