@@ -68,5 +68,60 @@ TEST_F(MenuRules, EachLanguageItemLoadsItsBank) {
     }
 }
 
+// Each question's two answers: fire or the left soft key says yes, the right soft key or back no.
+TEST_F(MenuRules, EveryQuestionsTwoAnswers) {
+    struct Case {
+        int32_t question;
+        bool yes;
+        int32_t screen;
+        int32_t loadTarget; // -1: not loading
+    };
+    const Case cases[] = {
+        {17, true, 5, -1},  {17, false, 5, -1}, {30, true, 1, 5},  {30, false, 7, -1}, {45, true, 11, -1},
+        {45, false, 5, -1}, {51, true, 6, -1},  {51, false, 1, 5}, {56, true, 5, -1},  {56, false, 5, -1},
+    };
+    for (const Case& c : cases) {
+        for (bool* key : {&n::firePressed, &n::leftSoftPressed, &n::rightSoftPressed, &n::backPressed}) {
+            bool says = key == &n::firePressed || key == &n::leftSoftPressed;
+            if (says != c.yes) {
+                continue;
+            }
+            SetUp();
+            Arr<int32_t> table = newArray<int32_t>(30);
+            for (int32_t k = 0; k < 30; ++k) {
+                table[k] = 0x200 | 0x400 | 0x800 | 1 << 12 | k;
+            }
+            n::menuTable = table;
+            n::menuStack = newArray<int32_t>(10);
+            n::soundOn = !c.yes;
+            n::comboLength = 5;
+            n::attackPower = 140;
+            n::unlockedLevel = 6;
+            n::question = c.question;
+            n::yesTarget = c.question == 45 ? 11 : 6;
+            n::noTarget = 5;
+            n::screen = 12;
+            n::loadingText = 0;
+            n::firePressed = n::leftSoftPressed = n::rightSoftPressed = n::backPressed = false;
+            *key = true;
+            canvas->s();
+            *key = false;
+            const std::string what = "question " + std::to_string(c.question) + (c.yes ? " yes" : " no");
+            EXPECT_EQ(n::screen, c.screen) << what;
+            if (c.loadTarget >= 0) {
+                EXPECT_EQ(n::loadTarget, c.loadTarget) << what;
+                EXPECT_EQ(n::loadingText, 19) << what;
+            }
+            if (c.question == 17) {
+                EXPECT_EQ(n::soundOn, c.yes) << what;
+            }
+            bool reset = c.question == 56 && c.yes;
+            EXPECT_EQ(n::comboLength, reset ? 3 : 5) << what;
+            EXPECT_EQ(n::attackPower, reset ? 80 : 140) << what;
+            EXPECT_EQ(n::unlockedLevel, reset ? 0 : 6) << what;
+        }
+    }
+}
+
 } // namespace
 } // namespace j2me::rules
