@@ -507,5 +507,32 @@ TEST_F(HitRules, WhereTheFightersStandAfterAFinishingMove) {
     }
 }
 
+// In the enemy update, a hit of the player's that reaches the enemy ends that enemy's tick: its
+// events wait for the next one. The frozen partner of a finishing move skips its events too.
+TEST_F(HitRules, AHitOrAFinishingMoveEndsTheEnemysTick) {
+    // Close by (event 8) the table leads from the hurt state 7 on to 9, and from 29 to 9.
+    Ref<a> enemy = addEnemy(1, 225, tableOf({{7, 8, 9}, {29, 8, 9}, {1, 8, 9}}), Pace::TwoSteps);
+    enemy->a_facing(true); // away from the player: the hit lands
+    swing();
+    update();
+    EXPECT_EQ(enemy->health, 320 - 80);
+    EXPECT_EQ(enemy->behaviour->b(), 7) << "no step after the hit";
+    player().boxCount = 0;
+    enemy->invulnerableTime = 0;
+    update();
+    EXPECT_EQ(enemy->behaviour->b(), 9) << "the next tick steps";
+
+    SetUp();
+    Ref<a> held = addEnemy(0, playerX + 2 * cell, tableOf({{29, 8, 9}}), Pace::TwoSteps);
+    held->a_facing(false);
+    canvas->e(held, 150);
+    n::downPressed = true;
+    canvas->tryFinishingMove(held);
+    n::downPressed = false;
+    ASSERT_TRUE(n::worldFrozen);
+    update(3);
+    EXPECT_EQ(held->behaviour->b(), 29) << "the partner waits for the move's end";
+}
+
 } // namespace
 } // namespace j2me::rules
