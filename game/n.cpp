@@ -1124,12 +1124,13 @@ void n::p(int32_t levelNumber) {
     trace("n.p(I)V");
     level = levelNumber;
     loadingText = 34 + levelNumber;
+    // The arena counts from nothing on every visit.
+    arenaScore = 0;
+    arenaScoreText = concat(j2me::s::a_LString(62), text(u"000"));
     if (levelNumber == arenaLevel) {
         f(stateLoading, statePlay);
         return;
     }
-    arenaScore = 0;
-    arenaScoreText = concat(j2me::s::a_LString(62), text(u"000"));
     storyText = levelNumber == 0 ? 91 : levelNumber == 1 ? 92 : levelNumber == 2 ? 200 : 90 + levelNumber;
     f(stateLoading, stateIntro);
 }
