@@ -2,6 +2,7 @@
 
 #include "game/c.h"
 #include "game/d.h"
+#include "game/format/Level.h"
 #include "game/g.h"
 #include "game/u.h"
 #include "runtime/lang/Trace.h"
@@ -15,7 +16,7 @@ constexpr a::KindResources kindResources[] = {
     {23554, 23555, 0x5C00}, {18433, -1, 0x4800},    {27652, -1, 0x6C00}, {21505, -1, 0x5400},
     {20483, -1, 0x5000},    {28673, -1, 0x7000},    {24578, -1, 0x6000},
 };
-constexpr int32_t kindCount = 11;
+constexpr int32_t kindCount = format::level::kindCount;
 
 struct EnemyParameters {
     int32_t width;

@@ -104,6 +104,10 @@
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
+#include "game/format/Input.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -120,23 +124,53 @@ namespace j2me {
 namespace {
 
 // Key slots of the canvas base's key table.
-constexpr int8_t slotUp = 1, slotLeft = 2, slotBack = 4, slotRight = 5, slotDown = 6, slotFire = 8;
-constexpr int8_t slotClear = 15, slotDigit2 = 18, slotDigit4 = 20, slotDigit5 = 21, slotDigit6 = 22;
-constexpr int8_t slotDigit8 = 24, slotLeftSoft = 27, slotRightSoft = 29;
+constexpr int8_t slotUp = format::slot::up;
+constexpr int8_t slotLeft = format::slot::left;
+constexpr int8_t slotBack = format::slot::back;
+constexpr int8_t slotRight = format::slot::right;
+constexpr int8_t slotDown = format::slot::down;
+constexpr int8_t slotFire = format::slot::fire;
+constexpr int8_t slotClear = format::slot::clear;
+constexpr int8_t slotDigit2 = format::slot::digit2;
+constexpr int8_t slotDigit4 = format::slot::digit4;
+constexpr int8_t slotDigit5 = format::slot::digit5;
+constexpr int8_t slotDigit6 = format::slot::digit6;
+constexpr int8_t slotDigit8 = format::slot::digit8;
+constexpr int8_t slotLeftSoft = format::slot::leftSoft;
+constexpr int8_t slotRightSoft = format::slot::rightSoft;
 
 // Graphics anchors.
-constexpr int32_t anchorTopLeft = 20, anchorTopCentre = 17, anchorBaselineCentre = 65, anchorCentre = 3;
-constexpr int32_t anchorBottomLeft = 36, anchorBottomRight = 40;
+constexpr int32_t anchorTopLeft = format::anchor::topLeft;
+constexpr int32_t anchorTopCentre = format::anchor::topCentre;
+constexpr int32_t anchorBaselineCentre = format::anchor::baselineCentre;
+constexpr int32_t anchorCentre = format::anchor::centre;
+constexpr int32_t anchorBottomLeft = format::anchor::bottomLeft;
+constexpr int32_t anchorBottomRight = format::anchor::bottomRight;
 
 // Menu table entry bits.
-constexpr int32_t firstOfPage = 0x200, lastOfPage = 0x400, selectableBit = 0x800;
-constexpr int32_t kindAction = 1, kindSubMenu = 2, kindOption = 3;
+constexpr int32_t firstOfPage = format::menu::firstOfPage, lastOfPage = format::menu::lastOfPage;
+constexpr int32_t selectableBit = format::menu::selectable;
+constexpr int32_t kindAction = format::menu::kindAction, kindSubMenu = format::menu::kindSubMenu;
+constexpr int32_t kindOption = format::menu::kindOption;
 
 // Screen states.
-constexpr int32_t stateStart = 0, stateLoading = 1, stateTitle = 3, stateSplash = 4, stateMainMenu = 5;
-constexpr int32_t statePlay = 6, statePause = 7, stateLanguage = 8, stateHelp = 9, stateAbout = 10;
-constexpr int32_t stateQuit = 11, stateQuestion = 12, stateIntro = 13, stateUpgrade = 14, stateResults = 18;
-constexpr int32_t stateSaveFailed = 20, stateBrand = 21;
+constexpr int32_t stateStart = format::screen::start;
+constexpr int32_t stateLoading = format::screen::loading;
+constexpr int32_t stateTitle = format::screen::title;
+constexpr int32_t stateSplash = format::screen::splash;
+constexpr int32_t stateMainMenu = format::screen::mainMenu;
+constexpr int32_t statePlay = format::screen::play;
+constexpr int32_t statePause = format::screen::pause;
+constexpr int32_t stateLanguage = format::screen::language;
+constexpr int32_t stateHelp = format::screen::help;
+constexpr int32_t stateAbout = format::screen::about;
+constexpr int32_t stateQuit = format::screen::quit;
+constexpr int32_t stateQuestion = format::screen::question;
+constexpr int32_t stateIntro = format::screen::intro;
+constexpr int32_t stateUpgrade = format::screen::upgrade;
+constexpr int32_t stateResults = format::screen::results;
+constexpr int32_t stateSaveFailed = format::screen::saveFailed;
+constexpr int32_t stateBrand = format::screen::brand;
 
 constexpr int32_t recordSize = 20;
 constexpr int32_t recordVersion = 4;
@@ -146,13 +180,13 @@ constexpr int32_t fadeMillis = 256;
 // through it one pixel per 40 ms.
 constexpr int32_t introBoxTop = 20;
 constexpr int32_t introMillisPerPixel = 40;
-constexpr int32_t lastLevel = 9;
+constexpr int32_t lastLevel = format::level::lastCampaignLevel;
 constexpr int32_t upgradePose = 47; // the player's animation on the upgrade screen
-constexpr int32_t arenaLevel = 10;
+constexpr int32_t arenaLevel = format::level::arena;
 constexpr int32_t firstLevelItem = 11;
 constexpr int32_t firstLanguageItem = 24;
-constexpr int32_t textBank = 0xD800;
-constexpr int32_t firstMusic = 0xDC00;
+constexpr int32_t textBank = format::ids::firstTextBank;
+constexpr int32_t firstMusic = format::ids::firstTrack;
 
 // Language items 24..29 are English, French, Italian, German, Spanish, Portuguese; the text banks
 // are numbered English, French, German, Italian, Spanish, Portuguese.

@@ -14,6 +14,7 @@
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
+#include "game/format/Level.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/q.h"
@@ -28,9 +29,9 @@ namespace j2me {
 namespace {
 
 constexpr int32_t barsIdle = 0;
-constexpr int32_t arenaLevel = 10;
-constexpr int32_t solidFlag = 1;
-constexpr int32_t hazardFlag = 0x40;
+constexpr int32_t arenaLevel = format::level::arena;
+constexpr int32_t solidFlag = format::collision::solid;
+constexpr int32_t hazardFlag = format::collision::object;
 constexpr int32_t behaviourMillis = 2000;
 constexpr int32_t mostArenaScore = 999;
 constexpr int32_t scoreCaption = 62;

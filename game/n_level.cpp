@@ -7,6 +7,9 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/f.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -27,41 +30,41 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t statePlay = 6;
-constexpr int32_t stateIntro = 13;
-constexpr int32_t kindCount = 11;
-constexpr int32_t objectTypes = 25;
+constexpr int32_t statePlay = format::screen::play;
+constexpr int32_t stateIntro = format::screen::intro;
+constexpr int32_t kindCount = format::level::kindCount;
+constexpr int32_t objectTypes = format::level::objectTypes;
 
 // The level objects' sprites: one image set and banks numbered from it.
-constexpr int32_t propImageSet = 4096;
-constexpr int32_t pickupBank = 4098;
-constexpr int32_t firstDoorBank = 4100;
-constexpr int32_t firstSwitchBank = 4108;
-constexpr int32_t blockBank = 4116;
-constexpr int32_t ambientBank = 4117;
-constexpr int32_t secondListBank = 4118;
-constexpr int32_t thirdListBank = 4119;
-constexpr int32_t fourthListBank = 4120;
+constexpr int32_t propImageSet = format::ids::propImages;
+constexpr int32_t pickupBank = format::ids::pickupBank;
+constexpr int32_t firstDoorBank = format::ids::firstDoorBank;
+constexpr int32_t firstSwitchBank = format::ids::firstSwitchBank;
+constexpr int32_t blockBank = format::ids::blockBank;
+constexpr int32_t ambientBank = format::ids::ambientBank;
+constexpr int32_t secondListBank = format::ids::lanternBank;
+constexpr int32_t thirdListBank = format::ids::trapBank;
+constexpr int32_t fourthListBank = format::ids::breakableBank;
 constexpr int32_t propBankCount = fourthListBank - propImageSet + 1;
 
 // The HUD and the player's sprite set.
-constexpr int32_t hudBank = 2048;
-constexpr int32_t hudImages = 2051;
+constexpr int32_t hudBank = format::ids::hudBank;
+constexpr int32_t hudImages = format::ids::hudImages;
 constexpr int32_t bannerIdle = 8;
-constexpr int32_t playerBank = 25600;
-constexpr int32_t playerImages = 25601;
-constexpr int32_t playerPalette = 25602;
+constexpr int32_t playerBank = format::ids::playerBank;
+constexpr int32_t playerImages = format::ids::playerImages;
+constexpr int32_t playerPalette = format::ids::playerPalette;
 
 // The data resource of kind 2.
-constexpr int32_t kindTwoData = 22532;
+constexpr int32_t kindTwoData = format::ids::kindTwoData;
 
 // The camera limits are tested against a band of this size from the camera position.
 constexpr int32_t limitBandWidth = 240;
 constexpr int32_t limitBandHeight = 266;
 
 // Collision flags the level objects set.
-constexpr int32_t solid = 1;
-constexpr int32_t rectangleFlag = 0x40;
+constexpr int32_t solid = format::collision::solid;
+constexpr int32_t rectangleFlag = format::collision::object;
 
 struct DecorationSet {
     int32_t images;

@@ -22,6 +22,8 @@
 #include "game/a.h"
 #include "game/b.h"
 #include "game/d.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/n.h"
 #include "game/o.h"
@@ -38,7 +40,7 @@ namespace {
 constexpr int32_t doorClosed = 0, doorOpen = 1, doorOpening = 2, doorClosing = 3;
 constexpr int32_t switchOff = 0, switchOn = 1, switchTurningOn = 2, switchTurningOff = 3;
 constexpr int32_t breakingAnimations = 8;
-constexpr int32_t solid = 1;
+constexpr int32_t solid = format::collision::solid;
 constexpr int32_t switchPause = 400;
 constexpr int32_t breakablePause = 300;
 constexpr int32_t trapDamage = 100;
@@ -46,7 +48,7 @@ constexpr int32_t swingingBlade = 2;
 constexpr int32_t blockFallMillis = 60;
 constexpr int32_t maxProjectiles = 16;
 constexpr int32_t hudSpriteCount = 21;
-constexpr int32_t promptBankId = 2049;
+constexpr int32_t promptBankId = format::ids::promptBank;
 
 // HUD sprites that advance with the world (play tick step 7): the meter's tip, the indicator and
 // the finishing marker; the others run with the overlay (step 11).

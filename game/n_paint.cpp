@@ -8,6 +8,8 @@
 #include "game/a.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Input.h"
+#include "game/format/Level.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -24,14 +26,14 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t arenaLevel = 10;
+constexpr int32_t arenaLevel = format::level::arena;
 constexpr int32_t topStripHeight = 23;
 constexpr int32_t bottomStripHeight = 32;
 constexpr int32_t hudX = 280; // where the banner icon and the health bar sit on the bottom strip
 constexpr int32_t meterMax = 500;
 constexpr int32_t meterTipY = 12;
-constexpr int32_t anchorTopLeft = 20;
-constexpr int32_t anchorBaselineRight = 72;
+constexpr int32_t anchorTopLeft = format::anchor::topLeft;
+constexpr int32_t anchorBaselineRight = format::anchor::baselineRight;
 constexpr int32_t pageLines = 5;
 constexpr int32_t bannerReadyAnimation = 9;
 

@@ -33,6 +33,7 @@
 
 #include "game/a.h"
 #include "game/d.h"
+#include "game/format/Level.h"
 #include "game/g.h"
 #include "game/m.h"
 #include "game/o.h"
@@ -75,7 +76,8 @@ constexpr int32_t drainMillis = 20;
 constexpr int32_t bannerWidth = 240;
 
 // Collision grid flags.
-constexpr int32_t solid = 1, ceiling = 2, ledge = 4, springboard = 32;
+constexpr int32_t solid = format::collision::solid, ceiling = format::collision::ceiling;
+constexpr int32_t ledge = format::collision::ledge, springboard = format::collision::springboard;
 
 // Images of the player's frames that trigger something when they are a frame's first part.
 constexpr int32_t shakeMarker = 341, slashMarker = 342;

@@ -18,6 +18,8 @@
 #include "game/c.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Resources.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/n.h"
 #include "game/o.h"
@@ -33,7 +35,7 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t statePlay = 6, statePause = 7;
+constexpr int32_t statePlay = format::screen::play, statePause = format::screen::pause;
 
 // Bars phases.
 constexpr int32_t barsIdle = 0, barsOpening = 1, barsTyping = 2, barsWaiting = 3, barsClosing = 4;
@@ -50,7 +52,8 @@ constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world s
 
 // The effects sprite set: images, bank and its own palette, whose first colours the splatter
 // palette read at start-up replaces.
-constexpr int32_t effectsImages = 7169, effectsBank = 7168, effectsPalette = 7170;
+constexpr int32_t effectsImages = format::ids::effectsImages, effectsBank = format::ids::effectsBank;
+constexpr int32_t effectsPalette = format::ids::effectsPalette;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
