@@ -13,12 +13,39 @@ inline constexpr int32_t lastCampaignLevel = 9;
 inline constexpr int32_t arena = 10;
 } // namespace level
 
-// The flags of a collision grid cell.
+// The level object types of a layer stream's object section (the decoration types 1, 3, 6, 9, 13,
+// 15 and 19 aside).
+namespace object {
+inline constexpr int32_t ambient = 0;
+inline constexpr int32_t enemy = 2;
+inline constexpr int32_t cameraLimit = 4;
+inline constexpr int32_t lantern = 5;
+inline constexpr int32_t hazard = 7;
+inline constexpr int32_t door = 8;
+inline constexpr int32_t nothing = 10;
+inline constexpr int32_t switchActor = 11;
+inline constexpr int32_t cellMark = 12;
+inline constexpr int32_t flagLine = 14; // sets one collision flag (by its bit number) along a run of cells
+inline constexpr int32_t zone = 16;
+inline constexpr int32_t playerStart = 17;
+inline constexpr int32_t block = 18;
+inline constexpr int32_t script = 20;
+inline constexpr int32_t nothingEither = 21;
+inline constexpr int32_t trap = 22;
+inline constexpr int32_t breakable = 23;
+inline constexpr int32_t pickupZone = 24;
+} // namespace object
+
+// The flags of a collision grid cell, by bit number and as the bit itself.
 namespace collision {
-inline constexpr int32_t solid = 1;
-inline constexpr int32_t ceiling = 2; // the underside of an overhang: the player hangs from it
-inline constexpr int32_t ledge = 4;
-inline constexpr int32_t water = 8;
+inline constexpr int32_t solidBit = 0;
+inline constexpr int32_t ceilingBit = 1; // the underside of an overhang: the player hangs from it
+inline constexpr int32_t ledgeBit = 2;
+inline constexpr int32_t waterBit = 3;
+inline constexpr int32_t solid = 1 << solidBit;
+inline constexpr int32_t ceiling = 1 << ceilingBit;
+inline constexpr int32_t ledge = 1 << ledgeBit;
+inline constexpr int32_t water = 1 << waterBit;
 inline constexpr int32_t springboard = 32;
 inline constexpr int32_t object = 0x40; // a box a level object sets (a hazard for the enemies)
 } // namespace collision

@@ -2,6 +2,8 @@
 // The game's small fixed records: the menu table, the enemy behaviour tables and the saved
 // progress record.
 
+#include "game/format/Behaviour.h"
+#include "game/format/Screens.h"
 #include "tools/datakit/Bytes.h"
 
 #include <array>
@@ -10,7 +12,12 @@
 
 namespace datakit {
 
-enum class MenuKind { None = 0, Action = 1, SubMenu = 2, Option = 3 };
+enum class MenuKind {
+    None = format::menu::kindNone,
+    Action = format::menu::kindAction,
+    SubMenu = format::menu::kindSubMenu,
+    Option = format::menu::kindOption
+};
 
 struct MenuItem {
     int textId = 0; // 0..255
@@ -27,7 +34,8 @@ uint32_t menuEntry(const MenuItem& item);
 Bytes encodeMenuTable(const std::vector<MenuItem>& items);
 
 // 34 behaviour states × 16 events; an entry above 0 is the state the event leads to.
-using BehaviourTable = std::array<std::array<int8_t, 16>, 34>;
+using BehaviourTable =
+    std::array<std::array<int8_t, format::behaviour::eventCount>, format::behaviour::stateCount>;
 Bytes encodeBehaviourTable(const BehaviourTable& table);
 
 struct ProgressRecord {

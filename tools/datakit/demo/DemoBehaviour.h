@@ -3,6 +3,8 @@
 // event; a positive entry is the state the event leads to. The game picks a table by the enemy's
 // kind, and for the boss kinds 6 and 8 also by the level.
 
+#include "game/format/Behaviour.h"
+#include "game/format/Resources.h"
 #include "tools/datakit/demo/DemoEntries.h"
 
 #include <array>
@@ -13,20 +15,20 @@
 namespace datakit::demo {
 
 namespace behaviour {
-inline constexpr int stateCount = 34;
-inline constexpr int eventCount = 16;
+inline constexpr int stateCount = format::behaviour::stateCount;
+inline constexpr int eventCount = format::behaviour::eventCount;
 
 // Table resources.
-inline constexpr int32_t kindZero = 19457;
-inline constexpr int32_t kindEightLevelSix = 20481; // and every level but 8
-inline constexpr int32_t kindEightLevelEight = 20482;
-inline constexpr int32_t walkers = 22529; // kinds 1 and 2 (5, 7 and 9 take no steps)
-inline constexpr int32_t kindFour = 23553;
-inline constexpr int32_t kindTen = 24577;
-inline constexpr int32_t kindThree = 26625;
-inline constexpr int32_t kindSixLevelOne = 27649;
-inline constexpr int32_t kindSixLevelTwo = 27650;
-inline constexpr int32_t kindSixElsewhere = 27651;
+inline constexpr int32_t kindZero = format::ids::kindZeroBehaviour;
+inline constexpr int32_t kindEightLevelSix = format::ids::kindEightLevelSixBehaviour; // and every level but 8
+inline constexpr int32_t kindEightLevelEight = format::ids::kindEightLevelEightBehaviour;
+inline constexpr int32_t walkers = format::ids::walkersBehaviour; // kinds 1 and 2 (5, 7 and 9 take no steps)
+inline constexpr int32_t kindFour = format::ids::kindFourBehaviour;
+inline constexpr int32_t kindTen = format::ids::kindTenBehaviour;
+inline constexpr int32_t kindThree = format::ids::kindThreeBehaviour;
+inline constexpr int32_t kindSixLevelOne = format::ids::kindSixLevelOneBehaviour;
+inline constexpr int32_t kindSixLevelTwo = format::ids::kindSixLevelTwoBehaviour;
+inline constexpr int32_t kindSixElsewhere = format::ids::kindSixElsewhereBehaviour;
 
 // Events the enemy update raises.
 namespace event {

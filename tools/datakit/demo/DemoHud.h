@@ -2,15 +2,16 @@
 // The play screen's overlay sprites: the two HUD strips, the veyralust meter and banner, the
 // health bar, portraits, markers and the finishing-move prompts.
 
+#include "game/format/Resources.h"
 #include "tools/datakit/demo/DemoEntries.h"
 
 namespace datakit::demo {
 
 namespace hud {
-inline constexpr int32_t bank = 2048;
-inline constexpr int32_t promptBank = 2049;
-inline constexpr int32_t images = 2051;
-inline constexpr int32_t sheet = 2052;
+inline constexpr int32_t bank = format::ids::hudBank;
+inline constexpr int32_t promptBank = format::ids::promptBank;
+inline constexpr int32_t images = format::ids::hudImages;
+inline constexpr int32_t sheet = format::ids::hudSheet;
 
 // Animations of the HUD bank.
 enum Animation {

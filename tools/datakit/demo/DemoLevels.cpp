@@ -20,31 +20,31 @@ namespace {
 enum class Cell : uint8_t { Empty, Ground, Platform, Beam, Spikes, Water, Wall, Column, Window, Fence };
 
 // Collision flags: 1 solid, 2 a ceiling to hang from, 4 a ledge to grab, 8 water.
-constexpr int solidFlag = 0;
-constexpr int hangFlag = 1;
-constexpr int ledgeFlag = 2;
-constexpr int waterFlag = 3;
+constexpr int solidFlag = format::collision::solidBit;
+constexpr int hangFlag = format::collision::ceilingBit;
+constexpr int ledgeFlag = format::collision::ledgeBit;
+constexpr int waterFlag = format::collision::waterBit;
 
 namespace type {
 enum : int {
-    Ambient = 0,
-    Enemy = 2,
-    CameraLimit = 4,
-    Lantern = 5,
-    Hazard = 7,
-    Door = 8,
-    Nothing = 10,
-    Switch = 11,
-    CellMark = 12,
-    FlagLine = 14,
-    Zone = 16,
-    Start = 17,
-    Block = 18,
-    Script = 20,
-    NothingEither = 21,
-    Trap = 22,
-    Breakable = 23,
-    PickupZone = 24
+    Ambient = format::object::ambient,
+    Enemy = format::object::enemy,
+    CameraLimit = format::object::cameraLimit,
+    Lantern = format::object::lantern,
+    Hazard = format::object::hazard,
+    Door = format::object::door,
+    Nothing = format::object::nothing,
+    Switch = format::object::switchActor,
+    CellMark = format::object::cellMark,
+    FlagLine = format::object::flagLine,
+    Zone = format::object::zone,
+    Start = format::object::playerStart,
+    Block = format::object::block,
+    Script = format::object::script,
+    NothingEither = format::object::nothingEither,
+    Trap = format::object::trap,
+    Breakable = format::object::breakable,
+    PickupZone = format::object::pickupZone
 };
 } // namespace type
 
