@@ -297,51 +297,51 @@ void n::d(int32_t type, int32_t count) {
         return;
     }
     switch (type) {
-    case 0:
+    case format::object::ambient:
         grow(ambientActors, ambientCount, count);
         break;
-    case 2:
+    case format::object::enemy:
         grow(scriptedActors, scriptedCount, count);
         break;
-    case 4:
+    case format::object::cameraLimit:
         grow(limitX, limitCount, count);
         grow(limitY, limitCount, count);
         grow(limitKind, limitCount, count);
         grow(limitLength, limitCount, count);
         break;
-    case 5:
+    case format::object::lantern:
         grow(secondActors, secondCount, count);
         break;
-    case 8:
+    case format::object::door:
         grow(doors, doorCount, count);
         break;
-    case 11:
+    case format::object::switchActor:
         grow(switches, switchCount, count);
         break;
-    case 16:
+    case format::object::zone:
         grow(zoneX, zoneCount, count);
         grow(zoneY, zoneCount, count);
         grow(zoneWidth, zoneCount, count);
         grow(zoneHeight, zoneCount, count);
         grow(zoneFlags, zoneCount, count);
         break;
-    case 18:
+    case format::object::block:
         grow(blocks, blockCount, count);
         break;
-    case 20:
+    case format::object::script:
         grow(regionX, regionCount, count);
         grow(regionY, regionCount, count);
         grow(regionWidth, regionCount, count);
         grow(regionHeight, regionCount, count);
         grow(regionScripts, regionCount, count);
         break;
-    case 22:
+    case format::object::trap:
         grow(thirdActors, thirdCount, count);
         break;
-    case 23:
+    case format::object::breakable:
         grow(fourthActors, fourthCount, count);
         break;
-    case 24:
+    case format::object::pickupZone:
         grow(dataZoneX, dataZoneCount, count);
         grow(dataZoneY, dataZoneCount, count);
         grow(dataZoneWidth, dataZoneCount, count);
@@ -362,15 +362,15 @@ void n::c(int32_t type, int32_t x, int32_t y) {
     int32_t column = tileWidth > 0 ? x / tileWidth : 0;
     int32_t row = tileHeight > 0 ? y / tileHeight : 0;
     switch (type) {
-    case 0: {
+    case format::object::ambient: {
         int32_t kind = a_i(3);
         append(ambientActors, ambientCount, makeActor(propBank(ambientBank), kind, x, y, kind));
         break;
     }
-    case 2:
+    case format::object::enemy:
         placeEnemy(x, y);
         break;
-    case 4: {
+    case format::object::cameraLimit: {
         int32_t kind = a_i(2);
         int32_t length = a_i(8);
         reserveOne(limitCount, limitX, limitY, limitKind, limitLength);
@@ -381,14 +381,14 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         ++limitCount;
         break;
     }
-    case 5: {
+    case format::object::lantern: {
         int32_t value = a_i(4);
         Ref<j2me::a> actor = makeActor(propBank(secondListBank), value, x, y, value & 3);
         actor->id = a_i(16);
         append(secondActors, secondCount, std::move(actor));
         break;
     }
-    case 7: {
+    case format::object::hazard: {
         int32_t width = a_i(8);
         int32_t height = a_i(8);
         for (int32_t r = row; r < row + height; ++r) {
@@ -398,19 +398,19 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         }
         break;
     }
-    case 8:
+    case format::object::door:
         placeDoor(column, row);
         break;
-    case 11:
+    case format::object::switchActor:
         placeSwitch(x, y);
         break;
-    case 12:
+    case format::object::cellMark:
         j2me::q::a(column, row, a_z() ? 32 : 16);
         break;
-    case 14:
+    case format::object::flagLine:
         placeFlagLines(column, row);
         break;
-    case 16: {
+    case format::object::zone: {
         int32_t height = a_i(4);
         int32_t width = a_i(4);
         bool flag = a_z();
@@ -423,28 +423,28 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         ++zoneCount;
         break;
     }
-    case 17:
+    case format::object::playerStart:
         startX = x;
         startY = y;
         startMirrored = a_z();
         break;
-    case 18:
+    case format::object::block:
         placeBlock(column, row);
         break;
-    case 20:
+    case format::object::script:
         placeRegion(x, y);
         break;
-    case 22: {
+    case format::object::trap: {
         int32_t kind = a_i(2);
         Ref<j2me::a> actor = makeActor(propBank(thirdListBank), kind, x, y, kind);
         actor->active = a_z();
         append(thirdActors, thirdCount, std::move(actor));
         break;
     }
-    case 23:
+    case format::object::breakable:
         placeFourthListActor(x, y);
         break;
-    case 24: {
+    case format::object::pickupZone: {
         int32_t width = a_i(8);
         int32_t height = a_i(8);
         int32_t values = 0;
