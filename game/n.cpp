@@ -655,14 +655,14 @@ void n::m(int32_t track) {
 void n::g() {
     trace("n.g()V");
     menuTable = readMenuTable();
-    levelDirectory = j2me::r::b(1025);
+    levelDirectory = j2me::r::b(format::ids::levelDirectory);
     Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(8193);
     splashSet = make<j2me::d>(startImages, 8192);
     arrowSet = make<j2me::d>(startImages, 8194);
     titleBank = splashSet->bank;
-    headingFont = j2me::r::a_ALj(1030);
-    bodyFont = j2me::r::a_ALj(1029);
-    splatterPalette = j2me::r::a_Ab(greenVeyra ? 1037 : 1038);
+    headingFont = j2me::r::a_ALj(format::ids::headingFont);
+    bodyFont = j2me::r::a_ALj(format::ids::bodyFont);
+    splatterPalette = j2me::r::a_Ab(greenVeyra ? format::ids::greenSplatter : format::ids::redSplatter);
     loadSounds();
     q();
     if (localeLanguage >= 0) {
@@ -679,7 +679,7 @@ void n::g() {
 
 // The menu table: one big-endian entry per item; the port filters the PC options item.
 Arr<int32_t> n::readMenuTable() {
-    Arr<int8_t> bytes = j2me::r::b(1026);
+    Arr<int8_t> bytes = j2me::r::b(format::ids::menuTable);
     int32_t count = bytes->length / 4;
     Arr<int32_t> table = newArray<int32_t>(count);
     for (int32_t k = 0; k < count; ++k) {

@@ -74,24 +74,11 @@ struct DecorationSet {
 
 // The decoration types' sprite sets; types without one have a bank of -1.
 DecorationSet decorationSetOf(int32_t type) {
-    switch (type) {
-    case 1:
-        return {12289, 0x3000, 7};
-    case 3:
-        return {13314, 0x3400, 6};
-    case 6:
-        return {14337, 0x3800, 7};
-    case 9:
-        return {15361, 0x3C00, 6};
-    case 13:
-        return {16385, 0x4000, 6};
-    case 15:
-        return {17409, 0x4400, 3};
-    case 19:
-        return {11265, 0x2C00, 7};
-    default:
+    const format::Decoration* decoration = format::decorationOf(type);
+    if (!decoration) {
         return {-1, -1, 0};
     }
+    return {decoration->images, decoration->bank, decoration->animationBits};
 }
 
 bool isDecoration(int32_t type) {
@@ -103,19 +90,22 @@ bool isDecoration(int32_t type) {
 int32_t behaviourTableResource(int32_t table, int32_t levelNumber) {
     switch (table) {
     case 0:
-        return 19457;
+        return format::ids::kindZeroBehaviour;
     case 1:
-        return 22529;
+        return format::ids::walkersBehaviour;
     case 2:
-        return 26625;
+        return format::ids::kindThreeBehaviour;
     case 3:
-        return 23553;
+        return format::ids::kindFourBehaviour;
     case 4:
-        return levelNumber == 1 ? 27649 : levelNumber == 2 ? 27650 : 27651;
+        return levelNumber == 1   ? format::ids::kindSixLevelOneBehaviour
+               : levelNumber == 2 ? format::ids::kindSixLevelTwoBehaviour
+                                  : format::ids::kindSixElsewhereBehaviour;
     case 5:
-        return levelNumber == 8 ? 20482 : 20481;
+        return levelNumber == 8 ? format::ids::kindEightLevelEightBehaviour
+                                : format::ids::kindEightLevelSixBehaviour;
     default:
-        return 24577;
+        return format::ids::kindTenBehaviour;
     }
 }
 

@@ -36,6 +36,28 @@ inline constexpr int32_t breakable = 23;
 inline constexpr int32_t pickupZone = 24;
 } // namespace object
 
+// The decoration types (the level object types that stamp a still sprite into their layer): their
+// sprite sets (the sheet follows the image set) and the bits of an object's animation field.
+struct Decoration {
+    int32_t type;
+    int32_t bank;
+    int32_t images;
+    int32_t animationBits;
+};
+inline constexpr Decoration decorations[] = {
+    {1, 12288, 12289, 7},  {3, 13312, 13314, 6},  {6, 14336, 14337, 7},  {9, 15360, 15361, 6},
+    {13, 16384, 16385, 6}, {15, 17408, 17409, 3}, {19, 11264, 11265, 7},
+};
+// The decoration of `type`, or null for a type that is none.
+constexpr const Decoration* decorationOf(int32_t type) {
+    for (const Decoration& decoration : decorations) {
+        if (decoration.type == type) {
+            return &decoration;
+        }
+    }
+    return nullptr;
+}
+
 // The flags of a collision grid cell, by bit number and as the bit itself.
 namespace collision {
 inline constexpr int32_t solidBit = 0;

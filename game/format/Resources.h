@@ -6,8 +6,15 @@
 
 namespace format {
 
+inline constexpr int32_t entryBits = 10;
 constexpr int32_t resourceId(int32_t pack, int32_t entry) {
-    return pack * 1024 + entry;
+    return pack << entryBits | entry;
+}
+constexpr int32_t packOf(int32_t id) {
+    return id >> entryBits;
+}
+constexpr int32_t entryOf(int32_t id) {
+    return id & ((1 << entryBits) - 1);
 }
 
 namespace ids {
@@ -64,6 +71,28 @@ inline constexpr int32_t playerBank = 25600;
 inline constexpr int32_t playerImages = 25601;
 inline constexpr int32_t playerPalette = 25602;
 inline constexpr int32_t playerSheet = 25603;
+
+// The sprite sets of the actor kinds 0..10 (the player's is above): bank, image set, palette (-1
+// for a kind drawn in the sheet's own colours) and sheet; kind 2 has none.
+struct KindSprites {
+    int32_t bank;
+    int32_t images;
+    int32_t palette;
+    int32_t sheet;
+};
+inline constexpr KindSprites kindSprites[] = {
+    {kindZeroBank, kindZeroImages, kindZeroPalette, kindZeroSheet},
+    {0x5800, 22530, 22531, 22533},
+    {-1, -1, -1, -1},
+    {0x6800, 26626, 26627, 26628},
+    {0x5C00, 23554, 23555, 23556},
+    {0x4800, 18433, -1, 18434},
+    {0x6C00, 27652, -1, 27653},
+    {0x5400, 21505, -1, 21506},
+    {0x5000, 20483, -1, 20484},
+    {0x7000, 28673, -1, 28674},
+    {0x6000, 24578, -1, 24579},
+};
 
 // The enemies' behaviour tables (Behaviour.h gives their size).
 inline constexpr int32_t kindZeroBehaviour = 19457;

@@ -2,6 +2,7 @@
 // The game's resource packs ("RP" + number) and the sprite-frame tables (image sets) inside them.
 // A resource id is (pack number << 10) | entry index.
 
+#include "game/format/Resources.h"
 #include "tools/datakit/Bytes.h"
 
 #include <array>
@@ -12,13 +13,13 @@
 namespace datakit {
 
 constexpr int32_t resourceId(int pack, int index) {
-    return pack << 10 | index;
+    return format::resourceId(pack, index);
 }
 constexpr int packOf(int32_t id) {
-    return id >> 10;
+    return format::packOf(id);
 }
 constexpr int indexOf(int32_t id) {
-    return id & 1023;
+    return format::entryOf(id);
 }
 
 // Entry type codes; the sound manager picks a player by them and any code it does not list plays

@@ -1264,7 +1264,7 @@ DemoEntries makeLevelWorld(bool withFights) {
         }
         directory.push_back(std::move(entry));
     }
-    entries.push_back({1025, encodeLevelDirectory(directory)});
+    entries.push_back({format::ids::levelDirectory, encodeLevelDirectory(directory)});
     for (DemoEntry& table : makeBehaviourTables(withFights)) {
         entries.push_back(std::move(table));
     }
