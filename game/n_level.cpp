@@ -7,6 +7,7 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/f.h"
+#include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/format/Resources.h"
 #include "game/format/Screens.h"
@@ -50,7 +51,7 @@ constexpr int32_t propBankCount = fourthListBank - propImageSet + 1;
 // The HUD and the player's sprite set.
 constexpr int32_t hudBank = format::ids::hudBank;
 constexpr int32_t hudImages = format::ids::hudImages;
-constexpr int32_t bannerIdle = 8;
+constexpr int32_t bannerIdle = format::hud::bannerIdle;
 constexpr int32_t playerBank = format::ids::playerBank;
 constexpr int32_t playerImages = format::ids::playerImages;
 constexpr int32_t playerPalette = format::ids::playerPalette;

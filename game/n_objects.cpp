@@ -22,6 +22,7 @@
 #include "game/a.h"
 #include "game/b.h"
 #include "game/d.h"
+#include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/format/Resources.h"
 #include "game/g.h"
@@ -47,12 +48,13 @@ constexpr int32_t trapDamage = 100;
 constexpr int32_t swingingBlade = 2;
 constexpr int32_t blockFallMillis = 60;
 constexpr int32_t maxProjectiles = 16;
-constexpr int32_t hudSpriteCount = 21;
+constexpr int32_t hudSpriteCount = format::hud::animationCount;
 constexpr int32_t promptBankId = format::ids::promptBank;
 
 // HUD sprites that advance with the world (play tick step 7): the meter's tip, the indicator and
 // the finishing marker; the others run with the overlay (step 11).
-constexpr int32_t meterTipSprite = 5, indicatorSprite = 7, finishingMarkerSprite = 17;
+constexpr int32_t meterTipSprite = format::hud::meterTip, indicatorSprite = format::hud::indicator;
+constexpr int32_t finishingMarkerSprite = format::hud::finishingMarker;
 
 struct Rect {
     int32_t left = 0, top = 0, width = 0, height = 0;

@@ -33,6 +33,7 @@
 
 #include "game/a.h"
 #include "game/d.h"
+#include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/g.h"
 #include "game/m.h"
@@ -86,8 +87,9 @@ constexpr int32_t shakeMarker = 341, slashMarker = 342;
 constexpr int32_t phaseSlideIn = 1, phaseHold = 2, phaseSlideOut = 3, phasePose = 4, phaseActive = 5;
 constexpr int32_t phaseWarning = 6;
 constexpr int32_t phaseMillis[] = {0, 150, 1500, 150, 2715};
-constexpr int32_t bannerIdle = 8, bannerReady = 9, bannerActivation = 10, bannerActive = 11;
-constexpr int32_t bannerWarning = 12;
+constexpr int32_t bannerIdle = format::hud::bannerIdle, bannerReady = format::hud::bannerReady;
+constexpr int32_t bannerActivation = format::hud::bannerActivation, bannerActive = format::hud::bannerActive;
+constexpr int32_t bannerWarning = format::hud::bannerWarning;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
