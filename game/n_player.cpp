@@ -35,6 +35,7 @@
 #include "game/d.h"
 #include "game/format/Hud.h"
 #include "game/format/Level.h"
+#include "game/format/Markers.h"
 #include "game/g.h"
 #include "game/m.h"
 #include "game/o.h"
@@ -81,7 +82,7 @@ constexpr int32_t solid = format::collision::solid, ceiling = format::collision:
 constexpr int32_t ledge = format::collision::ledge, springboard = format::collision::springboard;
 
 // Images of the player's frames that trigger something when they are a frame's first part.
-constexpr int32_t shakeMarker = 341, slashMarker = 342;
+constexpr int32_t shakeMarker = format::markers::playerShake, slashMarker = format::markers::playerSlash;
 
 // Veyralust phases and their lengths; the banner's animations.
 constexpr int32_t phaseSlideIn = 1, phaseHold = 2, phaseSlideOut = 3, phasePose = 4, phaseActive = 5;

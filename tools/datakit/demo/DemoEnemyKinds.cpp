@@ -543,6 +543,11 @@ namespace {
 const format::ids::KindSprites& sprites(int kind) {
     return format::ids::kindSprites[kind];
 }
+
+TrailMarkers glow(int kind) {
+    format::markers::Mesh mesh = format::markers::meshOfKind(kind);
+    return {mesh.start, mesh.point, mesh.stripEnd, mesh.end};
+}
 } // namespace
 
 EnemySetIds enemySetIds(int kind) {
@@ -558,26 +563,22 @@ EnemySetIds enemySetIds(int kind) {
     case 1:
         return {sprites(1).bank, sprites(1).images, sprites(1).palette, sprites(1).sheet, {}, -1};
     case 3:
-        return {sprites(3).bank,  sprites(3).images,    sprites(3).palette,
-                sprites(3).sheet, {208, 209, 210, 211}, -1};
+        return {sprites(3).bank, sprites(3).images, sprites(3).palette, sprites(3).sheet, glow(3), -1};
     case 4:
-        return {sprites(4).bank,  sprites(4).images,    sprites(4).palette,
-                sprites(4).sheet, {138, 139, 140, 141}, -1};
+        return {sprites(4).bank, sprites(4).images, sprites(4).palette, sprites(4).sheet, glow(4), -1};
     case 5:
         return {sprites(5).bank, sprites(5).images, sprites(5).palette, sprites(5).sheet, {}, -1};
     case 6:
-        return {sprites(6).bank,  sprites(6).images,    sprites(6).palette,
-                sprites(6).sheet, {200, 201, 202, 203}, 199};
+        return {sprites(6).bank,  sprites(6).images, sprites(6).palette,
+                sprites(6).sheet, glow(6),           format::markers::kindSixShake};
     case 7:
         return {sprites(7).bank, sprites(7).images, sprites(7).palette, sprites(7).sheet, {}, -1};
     case 8:
-        return {sprites(8).bank,  sprites(8).images,    sprites(8).palette,
-                sprites(8).sheet, {140, 141, 142, 143}, -1};
+        return {sprites(8).bank, sprites(8).images, sprites(8).palette, sprites(8).sheet, glow(8), -1};
     case 9:
         return {sprites(9).bank, sprites(9).images, sprites(9).palette, sprites(9).sheet, {}, -1};
     case 10:
-        return {sprites(10).bank,  sprites(10).images,   sprites(10).palette,
-                sprites(10).sheet, {169, 170, 171, 172}, -1};
+        return {sprites(10).bank, sprites(10).images, sprites(10).palette, sprites(10).sheet, glow(10), -1};
     default:
         throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
     }

@@ -2,6 +2,7 @@
 // The demo's fighters, posed by rule with the jointed figure of Figure.h: the player's sprite set
 // and the enemy sprite sets. docs/assets.md lists their animations and images.
 
+#include "game/format/Markers.h"
 #include "game/format/Resources.h"
 #include "tools/datakit/demo/Figure.h"
 
@@ -26,13 +27,13 @@ inline constexpr int32_t kindZeroSheet = format::ids::kindZeroSheet;
 FigureSprites makePlayerSprites(uint16_t sheetId);
 
 namespace playerImages {
-inline constexpr int count = 347;
-inline constexpr int shake = 341; // first part of a frame: the screen shakes
-inline constexpr int slash = 342; // first part of a frame: a slash effect at the part's place
-inline constexpr int trailStart = 343;
-inline constexpr int trailPoint = 344;
-inline constexpr int trailStripEnd = 345;
-inline constexpr int trailEnd = 346;
+inline constexpr int count = format::markers::playerImageCount;
+inline constexpr int shake = format::markers::playerShake; // first part of a frame: the screen shakes
+inline constexpr int slash = format::markers::playerSlash; // first part of a frame: a slash effect there
+inline constexpr int trailStart = format::markers::player.start;
+inline constexpr int trailPoint = format::markers::player.point;
+inline constexpr int trailStripEnd = format::markers::player.stripEnd;
+inline constexpr int trailEnd = format::markers::player.end;
 } // namespace playerImages
 
 // Enemy kind 0, a small hooded fighter with a cleaver.

@@ -2,6 +2,7 @@
 // The sprites of the level objects: energy pickups, doors, switches, blocks, ambient actors,
 // lanterns, traps and breakables, all over one image set.
 
+#include "game/format/Markers.h"
 #include "game/format/Resources.h"
 #include "tools/datakit/demo/DemoEntries.h"
 
@@ -20,10 +21,10 @@ inline constexpr int32_t trapBank = format::ids::trapBank;
 inline constexpr int32_t breakableBank = format::ids::breakableBank;
 // Mesh markers within the image set: a strip runs from a part showing `meshStart` to one showing
 // `meshEnd`; `meshPoint` parts are its points and a `meshStripEnd` part ends a strip.
-inline constexpr int meshStart = 32;
-inline constexpr int meshPoint = 33;
-inline constexpr int meshStripEnd = 34;
-inline constexpr int meshEnd = 35;
+inline constexpr int meshStart = format::markers::levelObjects.start;
+inline constexpr int meshPoint = format::markers::levelObjects.point;
+inline constexpr int meshStripEnd = format::markers::levelObjects.stripEnd;
+inline constexpr int meshEnd = format::markers::levelObjects.end;
 } // namespace props
 
 DemoEntries makeProps();
