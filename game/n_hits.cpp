@@ -22,6 +22,7 @@
 #include "game/b.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Behaviour.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/o.h"
@@ -54,8 +55,11 @@ constexpr int32_t effectHit = 0, effectDefence = 2, effectCollect = 4, effectBur
 constexpr int32_t effectSparkA = 7, effectSparkB = 8, effectSparkC = 9;
 
 // Behaviour states.
-constexpr int32_t hurtState = 7, dyingState = 10, knockedOutState = 11, deadState = 12, blockState = 27;
-constexpr int32_t evadeState = 28, finishedState = 29;
+constexpr int32_t hurtState = format::behaviour::state::hurt, dyingState = format::behaviour::state::dying;
+constexpr int32_t knockedOutState = format::behaviour::state::dazed,
+                  deadState = format::behaviour::state::dead;
+constexpr int32_t blockState = format::behaviour::state::block, evadeState = format::behaviour::state::dodge;
+constexpr int32_t finishedState = format::behaviour::state::held;
 
 // Player states.
 constexpr int32_t airAttack = 12, knockedDown = 18, landingFromAttack = 20, hitFront = 23, hitBehind = 24;

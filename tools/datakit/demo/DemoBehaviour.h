@@ -33,19 +33,19 @@ inline constexpr int32_t kindSixElsewhere = format::ids::kindSixElsewhereBehavio
 // Events the enemy update raises.
 namespace event {
 enum : int {
-    AnimationEnded = 1,
-    WallAhead = 2,
-    GapAhead = 3,
-    GroundAhead = 4,
-    OutOfReach = 5,
-    Far = 6,    // 6 to 8 cells away on the same row
-    Middle = 7, // 3 to 6 cells away on the same row
-    Close = 8,  // under 3 cells away, within 5 rows
-    After500 = 11,
-    After1000 = 12,
-    After1500 = 13,
-    TimeUp = 14,
-    PlayerUnhurtable = 15
+    AnimationEnded = format::behaviour::event::animationEnded,
+    WallAhead = format::behaviour::event::wallAhead,
+    GapAhead = format::behaviour::event::gapAhead,
+    GroundAhead = format::behaviour::event::groundAhead,
+    OutOfReach = format::behaviour::event::outOfReach,
+    Far = format::behaviour::event::farOff,    // 6 to 8 cells away on the same row
+    Middle = format::behaviour::event::midway, // 3 to 6 cells away on the same row
+    Close = format::behaviour::event::closeBy, // under 3 cells away, within 5 rows
+    After500 = format::behaviour::event::after500,
+    After1000 = format::behaviour::event::after1000,
+    After1500 = format::behaviour::event::after1500,
+    TimeUp = format::behaviour::event::timeUp,
+    PlayerUnhurtable = format::behaviour::event::playerUnhurtable
 };
 } // namespace event
 } // namespace behaviour
