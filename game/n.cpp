@@ -172,8 +172,8 @@ constexpr int32_t stateResults = format::screen::results;
 constexpr int32_t stateSaveFailed = format::screen::saveFailed;
 constexpr int32_t stateBrand = format::screen::brand;
 
-constexpr int32_t recordSize = 20;
-constexpr int32_t recordVersion = 4;
+constexpr int32_t recordSize = format::progress::size;
+constexpr int32_t recordVersion = format::progress::version;
 constexpr int32_t splashMillis = 3000;
 constexpr int32_t fadeMillis = 256;
 // The level intro's box spans y = 20 down to H - 38; its text starts just below the box and rises
@@ -183,14 +183,11 @@ constexpr int32_t introMillisPerPixel = 40;
 constexpr int32_t lastLevel = format::level::lastCampaignLevel;
 constexpr int32_t upgradePose = 47; // the player's animation on the upgrade screen
 constexpr int32_t arenaLevel = format::level::arena;
-constexpr int32_t firstLevelItem = 11;
-constexpr int32_t firstLanguageItem = 24;
+constexpr int32_t firstLevelItem = format::menu::firstLevelItem;
+constexpr int32_t firstLanguageItem = format::menu::firstLanguageItem;
 constexpr int32_t textBank = format::ids::firstTextBank;
 constexpr int32_t firstMusic = format::ids::firstTrack;
 
-// Language items 24..29 are English, French, Italian, German, Spanish, Portuguese; the text banks
-// are numbered English, French, German, Italian, Spanish, Portuguese.
-constexpr int32_t bankOfLanguageItem[] = {0, 1, 3, 2, 4, 5};
 // "Trell-Locale" codes in the order of the text banks.
 constexpr const char16_t* localeCodes[] = {u"en", u"fr", u"de", u"it", u"es", u"pt"};
 
@@ -941,7 +938,7 @@ void n::r(int32_t item) {
     if (index < 0 || index >= 6) {
         index = 0;
     }
-    h(textBank + bankOfLanguageItem[index]);
+    h(textBank + format::menu::bankOfLanguageItem[index]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1212,7 +1209,7 @@ void n::a(bool won) {
 
 void n::q() {
     trace("n.q()V");
-    Arr<int8_t> record = a_Ab(1);
+    Arr<int8_t> record = a_Ab(format::progress::recordId);
     if (record && record->length >= recordSize && record[0] == recordVersion) {
         b(record);
         return;
@@ -1227,7 +1224,7 @@ void n::b(Arr<int8_t> record) {
     comboLength = record[3];
     attackPower = ((record[4] & 0xFF) << 8) | (record[5] & 0xFF);
     unlockedLevel = record[6];
-    for (int32_t k = 0; k < 11; ++k) {
+    for (int32_t k = 0; k < format::progress::flagCount; ++k) {
         progressFlags[k] = record[7 + k] == 1;
     }
     highScore = ((record[18] & 0xFF) << 8) | (record[19] & 0xFF);
@@ -1242,7 +1239,7 @@ void n::c(Arr<int8_t> record) {
     record[4] = static_cast<int8_t>(attackPower >> 8);
     record[5] = static_cast<int8_t>(attackPower);
     record[6] = static_cast<int8_t>(unlockedLevel);
-    for (int32_t k = 0; k < 11; ++k) {
+    for (int32_t k = 0; k < format::progress::flagCount; ++k) {
         record[7 + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
     }
     record[18] = static_cast<int8_t>(highScore >> 8);
@@ -1253,7 +1250,7 @@ bool n::d_z() {
     trace("n.d_z()Z");
     Arr<int8_t> record = newArray<int8_t>(recordSize);
     c(record);
-    bool saved = j2me::s::a(1, record);
+    bool saved = j2me::s::a(format::progress::recordId, record);
     if (!saved) {
         saveFailed = true;
     }
@@ -1265,7 +1262,7 @@ void n::N() {
     comboLength = 3;
     attackPower = 80;
     unlockedLevel = 0;
-    for (int32_t k = 0; k < 11; ++k) {
+    for (int32_t k = 0; k < format::progress::flagCount; ++k) {
         progressFlags[k] = false;
     }
     highScore = 0;

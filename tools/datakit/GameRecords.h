@@ -39,17 +39,17 @@ using BehaviourTable =
 Bytes encodeBehaviourTable(const BehaviourTable& table);
 
 struct ProgressRecord {
-    int version = 4;
+    int version = format::progress::version;
     bool needLanguage = true;
-    int languageItem = 24;
+    int languageItem = format::menu::firstLanguageItem;
     int comboLength = 3;
     int attackPower = 80;
     int unlockedLevel = 0;
-    std::array<bool, 11> progressFlags{};
+    std::array<bool, format::progress::flagCount> progressFlags{};
     int highScore = 0;
 };
 
-// The 20-byte record 1 of the game's record store.
+// The record of format::progress (20 bytes).
 Bytes encodeProgressRecord(const ProgressRecord& record);
 
 } // namespace datakit
