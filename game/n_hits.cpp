@@ -23,6 +23,7 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/format/Behaviour.h"
+#include "game/format/Effects.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/o.h"
@@ -51,8 +52,12 @@ constexpr int32_t finishMeterBonus = 150;
 constexpr int32_t white = 0xFFFFFF;
 
 // Effects of the effects set's bank.
-constexpr int32_t effectHit = 0, effectDefence = 2, effectCollect = 4, effectBurst = 5, effectBurstSmall = 6;
-constexpr int32_t effectSparkA = 7, effectSparkB = 8, effectSparkC = 9;
+constexpr int32_t effectHit = format::effects::sparks, effectDefence = format::effects::slash;
+constexpr int32_t effectCollect = format::effects::pickupFlash, effectBurst = format::effects::strickenDown;
+constexpr int32_t effectBurstSmall = format::effects::fallingSplatter;
+constexpr int32_t effectSparkA = format::effects::levelCutFlash,
+                  effectSparkB = format::effects::steepCutFlash;
+constexpr int32_t effectSparkC = format::effects::blowFlash;
 
 // Behaviour states.
 constexpr int32_t hurtState = format::behaviour::state::hurt, dyingState = format::behaviour::state::dying;

@@ -1,5 +1,6 @@
 #include "tools/datakit/demo/DemoLevels.h"
 
+#include "game/format/Effects.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/demo/DemoBehaviour.h"
@@ -54,7 +55,13 @@ constexpr uint32_t bloodRed = 0xFF2000;
 
 // Animations of the hit effects bank that the scripts spawn as effects.
 namespace fx {
-enum : int { Sparks = 0, Splatter = 1, PickupFlash = 4, Dust = 5, Smoke = 7 };
+enum : int {
+    Sparks = format::effects::sparks,
+    Splatter = format::effects::smallSplatter,
+    PickupFlash = format::effects::pickupFlash,
+    Dust = format::effects::strickenDown,
+    Smoke = format::effects::levelCutFlash
+};
 } // namespace fx
 
 uint32_t hashOf(int x, int y, uint32_t seed) {
