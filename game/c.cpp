@@ -1,5 +1,6 @@
 #include "game/c.h"
 
+#include "game/format/Script.h"
 #include "game/n.h"
 #include "runtime/lang/Trace.h"
 
@@ -8,9 +9,8 @@ namespace j2me {
 namespace {
 
 // Words of each instruction by opcode (opcode included); 0 marks a number that is no instruction.
-constexpr int32_t instructionWords[] = {0, 1, 3, 1, 0, 4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 1, 1, 2, 2,
-                                        5, 2, 2, 1, 1, 6, 1, 2, 1, 2, 3, 3, 3, 1, 1, 4, 1, 4, 1};
-constexpr int32_t highestOpcode = 37;
+constexpr const auto& instructionWords = format::script::instructionWords;
+constexpr int32_t highestOpcode = format::script::highestOpcode;
 
 } // namespace
 
