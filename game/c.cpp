@@ -22,15 +22,15 @@ int32_t c::wordsOf(int32_t opcode) {
 // the level's end; the rest run straight on.
 bool c::waitsAfter(int32_t opcode) {
     switch (opcode) {
-    case 1:
-    case 2:
-    case 3:
-    case 18:
-    case 21:
-    case 22:
-    case 23:
-    case 32:
-    case 33:
+    case format::script::openDialog:
+    case format::script::say:
+    case format::script::closeDialog:
+    case format::script::wait:
+    case format::script::endLevel:
+    case format::script::startCutScene:
+    case format::script::endCutScene:
+    case format::script::closeDialogAgain:
+    case format::script::closeToBlack:
         return true;
     default:
         return false;
