@@ -568,7 +568,7 @@ void n::setUpScreen(int32_t state, int32_t argument) {
     case stateMainMenu:
         menuDepth = 0;
         o(0);
-        m(2);
+        m(format::music::menu);
         break;
     case statePause:
         menuDepth = 0;
@@ -632,12 +632,12 @@ void n::stopSound() {
 
 void n::m(int32_t track) {
     trace("n.m(I)V");
-    if (track < 0 || track > 4) {
+    if (track < 0 || track >= format::music::trackCount) {
         return;
     }
     musicTrack = track;
     musicHeld = false;
-    if (track != 4) {
+    if (track != format::music::veyralust) {
         levelTrack = track;
     }
     stopSound();
@@ -689,7 +689,7 @@ Arr<int32_t> n::readMenuTable() {
 
 void n::loadSounds() {
     Ref<j2me::l> sound = make<j2me::l>(Ref<j2me::s>::retain(this));
-    for (int32_t slot = 0; slot < 5; ++slot) {
+    for (int32_t slot = 0; slot < format::music::trackCount; ++slot) {
         sound->a(slot, firstMusic + slot, -1, 1);
     }
     sound->a(true);
@@ -874,7 +874,7 @@ void n::n_v(int32_t item) {
         if ((entry & 0xFF) == 27) {
             soundOn = !soundOn;
             if (screen == stateMainMenu) {
-                m(2);
+                m(format::music::menu);
             }
         }
     } else if (kind == kindAction) {
@@ -1147,7 +1147,7 @@ void n::o() {
     // The veyralust mode keeps its own music from its first phase to its end; music a script
     // stopped stays off.
     if (!musicHeld) {
-        m(veyralustPhase != 0 ? 4 : levelTrack);
+        m(veyralustPhase != 0 ? format::music::veyralust : levelTrack);
     }
 }
 

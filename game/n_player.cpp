@@ -36,6 +36,7 @@
 #include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/format/Markers.h"
+#include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/m.h"
 #include "game/o.h"
@@ -1021,7 +1022,7 @@ void n::L() {
 
 void n::startVeyralustMode() {
     f(phaseSlideIn);
-    m(4);
+    m(format::music::veyralust);
 }
 
 // Enters veyralust phase `phase` with its length and its effects on the player and the banner.

@@ -116,4 +116,11 @@ inline constexpr int32_t firstTrack = 0xDC00;
 inline constexpr int32_t chime = 0xDC05;
 } // namespace ids
 
+// The music tracks (ids::firstTrack + track), one per sound slot; a level script names a track one
+// higher.
+namespace music {
+inline constexpr int32_t firstLevelTheme = 0, secondLevelTheme = 1, menu = 2, arena = 3, veyralust = 4;
+inline constexpr int32_t trackCount = 5;
+} // namespace music
+
 } // namespace format

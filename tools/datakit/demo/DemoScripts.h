@@ -3,6 +3,7 @@
 // regions run theirs when the player walks in; an enemy runs its own when it dies for the last
 // time. The builder below names every instruction, so a level's script reads as what it does.
 
+#include "game/format/Resources.h"
 #include "game/format/Script.h"
 #include "tools/datakit/Bytes.h"
 
@@ -76,7 +77,13 @@ enum : int {
 
 // Music tracks as the game numbers them (the script names them one higher).
 namespace track {
-enum : int { Road = 0, Castle = 1, Menu = 2, Arena = 3, Veyralust = 4 };
+enum : int {
+    Road = format::music::firstLevelTheme,
+    Castle = format::music::secondLevelTheme,
+    Menu = format::music::menu,
+    Arena = format::music::arena,
+    Veyralust = format::music::veyralust
+};
 } // namespace track
 
 // Builds a script; positions are in cells of the level (24 pixels), times in milliseconds.
