@@ -5,10 +5,13 @@
 
 namespace format {
 
+// The key table has 64 slots; digit d sits in slot firstDigit + d.
 namespace slot {
+inline constexpr int32_t count = 64;
 inline constexpr int8_t up = 1, left = 2, back = 4, right = 5, down = 6, fire = 8;
-inline constexpr int8_t clear = 15, digit2 = 18, digit4 = 20, digit5 = 21, digit6 = 22;
-inline constexpr int8_t digit8 = 24, leftSoft = 27, rightSoft = 29;
+inline constexpr int8_t clear = 15, firstDigit = 16, leftSoft = 27, rightSoft = 29;
+inline constexpr int8_t digit2 = firstDigit + 2, digit4 = firstDigit + 4, digit5 = firstDigit + 5;
+inline constexpr int8_t digit6 = firstDigit + 6, digit8 = firstDigit + 8;
 } // namespace slot
 
 // Anchors as the MIDP Graphics class numbers them.
