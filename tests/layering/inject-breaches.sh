@@ -75,6 +75,7 @@ cases=(
     "game/c.cpp|host/Host.h||the game includes no host header"
     "game/c.cpp|replay/Replay.h||the game includes no replay header"
     "game/c.cpp|tools/datakit/Bytes.h||the game includes no tool header"
+    "game/format/Level.h|runtime/lang/Object.h|tools/datakit/LevelData.cpp|game/format includes nothing of the tree"
     "host/Text.cpp|runtime/lcdui/Display.h||the host includes no lcdui header"
     "host/Text.h|runtime/lcdui/Display.h|host/Text.cpp|a host header cannot pass an lcdui header on"
     "host/Text.cpp|runtime/lang/Object.h||of runtime/lang the host sees Log.h only"
