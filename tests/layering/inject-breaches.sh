@@ -111,7 +111,7 @@ for entry in "${cases[@]}"; do
     fi
     if output=$(compile_copy "$unit"); then
         fail "$unit compiles with $file including $header ($rule)"
-    elif ! grep -qF "layering: " <<<"$output"; then
+    elif ! grep -qE "error: .*layering: " <<<"$output"; then
         fail "$unit fails to compile with $file including $header, but not with the layering error:"$'\n'"$output"
     fi
     restore "$file"
