@@ -1,9 +1,9 @@
-# vp_library(NAME SOURCES... [DEPS libs...]): one static library of the tree, with the repository
-# root on its include path so headers are named from the top ("runtime/lang/Object.h").
+# vp_library(NAME SOURCES... [DEPS libs...]): one static library of the tree. Headers are named
+# from the top ("runtime/lang/Object.h"); the include root that resolves them is the library's
+# layer's (cmake/Layers.cmake), given to every target once the whole tree is added.
 function(vp_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(ARG_DEPS)
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()

@@ -9,6 +9,7 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/f.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/h.h"
 #include "game/i.h"
@@ -57,7 +58,7 @@ int32_t screenState() {
 }
 
 // The canvas's screen state while the game is played.
-constexpr int32_t playScreen = 6;
+constexpr int32_t playScreen = format::screen::play;
 
 bool inPlay() {
     return n::screen == playScreen;

@@ -2,6 +2,8 @@
 
 #include "game/c.h"
 #include "game/d.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/u.h"
 #include "runtime/lang/Trace.h"
@@ -10,12 +12,10 @@ namespace j2me {
 
 namespace {
 
-constexpr a::KindResources kindResources[] = {
-    {19458, 19459, 0x4C00}, {22530, 22531, 0x5800}, {-1, -1, -1},        {26626, 26627, 0x6800},
-    {23554, 23555, 0x5C00}, {18433, -1, 0x4800},    {27652, -1, 0x6C00}, {21505, -1, 0x5400},
-    {20483, -1, 0x5000},    {28673, -1, 0x7000},    {24578, -1, 0x6000},
-};
-constexpr int32_t kindCount = 11;
+constexpr a::KindResources resourcesOf(const format::ids::KindSprites& sprites) {
+    return {sprites.images, sprites.palette, sprites.bank};
+}
+constexpr int32_t kindCount = format::level::kindCount;
 
 struct EnemyParameters {
     int32_t width;
@@ -96,7 +96,7 @@ a::KindResources a::resourcesOfKind(int32_t kind) {
     if (kind < 0 || kind >= kindCount) {
         return {-1, -1, -1};
     }
-    return kindResources[kind];
+    return resourcesOf(format::ids::kindSprites[kind]);
 }
 
 Ref<::j2me::d> a::loadKindSet(int32_t kind) {

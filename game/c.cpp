@@ -1,5 +1,6 @@
 #include "game/c.h"
 
+#include "game/format/Script.h"
 #include "game/n.h"
 #include "runtime/lang/Trace.h"
 
@@ -8,9 +9,8 @@ namespace j2me {
 namespace {
 
 // Words of each instruction by opcode (opcode included); 0 marks a number that is no instruction.
-constexpr int32_t instructionWords[] = {0, 1, 3, 1, 0, 4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 1, 1, 2, 2,
-                                        5, 2, 2, 1, 1, 6, 1, 2, 1, 2, 3, 3, 3, 1, 1, 4, 1, 4, 1};
-constexpr int32_t highestOpcode = 37;
+constexpr const auto& instructionWords = format::script::instructionWords;
+constexpr int32_t highestOpcode = format::script::highestOpcode;
 
 } // namespace
 
@@ -22,15 +22,15 @@ int32_t c::wordsOf(int32_t opcode) {
 // the level's end; the rest run straight on.
 bool c::waitsAfter(int32_t opcode) {
     switch (opcode) {
-    case 1:
-    case 2:
-    case 3:
-    case 18:
-    case 21:
-    case 22:
-    case 23:
-    case 32:
-    case 33:
+    case format::script::openDialog:
+    case format::script::say:
+    case format::script::closeDialog:
+    case format::script::wait:
+    case format::script::endLevel:
+    case format::script::startCutScene:
+    case format::script::endCutScene:
+    case format::script::closeDialogAgain:
+    case format::script::closeToBlack:
         return true;
     default:
         return false;

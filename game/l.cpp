@@ -1,5 +1,6 @@
 #include "game/l.h"
 
+#include "game/format/FrameTable.h"
 #include "game/r.h"
 #include "game/s.h"
 #include "runtime/lang/Exceptions.h"
@@ -53,15 +54,15 @@ void l::digest(DigestContext& d) {
 
 Ref<String> l::contentType(int32_t typeCode) {
     switch (typeCode) {
-    case 1:
+    case format::entry::wave:
         return literal(u"audio/x-wav");
-    case 2:
+    case format::entry::mp3:
         return literal(u"audio/mpeg");
-    case 3:
+    case format::entry::amr:
         return literal(u"audio/amr");
-    case 8:
+    case format::entry::toneSequence:
         return literal(u"audio/x-tone-seq");
-    case 9:
+    case format::entry::iMelody:
         return literal(u"audio/imelody");
     default:
         return literal(u"audio/midi");

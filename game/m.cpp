@@ -1,5 +1,6 @@
 #include "game/m.h"
 
+#include "game/format/Markers.h"
 #include "game/g.h"
 #include "game/s.h"
 #include "runtime/lang/Trace.h"
@@ -45,20 +46,11 @@ Arr<int32_t> meshBetween(const Arr<int32_t>& parts, int32_t from, int32_t to, in
 } // namespace
 
 m::Markers m::markersOfKind(int32_t kind) {
-    switch (kind) {
-    case 3:
-        return {208, 211, 210};
-    case 4:
-        return {138, 141, 140};
-    case 6:
-        return {200, 203, 202};
-    case 8:
-        return {140, 143, 142};
-    case 10:
-        return {169, 172, 171};
-    default:
+    format::markers::Mesh mesh = format::markers::meshOfKind(kind);
+    if (mesh.start < 0) {
         return noMarkers();
     }
+    return {mesh.start, mesh.end, mesh.stripEnd};
 }
 
 Ref<m> m::a(Ref<::j2me::g> bank, int32_t start, int32_t end, int32_t stripMarker) {

@@ -8,6 +8,7 @@
 // The field `b` shares its Java name with a method, so it is `b_` in C++; its digest line keeps
 // the Java name.
 
+#include "game/format/Markers.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Graphics.h"
@@ -44,8 +45,11 @@ public:
         int32_t end;
         int32_t strip;
     };
-    static constexpr Markers playerMarkers{343, 346, 345};
-    static constexpr Markers levelSetMarkers{32, 35, 34};
+    static constexpr Markers playerMarkers{format::markers::player.start, format::markers::player.end,
+                                           format::markers::player.stripEnd};
+    static constexpr Markers levelSetMarkers{format::markers::levelObjects.start,
+                                             format::markers::levelObjects.end,
+                                             format::markers::levelObjects.stripEnd};
     // The markers of enemy kind `kind`; all -1 for a kind without meshes.
     static Markers markersOfKind(int32_t kind);
 

@@ -104,6 +104,10 @@
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
+#include "game/format/Input.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -120,43 +124,70 @@ namespace j2me {
 namespace {
 
 // Key slots of the canvas base's key table.
-constexpr int8_t slotUp = 1, slotLeft = 2, slotBack = 4, slotRight = 5, slotDown = 6, slotFire = 8;
-constexpr int8_t slotClear = 15, slotDigit2 = 18, slotDigit4 = 20, slotDigit5 = 21, slotDigit6 = 22;
-constexpr int8_t slotDigit8 = 24, slotLeftSoft = 27, slotRightSoft = 29;
+constexpr int8_t slotUp = format::slot::up;
+constexpr int8_t slotLeft = format::slot::left;
+constexpr int8_t slotBack = format::slot::back;
+constexpr int8_t slotRight = format::slot::right;
+constexpr int8_t slotDown = format::slot::down;
+constexpr int8_t slotFire = format::slot::fire;
+constexpr int8_t slotClear = format::slot::clear;
+constexpr int8_t slotDigit2 = format::slot::digit2;
+constexpr int8_t slotDigit4 = format::slot::digit4;
+constexpr int8_t slotDigit5 = format::slot::digit5;
+constexpr int8_t slotDigit6 = format::slot::digit6;
+constexpr int8_t slotDigit8 = format::slot::digit8;
+constexpr int8_t slotLeftSoft = format::slot::leftSoft;
+constexpr int8_t slotRightSoft = format::slot::rightSoft;
 
 // Graphics anchors.
-constexpr int32_t anchorTopLeft = 20, anchorTopCentre = 17, anchorBaselineCentre = 65, anchorCentre = 3;
-constexpr int32_t anchorBottomLeft = 36, anchorBottomRight = 40;
+constexpr int32_t anchorTopLeft = format::anchor::topLeft;
+constexpr int32_t anchorTopCentre = format::anchor::topCentre;
+constexpr int32_t anchorBaselineCentre = format::anchor::baselineCentre;
+constexpr int32_t anchorCentre = format::anchor::centre;
+constexpr int32_t anchorBottomLeft = format::anchor::bottomLeft;
+constexpr int32_t anchorBottomRight = format::anchor::bottomRight;
 
 // Menu table entry bits.
-constexpr int32_t firstOfPage = 0x200, lastOfPage = 0x400, selectableBit = 0x800;
-constexpr int32_t kindAction = 1, kindSubMenu = 2, kindOption = 3;
+constexpr int32_t firstOfPage = format::menu::firstOfPage, lastOfPage = format::menu::lastOfPage;
+constexpr int32_t selectableBit = format::menu::selectable;
+constexpr int32_t kindAction = format::menu::kindAction, kindSubMenu = format::menu::kindSubMenu;
+constexpr int32_t kindOption = format::menu::kindOption;
 
 // Screen states.
-constexpr int32_t stateStart = 0, stateLoading = 1, stateTitle = 3, stateSplash = 4, stateMainMenu = 5;
-constexpr int32_t statePlay = 6, statePause = 7, stateLanguage = 8, stateHelp = 9, stateAbout = 10;
-constexpr int32_t stateQuit = 11, stateQuestion = 12, stateIntro = 13, stateUpgrade = 14, stateResults = 18;
-constexpr int32_t stateSaveFailed = 20, stateBrand = 21;
+constexpr int32_t stateStart = format::screen::start;
+constexpr int32_t stateLoading = format::screen::loading;
+constexpr int32_t stateTitle = format::screen::title;
+constexpr int32_t stateSplash = format::screen::splash;
+constexpr int32_t stateMainMenu = format::screen::mainMenu;
+constexpr int32_t statePlay = format::screen::play;
+constexpr int32_t statePause = format::screen::pause;
+constexpr int32_t stateLanguage = format::screen::language;
+constexpr int32_t stateHelp = format::screen::help;
+constexpr int32_t stateAbout = format::screen::about;
+constexpr int32_t stateQuit = format::screen::quit;
+constexpr int32_t stateQuestion = format::screen::question;
+constexpr int32_t stateIntro = format::screen::intro;
+constexpr int32_t stateUpgrade = format::screen::upgrade;
+constexpr int32_t stateResults = format::screen::results;
+constexpr int32_t stateSaveFailed = format::screen::saveFailed;
+constexpr int32_t stateBrand = format::screen::brand;
 
-constexpr int32_t recordSize = 20;
-constexpr int32_t recordVersion = 4;
+constexpr int32_t recordSize = format::progress::size;
+constexpr int32_t recordVersion = format::progress::version;
 constexpr int32_t splashMillis = 3000;
 constexpr int32_t fadeMillis = 256;
 // The level intro's box spans y = 20 down to H - 38; its text starts just below the box and rises
 // through it one pixel per 40 ms.
 constexpr int32_t introBoxTop = 20;
 constexpr int32_t introMillisPerPixel = 40;
-constexpr int32_t lastLevel = 9;
+constexpr int32_t lastLevel = format::level::lastCampaignLevel;
 constexpr int32_t upgradePose = 47; // the player's animation on the upgrade screen
-constexpr int32_t arenaLevel = 10;
-constexpr int32_t firstLevelItem = 11;
-constexpr int32_t firstLanguageItem = 24;
-constexpr int32_t textBank = 0xD800;
-constexpr int32_t firstMusic = 0xDC00;
+constexpr int32_t arenaLevel = format::level::arena;
+constexpr int32_t firstLevelItem = format::menu::firstLevelItem;
+constexpr int32_t firstLanguageItem = format::menu::firstLanguageItem;
+constexpr int32_t textBank = format::ids::firstTextBank;
+constexpr int32_t firstMusic = format::ids::firstTrack;
 
-// Language items 24..29 are English, French, Italian, German, Spanish, Portuguese; the text banks
-// are numbered English, French, German, Italian, Spanish, Portuguese.
-constexpr int32_t bankOfLanguageItem[] = {0, 1, 3, 2, 4, 5};
 // "Trell-Locale" codes in the order of the text banks.
 constexpr const char16_t* localeCodes[] = {u"en", u"fr", u"de", u"it", u"es", u"pt"};
 
@@ -537,7 +568,7 @@ void n::setUpScreen(int32_t state, int32_t argument) {
     case stateMainMenu:
         menuDepth = 0;
         o(0);
-        m(2);
+        m(format::music::menu);
         break;
     case statePause:
         menuDepth = 0;
@@ -601,12 +632,12 @@ void n::stopSound() {
 
 void n::m(int32_t track) {
     trace("n.m(I)V");
-    if (track < 0 || track > 4) {
+    if (track < 0 || track >= format::music::trackCount) {
         return;
     }
     musicTrack = track;
     musicHeld = false;
-    if (track != 4) {
+    if (track != format::music::veyralust) {
         levelTrack = track;
     }
     stopSound();
@@ -621,14 +652,14 @@ void n::m(int32_t track) {
 void n::g() {
     trace("n.g()V");
     menuTable = readMenuTable();
-    levelDirectory = j2me::r::b(1025);
+    levelDirectory = j2me::r::b(format::ids::levelDirectory);
     Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(8193);
     splashSet = make<j2me::d>(startImages, 8192);
     arrowSet = make<j2me::d>(startImages, 8194);
     titleBank = splashSet->bank;
-    headingFont = j2me::r::a_ALj(1030);
-    bodyFont = j2me::r::a_ALj(1029);
-    splatterPalette = j2me::r::a_Ab(greenVeyra ? 1037 : 1038);
+    headingFont = j2me::r::a_ALj(format::ids::headingFont);
+    bodyFont = j2me::r::a_ALj(format::ids::bodyFont);
+    splatterPalette = j2me::r::a_Ab(greenVeyra ? format::ids::greenSplatter : format::ids::redSplatter);
     loadSounds();
     q();
     if (localeLanguage >= 0) {
@@ -645,7 +676,7 @@ void n::g() {
 
 // The menu table: one big-endian entry per item; the port filters the PC options item.
 Arr<int32_t> n::readMenuTable() {
-    Arr<int8_t> bytes = j2me::r::b(1026);
+    Arr<int8_t> bytes = j2me::r::b(format::ids::menuTable);
     int32_t count = bytes->length / 4;
     Arr<int32_t> table = newArray<int32_t>(count);
     for (int32_t k = 0; k < count; ++k) {
@@ -658,7 +689,7 @@ Arr<int32_t> n::readMenuTable() {
 
 void n::loadSounds() {
     Ref<j2me::l> sound = make<j2me::l>(Ref<j2me::s>::retain(this));
-    for (int32_t slot = 0; slot < 5; ++slot) {
+    for (int32_t slot = 0; slot < format::music::trackCount; ++slot) {
         sound->a(slot, firstMusic + slot, -1, 1);
     }
     sound->a(true);
@@ -843,7 +874,7 @@ void n::n_v(int32_t item) {
         if ((entry & 0xFF) == 27) {
             soundOn = !soundOn;
             if (screen == stateMainMenu) {
-                m(2);
+                m(format::music::menu);
             }
         }
     } else if (kind == kindAction) {
@@ -907,7 +938,7 @@ void n::r(int32_t item) {
     if (index < 0 || index >= 6) {
         index = 0;
     }
-    h(textBank + bankOfLanguageItem[index]);
+    h(textBank + format::menu::bankOfLanguageItem[index]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1116,7 +1147,7 @@ void n::o() {
     // The veyralust mode keeps its own music from its first phase to its end; music a script
     // stopped stays off.
     if (!musicHeld) {
-        m(veyralustPhase != 0 ? 4 : levelTrack);
+        m(veyralustPhase != 0 ? format::music::veyralust : levelTrack);
     }
 }
 
@@ -1179,7 +1210,7 @@ void n::a(bool won) {
 
 void n::q() {
     trace("n.q()V");
-    Arr<int8_t> record = a_Ab(1);
+    Arr<int8_t> record = a_Ab(format::progress::recordId);
     if (record && record->length >= recordSize && record[0] == recordVersion) {
         b(record);
         return;
@@ -1194,7 +1225,7 @@ void n::b(Arr<int8_t> record) {
     comboLength = record[3];
     attackPower = ((record[4] & 0xFF) << 8) | (record[5] & 0xFF);
     unlockedLevel = record[6];
-    for (int32_t k = 0; k < 11; ++k) {
+    for (int32_t k = 0; k < format::progress::flagCount; ++k) {
         progressFlags[k] = record[7 + k] == 1;
     }
     highScore = ((record[18] & 0xFF) << 8) | (record[19] & 0xFF);
@@ -1209,7 +1240,7 @@ void n::c(Arr<int8_t> record) {
     record[4] = static_cast<int8_t>(attackPower >> 8);
     record[5] = static_cast<int8_t>(attackPower);
     record[6] = static_cast<int8_t>(unlockedLevel);
-    for (int32_t k = 0; k < 11; ++k) {
+    for (int32_t k = 0; k < format::progress::flagCount; ++k) {
         record[7 + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
     }
     record[18] = static_cast<int8_t>(highScore >> 8);
@@ -1220,7 +1251,7 @@ bool n::d_z() {
     trace("n.d_z()Z");
     Arr<int8_t> record = newArray<int8_t>(recordSize);
     c(record);
-    bool saved = j2me::s::a(1, std::move(record));
+    bool saved = j2me::s::a(format::progress::recordId, std::move(record));
     if (!saved) {
         saveFailed = true;
     }
@@ -1232,7 +1263,7 @@ void n::N() {
     comboLength = 3;
     attackPower = 80;
     unlockedLevel = 0;
-    for (int32_t k = 0; k < 11; ++k) {
+    for (int32_t k = 0; k < format::progress::flagCount; ++k) {
         progressFlags[k] = false;
     }
     highScore = 0;

@@ -14,6 +14,9 @@
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
+#include "game/format/Behaviour.h"
+#include "game/format/Level.h"
+#include "game/format/Markers.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/q.h"
@@ -28,19 +31,22 @@ namespace j2me {
 namespace {
 
 constexpr int32_t barsIdle = 0;
-constexpr int32_t arenaLevel = 10;
-constexpr int32_t solidFlag = 1;
-constexpr int32_t hazardFlag = 0x40;
+constexpr int32_t arenaLevel = format::level::arena;
+constexpr int32_t solidFlag = format::collision::solid;
+constexpr int32_t hazardFlag = format::collision::object;
 constexpr int32_t behaviourMillis = 2000;
 constexpr int32_t mostArenaScore = 999;
 constexpr int32_t scoreCaption = 62;
-constexpr int32_t shakeImage = 199;
+constexpr int32_t shakeImage = format::markers::kindSixShake;
 constexpr int32_t shakeMillis = 500;
 constexpr int32_t bossHealth = 500; // a boss that still has phases after a finishing move
 
 // Behaviour states.
-constexpr int32_t standing = 1, walking = 3, recovering = 5, dying = 10, dead = 12;
-constexpr int32_t comingBack = 30;
+constexpr int32_t standing = format::behaviour::state::idle, walking = format::behaviour::state::run;
+constexpr int32_t recovering = format::behaviour::state::recover, dying = format::behaviour::state::dying;
+constexpr int32_t dead = format::behaviour::state::dead, comingBack = format::behaviour::state::rising;
+
+namespace event = format::behaviour::event;
 
 // Animations.
 constexpr int32_t standAnimation = 0, respawnAnimation = 3, fallAnimation = 38;
@@ -649,28 +655,28 @@ void n::raiseEvents(Ref<j2me::a> enemy, bool ended) {
     if (withinReach || state == walking) {
         int32_t ahead = p->x > enemy->x ? rightEdge(*enemy) + cw : leftEdge(*enemy) - cw;
         if (solidAt(ahead, enemy->y - 1)) {
-            machine.b(2);
+            machine.b(event::wallAhead);
         } else {
-            machine.b(solidAt(ahead, enemy->y + 1) ? 4 : 3);
+            machine.b(solidAt(ahead, enemy->y + 1) ? event::groundAhead : event::gapAhead);
         }
     } else {
-        machine.b(5);
+        machine.b(event::outOfReach);
     }
     if (between(dx, 6 * cw, 8 * cw) && dy < ch) {
-        machine.b(6);
+        machine.b(event::farOff);
     }
     if (between(dx, 3 * cw, 6 * cw) && dy < ch) {
-        machine.b(7);
+        machine.b(event::midway);
     }
     if (ended) {
-        machine.b(1);
+        machine.b(event::animationEnded);
     }
     if (dx < 3 * cw && dy < 5 * ch) {
-        machine.b(8);
+        machine.b(event::closeBy);
     }
     raiseTimerEvents(*enemy);
     if (!playerCanBeHurt()) {
-        machine.b(15);
+        machine.b(event::playerUnhurtable);
     }
 }
 
@@ -683,16 +689,16 @@ void n::raiseTimerEvents(j2me::a& enemy) {
     j2me::u& machine = *enemy.behaviour;
     int32_t timer = enemy.behaviourTimer;
     if (timer < 1500) {
-        machine.b(11);
+        machine.b(event::after500);
     }
     if (timer < 1000) {
-        machine.b(12);
+        machine.b(event::after1000);
     }
     if (timer < 500) {
-        machine.b(13);
+        machine.b(event::after1500);
     }
     if (timer < 0) {
-        machine.b(14);
+        machine.b(event::timeUp);
     }
 }
 

@@ -22,6 +22,8 @@
 #include "game/b.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Behaviour.h"
+#include "game/format/Effects.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/o.h"
@@ -50,12 +52,19 @@ constexpr int32_t finishMeterBonus = 150;
 constexpr int32_t white = 0xFFFFFF;
 
 // Effects of the effects set's bank.
-constexpr int32_t effectHit = 0, effectDefence = 2, effectCollect = 4, effectBurst = 5, effectBurstSmall = 6;
-constexpr int32_t effectSparkA = 7, effectSparkB = 8, effectSparkC = 9;
+constexpr int32_t effectHit = format::effects::sparks, effectDefence = format::effects::slash;
+constexpr int32_t effectCollect = format::effects::pickupFlash, effectBurst = format::effects::strickenDown;
+constexpr int32_t effectBurstSmall = format::effects::fallingSplatter;
+constexpr int32_t effectSparkA = format::effects::levelCutFlash,
+                  effectSparkB = format::effects::steepCutFlash;
+constexpr int32_t effectSparkC = format::effects::blowFlash;
 
 // Behaviour states.
-constexpr int32_t hurtState = 7, dyingState = 10, knockedOutState = 11, deadState = 12, blockState = 27;
-constexpr int32_t evadeState = 28, finishedState = 29;
+constexpr int32_t hurtState = format::behaviour::state::hurt, dyingState = format::behaviour::state::dying;
+constexpr int32_t knockedOutState = format::behaviour::state::dazed,
+                  deadState = format::behaviour::state::dead;
+constexpr int32_t blockState = format::behaviour::state::block, evadeState = format::behaviour::state::dodge;
+constexpr int32_t finishedState = format::behaviour::state::held;
 
 // Player states.
 constexpr int32_t airAttack = 12, knockedDown = 18, landingFromAttack = 20, hitFront = 23, hitBehind = 24;

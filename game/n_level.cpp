@@ -7,6 +7,10 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/f.h"
+#include "game/format/Hud.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -27,41 +31,41 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t statePlay = 6;
-constexpr int32_t stateIntro = 13;
-constexpr int32_t kindCount = 11;
-constexpr int32_t objectTypes = 25;
+constexpr int32_t statePlay = format::screen::play;
+constexpr int32_t stateIntro = format::screen::intro;
+constexpr int32_t kindCount = format::level::kindCount;
+constexpr int32_t objectTypes = format::level::objectTypes;
 
 // The level objects' sprites: one image set and banks numbered from it.
-constexpr int32_t propImageSet = 4096;
-constexpr int32_t pickupBank = 4098;
-constexpr int32_t firstDoorBank = 4100;
-constexpr int32_t firstSwitchBank = 4108;
-constexpr int32_t blockBank = 4116;
-constexpr int32_t ambientBank = 4117;
-constexpr int32_t secondListBank = 4118;
-constexpr int32_t thirdListBank = 4119;
-constexpr int32_t fourthListBank = 4120;
+constexpr int32_t propImageSet = format::ids::propImages;
+constexpr int32_t pickupBank = format::ids::pickupBank;
+constexpr int32_t firstDoorBank = format::ids::firstDoorBank;
+constexpr int32_t firstSwitchBank = format::ids::firstSwitchBank;
+constexpr int32_t blockBank = format::ids::blockBank;
+constexpr int32_t ambientBank = format::ids::ambientBank;
+constexpr int32_t secondListBank = format::ids::lanternBank;
+constexpr int32_t thirdListBank = format::ids::trapBank;
+constexpr int32_t fourthListBank = format::ids::breakableBank;
 constexpr int32_t propBankCount = fourthListBank - propImageSet + 1;
 
 // The HUD and the player's sprite set.
-constexpr int32_t hudBank = 2048;
-constexpr int32_t hudImages = 2051;
-constexpr int32_t bannerIdle = 8;
-constexpr int32_t playerBank = 25600;
-constexpr int32_t playerImages = 25601;
-constexpr int32_t playerPalette = 25602;
+constexpr int32_t hudBank = format::ids::hudBank;
+constexpr int32_t hudImages = format::ids::hudImages;
+constexpr int32_t bannerIdle = format::hud::bannerIdle;
+constexpr int32_t playerBank = format::ids::playerBank;
+constexpr int32_t playerImages = format::ids::playerImages;
+constexpr int32_t playerPalette = format::ids::playerPalette;
 
 // The data resource of kind 2.
-constexpr int32_t kindTwoData = 22532;
+constexpr int32_t kindTwoData = format::ids::kindTwoData;
 
 // The camera limits are tested against a band of this size from the camera position.
 constexpr int32_t limitBandWidth = 240;
 constexpr int32_t limitBandHeight = 266;
 
 // Collision flags the level objects set.
-constexpr int32_t solid = 1;
-constexpr int32_t rectangleFlag = 0x40;
+constexpr int32_t solid = format::collision::solid;
+constexpr int32_t rectangleFlag = format::collision::object;
 
 struct DecorationSet {
     int32_t images;
@@ -71,24 +75,11 @@ struct DecorationSet {
 
 // The decoration types' sprite sets; types without one have a bank of -1.
 DecorationSet decorationSetOf(int32_t type) {
-    switch (type) {
-    case 1:
-        return {12289, 0x3000, 7};
-    case 3:
-        return {13314, 0x3400, 6};
-    case 6:
-        return {14337, 0x3800, 7};
-    case 9:
-        return {15361, 0x3C00, 6};
-    case 13:
-        return {16385, 0x4000, 6};
-    case 15:
-        return {17409, 0x4400, 3};
-    case 19:
-        return {11265, 0x2C00, 7};
-    default:
+    const format::Decoration* decoration = format::decorationOf(type);
+    if (!decoration) {
         return {-1, -1, 0};
     }
+    return {decoration->images, decoration->bank, decoration->animationBits};
 }
 
 bool isDecoration(int32_t type) {
@@ -100,19 +91,22 @@ bool isDecoration(int32_t type) {
 int32_t behaviourTableResource(int32_t table, int32_t levelNumber) {
     switch (table) {
     case 0:
-        return 19457;
+        return format::ids::kindZeroBehaviour;
     case 1:
-        return 22529;
+        return format::ids::walkersBehaviour;
     case 2:
-        return 26625;
+        return format::ids::kindThreeBehaviour;
     case 3:
-        return 23553;
+        return format::ids::kindFourBehaviour;
     case 4:
-        return levelNumber == 1 ? 27649 : levelNumber == 2 ? 27650 : 27651;
+        return levelNumber == 1   ? format::ids::kindSixLevelOneBehaviour
+               : levelNumber == 2 ? format::ids::kindSixLevelTwoBehaviour
+                                  : format::ids::kindSixElsewhereBehaviour;
     case 5:
-        return levelNumber == 8 ? 20482 : 20481;
+        return levelNumber == 8 ? format::ids::kindEightLevelEightBehaviour
+                                : format::ids::kindEightLevelSixBehaviour;
     default:
-        return 24577;
+        return format::ids::kindTenBehaviour;
     }
 }
 
@@ -294,51 +288,51 @@ void n::d(int32_t type, int32_t count) {
         return;
     }
     switch (type) {
-    case 0:
+    case format::object::ambient:
         grow(ambientActors, ambientCount, count);
         break;
-    case 2:
+    case format::object::enemy:
         grow(scriptedActors, scriptedCount, count);
         break;
-    case 4:
+    case format::object::cameraLimit:
         grow(limitX, limitCount, count);
         grow(limitY, limitCount, count);
         grow(limitKind, limitCount, count);
         grow(limitLength, limitCount, count);
         break;
-    case 5:
+    case format::object::lantern:
         grow(secondActors, secondCount, count);
         break;
-    case 8:
+    case format::object::door:
         grow(doors, doorCount, count);
         break;
-    case 11:
+    case format::object::switchActor:
         grow(switches, switchCount, count);
         break;
-    case 16:
+    case format::object::zone:
         grow(zoneX, zoneCount, count);
         grow(zoneY, zoneCount, count);
         grow(zoneWidth, zoneCount, count);
         grow(zoneHeight, zoneCount, count);
         grow(zoneFlags, zoneCount, count);
         break;
-    case 18:
+    case format::object::block:
         grow(blocks, blockCount, count);
         break;
-    case 20:
+    case format::object::script:
         grow(regionX, regionCount, count);
         grow(regionY, regionCount, count);
         grow(regionWidth, regionCount, count);
         grow(regionHeight, regionCount, count);
         grow(regionScripts, regionCount, count);
         break;
-    case 22:
+    case format::object::trap:
         grow(thirdActors, thirdCount, count);
         break;
-    case 23:
+    case format::object::breakable:
         grow(fourthActors, fourthCount, count);
         break;
-    case 24:
+    case format::object::pickupZone:
         grow(dataZoneX, dataZoneCount, count);
         grow(dataZoneY, dataZoneCount, count);
         grow(dataZoneWidth, dataZoneCount, count);
@@ -359,15 +353,15 @@ void n::c(int32_t type, int32_t x, int32_t y) {
     int32_t column = tileWidth > 0 ? x / tileWidth : 0;
     int32_t row = tileHeight > 0 ? y / tileHeight : 0;
     switch (type) {
-    case 0: {
+    case format::object::ambient: {
         int32_t kind = a_i(3);
         append(ambientActors, ambientCount, makeActor(propBank(ambientBank), kind, x, y, kind));
         break;
     }
-    case 2:
+    case format::object::enemy:
         placeEnemy(x, y);
         break;
-    case 4: {
+    case format::object::cameraLimit: {
         int32_t kind = a_i(2);
         int32_t length = a_i(8);
         reserveOne(limitCount, limitX, limitY, limitKind, limitLength);
@@ -378,14 +372,14 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         ++limitCount;
         break;
     }
-    case 5: {
+    case format::object::lantern: {
         int32_t value = a_i(4);
         Ref<j2me::a> actor = makeActor(propBank(secondListBank), value, x, y, value & 3);
         actor->id = a_i(16);
         append(secondActors, secondCount, std::move(actor));
         break;
     }
-    case 7: {
+    case format::object::hazard: {
         int32_t width = a_i(8);
         int32_t height = a_i(8);
         for (int32_t r = row; r < row + height; ++r) {
@@ -395,19 +389,19 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         }
         break;
     }
-    case 8:
+    case format::object::door:
         placeDoor(column, row);
         break;
-    case 11:
+    case format::object::switchActor:
         placeSwitch(x, y);
         break;
-    case 12:
+    case format::object::cellMark:
         j2me::q::a(column, row, a_z() ? 32 : 16);
         break;
-    case 14:
+    case format::object::flagLine:
         placeFlagLines(column, row);
         break;
-    case 16: {
+    case format::object::zone: {
         int32_t height = a_i(4);
         int32_t width = a_i(4);
         bool flag = a_z();
@@ -420,28 +414,28 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         ++zoneCount;
         break;
     }
-    case 17:
+    case format::object::playerStart:
         startX = x;
         startY = y;
         startMirrored = a_z();
         break;
-    case 18:
+    case format::object::block:
         placeBlock(column, row);
         break;
-    case 20:
+    case format::object::script:
         placeRegion(x, y);
         break;
-    case 22: {
+    case format::object::trap: {
         int32_t kind = a_i(2);
         Ref<j2me::a> actor = makeActor(propBank(thirdListBank), kind, x, y, kind);
         actor->active = a_z();
         append(thirdActors, thirdCount, std::move(actor));
         break;
     }
-    case 23:
+    case format::object::breakable:
         placeFourthListActor(x, y);
         break;
-    case 24: {
+    case format::object::pickupZone: {
         int32_t width = a_i(8);
         int32_t height = a_i(8);
         int32_t values = 0;

@@ -22,6 +22,9 @@
 #include "game/a.h"
 #include "game/b.h"
 #include "game/d.h"
+#include "game/format/Hud.h"
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/n.h"
 #include "game/o.h"
@@ -38,19 +41,20 @@ namespace {
 constexpr int32_t doorClosed = 0, doorOpen = 1, doorOpening = 2, doorClosing = 3;
 constexpr int32_t switchOff = 0, switchOn = 1, switchTurningOn = 2, switchTurningOff = 3;
 constexpr int32_t breakingAnimations = 8;
-constexpr int32_t solid = 1;
+constexpr int32_t solid = format::collision::solid;
 constexpr int32_t switchPause = 400;
 constexpr int32_t breakablePause = 300;
 constexpr int32_t trapDamage = 100;
 constexpr int32_t swingingBlade = 2;
 constexpr int32_t blockFallMillis = 60;
 constexpr int32_t maxProjectiles = 16;
-constexpr int32_t hudSpriteCount = 21;
-constexpr int32_t promptBankId = 2049;
+constexpr int32_t hudSpriteCount = format::hud::animationCount;
+constexpr int32_t promptBankId = format::ids::promptBank;
 
 // HUD sprites that advance with the world (play tick step 7): the meter's tip, the indicator and
 // the finishing marker; the others run with the overlay (step 11).
-constexpr int32_t meterTipSprite = 5, indicatorSprite = 7, finishingMarkerSprite = 17;
+constexpr int32_t meterTipSprite = format::hud::meterTip, indicatorSprite = format::hud::indicator;
+constexpr int32_t finishingMarkerSprite = format::hud::finishingMarker;
 
 struct Rect {
     int32_t left = 0, top = 0, width = 0, height = 0;

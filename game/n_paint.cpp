@@ -8,6 +8,9 @@
 #include "game/a.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Hud.h"
+#include "game/format/Input.h"
+#include "game/format/Level.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -24,40 +27,41 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t arenaLevel = 10;
+constexpr int32_t arenaLevel = format::level::arena;
 constexpr int32_t topStripHeight = 23;
 constexpr int32_t bottomStripHeight = 32;
 constexpr int32_t hudX = 280; // where the banner icon and the health bar sit on the bottom strip
 constexpr int32_t meterMax = 500;
 constexpr int32_t meterTipY = 12;
-constexpr int32_t anchorTopLeft = 20;
-constexpr int32_t anchorBaselineRight = 72;
+constexpr int32_t anchorTopLeft = format::anchor::topLeft;
+constexpr int32_t anchorBaselineRight = format::anchor::baselineRight;
 constexpr int32_t pageLines = 5;
-constexpr int32_t bannerReadyAnimation = 9;
+constexpr int32_t bannerReadyAnimation = format::hud::bannerReady;
 
 // HUD sprites by their animation in the HUD bank.
 enum HudSprite {
-    topStrip = 0,
-    bottomStrip = 1,
-    meterEmpty = 2,
-    meterFull = 3,
-    meterActive = 4,
-    meterTip = 5,
-    portraitFrame = 6,
-    indicator = 7,
-    readyMarker = 13,
-    healthFrame = 14,
-    bottomMarker = 15,
-    bigBanner = 16,
-    finishingMarker = 17,
-    moreMarker = 18,
-    barEdgeTop = 19,
-    barEdgeBottom = 20
+    topStrip = format::hud::topStrip,
+    bottomStrip = format::hud::bottomStrip,
+    meterEmpty = format::hud::meterEmpty,
+    meterFull = format::hud::meterFull,
+    meterActive = format::hud::meterActive,
+    meterTip = format::hud::meterTip,
+    portraitFrame = format::hud::portraitFrame,
+    indicator = format::hud::indicator,
+    readyMarker = format::hud::readyMarker,
+    healthFrame = format::hud::healthFrame,
+    bottomMarker = format::hud::bottomMarker,
+    bigBanner = format::hud::bigBanner,
+    finishingMarker = format::hud::finishingMarker,
+    moreMarker = format::hud::moreMarker,
+    barEdgeTop = format::hud::barEdgeTop,
+    barEdgeBottom = format::hud::barEdgeBottom
 };
 
 // HUD images: the health segment, the empty bar (its anchor is where the segments start) and the
 // bar's end (its anchor x is where a full bar ends).
-constexpr int32_t segmentImage = 32, barStartImage = 34, barEndImage = 35;
+constexpr int32_t segmentImage = format::hud::healthSegment, barStartImage = format::hud::healthStart;
+constexpr int32_t barEndImage = format::hud::healthEnd;
 
 j2me::o* hudSprite(int32_t animation) {
     if (!n::hudSprites || animation >= n::hudSprites->length) {

@@ -33,6 +33,10 @@
 
 #include "game/a.h"
 #include "game/d.h"
+#include "game/format/Hud.h"
+#include "game/format/Level.h"
+#include "game/format/Markers.h"
+#include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/m.h"
 #include "game/o.h"
@@ -75,17 +79,19 @@ constexpr int32_t drainMillis = 20;
 constexpr int32_t bannerWidth = 240;
 
 // Collision grid flags.
-constexpr int32_t solid = 1, ceiling = 2, ledge = 4, springboard = 32;
+constexpr int32_t solid = format::collision::solid, ceiling = format::collision::ceiling;
+constexpr int32_t ledge = format::collision::ledge, springboard = format::collision::springboard;
 
 // Images of the player's frames that trigger something when they are a frame's first part.
-constexpr int32_t shakeMarker = 341, slashMarker = 342;
+constexpr int32_t shakeMarker = format::markers::playerShake, slashMarker = format::markers::playerSlash;
 
 // Veyralust phases and their lengths; the banner's animations.
 constexpr int32_t phaseSlideIn = 1, phaseHold = 2, phaseSlideOut = 3, phasePose = 4, phaseActive = 5;
 constexpr int32_t phaseWarning = 6;
 constexpr int32_t phaseMillis[] = {0, 150, 1500, 150, 2715};
-constexpr int32_t bannerIdle = 8, bannerReady = 9, bannerActivation = 10, bannerActive = 11;
-constexpr int32_t bannerWarning = 12;
+constexpr int32_t bannerIdle = format::hud::bannerIdle, bannerReady = format::hud::bannerReady;
+constexpr int32_t bannerActivation = format::hud::bannerActivation, bannerActive = format::hud::bannerActive;
+constexpr int32_t bannerWarning = format::hud::bannerWarning;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
@@ -1016,7 +1022,7 @@ void n::L() {
 
 void n::startVeyralustMode() {
     f(phaseSlideIn);
-    m(4);
+    m(format::music::veyralust);
 }
 
 // Enters veyralust phase `phase` with its length and its effects on the player and the banner.

@@ -18,6 +18,9 @@
 #include "game/c.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Resources.h"
+#include "game/format/Screens.h"
+#include "game/format/Script.h"
 #include "game/g.h"
 #include "game/n.h"
 #include "game/o.h"
@@ -33,7 +36,7 @@ namespace j2me {
 
 namespace {
 
-constexpr int32_t statePlay = 6, statePause = 7;
+constexpr int32_t statePlay = format::screen::play, statePause = format::screen::pause;
 
 // Bars phases.
 constexpr int32_t barsIdle = 0, barsOpening = 1, barsTyping = 2, barsWaiting = 3, barsClosing = 4;
@@ -50,7 +53,8 @@ constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world s
 
 // The effects sprite set: images, bank and its own palette, whose first colours the splatter
 // palette read at start-up replaces.
-constexpr int32_t effectsImages = 7169, effectsBank = 7168, effectsPalette = 7170;
+constexpr int32_t effectsImages = format::ids::effectsImages, effectsBank = format::ids::effectsBank;
+constexpr int32_t effectsPalette = format::ids::effectsPalette;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
@@ -270,20 +274,22 @@ void n::countDownWait() {
 
 void n::runInstruction(int32_t opcode, const int32_t* op) {
     Ref<j2me::a> actor;
-    if (opcode == 5 || opcode == 7 || opcode == 9 || opcode == 11 || opcode == 14 || opcode == 20 ||
-        between(opcode, 29, 31)) {
+    namespace script = format::script;
+    if (opcode == script::placeActor || opcode == script::actorState || opcode == script::faceActor ||
+        opcode == script::cameraOnActor || opcode == script::focusActor || opcode == script::kill ||
+        between(opcode, script::actorHealth, script::actorDelay)) {
         actor = a_La(op[0]);
     }
     Ref<j2me::a> p = player.get();
     j2me::e* view = camera.get().get();
     switch (opcode) {
-    case 1:
+    case format::script::openDialog:
         j2me::s::a(bodyFont.get());
         topBarTarget = iadd(imul(pageLines, a_i()), dialogFrame);
         bottomBarTarget = cutsceneBarHeight;
         barPhase = barsOpening;
         break;
-    case 2: {
+    case format::script::say: {
         j2me::s::a(bodyFont.get());
         Ref<String> content = a_LString(op[1]);
         Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
@@ -294,102 +300,102 @@ void n::runInstruction(int32_t opcode, const int32_t* op) {
         startPage();
         break;
     }
-    case 3:
-    case 32:
+    case format::script::closeDialog:
+    case format::script::closeDialogAgain:
         topBarTarget = bottomBarTarget = cutscene ? cutsceneBarHeight : 0;
         barPhase = barsClosing;
         break;
-    case 5:
+    case format::script::placeActor:
         if (actor) {
             a(actor, cellsX(op[1]), cellsY(op[2]));
         }
         break;
-    case 6:
+    case format::script::placePlayer:
         if (p) {
             a(p, cellsX(op[0]), cellsY(op[1]));
         }
         break;
-    case 7:
+    case format::script::actorState:
         if (actor) {
             a(actor, op[1]);
             c(actor, 30);
         }
         break;
-    case 8:
+    case format::script::playerState:
         if (p && p->bank) {
             b(p, op[0] < 2 ? baseState : op[0]);
         }
         break;
-    case 9:
+    case format::script::faceActor:
         if (actor) {
             actor->a_facing(op[1] == 1);
         }
         break;
-    case 10:
+    case format::script::facePlayer:
         if (p) {
             p->a_facing(op[0] == 1);
         }
         break;
-    case 11:
+    case format::script::cameraOnActor:
         cameraFollow = false;
         if (actor && view) {
             view->a(actor->x - halfW, actor->y - halfH);
         }
         break;
-    case 12:
+    case format::script::cameraOnPlayer:
         cameraFollow = false;
         if (p && view) {
             view->a(p->x - halfW, p->y - halfH);
         }
         break;
-    case 13:
+    case format::script::cameraAt:
         cameraFollow = false;
         if (view) {
             view->a(isub(cellsX(op[0]), halfW), isub(cellsY(op[1]), halfH));
         }
         break;
-    case 14:
+    case format::script::focusActor:
         cameraFollow = true;
         cutsceneFocus = actor;
         break;
-    case 15:
+    case format::script::focusPlayer:
         cameraFollow = true;
         cutsceneFocus = p;
         break;
-    case 16:
+    case format::script::focusNone:
         cutsceneFocus = nullptr;
         cameraFollow = true;
         break;
-    case 17:
+    case format::script::easing:
         if (view) {
             view->setEasing(op[0] == 1);
         }
         break;
-    case 18:
+    case format::script::wait:
         scriptWait = op[0];
         break;
-    case 19:
+    case format::script::spawn:
         a_La(op[0], op[1], cellsX(op[2]), cellsY(op[3]));
         break;
-    case 20:
+    case format::script::kill:
         if (actor) {
             c(actor, 12);
         }
         break;
-    case 21:
+    case format::script::endLevel:
         a(op[0] == 1);
         break;
-    case 22:
+    case format::script::startCutScene:
         cutscene = true;
         topBarTarget = bottomBarTarget = cutsceneBarHeight;
         barPhase = barsOpening;
         break;
-    case 23:
+    case format::script::endCutScene:
         cutscene = false;
         topBarTarget = bottomBarTarget = 0;
         barPhase = barsClosing;
         break;
-    case 24:
+    case format::script::lockArena:
         if (view && mainLayer) {
             savedMinX = view->minX;
             savedMinY = view->minY;
@@ -405,52 +411,52 @@ void n::runInstruction(int32_t opcode, const int32_t* op) {
         arenaLocked = true;
         arenaCounterShown = true;
         break;
-    case 25:
+    case format::script::releaseArena:
         if (view) {
             view->a(savedMinX, savedMinY, savedMaxX, savedMaxY);
         }
         arenaLocked = false;
         break;
-    case 26:
+    case format::script::toggleDoor:
         toggleDoor(op[0]);
         break;
-    case 27:
+    case format::script::silence:
         stopSound();
         musicHeld = true;
         break;
-    case 28:
+    case format::script::playMusic:
         m(isub(op[0], 1));
         break;
-    case 29:
+    case format::script::actorHealth:
         if (actor) {
             e(actor, op[1]);
         }
         break;
-    case 30:
+    case format::script::actorValue:
         if (actor) {
             actor->respawnsLeft = static_cast<int8_t>(op[1]);
         }
         break;
-    case 31:
+    case format::script::actorDelay:
         if (actor) {
             actor->respawnDelay = static_cast<int16_t>(op[1]);
         }
         break;
-    case 33:
+    case format::script::closeToBlack:
         topBarTarget = bottomBarTarget = (H_ - 54 + 22) / 2;
         barPhase = barsOpening;
         break;
-    case 34:
+    case format::script::flash:
         flashBlinks = op[0];
         flashColour = ((op[1] & 0xFF) << 16) | (op[2] & 0xFFFF);
         break;
-    case 35:
+    case format::script::hideArenaCounter:
         arenaCounterShown = false;
         break;
-    case 36:
+    case format::script::effect:
         spawnEffect(op[0], cellsX(op[1]), cellsY(op[2]));
         break;
-    case 37:
+    case format::script::removeEffect:
         removeEffect(0);
         break;
     default:

@@ -1,5 +1,6 @@
 #include "game/r.h"
 
+#include "game/format/FrameTable.h"
 #include "game/g.h"
 #include "game/j.h"
 #include "runtime/lang/Class.h"
@@ -18,15 +19,15 @@ constexpr int32_t chunkPLTE = 0x504C5445;
 constexpr int32_t chunkIEND = 0x49454E44;
 
 // Frame-table values 0..1, 2..5 and 6..9 form the groups the field mask leaves out.
-constexpr int32_t groupOfValue[10] = {0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
+constexpr const auto& groupOfValue = format::frames::groupOfValue;
 // A one-byte value is unsigned for the source rectangle and the last two further values.
-constexpr bool unsignedByteValue[10] = {false, false, true, true, true, true, false, false, true, true};
+constexpr const auto& unsignedByteValue = format::frames::unsignedByteValue;
 
 // The byte width of each of the ten values (0 for the values of a group the mask leaves out):
 // mask bit g clear keeps group g; from bit 5 up, one bit per kept value, set for one byte.
 void valueWidths(int32_t mask, int32_t widths[10]) {
-    int32_t bit = 5;
-    for (int32_t value = 0; value < 10; ++value) {
+    int32_t bit = format::frames::firstWidthBit;
+    for (int32_t value = 0; value < format::frames::valueCount; ++value) {
         widths[value] = 0;
         if ((mask & (1 << groupOfValue[value])) == 0) {
             widths[value] = (mask & ishl(1, bit)) != 0 ? 1 : 2;

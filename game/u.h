@@ -3,6 +3,7 @@
 // (34 states of 16 events) says which state each event leads to; a step takes at most one
 // transition, the highest-numbered marked event that has one, and forgets every mark.
 
+#include "game/format/Behaviour.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -31,8 +32,8 @@ public:
     static void digestStatics(DigestContext&) {}
     static void digestStaticObjects(DigestContext&) {}
 
-    static constexpr int32_t stateCount = 34;
-    static constexpr int32_t eventCount = 16;
+    static constexpr int32_t stateCount = format::behaviour::stateCount;
+    static constexpr int32_t eventCount = format::behaviour::eventCount;
 
     Arr<Arr<int8_t>> a_AAb; // the table, or null
     Arr<bool> a_Az;         // the events raised since the last step

@@ -7,9 +7,12 @@ namespace datakit {
 uint32_t menuEntry(const MenuItem& item) {
     require(item.textId >= 0 && item.textId <= 255 && item.target >= 0 && item.target <= 255,
             "menu item text or target beyond 8 bits");
-    return static_cast<uint32_t>(item.textId) | (item.firstOfPage ? 0x200u : 0u) |
-           (item.lastOfPage ? 0x400u : 0u) | (item.selectable ? 0x800u : 0u) |
-           static_cast<uint32_t>(item.kind) << 12 | static_cast<uint32_t>(item.target) << 16;
+    return static_cast<uint32_t>(item.textId) |
+           (item.firstOfPage ? uint32_t{format::menu::firstOfPage} : 0u) |
+           (item.lastOfPage ? uint32_t{format::menu::lastOfPage} : 0u) |
+           (item.selectable ? uint32_t{format::menu::selectable} : 0u) |
+           static_cast<uint32_t>(item.kind) << format::menu::kindShift |
+           static_cast<uint32_t>(item.target) << format::menu::targetShift;
 }
 
 Bytes encodeMenuTable(const std::vector<MenuItem>& items) {

@@ -2,6 +2,8 @@
 // The game's small fixed records: the menu table, the enemy behaviour tables and the saved
 // progress record.
 
+#include "game/format/Behaviour.h"
+#include "game/format/Screens.h"
 #include "tools/datakit/Bytes.h"
 
 #include <array>
@@ -10,7 +12,12 @@
 
 namespace datakit {
 
-enum class MenuKind { None = 0, Action = 1, SubMenu = 2, Option = 3 };
+enum class MenuKind {
+    None = format::menu::kindNone,
+    Action = format::menu::kindAction,
+    SubMenu = format::menu::kindSubMenu,
+    Option = format::menu::kindOption
+};
 
 struct MenuItem {
     int textId = 0; // 0..255
@@ -27,21 +34,22 @@ uint32_t menuEntry(const MenuItem& item);
 Bytes encodeMenuTable(const std::vector<MenuItem>& items);
 
 // 34 behaviour states × 16 events; an entry above 0 is the state the event leads to.
-using BehaviourTable = std::array<std::array<int8_t, 16>, 34>;
+using BehaviourTable =
+    std::array<std::array<int8_t, format::behaviour::eventCount>, format::behaviour::stateCount>;
 Bytes encodeBehaviourTable(const BehaviourTable& table);
 
 struct ProgressRecord {
-    int version = 4;
+    int version = format::progress::version;
     bool needLanguage = true;
-    int languageItem = 24;
+    int languageItem = format::menu::firstLanguageItem;
     int comboLength = 3;
     int attackPower = 80;
     int unlockedLevel = 0;
-    std::array<bool, 11> progressFlags{};
+    std::array<bool, format::progress::flagCount> progressFlags{};
     int highScore = 0;
 };
 
-// The 20-byte record 1 of the game's record store.
+// The record of format::progress (20 bytes).
 Bytes encodeProgressRecord(const ProgressRecord& record);
 
 } // namespace datakit

@@ -350,7 +350,8 @@ std::vector<BitField> enemy(int id, int kind, int respawns, int respawnDelay, bo
 }
 
 std::vector<BitField> decoration(int type, int animation, int depth) {
-    int animationBits = type == 1 || type == 6 || type == 19 ? 7 : type == 15 ? 3 : 6;
+    const format::Decoration* set = format::decorationOf(type);
+    int animationBits = set ? set->animationBits : 6;
     return {{static_cast<uint32_t>(animation), animationBits}, {static_cast<uint32_t>(depth), 4}};
 }
 

@@ -5,6 +5,7 @@
 // bits after each present section (for the tile section, before its column and row counts, and
 // for the objects once after each group).
 
+#include "game/format/Level.h"
 #include "tools/datakit/Bytes.h"
 
 #include <array>
@@ -41,7 +42,7 @@ int bitsFor(uint32_t value);
 
 struct KindsSection {
     uint32_t ignored = 0; // a 10-bit value the game drops
-    std::array<bool, 11> kinds{};
+    std::array<bool, format::level::kindCount> kinds{};
 };
 
 // Tile values: the tile number (1 .. baseCount, 0 for an empty cell) in bits 0..11 and the draw

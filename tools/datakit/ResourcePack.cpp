@@ -7,10 +7,10 @@
 namespace datakit {
 namespace {
 
-constexpr int valueCount = 10;
-constexpr int firstWidthBit = 5;
-constexpr std::array<int, 10> groupOfValue = {0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
-constexpr int maxFrames = 4095;
+constexpr int valueCount = format::frames::valueCount;
+constexpr int firstWidthBit = format::frames::firstWidthBit;
+constexpr const auto& groupOfValue = format::frames::groupOfValue;
+constexpr int maxFrames = format::frames::mostFrames;
 constexpr int maxBlockLength = 32767;
 
 bool fitsOneByte(int value, int32_t v) {
@@ -37,7 +37,7 @@ std::array<int, 10> valueWidths(uint16_t mask) {
 } // namespace
 
 bool valueIsSigned(int value) {
-    return value == 0 || value == 1 || value == 6 || value == 7;
+    return !format::frames::unsignedByteValue[value];
 }
 
 Bytes encodePack(const std::vector<PackEntry>& entries, SizeWidth width) {

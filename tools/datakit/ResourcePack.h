@@ -2,6 +2,8 @@
 // The game's resource packs ("RP" + number) and the sprite-frame tables (image sets) inside them.
 // A resource id is (pack number << 10) | entry index.
 
+#include "game/format/FrameTable.h"
+#include "game/format/Resources.h"
 #include "tools/datakit/Bytes.h"
 
 #include <array>
@@ -12,18 +14,18 @@
 namespace datakit {
 
 constexpr int32_t resourceId(int pack, int index) {
-    return pack << 10 | index;
+    return format::resourceId(pack, index);
 }
 constexpr int packOf(int32_t id) {
-    return id >> 10;
+    return format::packOf(id);
 }
 constexpr int indexOf(int32_t id) {
-    return id & 1023;
+    return format::entryOf(id);
 }
 
 // Entry type codes; the sound manager picks a player by them and any code it does not list plays
 // as MIDI, so data entries and MIDI files share code 0.
-enum class EntryType : uint8_t { Data = 0, Wave = 1 };
+enum class EntryType : uint8_t { Data = format::entry::data, Wave = format::entry::wave };
 
 struct PackEntry {
     EntryType type = EntryType::Data;

@@ -12,18 +12,18 @@ using namespace behaviour::event;
 // their own keep the animation they find, so they serve as pauses.
 namespace state {
 enum : int {
-    Idle = 1,
+    Idle = format::behaviour::state::idle,
     Wait = 2, // holds back while the player cannot be hurt
-    Run = 3,
-    LungeOrThrust = 4, // kinds 3 and 4
-    Recover = 5,       // back on guard after an attack, facing the player
+    Run = format::behaviour::state::run,
+    LungeOrThrust = 4,                           // kinds 3 and 4
+    Recover = format::behaviour::state::recover, // back on guard after an attack, facing the player
     PauseA = 6,
-    Hurt = 7,
+    Hurt = format::behaviour::state::hurt,
     PauseB = 8,
     PauseC = 9,
-    Dying = 10,
-    Dazed = 11,
-    Dead = 12,
+    Dying = format::behaviour::state::dying,
+    Dazed = format::behaviour::state::dazed,
+    Dead = format::behaviour::state::dead,
     PauseD = 13,
     PauseE = 14,
     PauseF = 15,
@@ -38,10 +38,10 @@ enum : int {
     Special = 24,
     Walk = 25,
     PauseG = 26,
-    Block = 27,
-    Dodge = 28,
-    Held = 29, // in a finishing move
-    Rising = 30,
+    Block = format::behaviour::state::block,
+    Dodge = format::behaviour::state::dodge,
+    Held = format::behaviour::state::held, // in a finishing move
+    Rising = format::behaviour::state::rising,
     TurnToPlayer = 31,
     AfterFinish = 32,
     LookAhead = 33

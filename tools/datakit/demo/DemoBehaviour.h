@@ -3,6 +3,8 @@
 // event; a positive entry is the state the event leads to. The game picks a table by the enemy's
 // kind, and for the boss kinds 6 and 8 also by the level.
 
+#include "game/format/Behaviour.h"
+#include "game/format/Resources.h"
 #include "tools/datakit/demo/DemoEntries.h"
 
 #include <array>
@@ -13,37 +15,37 @@
 namespace datakit::demo {
 
 namespace behaviour {
-inline constexpr int stateCount = 34;
-inline constexpr int eventCount = 16;
+inline constexpr int stateCount = format::behaviour::stateCount;
+inline constexpr int eventCount = format::behaviour::eventCount;
 
 // Table resources.
-inline constexpr int32_t kindZero = 19457;
-inline constexpr int32_t kindEightLevelSix = 20481; // and every level but 8
-inline constexpr int32_t kindEightLevelEight = 20482;
-inline constexpr int32_t walkers = 22529; // kinds 1 and 2 (5, 7 and 9 take no steps)
-inline constexpr int32_t kindFour = 23553;
-inline constexpr int32_t kindTen = 24577;
-inline constexpr int32_t kindThree = 26625;
-inline constexpr int32_t kindSixLevelOne = 27649;
-inline constexpr int32_t kindSixLevelTwo = 27650;
-inline constexpr int32_t kindSixElsewhere = 27651;
+inline constexpr int32_t kindZero = format::ids::kindZeroBehaviour;
+inline constexpr int32_t kindEightLevelSix = format::ids::kindEightLevelSixBehaviour; // and every level but 8
+inline constexpr int32_t kindEightLevelEight = format::ids::kindEightLevelEightBehaviour;
+inline constexpr int32_t walkers = format::ids::walkersBehaviour; // kinds 1 and 2 (5, 7 and 9 take no steps)
+inline constexpr int32_t kindFour = format::ids::kindFourBehaviour;
+inline constexpr int32_t kindTen = format::ids::kindTenBehaviour;
+inline constexpr int32_t kindThree = format::ids::kindThreeBehaviour;
+inline constexpr int32_t kindSixLevelOne = format::ids::kindSixLevelOneBehaviour;
+inline constexpr int32_t kindSixLevelTwo = format::ids::kindSixLevelTwoBehaviour;
+inline constexpr int32_t kindSixElsewhere = format::ids::kindSixElsewhereBehaviour;
 
 // Events the enemy update raises.
 namespace event {
 enum : int {
-    AnimationEnded = 1,
-    WallAhead = 2,
-    GapAhead = 3,
-    GroundAhead = 4,
-    OutOfReach = 5,
-    Far = 6,    // 6 to 8 cells away on the same row
-    Middle = 7, // 3 to 6 cells away on the same row
-    Close = 8,  // under 3 cells away, within 5 rows
-    After500 = 11,
-    After1000 = 12,
-    After1500 = 13,
-    TimeUp = 14,
-    PlayerUnhurtable = 15
+    AnimationEnded = format::behaviour::event::animationEnded,
+    WallAhead = format::behaviour::event::wallAhead,
+    GapAhead = format::behaviour::event::gapAhead,
+    GroundAhead = format::behaviour::event::groundAhead,
+    OutOfReach = format::behaviour::event::outOfReach,
+    Far = format::behaviour::event::farOff,    // 6 to 8 cells away on the same row
+    Middle = format::behaviour::event::midway, // 3 to 6 cells away on the same row
+    Close = format::behaviour::event::closeBy, // under 3 cells away, within 5 rows
+    After500 = format::behaviour::event::after500,
+    After1000 = format::behaviour::event::after1000,
+    After1500 = format::behaviour::event::after1500,
+    TimeUp = format::behaviour::event::timeUp,
+    PlayerUnhurtable = format::behaviour::event::playerUnhurtable
 };
 } // namespace event
 } // namespace behaviour

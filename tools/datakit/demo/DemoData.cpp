@@ -50,10 +50,11 @@ MenuItem subMenu(int text, int target, bool first = false) {
 
 // The menu items by index; the game gives several indices fixed roles (see docs/assets.md).
 std::vector<MenuItem> menuItems() {
+    constexpr int levelList = format::menu::firstLevelItem, languageList = format::menu::firstLanguageItem;
     std::vector<MenuItem> items = {
-        subMenu(3, 11, true),                         // 0 Play: the level list
+        subMenu(3, levelList, true),                  // 0 Play: the level list
         subMenu(4, 8),                                // 1 Options
-        subMenu(5, 24),                               // 2 Language
+        subMenu(5, languageList),                     // 2 Language
         action(6),                                    // 3 Arena
         {0, MenuKind::None, false, false, false, 0},  // 4 (not shown)
         action(7),                                    // 5 About

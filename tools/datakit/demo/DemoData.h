@@ -2,6 +2,8 @@
 // The whole demo data set: every resource pack the game reads and the two loose pictures, as
 // the files of an extracted game folder, and the same files as a JAR.
 
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
 #include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
 
@@ -13,28 +15,28 @@ namespace datakit::demo {
 
 // Resource ids the demo writes (docs/assets.md lists each with its format).
 namespace ids {
-inline constexpr int32_t levelDirectory = 1025;
-inline constexpr int32_t menuTable = 1026;
-inline constexpr int32_t bodyFont = 1029;
-inline constexpr int32_t headingFont = 1030;
-inline constexpr int32_t bodyFontSheet = 1031;
-inline constexpr int32_t headingFontSheet = 1032;
-inline constexpr int32_t greenSplatter = 1037;
-inline constexpr int32_t redSplatter = 1038;
-inline constexpr int32_t effectsBank = 7168;
-inline constexpr int32_t effectsImages = 7169;
-inline constexpr int32_t effectsPalette = 7170;
-inline constexpr int32_t effectsSheet = 7171;
-inline constexpr int32_t titleBank = 8192;
-inline constexpr int32_t startupImages = 8193;
-inline constexpr int32_t arrowBank = 8194;
-inline constexpr int32_t startupSheet = 8195;
-inline constexpr int32_t firstTextBank = 0xD800;
-inline constexpr int32_t firstTrack = 0xDC00;
-inline constexpr int32_t chime = 0xDC05;
+inline constexpr int32_t levelDirectory = format::ids::levelDirectory;
+inline constexpr int32_t menuTable = format::ids::menuTable;
+inline constexpr int32_t bodyFont = format::ids::bodyFont;
+inline constexpr int32_t headingFont = format::ids::headingFont;
+inline constexpr int32_t bodyFontSheet = format::ids::bodyFontSheet;
+inline constexpr int32_t headingFontSheet = format::ids::headingFontSheet;
+inline constexpr int32_t greenSplatter = format::ids::greenSplatter;
+inline constexpr int32_t redSplatter = format::ids::redSplatter;
+inline constexpr int32_t effectsBank = format::ids::effectsBank;
+inline constexpr int32_t effectsImages = format::ids::effectsImages;
+inline constexpr int32_t effectsPalette = format::ids::effectsPalette;
+inline constexpr int32_t effectsSheet = format::ids::effectsSheet;
+inline constexpr int32_t titleBank = format::ids::titleBank;
+inline constexpr int32_t startupImages = format::ids::startupImages;
+inline constexpr int32_t arrowBank = format::ids::arrowBank;
+inline constexpr int32_t startupSheet = format::ids::startupSheet;
+inline constexpr int32_t firstTextBank = format::ids::firstTextBank;
+inline constexpr int32_t firstTrack = format::ids::firstTrack;
+inline constexpr int32_t chime = format::ids::chime;
 // Level k's layers are entries 0.. of pack firstLevelPack + k (k = 10 is the arena).
-inline constexpr int firstLevelPack = 41;
-inline constexpr int levelCount = 11;
+inline constexpr int firstLevelPack = format::ids::firstLevelPack;
+inline constexpr int levelCount = format::level::count;
 } // namespace ids
 
 struct DataFile {

@@ -2,6 +2,7 @@
 // The decoration sprite sets that levels stamp into their layers: one still frame per
 // animation, anchored at the middle of its bottom edge.
 
+#include "game/format/Level.h"
 #include "tools/datakit/demo/DemoEntries.h"
 
 namespace datakit::demo {
@@ -14,9 +15,12 @@ struct Set {
     int32_t images;
     int animations;
 };
+constexpr Set setOf(int type, int animations) {
+    const format::Decoration& decoration = *format::decorationOf(type);
+    return {type, decoration.bank, decoration.images, animations};
+}
 inline constexpr Set sets[] = {
-    {1, 12288, 12289, 8},  {3, 13312, 13314, 8},  {6, 14336, 14337, 8},   {9, 15360, 15361, 8},
-    {13, 16384, 16385, 8}, {15, 17408, 17409, 8}, {19, 11264, 11265, 47},
+    setOf(1, 8), setOf(3, 8), setOf(6, 8), setOf(9, 8), setOf(13, 8), setOf(15, 8), setOf(19, 47),
 };
 
 // Type 1, road and ruins.

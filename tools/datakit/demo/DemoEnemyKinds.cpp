@@ -545,6 +545,18 @@ Animations animationsOf(int kind, const KindPoser& k, const EnemySetIds& ids) {
 
 } // namespace
 
+namespace {
+// The kind's sprite set resource ids, as the game reads them.
+const format::ids::KindSprites& sprites(int kind) {
+    return format::ids::kindSprites[kind];
+}
+
+TrailMarkers glow(int kind) {
+    format::markers::Mesh mesh = format::markers::meshOfKind(kind);
+    return {mesh.start, mesh.point, mesh.stripEnd, mesh.end};
+}
+} // namespace
+
 EnemySetIds enemySetIds(int kind) {
     // Each sheet takes the next free entry of its kind's pack.
     switch (kind) {
@@ -556,23 +568,24 @@ EnemySetIds enemySetIds(int kind) {
                 {},
                 -1};
     case 1:
-        return {0x5800, 22530, 22531, 22533, {}, -1};
+        return {sprites(1).bank, sprites(1).images, sprites(1).palette, sprites(1).sheet, {}, -1};
     case 3:
-        return {0x6800, 26626, 26627, 26628, {208, 209, 210, 211}, -1};
+        return {sprites(3).bank, sprites(3).images, sprites(3).palette, sprites(3).sheet, glow(3), -1};
     case 4:
-        return {0x5C00, 23554, 23555, 23556, {138, 139, 140, 141}, -1};
+        return {sprites(4).bank, sprites(4).images, sprites(4).palette, sprites(4).sheet, glow(4), -1};
     case 5:
-        return {0x4800, 18433, -1, 18434, {}, -1};
+        return {sprites(5).bank, sprites(5).images, sprites(5).palette, sprites(5).sheet, {}, -1};
     case 6:
-        return {0x6C00, 27652, -1, 27653, {200, 201, 202, 203}, 199};
+        return {sprites(6).bank,  sprites(6).images, sprites(6).palette,
+                sprites(6).sheet, glow(6),           format::markers::kindSixShake};
     case 7:
-        return {0x5400, 21505, -1, 21506, {}, -1};
+        return {sprites(7).bank, sprites(7).images, sprites(7).palette, sprites(7).sheet, {}, -1};
     case 8:
-        return {0x5000, 20483, -1, 20484, {140, 141, 142, 143}, -1};
+        return {sprites(8).bank, sprites(8).images, sprites(8).palette, sprites(8).sheet, glow(8), -1};
     case 9:
-        return {0x7000, 28673, -1, 28674, {}, -1};
+        return {sprites(9).bank, sprites(9).images, sprites(9).palette, sprites(9).sheet, {}, -1};
     case 10:
-        return {0x6000, 24578, -1, 24579, {169, 170, 171, 172}, -1};
+        return {sprites(10).bank, sprites(10).images, sprites(10).palette, sprites(10).sheet, glow(10), -1};
     default:
         throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
     }

@@ -2,6 +2,8 @@
 // The demo's fighters, posed by rule with the jointed figure of Figure.h: the player's sprite set
 // and the enemy sprite sets. docs/assets.md lists their animations and images.
 
+#include "game/format/Markers.h"
+#include "game/format/Resources.h"
 #include "tools/datakit/demo/Figure.h"
 
 #include <cstdint>
@@ -10,14 +12,14 @@ namespace datakit::demo {
 
 // Resource ids of the figures' sprite sets (bank, image set, palette, sheet).
 namespace figureIds {
-inline constexpr int32_t playerBank = 25600;
-inline constexpr int32_t playerImages = 25601;
-inline constexpr int32_t playerPalette = 25602;
-inline constexpr int32_t playerSheet = 25603;
-inline constexpr int32_t kindZeroBank = 0x4C00;
-inline constexpr int32_t kindZeroImages = 19458;
-inline constexpr int32_t kindZeroPalette = 19459;
-inline constexpr int32_t kindZeroSheet = 19460;
+inline constexpr int32_t playerBank = format::ids::playerBank;
+inline constexpr int32_t playerImages = format::ids::playerImages;
+inline constexpr int32_t playerPalette = format::ids::playerPalette;
+inline constexpr int32_t playerSheet = format::ids::playerSheet;
+inline constexpr int32_t kindZeroBank = format::ids::kindZeroBank;
+inline constexpr int32_t kindZeroImages = format::ids::kindZeroImages;
+inline constexpr int32_t kindZeroPalette = format::ids::kindZeroPalette;
+inline constexpr int32_t kindZeroSheet = format::ids::kindZeroSheet;
 } // namespace figureIds
 
 // The player: animation k is the animation of state k; images 341..346 are the trigger and
@@ -25,13 +27,13 @@ inline constexpr int32_t kindZeroSheet = 19460;
 FigureSprites makePlayerSprites(uint16_t sheetId);
 
 namespace playerImages {
-inline constexpr int count = 347;
-inline constexpr int shake = 341; // first part of a frame: the screen shakes
-inline constexpr int slash = 342; // first part of a frame: a slash effect at the part's place
-inline constexpr int trailStart = 343;
-inline constexpr int trailPoint = 344;
-inline constexpr int trailStripEnd = 345;
-inline constexpr int trailEnd = 346;
+inline constexpr int count = format::markers::playerImageCount;
+inline constexpr int shake = format::markers::playerShake; // first part of a frame: the screen shakes
+inline constexpr int slash = format::markers::playerSlash; // first part of a frame: a slash effect there
+inline constexpr int trailStart = format::markers::player.start;
+inline constexpr int trailPoint = format::markers::player.point;
+inline constexpr int trailStripEnd = format::markers::player.stripEnd;
+inline constexpr int trailEnd = format::markers::player.end;
 } // namespace playerImages
 
 // Enemy kind 0, a small hooded fighter with a cleaver.

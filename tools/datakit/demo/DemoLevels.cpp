@@ -1,5 +1,6 @@
 #include "tools/datakit/demo/DemoLevels.h"
 
+#include "game/format/Effects.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/demo/DemoBehaviour.h"
@@ -20,31 +21,31 @@ namespace {
 enum class Cell : uint8_t { Empty, Ground, Platform, Beam, Spikes, Water, Wall, Column, Window, Fence };
 
 // Collision flags: 1 solid, 2 a ceiling to hang from, 4 a ledge to grab, 8 water.
-constexpr int solidFlag = 0;
-constexpr int hangFlag = 1;
-constexpr int ledgeFlag = 2;
-constexpr int waterFlag = 3;
+constexpr int solidFlag = format::collision::solidBit;
+constexpr int hangFlag = format::collision::ceilingBit;
+constexpr int ledgeFlag = format::collision::ledgeBit;
+constexpr int waterFlag = format::collision::waterBit;
 
 namespace type {
 enum : int {
-    Ambient = 0,
-    Enemy = 2,
-    CameraLimit = 4,
-    Lantern = 5,
-    Hazard = 7,
-    Door = 8,
-    Nothing = 10,
-    Switch = 11,
-    CellMark = 12,
-    FlagLine = 14,
-    Zone = 16,
-    Start = 17,
-    Block = 18,
-    Script = 20,
-    NothingEither = 21,
-    Trap = 22,
-    Breakable = 23,
-    PickupZone = 24
+    Ambient = format::object::ambient,
+    Enemy = format::object::enemy,
+    CameraLimit = format::object::cameraLimit,
+    Lantern = format::object::lantern,
+    Hazard = format::object::hazard,
+    Door = format::object::door,
+    Nothing = format::object::nothing,
+    Switch = format::object::switchActor,
+    CellMark = format::object::cellMark,
+    FlagLine = format::object::flagLine,
+    Zone = format::object::zone,
+    Start = format::object::playerStart,
+    Block = format::object::block,
+    Script = format::object::script,
+    NothingEither = format::object::nothingEither,
+    Trap = format::object::trap,
+    Breakable = format::object::breakable,
+    PickupZone = format::object::pickupZone
 };
 } // namespace type
 
@@ -54,7 +55,13 @@ constexpr uint32_t bloodRed = 0xFF2000;
 
 // Animations of the hit effects bank that the scripts spawn as effects.
 namespace fx {
-enum : int { Sparks = 0, Splatter = 1, PickupFlash = 4, Dust = 5, Smoke = 7 };
+enum : int {
+    Sparks = format::effects::sparks,
+    Splatter = format::effects::smallSplatter,
+    PickupFlash = format::effects::pickupFlash,
+    Dust = format::effects::strickenDown,
+    Smoke = format::effects::levelCutFlash
+};
 } // namespace fx
 
 uint32_t hashOf(int x, int y, uint32_t seed) {
@@ -1275,7 +1282,7 @@ DemoEntries makeLevelWorld(bool withFights) {
         }
         directory.push_back(std::move(entry));
     }
-    entries.push_back({1025, encodeLevelDirectory(directory)});
+    entries.push_back({format::ids::levelDirectory, encodeLevelDirectory(directory)});
     for (DemoEntry& table : makeBehaviourTables(withFights)) {
         entries.push_back(std::move(table));
     }

@@ -2,16 +2,18 @@
 // The demo's levels: the level directory, every level's layer streams and the tilesets they
 // draw with.
 
+#include "game/format/Level.h"
+#include "game/format/Resources.h"
 #include "tools/datakit/LevelData.h"
 #include "tools/datakit/demo/DemoEntries.h"
 
 namespace datakit::demo {
 
 namespace world {
-inline constexpr int32_t firstMainTileset = 3072; // + theme
-inline constexpr int32_t firstBackTileset = 3076; // + theme
-inline constexpr int firstLevelPack = 41;         // level k's layers are entries 0.. of pack 41 + k
-inline constexpr int levelCount = 11;             // 0..9 and the arena, 10
+inline constexpr int32_t firstMainTileset = format::ids::firstMainTileset; // + theme
+inline constexpr int32_t firstBackTileset = format::ids::firstBackTileset; // + theme
+inline constexpr int firstLevelPack = format::ids::firstLevelPack;         // level k's layers: pack 41 + k
+inline constexpr int levelCount = format::level::count;                    // 0..9 and the arena, 10
 } // namespace world
 
 // One level as layer streams (layer 0 in front) with its collision layer.

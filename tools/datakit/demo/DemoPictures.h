@@ -3,6 +3,7 @@
 // title lettering, menu arrows) with their animation banks, the hit-effect sprites with their
 // bank and palettes, and the two loose pictures of the archive.
 
+#include "game/format/Effects.h"
 #include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
 
@@ -49,17 +50,17 @@ inline constexpr int dimArrow = 12;
 
 // Animation numbers of the effects bank.
 namespace effects {
-inline constexpr int sparks = 0;
-inline constexpr int smallSplatter = 1;
-inline constexpr int slash = 2;
-inline constexpr int bigSplatter = 3;
-inline constexpr int pickupFlash = 4;
-inline constexpr int strickenDown = 5;    // an enemy's death reaction (kinds other than 0)
-inline constexpr int fallingSplatter = 6; // kind 0's
-inline constexpr int levelCutFlash = 7;
-inline constexpr int steepCutFlash = 8;
-inline constexpr int blowFlash = 9;
-inline constexpr int count = 10;
+inline constexpr int sparks = format::effects::sparks;
+inline constexpr int smallSplatter = format::effects::smallSplatter;
+inline constexpr int slash = format::effects::slash;
+inline constexpr int bigSplatter = format::effects::bigSplatter;
+inline constexpr int pickupFlash = format::effects::pickupFlash;
+inline constexpr int strickenDown = format::effects::strickenDown;
+inline constexpr int fallingSplatter = format::effects::fallingSplatter;
+inline constexpr int levelCutFlash = format::effects::levelCutFlash;
+inline constexpr int steepCutFlash = format::effects::steepCutFlash;
+inline constexpr int blowFlash = format::effects::blowFlash;
+inline constexpr int count = format::effects::count;
 inline constexpr int images = 14;
 inline constexpr int splatterColours = 6; // palette entries 1..6, the ones the splatter palettes replace
 } // namespace effects

@@ -3,6 +3,8 @@
 // regions run theirs when the player walks in; an enemy runs its own when it dies for the last
 // time. The builder below names every instruction, so a level's script reads as what it does.
 
+#include "game/format/Resources.h"
+#include "game/format/Script.h"
 #include "tools/datakit/Bytes.h"
 
 #include <array>
@@ -14,51 +16,49 @@ namespace datakit::demo {
 
 namespace op {
 enum : int {
-    OpenDialog = 1,
-    Say = 2,
-    CloseDialog = 3,
-    PlaceActor = 5,
-    PlacePlayer = 6,
-    ActorState = 7,
-    PlayerState = 8,
-    FaceActor = 9,
-    FacePlayer = 10,
-    CameraOnActor = 11,
-    CameraOnPlayer = 12,
-    CameraAt = 13,
-    FocusActor = 14,
-    FocusPlayer = 15,
-    FocusNone = 16,
-    Easing = 17,
-    Wait = 18,
-    Spawn = 19,
-    Kill = 20,
-    EndLevel = 21,
-    StartCutScene = 22,
-    EndCutScene = 23,
-    LockArena = 24,
-    ReleaseArena = 25,
-    ToggleDoor = 26,
-    Silence = 27,
-    PlayMusic = 28,
-    ActorHealth = 29,
-    ActorValue = 30,
-    ActorDelay = 31,
-    CloseDialogAgain = 32,
-    CloseToBlack = 33,
-    Flash = 34,
-    HideArenaCounter = 35,
-    Effect = 36,
-    RemoveEffect = 37,
-    Highest = 37
+    OpenDialog = format::script::openDialog,
+    Say = format::script::say,
+    CloseDialog = format::script::closeDialog,
+    PlaceActor = format::script::placeActor,
+    PlacePlayer = format::script::placePlayer,
+    ActorState = format::script::actorState,
+    PlayerState = format::script::playerState,
+    FaceActor = format::script::faceActor,
+    FacePlayer = format::script::facePlayer,
+    CameraOnActor = format::script::cameraOnActor,
+    CameraOnPlayer = format::script::cameraOnPlayer,
+    CameraAt = format::script::cameraAt,
+    FocusActor = format::script::focusActor,
+    FocusPlayer = format::script::focusPlayer,
+    FocusNone = format::script::focusNone,
+    Easing = format::script::easing,
+    Wait = format::script::wait,
+    Spawn = format::script::spawn,
+    Kill = format::script::kill,
+    EndLevel = format::script::endLevel,
+    StartCutScene = format::script::startCutScene,
+    EndCutScene = format::script::endCutScene,
+    LockArena = format::script::lockArena,
+    ReleaseArena = format::script::releaseArena,
+    ToggleDoor = format::script::toggleDoor,
+    Silence = format::script::silence,
+    PlayMusic = format::script::playMusic,
+    ActorHealth = format::script::actorHealth,
+    ActorValue = format::script::actorValue,
+    ActorDelay = format::script::actorDelay,
+    CloseDialogAgain = format::script::closeDialogAgain,
+    CloseToBlack = format::script::closeToBlack,
+    Flash = format::script::flash,
+    HideArenaCounter = format::script::hideArenaCounter,
+    Effect = format::script::effect,
+    RemoveEffect = format::script::removeEffect,
+    Highest = format::script::highestOpcode
 };
 } // namespace op
 
 // Words of each instruction (the opcode and its operands) by opcode; 0 for a number that is no
 // instruction.
-inline constexpr std::array<int, op::Highest + 1> instructionWords = {0, 1, 3, 1, 0, 4, 3, 3, 2, 3, 2, 2, 1,
-                                                                      3, 2, 1, 1, 2, 2, 5, 2, 2, 1, 1, 6, 1,
-                                                                      2, 1, 2, 3, 3, 3, 1, 1, 4, 1, 4, 1};
+inline constexpr const auto& instructionWords = format::script::instructionWords;
 
 // The speakers of the dialog: each shows the portrait image of its number.
 namespace speaker {
@@ -77,7 +77,13 @@ enum : int {
 
 // Music tracks as the game numbers them (the script names them one higher).
 namespace track {
-enum : int { Road = 0, Castle = 1, Menu = 2, Arena = 3, Veyralust = 4 };
+enum : int {
+    Road = format::music::firstLevelTheme,
+    Castle = format::music::secondLevelTheme,
+    Menu = format::music::menu,
+    Arena = format::music::arena,
+    Veyralust = format::music::veyralust
+};
 } // namespace track
 
 // Builds a script; positions are in cells of the level (24 pixels), times in milliseconds.

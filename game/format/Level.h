@@ -1,0 +1,75 @@
+#pragma once
+// The level world's numbers: actor kinds, level object types, the levels, the collision flags.
+
+#include <cstdint>
+
+namespace format {
+
+namespace level {
+inline constexpr int32_t kindCount = 11;   // actor kinds 0..10
+inline constexpr int32_t objectTypes = 25; // level object types 0..24
+inline constexpr int32_t count = 11;       // levels 0..9 and the arena
+inline constexpr int32_t lastCampaignLevel = 9;
+inline constexpr int32_t arena = 10;
+} // namespace level
+
+// The level object types of a layer stream's object section (the decoration types 1, 3, 6, 9, 13,
+// 15 and 19 aside).
+namespace object {
+inline constexpr int32_t ambient = 0;
+inline constexpr int32_t enemy = 2;
+inline constexpr int32_t cameraLimit = 4;
+inline constexpr int32_t lantern = 5;
+inline constexpr int32_t hazard = 7;
+inline constexpr int32_t door = 8;
+inline constexpr int32_t nothing = 10;
+inline constexpr int32_t switchActor = 11;
+inline constexpr int32_t cellMark = 12;
+inline constexpr int32_t flagLine = 14; // sets one collision flag (by its bit number) along a run of cells
+inline constexpr int32_t zone = 16;
+inline constexpr int32_t playerStart = 17;
+inline constexpr int32_t block = 18;
+inline constexpr int32_t script = 20;
+inline constexpr int32_t nothingEither = 21;
+inline constexpr int32_t trap = 22;
+inline constexpr int32_t breakable = 23;
+inline constexpr int32_t pickupZone = 24;
+} // namespace object
+
+// The decoration types (the level object types that stamp a still sprite into their layer): their
+// sprite sets (the sheet follows the image set) and the bits of an object's animation field.
+struct Decoration {
+    int32_t type;
+    int32_t bank;
+    int32_t images;
+    int32_t animationBits;
+};
+inline constexpr Decoration decorations[] = {
+    {1, 12288, 12289, 7},  {3, 13312, 13314, 6},  {6, 14336, 14337, 7},  {9, 15360, 15361, 6},
+    {13, 16384, 16385, 6}, {15, 17408, 17409, 3}, {19, 11264, 11265, 7},
+};
+// The decoration of `type`, or null for a type that is none.
+constexpr const Decoration* decorationOf(int32_t type) {
+    for (const Decoration& decoration : decorations) {
+        if (decoration.type == type) {
+            return &decoration;
+        }
+    }
+    return nullptr;
+}
+
+// The flags of a collision grid cell, by bit number and as the bit itself.
+namespace collision {
+inline constexpr int32_t solidBit = 0;
+inline constexpr int32_t ceilingBit = 1; // the underside of an overhang: the player hangs from it
+inline constexpr int32_t ledgeBit = 2;
+inline constexpr int32_t waterBit = 3;
+inline constexpr int32_t solid = 1 << solidBit;
+inline constexpr int32_t ceiling = 1 << ceilingBit;
+inline constexpr int32_t ledge = 1 << ledgeBit;
+inline constexpr int32_t water = 1 << waterBit;
+inline constexpr int32_t springboard = 32;
+inline constexpr int32_t object = 0x40; // a box a level object sets (a hazard for the enemies)
+} // namespace collision
+
+} // namespace format
