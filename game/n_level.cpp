@@ -2,6 +2,7 @@
 // collision grid and the level objects; the loading steps of a level; the camera step with its
 // limits and parallax; and the play screen's world picture.
 #include "game/PortConfig.h"
+#include "game/StallNote.h"
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
@@ -22,6 +23,7 @@
 #include "runtime/lang/Trace.h"
 
 #include <algorithm>
+#include <string>
 
 namespace j2me {
 
@@ -218,6 +220,11 @@ void giveBank(a& actor, Ref<g> bank, int32_t animation) {
         static_cast<o&>(actor).a(std::move(bank));
         actor.a_v(animation);
     }
+}
+
+// A level without layers has no ground and no end: the play screen stays for ever, so the log says why.
+void noteNoLayers() {
+    stallnote::report("level " + std::to_string(n::level + 1) + " has no layers in the level directory");
 }
 
 } // namespace
@@ -797,12 +804,14 @@ void n::g(int32_t step) {
 }
 
 void n::openLevelEntry() {
+    stallnote::clear();
     layerCount = 0;
     collisionLayer = 0;
     levelEntryOffset = -1;
     Arr<int8_t> directory = levelDirectory.get();
     if (!directory || directory->length < 1) {
         layers = newArray<Ref<j2me::i>>(0);
+        noteNoLayers();
         return;
     }
     // Walk the entries before this level's; a short directory leaves the level without layers.
@@ -821,6 +830,9 @@ void n::openLevelEntry() {
         at += 2 + 4 * count;
     }
     layers = newArray<Ref<j2me::i>>(layerCount);
+    if (layerCount == 0) {
+        noteNoLayers();
+    }
 }
 
 int32_t n::layerResource(int32_t layer) {
