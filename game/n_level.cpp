@@ -529,8 +529,15 @@ void n::placeEnemy(int32_t x, int32_t y) {
     ++scriptedCount;
 }
 
+// Past the stream's end every byte reads 0xFF, and a word of those is no instruction: a script
+// that runs into the end stops there, within one instruction's operands. So a script keeps the
+// bytes its stream still holds and a margin of 0xFF bytes, and a length cut short by the end (up
+// to 65535 bytes) costs no more than the stream holds.
 Arr<int8_t> n::readScript() {
-    int32_t length = a_i(16);
+    constexpr int64_t pastTheEndKept = 64;
+    const int32_t claimed = a_i(16);
+    const auto length =
+        static_cast<int32_t>(std::min<int64_t>(claimed, (bitsLeft() + 7) / 8 + pastTheEndKept));
     Arr<int8_t> bytes = newArray<int8_t>(length);
     for (int32_t k = 0; k < length; ++k) {
         bytes[k] = static_cast<int8_t>(a_i(8));

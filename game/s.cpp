@@ -889,7 +889,9 @@ void s::i(int32_t res) {
 }
 
 int64_t s::bitsLeft() {
-    return b_i_ + 8 * int64_t{std::max(a_LDataInputStream->available(), 0)};
+    // A bit store filled past the end (read() gave -1) holds none of the stream's bits.
+    const int32_t stored = a_i_ == -1 ? 0 : b_i_;
+    return stored + 8 * int64_t{std::max(a_LDataInputStream->available(), 0)};
 }
 
 int32_t s::a_i(int32_t n) {

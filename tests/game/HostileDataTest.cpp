@@ -232,6 +232,36 @@ TEST(HostileData, ALevelMapIsRefusedOnlyWhenItsStreamCouldNeverHoldIt) {
     }
 }
 
+// Enemies whose script lengths run past the stream's end (there every byte reads 0xFF) keep the
+// bytes present and 64 of those 0xFF bytes, enough for the script to stop at the first word past
+// the end as it would; 16 scripts of 65535 bytes each are not made.
+TEST(HostileData, AScriptCutByTheStreamsEndKeepsWhatCanStillRun) {
+    datakit::BitWriter bits;
+    bits.bits(0, 8);                  // header
+    bits.bits(0b001, 3);              // no kinds, no tiles, objects
+    bits.bits(1, 16);                 // stride
+    bits.bits(0, 10);                 // origin x
+    bits.bits(0, 10);                 // origin y
+    bits.bits(1, 10);                 // one group
+    bits.bits(0, 5);                  // positions of zero bits: all at the origin
+    bits.bits(2, 10);                 // enemies
+    bits.bits(16, 12);                // sixteen of them
+    bits.bits(7, 8);                  // the first: id 7
+    bits.bits(0, 4 + 4 + 16 + 1 + 1); // kind, respawns, delay, mirrored, active
+    bits.bits(65535, 16);             // a script of 65535 bytes...
+    bits.bits(0x0012, 16);            // ...of which only a wait's opcode is there
+    const std::vector<Bytes> entries = {{}, directoryOf(1, 1026), bits.finish()};
+    freshGame(packOf(entries, trueSizes(entries)));
+    loadLevel(0);
+    ASSERT_EQ(n::scriptedCount, 16);
+    for (int32_t k = 0; k < 16; ++k) {
+        const Ref<a>& enemy = n::scriptedActors[k];
+        ASSERT_TRUE(enemy && enemy->script);
+        // The bytes still there (the last one partly), then 64 more.
+        EXPECT_EQ(enemy->script->a_Ab->length, enemy->id == 7 ? 3 + 64 : 64) << "enemy " << k;
+    }
+}
+
 TEST(HostileData, APictureClaimingMoreThanTheBudgetIsRefusedBeforeDecoding) {
     const Bytes huge = hugePng(8192, 8192);
     EXPECT_LT(huge.size(), 32u << 10) << "a few kilobytes for 8192 x 8192 pixels";
