@@ -145,6 +145,7 @@ Bytes hugePng(uint32_t width, uint32_t height) {
     return png;
 }
 
+#if !defined(VP_SANITIZE)
 // In the child: the limit, the check, its verdict as the exit status.
 [[noreturn]] void runLimited(const std::function<std::string()>& check) {
     const rlim_t bytes = rlim_t{512} << 20;
@@ -157,6 +158,7 @@ Bytes hugePng(uint32_t width, uint32_t height) {
     std::fputs(failure.c_str(), stderr);
     std::_Exit(failure.empty() ? 0 : 1);
 }
+#endif
 
 // Runs `check` in a child process whose address space is limited to 512 MB; the child reports a
 // failure on standard error and through its exit status. A reader that allocates what a damaged
