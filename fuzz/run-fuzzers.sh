@@ -67,6 +67,8 @@ for name in zip inflate png midi settings autoplay store_file game_data animatio
     [ "$name" = inflate ] && max_len=4096
     # A level stream reads at most its own bits and a few more; short inputs keep runs fast.
     [ "$name" = game_data ] && max_len=4096
+    # The targets that run game code on a small world take inputs of a few kilobytes at most.
+    case $name in text_bank | level_directory | level_script | behaviour_table) max_len=4096 ;; esac
     echo "== fuzz_$name for ${seconds}s"
     log=$build/fuzz/fuzz_$name.log
     if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
