@@ -16,9 +16,6 @@ namespace j2me {
 
 namespace {
 
-// The texts' bytes all come from the entry's stream, so no more than it holds can ever be stored:
-// a size field that claims more (a damaged pack) costs no more memory than the bytes present. A
-// negative size passes, for the allocation to raise its own exception.
 // The most map cells a level stream can cover with `bits` left: the densest code, a repeat of the
 // previous cell, takes at least 10 bits for up to 255 cells. A map claiming more than its stream
 // can hold is cut short (past its end the stream reads as one bits), and refusing it keeps a few
@@ -27,6 +24,9 @@ int64_t cellsCodableBy(int64_t bits) {
     return (std::max<int64_t>(bits, 0) / 10 + 1) * 255;
 }
 
+// The texts' bytes all come from the entry's stream, so no more than it holds can ever be stored:
+// a size field that claims more (a damaged pack) costs no more memory than the bytes present. A
+// negative size passes, for the allocation to raise its own exception.
 int32_t textBytesBoundedByStream(const Ref<DataInputStream>& in, int32_t declared) {
     return std::min(declared, std::max(in->available(), 0));
 }
@@ -866,6 +866,7 @@ void s::i(int32_t res) {
         int32_t by = a_i(10);
         int32_t groups = a_i(10);
         int32_t db = a_i(5);
+        // Past the stream's end a group reads as type 1023, which makes nothing: those are skipped.
         for (int32_t group = 0; group < groups && bitsLeft() > 0; ++group) {
             int32_t kind = a_i(10);
             int32_t count = a_i(12);
