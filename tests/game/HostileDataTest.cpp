@@ -274,7 +274,7 @@ TEST(HostileData, APictureClaimingMoreThanTheBudgetIsRefusedBeforeDecoding) {
         Image::createImage(bytes, 0, bytes->length);
         ADD_FAILURE() << "the picture was decoded";
     } catch (const JavaThrow& thrown) {
-        EXPECT_EQ(thrown.exception->className, "java.io.IOException");
+        EXPECT_EQ(std::string(thrown.exception->className), "java.io.IOException");
         EXPECT_EQ(toUtf8(thrown.exception->getMessage()), "image budget exceeded: 8192 x 8192 pixels");
     }
     EXPECT_EQ(Image::decodedPixelsInUse(), before);
