@@ -13,6 +13,7 @@
 #include "game/s.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Streams.h"
+#include "runtime/rms/StoreFiles.h"
 #include "tests/game/NoMidlet.h"
 #include "tools/datakit/AnimationBank.h"
 
@@ -49,6 +50,10 @@ inline j2me::Ref<j2me::g> bankOf(int animations) {
 // A fresh world with the player at x = 200 on the floor; the canvas to run it on.
 inline j2me::Ref<EmptyTextCanvas> freshWorld() {
     using namespace j2me;
+    // A level's end saves the progress record: in memory, never in the working folder.
+    static MemoryStoreFiles stores;
+    stores.memoryStores.clear();
+    setStoreFiles(&stores);
     s::clinit();
     n::clinit();
     f::a();
