@@ -9,8 +9,7 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,state_file,game_data,animation_bank,resource_pack,replay_script} \
-    "$artifacts"
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,state_file,game_data,animation_bank,resource_pack,replay_script,text_bank,level_directory,level_script,behaviour_table} "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
 cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
@@ -44,12 +43,37 @@ printf '\x00\x00\x01\x02\x01\x00\x00\x00\x00\x00\x05\x00\x00\x00\x01\x01\x00\x00
 printf '\x00\x00\x01\x00\x09\x00\x00\x00\x00\x09\x00\x00\x00\x00\x04\x00\x07\x00\x02' \
     > "$corpus/resource_pack/seed.pack"
 
-for name in zip inflate png midi settings autoplay store_file state_file game_data animation_bank resource_pack replay_script; do
+# Text banks as whole packs (the first byte picks entry 1): a bank of "Hi" and "Yo" with 2-byte
+# sizes, and the same bank under a 4-byte size field that claims 2 GiB.
+printf '\x01\x00\x00\x02\x00\x00\x00\x0a\x00\x00\x00\x00\x00\x0a\x00\x02\x00\x02Hi\x00\x02Yo' \
+    > "$corpus/text_bank/two.bin"
+printf '\x01\x01\x00\x02\x00\x00\x00\x00\x7f\xff\xff\xff\x00\x00\x00\x00\x00\x0a\x00\x02\x00\x02Hi\x00\x02Yo' \
+    > "$corpus/text_bank/claims-2gib.bin"
+# Level directories (the first byte picks the level): one level of two layers (entries 2 and 3 of
+# pack 1, the target's own), and one of 255 layers over the stream cut to one byte.
+printf '\x00\x01\x02\x00\x00\x00\x04\x02\x00\x00\x04\x03' > "$corpus/level_directory/two-layers.bin"
+{ printf '\x00\x01\xff\x00'; for _ in $(seq 255); do printf '\x00\x00\x04\x03'; done; } \
+    > "$corpus/level_directory/255-cut-layers.bin"
+# A level script: a cut-scene with dialog, a wait, actor moves, a spawn, an arena, a death, a door,
+# a flash, an effect, the cut-scene's end and the level's end (big-endian words).
+printf '\x00\x16\x00\x01\x00\x02\x00\x00\x00\x05\x00\x12\x00\x64\x00\x05\x00\x01\x00\x0a\x00\x0f\x00\x13\x00\x02\x00\x00\x00\x0c\x00\x0f\x00\x18\x00\x00\x00\x00\x00\x1e\x00\x14\x00\x01\x00\x14\x00\x01\x00\x1a\x00\x01\x00\x22\x00\x03\x00\xff\x00\x00\x00\x24\x00\x00\x00\x0a\x00\x0a\x00\x17\x00\x15\x00\x01' \
+    > "$corpus/level_script/seed.bin"
+# A behaviour table for kind 0 (34 states of 16 events): from state 1, ground ahead (4) leads to
+# 2, the player near (8) to 3; from 2 and 3 the timer (11) leads back to 1.
+{ printf '\x00'; printf '\x00%.0s' $(seq 16);
+  printf '\x00\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00';
+  for _ in 2 3; do printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00'; done; } \
+    > "$corpus/behaviour_table/seed.bin"
+
+for name in zip inflate png midi settings autoplay store_file state_file game_data animation_bank resource_pack replay_script \
+    text_bank level_directory level_script behaviour_table; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096
     # A level stream reads at most its own bits and a few more; short inputs keep runs fast.
     [ "$name" = game_data ] && max_len=4096
+    # The targets that run game code on a small world take inputs of a few kilobytes at most.
+    case $name in text_bank | level_directory | level_script | behaviour_table) max_len=4096 ;; esac
     echo "== fuzz_$name for ${seconds}s"
     log=$build/fuzz/fuzz_$name.log
     if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \

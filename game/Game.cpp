@@ -3,6 +3,7 @@
 #include "game/GameMIDletVEYRA.h"
 #include "game/PortConfig.h"
 #include "game/PortMenu.h"
+#include "game/StallNote.h"
 #include "game/a.h"
 #include "game/b.h"
 #include "game/c.h"
@@ -78,6 +79,10 @@ void widthChanged() {
     PortConfig::widthChanged();
 }
 
+const std::string& stalledBy() {
+    return stallnote::cause();
+}
+
 GameBinding makeBinding() {
     GameBinding binding;
     binding.staticInitialisers = staticInitialisers();
@@ -88,6 +93,7 @@ GameBinding makeBinding() {
     binding.inPlay = inPlay;
     binding.applyPortSettings = applyPortSettings;
     binding.widthChanged = widthChanged;
+    binding.stalledBy = stalledBy;
     return binding;
 }
 

@@ -2,6 +2,7 @@
 // collision grid and the level objects; the loading steps of a level; the camera step with its
 // limits and parallax; and the play screen's world picture.
 #include "game/PortConfig.h"
+#include "game/StallNote.h"
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
@@ -26,6 +27,7 @@
 #include "runtime/lang/Trace.h"
 
 #include <algorithm>
+#include <string>
 
 namespace j2me {
 
@@ -212,6 +214,11 @@ void giveBank(a& actor, Ref<g> bank, int32_t animation) {
         static_cast<o&>(actor).a(std::move(bank));
         actor.a_v(animation);
     }
+}
+
+// A level without layers has no ground and no end: the play screen stays for ever, so the log says why.
+void noteNoLayers() {
+    stallnote::report("level " + std::to_string(n::level + 1) + " has no layers in the level directory");
 }
 
 } // namespace
@@ -516,8 +523,15 @@ void n::placeEnemy(int32_t x, int32_t y) {
     ++scriptedCount;
 }
 
+// Past the stream's end every byte reads 0xFF, and a word of those is no instruction: a script
+// that runs into the end stops there, within one instruction's operands. So a script keeps the
+// bytes its stream still holds and a margin of 0xFF bytes, and a length cut short by the end (up
+// to 65535 bytes) costs no more than the stream holds.
 Arr<int8_t> n::readScript() {
-    int32_t length = a_i(16);
+    constexpr int64_t pastTheEndKept = 64;
+    const int32_t claimed = a_i(16);
+    const auto length =
+        static_cast<int32_t>(std::min<int64_t>(claimed, (bitsLeft() + 7) / 8 + pastTheEndKept));
     Arr<int8_t> bytes = newArray<int8_t>(length);
     for (int32_t k = 0; k < length; ++k) {
         bytes[k] = static_cast<int8_t>(a_i(8));
@@ -791,12 +805,14 @@ void n::g(int32_t step) {
 }
 
 void n::openLevelEntry() {
+    stallnote::clear();
     layerCount = 0;
     collisionLayer = 0;
     levelEntryOffset = -1;
     Arr<int8_t> directory = levelDirectory.get();
     if (!directory || directory->length < 1) {
         layers = newArray<Ref<j2me::i>>(0);
+        noteNoLayers();
         return;
     }
     // Walk the entries before this level's; a short directory leaves the level without layers.
@@ -815,6 +831,9 @@ void n::openLevelEntry() {
         at += 2 + 4 * count;
     }
     layers = newArray<Ref<j2me::i>>(layerCount);
+    if (layerCount == 0) {
+        noteNoLayers();
+    }
 }
 
 int32_t n::layerResource(int32_t layer) {

@@ -13,6 +13,7 @@
 //   - The checkpoint is the level's start, or where the player stood when it entered the last
 //     script region that ran. Retrying there lets a script that ended the level lost (21) go on
 //     with what follows, so that its region does not end the level again and again.
+#include "game/StallNote.h"
 #include "game/a.h"
 #include "game/b.h"
 #include "game/c.h"
@@ -30,6 +31,7 @@
 #include "runtime/lang/Trace.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace j2me {
@@ -58,6 +60,48 @@ constexpr int32_t effectsPalette = format::ids::effectsPalette;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
+}
+
+int32_t scriptWordAt(const Arr<int8_t>& bytes, int32_t at) {
+    return bytes[at] << 8 | (bytes[at + 1] & 0xFF);
+}
+
+// The opcode the script's last run stopped at when the interpreter did not know it, or none when
+// the run stopped after a whole instruction: the script is walked from its start instruction by
+// instruction up to where it stands.
+std::optional<int32_t> unknownOpcodeStoppedAt(const j2me::c& script) {
+    const Arr<int8_t>& bytes = script.a_Ab;
+    const int32_t length = bytes ? bytes->length : 0;
+    for (int32_t at = 0; at < script.a_i && at + 1 < length;) {
+        const int32_t opcode = scriptWordAt(bytes, at);
+        const int32_t words = j2me::c::wordsOf(opcode);
+        if (words == 0) {
+            return at + 2 == script.a_i ? std::optional(opcode) : std::nullopt;
+        }
+        at += 2 * words;
+    }
+    return std::nullopt;
+}
+
+// The player's numbers: levels from 1, level scripts by their place (from 1) in the level's list
+// of script regions, death scripts by their enemy's id.
+std::string levelName() {
+    return "level " + std::to_string(j2me::n::level + 1);
+}
+
+std::string scriptName(const j2me::c* script) {
+    for (int32_t k = 0; k < j2me::n::regionCount; ++k) {
+        if (j2me::n::regionScripts[k].get() == script) {
+            return "level script " + std::to_string(k + 1) + " of " + levelName();
+        }
+    }
+    for (int32_t k = 0; k < j2me::n::scriptedCount; ++k) {
+        const Ref<j2me::a>& enemy = j2me::n::scriptedActors[k];
+        if (enemy && enemy->script.get() == script) {
+            return "the death script of enemy " + std::to_string(enemy->id) + " of " + levelName();
+        }
+    }
+    return "a level script of " + levelName();
 }
 
 // Operands in cells become pixels; a missing operand stays as absurd as the game would make it.
@@ -237,6 +281,12 @@ void n::a(Ref<j2me::c> script) {
     trace("n.a(Lc;)V");
     currentScript = script;
     script->a(Ref<j2me::n>::retain(this));
+    if (!script->a_z) {
+        if (const std::optional<int32_t> opcode = unknownOpcodeStoppedAt(*script)) {
+            stallnote::report(scriptName(script.get()) + " stopped at an unknown instruction " +
+                              std::to_string(*opcode));
+        }
+    }
     if (script->a_z) {
         if (runningRegion >= 0 && runningRegion < regionCount &&
             regionScripts[runningRegion].get() == script.get()) {
@@ -373,6 +423,11 @@ void n::runInstruction(int32_t opcode, const int32_t* op) {
         break;
     case format::script::wait:
         scriptWait = op[0];
+        // A wait of -1 reads as no wait at all, so nothing ever wakes the script again.
+        if (scriptWait == -1) {
+            stallnote::report(scriptName(currentScript.get().get()) +
+                              " stopped at a wait of -1 ms, which never ends");
+        }
         break;
     case format::script::spawn:
         a_La(op[0], op[1], cellsX(op[2]), cellsY(op[3]));

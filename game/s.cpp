@@ -16,6 +16,21 @@ namespace j2me {
 
 namespace {
 
+// The most map cells a level stream can cover with `bits` left: the densest code, a repeat of the
+// previous cell, takes at least 10 bits for up to 255 cells. A map claiming more than its stream
+// can hold is cut short (past its end the stream reads as one bits), and refusing it keeps a few
+// damaged bytes from claiming a map of 4095 x 4095 cells; one more run covers a cut last byte.
+int64_t cellsCodableBy(int64_t bits) {
+    return (std::max<int64_t>(bits, 0) / 10 + 1) * 255;
+}
+
+// The texts' bytes all come from the entry's stream, so no more than it holds can ever be stored:
+// a size field that claims more (a damaged pack) costs no more memory than the bytes present. A
+// negative size passes, for the allocation to raise its own exception.
+int32_t textBytesBoundedByStream(const Ref<DataInputStream>& in, int32_t declared) {
+    return std::min(declared, std::max(in->available(), 0));
+}
+
 // Key state bytes: bit 0x40 held, bit 0x80 released, bits 0x3F the press count (up to 63).
 constexpr int32_t keyHeld = 0x40;
 constexpr int32_t keyReleasedMark = 0x80;
@@ -703,7 +718,7 @@ void s::h(int32_t res) {
         Ref<DataInputStream> in = r::a_LDataInputStream(res);
         int32_t count = in->readShort();
         a_Ac = newArray<char16_t>(count + 1);
-        c_Ab = newArray<int8_t>(r::entrySizes[res & 0x3FF] - (count + 1) * 2);
+        c_Ab = newArray<int8_t>(textBytesBoundedByStream(in, r::entrySizes[res & 0x3FF] - (count + 1) * 2));
         int32_t total = 0;
         for (int32_t k = 0; k < count; ++k) {
             a_Ac[k] = static_cast<char16_t>(total);
@@ -810,6 +825,9 @@ void s::i(int32_t res) {
         }
         int32_t w = a_i(12);
         int32_t h = a_i(12);
+        if (int64_t{w} * h > cellsCodableBy(bitsLeft())) {
+            throwEndOfFile();
+        }
         c(w, h);
         int32_t nb = bitsFor(count);
         Arr<int32_t> saved = newArray<int32_t>(count + 1);
@@ -846,7 +864,8 @@ void s::i(int32_t res) {
         int32_t by = a_i(10);
         int32_t groups = a_i(10);
         int32_t db = a_i(5);
-        for (int32_t group = 0; group < groups; ++group) {
+        // Past the stream's end a group reads as type 1023, which makes nothing: those are skipped.
+        for (int32_t group = 0; group < groups && bitsLeft() > 0; ++group) {
             int32_t kind = a_i(10);
             int32_t count = a_i(12);
             d(kind, count);
@@ -866,6 +885,12 @@ void s::i(int32_t res) {
         }
     }
     a_LDataInputStream = nullptr;
+}
+
+int64_t s::bitsLeft() {
+    // A bit store filled past the end (read() gave -1) holds none of the stream's bits.
+    const int32_t stored = a_i_ == -1 ? 0 : b_i_;
+    return stored + 8 * int64_t{std::max(a_LDataInputStream->available(), 0)};
 }
 
 int32_t s::a_i(int32_t n) {

@@ -80,6 +80,8 @@ public:
     virtual void i(int32_t res);
     virtual int32_t a_i(int32_t n);
     virtual bool a_z();
+    // Bits of the level stream not yet read: the bit store and the bytes after it.
+    int64_t bitsLeft();
     // The level stream's callbacks: empty here, the game canvas fills them in.
     virtual void j();
     virtual void a_v(int32_t p1, int32_t p2, int32_t p3, int32_t p4);

@@ -35,7 +35,13 @@ bool HostLog::writeTo(const std::string& path) const {
         text += line;
         text += '\n';
     }
-    return j2me::sys::writeFileAtomic(path, std::string_view(text));
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    // A log sent to a device or a pipe (/dev/null, a terminal, a FIFO a reader waits on) is a stream
+    // for the lines; only a plain file is replaced whole.
+    if (j2me::sys::isSpecialFile(path)) {
+        return j2me::sys::writeToSpecialFile(path, bytes);
+    }
+    return j2me::sys::writeFileAtomic(path, bytes);
 }
 
 } // namespace j2mehost

@@ -1,6 +1,7 @@
 #include "host/Settings.h"
 
 #include "host/Text.h"
+#include "runtime/lang/Log.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/Files.h"
 
@@ -288,7 +289,14 @@ bool loadSettings(const std::string& path, HostSettings& settings) {
 }
 
 bool saveSettings(const std::string& path, const HostSettings& settings) {
-    return j2me::sys::writeFileAtomic(path, std::string_view(formatSettings(settings)));
+    if (j2me::sys::writeFileAtomic(path, std::string_view(formatSettings(settings)))) {
+        return true;
+    }
+    // A device or a pipe in the settings file's place is left alone; the log says so.
+    if (const std::string refusal = j2me::sys::refusalToReplace(path); !refusal.empty()) {
+        j2me::logLine("settings file " + path + " " + refusal + ": left alone");
+    }
+    return false;
 }
 
 } // namespace j2mehost

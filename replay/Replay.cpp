@@ -267,7 +267,11 @@ void ReplayRun::reportMissingShots() {
 }
 
 void ReplayRun::describeTick(int32_t tick) {
-    console_.out(std::to_string(tick) + " " + stateText() + "\n");
+    std::string line = std::to_string(tick) + " " + stateText();
+    if (j2me::gameStarted() && game_.stalledBy != nullptr && !game_.stalledBy().empty()) {
+        line += " stalled: " + game_.stalledBy();
+    }
+    console_.out(line + "\n");
 }
 
 int32_t ReplayRun::screenState() const {

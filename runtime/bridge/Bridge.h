@@ -10,6 +10,7 @@
 #include "runtime/lcdui/Display.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace j2me {
@@ -36,6 +37,9 @@ struct GameBinding {
     void (*applyPortSettings)(const PortSettings& settings) = nullptr;
     // Lays the game out again after the logical width changed while running.
     void (*widthChanged)() = nullptr;
+    // Why the level in play can no longer go on (damaged data stopped it), for progress lines;
+    // empty while nothing has.
+    const std::string& (*stalledBy)() = nullptr;
 };
 
 // Stores the logical width, the in-between switch and (before start only) the PC-options switch.

@@ -393,6 +393,19 @@ template <typename Take> bool unfilterRows(InflatedImage& image, Take take) {
 
 } // namespace
 
+bool readPngSize(std::span<const uint8_t> bytes, int32_t& width, int32_t& height) {
+    if (bytes.size() < 16 || !std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin())) {
+        return false;
+    }
+    const Header header = walkChunks(bytes).header;
+    if (!isUsable(header)) {
+        return false;
+    }
+    width = static_cast<int32_t>(header.width);
+    height = static_cast<int32_t>(header.height);
+    return true;
+}
+
 bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
                bool& hasAlpha) {
     InflatedImage image;

@@ -16,6 +16,10 @@ namespace j2me {
 bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
                bool& hasAlpha);
 
+// The size decodePng would give the picture, read from its header alone (nothing is inflated);
+// false when decodePng would fail on the header already.
+bool readPngSize(std::span<const uint8_t> bytes, int32_t& width, int32_t& height);
+
 struct PngImageInfo {
     int32_t width = 0;
     int32_t height = 0;

@@ -6,14 +6,34 @@
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lcdui/Graphics.h"
 
+#include <algorithm>
+#include <atomic>
 #include <span>
+#include <string>
 
 namespace j2me {
 
 namespace {
 
+std::atomic<std::size_t> decodedPixels{0};
+
+// A picture too large for what is left of the budget is refused before its data is inflated.
+void requireBudgetFor(std::span<const uint8_t> bytes) {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!readPngSize(bytes, width, height)) {
+        return; // the decoder fails on it itself
+    }
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    if (pixels > Image::decodedPixelBudget - std::min(decodedPixels.load(), Image::decodedPixelBudget)) {
+        raise("java.io.IOException",
+              "image budget exceeded: " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    }
+}
+
 // Decoding writes straight into a fresh image; on failure the image is dropped with the throw.
 Ref<Image> decodeImage(std::span<const uint8_t> bytes) {
+    requireBudgetFor(bytes);
     Ref<Image> image = make<Image>();
     int32_t width = 0;
     int32_t height = 0;
@@ -26,10 +46,20 @@ Ref<Image> decodeImage(std::span<const uint8_t> bytes) {
     image->hasAlpha = hasAlpha;
     // The decoder gives every pixel of an image without alpha the alpha byte 255.
     image->opaque = !hasAlpha;
+    image->budgetedPixels = image->pixels.size();
+    decodedPixels += image->budgetedPixels;
     return image;
 }
 
 } // namespace
+
+Image::~Image() {
+    decodedPixels -= budgetedPixels;
+}
+
+std::size_t Image::decodedPixelsInUse() {
+    return decodedPixels.load();
+}
 
 Ref<Image> Image::createImage(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {

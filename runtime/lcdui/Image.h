@@ -5,6 +5,7 @@
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/AlphaRuns.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,15 @@ class String;
 
 class Image final : public Object {
 public:
+    // Decoded pictures alive at once hold at most this many pixels (4 bytes each, 128 MiB): the
+    // game's own need a small part of it. A PNG whose header claims more than is left is refused
+    // before anything is decoded, with IOException "image budget exceeded: W x H pixels".
+    static constexpr std::size_t decodedPixelBudget = std::size_t{32} << 20;
+    // The pixels of decoded pictures alive now.
+    static std::size_t decodedPixelsInUse();
+
+    ~Image() override;
+
     // A blank mutable image of opaque white pixels; a size of 0 or less raises
     // IllegalArgumentException "image size".
     static Ref<Image> createImage(int32_t width, int32_t height);
@@ -47,6 +57,9 @@ public:
     bool mutableImage = false;
     bool hasAlpha = false;
     std::vector<uint32_t> pixels;
+    // What this picture counts against the decoded budget; given back when it goes.
+    std::size_t budgetedPixels = 0;
+
     // Every pixel's alpha byte is 255, so drawing the image without blending is a plain copy. Set
     // for the images made opaque (decoded without alpha, created blank) and kept by drawing.
     bool opaque = false;

@@ -1,5 +1,6 @@
 #include "runtime/rms/StoreFiles.h"
 
+#include "runtime/lang/Log.h"
 #include "runtime/rms/StoreFormat.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/Files.h"
@@ -107,6 +108,9 @@ bool SaveFolderStoreFiles::writeStoreFile(std::string_view name, std::span<const
         return true;
     }
     if (!sys::writeFileAtomic(path, bytes)) {
+        if (const std::string refusal = sys::refusalToReplace(path); !refusal.empty()) {
+            logLine("save record " + path + " " + refusal + ": left alone");
+        }
         return false;
     }
     held_.erase(path);

@@ -3,7 +3,8 @@
 // are flushed and synced to the disk, and only then renamed over the target; the folder is synced
 // so the rename itself survives a crash. On any failure the old file stays as it was and the
 // temporary file is removed. A path that is a symbolic link keeps its link: the file it points at
-// is the one replaced.
+// is the one replaced. Only regular files are replaced: a path at a device, a pipe, a socket or a
+// folder (directly or through a link) is refused and left as it is.
 
 #include <cstdint>
 #include <span>
@@ -13,6 +14,18 @@
 namespace j2me::sys {
 
 bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+
+// Why writeFileAtomic leaves `path` alone: empty when the path is missing or a regular file
+// (directly or through a link), else what it is, as "is a FIFO, not a regular file".
+std::string refusalToReplace(const std::string& path);
+
+// True when `path` (through any links) is an existing device, pipe or socket: a file that takes
+// a stream of bytes but cannot be replaced.
+bool isSpecialFile(const std::string& path);
+
+// Writes `bytes` to the existing special file at `path` as a stream: no file is created,
+// truncated or renamed. A pipe without a reader fails at once rather than wait for one.
+bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes);
 
 inline bool writeFileAtomic(const std::string& path, std::string_view text) {
     return writeFileAtomic(

@@ -13,6 +13,10 @@ bool listRegularFiles(const std::string& folder, std::vector<std::string>& names
 // True when the path names a regular file (following a symbolic link).
 bool isRegularFile(const std::string& path);
 
+// True when the path itself is a symbolic link (on Windows any reparse point: a link or a
+// junction), whether or not it leads anywhere.
+bool isLink(const std::string& path);
+
 // Removes the file; false when the system refuses, for example because it does not exist.
 bool deleteFile(const std::string& path);
 

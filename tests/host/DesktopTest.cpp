@@ -8,6 +8,7 @@
 #include "tests/host/support/StoredZip.h"
 #include "tests/host/support/TestGame.h"
 #include "tests/host/support/TestServices.h"
+#include "tests/runtime/sys/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,32 @@ TEST(HostLogTest, KeepsTheFirst2000LinesButTracesEveryOne) {
     const std::string text = readFile(folder / "log.txt");
     EXPECT_TRUE(text.starts_with("line 0\nline 1\n"));
     EXPECT_TRUE(text.ends_with("line 1999\nmusic\n"));
+}
+
+// --log at a FIFO or a device takes the lines as a stream; the special file stays where it is
+// (as root, --log /dev/null once replaced the device with a regular file).
+TEST(HostLogTest, ALogAtAFifoOrADeviceIsWrittenAsAStream) {
+    testing::TempFolder folder;
+    testing::TestPlatform platform(folder.path());
+    HostLog log(platform);
+    log.logLine("first");
+    log.logLine("second");
+    const std::string fifo = vpspecial::makeFifo(folder.path(), "log.fifo");
+    const std::string device = vpspecial::makeNullDevice(folder.path(), "null");
+    ASSERT_FALSE(fifo.empty());
+    ASSERT_FALSE(device.empty());
+    {
+        vpspecial::FifoReader reader(fifo);
+        ASSERT_TRUE(reader.open());
+        EXPECT_TRUE(log.writeTo(fifo));
+        EXPECT_EQ(reader.drain(), "first\nsecond\n");
+    }
+    EXPECT_TRUE(vpspecial::isFifo(fifo));
+    EXPECT_TRUE(log.writeTo(device));
+    EXPECT_TRUE(vpspecial::isCharDevice(device));
+    // With no one reading the FIFO the log is not written, and nothing waits for a reader.
+    EXPECT_FALSE(log.writeTo(fifo));
+    EXPECT_TRUE(vpspecial::isFifo(fifo));
 }
 
 TEST(HostLogTest, NoticesTheGameThreadsDeathOnlyAndPastTheLineLimit) {

@@ -1,7 +1,9 @@
 #include "host/Settings.h"
 #include "host/KeyNames.h"
+#include "runtime/lang/Log.h"
 #include "tests/host/support/StoredZip.h"
 #include "tests/host/support/TestPlatform.h"
+#include "tests/runtime/sys/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,32 @@ TEST(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::create_directory(path + ".tmp");
     EXPECT_FALSE(saveSettings(path, defaults()));
     EXPECT_EQ(readFile(path), "width=1000\n");
+}
+
+// A settings path at a FIFO or a device (directly or through a link) is left as it is: the save
+// fails, as any failed save does, and the log says why.
+TEST(SettingsFileTest, ASettingsPathAtASpecialFileIsLeftAlone) {
+    struct Lines final : j2me::LogSink {
+        void logLine(std::string_view text) override { lines.emplace_back(text); }
+        std::vector<std::string> lines;
+    } log;
+    j2me::setLogSink(&log);
+    TempFolder folder;
+    const std::string fifo = vpspecial::makeFifo(folder.path(), "fifo.ini");
+    const std::string device = vpspecial::makeNullDevice(folder.path(), "device.ini");
+    ASSERT_FALSE(fifo.empty());
+    ASSERT_FALSE(device.empty());
+    std::filesystem::create_symlink(device, folder / "linked.ini");
+    EXPECT_FALSE(saveSettings(fifo, defaults()));
+    EXPECT_FALSE(saveSettings(folder / "linked.ini", defaults()));
+    j2me::setLogSink(nullptr);
+    EXPECT_TRUE(vpspecial::isFifo(fifo));
+    EXPECT_TRUE(vpspecial::isCharDevice(device));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "linked.ini"));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "settings file " + fifo + " is a FIFO, not a regular file: left alone",
+                             "settings file " + (folder / "linked.ini") +
+                                 " is a character device, not a regular file: left alone"}));
 }
 
 // A settings file of 30 GB (sparse: it takes no disk space) is no settings file; reading it would

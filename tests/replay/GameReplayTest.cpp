@@ -80,6 +80,51 @@ void writePng(const fs::path& path, const Picture& picture) {
                datakit::encodePng(datakit::compactImage(picture.width, picture.height, picture.pixels)));
 }
 
+uint32_t bigEndian(const std::string& bytes, std::size_t at, int width) {
+    uint32_t value = 0;
+    for (int k = 0; k < width; ++k) {
+        value = value << 8 | static_cast<uint8_t>(bytes[at + k]);
+    }
+    return value;
+}
+
+void appendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    out.insert(out.end(), {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)});
+}
+
+// A pack file (flags, count, sizes, types, data length, data) with entry `index` replaced; the
+// result has 4-byte sizes.
+std::vector<uint8_t> packWithEntry(const std::string& pack, std::size_t index,
+                                   const std::vector<uint8_t>& entry) {
+    const int width = (pack[0] & 1) != 0 ? 4 : 2;
+    const std::size_t count = bigEndian(pack, 1, 2);
+    std::size_t at = 3;
+    std::vector<uint32_t> sizes;
+    for (std::size_t k = 0; k < count; ++k, at += width) {
+        sizes.push_back(bigEndian(pack, at, width));
+    }
+    const std::string types = pack.substr(at, count);
+    std::size_t data = at + count + 4;
+    std::vector<std::string> entries;
+    for (uint32_t size : sizes) {
+        entries.push_back(pack.substr(data, size));
+        data += size;
+    }
+    entries[index].assign(entry.begin(), entry.end());
+    std::vector<uint8_t> out = {1, uint8_t(count >> 8), uint8_t(count)};
+    uint32_t length = 0;
+    for (const std::string& bytes : entries) {
+        appendBigEndian(out, static_cast<uint32_t>(bytes.size()));
+        length += static_cast<uint32_t>(bytes.size());
+    }
+    out.insert(out.end(), types.begin(), types.end());
+    appendBigEndian(out, length);
+    for (const std::string& bytes : entries) {
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
 class GameReplay : public testing::Test {
 protected:
     void SetUp() override {
@@ -183,6 +228,29 @@ TEST_F(GameReplay, TwoRunsAgreeTickByTickAndFileByFile) {
         EXPECT_EQ(output, readText(folder / "second" / name)) << name;
     }
     EXPECT_NE(readText(folder / "first" / "calls.txt").find("n."), std::string::npos);
+}
+
+// The demo data with a level directory whose first level lists no layers: the game stays in play
+// on a screen that never ends, as it would, and the progress lines say why.
+TEST_F(GameReplay, TheProgressLinesNameWhyALevelCannotGoOn) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    for (const fs::directory_entry& file : fs::directory_iterator(VP_DEMO_DATA_DIR)) {
+        if (file.path().filename() != "RP1") {
+            fs::create_symlink(file.path(), data / file.path().filename());
+        }
+    }
+    writeBytes(data / "RP1", packWithEntry(readText(fs::path(VP_DEMO_DATA_DIR) / "RP1"), 1, {1, 0, 0}));
+    ASSERT_EQ(replayOn(folder / "run", "--data '" + data.string() + "' ", firstRun,
+                       "--ticks " + std::to_string(firstRunTicks) + " --describe"),
+              0)
+        << readText(folder / "run" / "stderr.txt");
+    const std::vector<std::string> lines = linesOf(readText(folder / "run" / "stdout.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().find("stalled"), std::string::npos) << lines.front();
+    EXPECT_TRUE(
+        lines.back().ends_with(" state=6 clock=5180 stalled: level 1 has no layers in the level directory"))
+        << lines.back();
 }
 
 TEST_F(GameReplay, WithoutDataOptionTheDataComesFromBelowTheWorkingDirectory) {

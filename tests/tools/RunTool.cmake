@@ -2,11 +2,25 @@
 #   TOOL, ARGS (a list joined by '|'), WORK (a fresh folder to run in), EXIT (expected exit status),
 #   STDOUT (file whose bytes standard output must equal), STDERR (text standard error must contain),
 #   OUTPUT + EXPECTED (a file the tool wrote and the file it must equal), ABSENT (paths joined by '|',
-#   relative to WORK, that must not exist afterwards).
+#   relative to WORK, that must not exist afterwards), FOLDERS (folders to make first) and LINKS
+#   (symbolic links to make first, each LINK=TARGET), both joined by '|' and relative to WORK.
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" ABSENT "${ABSENT}")
+string(REPLACE "|" ";" FOLDERS "${FOLDERS}")
+string(REPLACE "|" ";" LINKS "${LINKS}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+foreach(folder IN LISTS FOLDERS)
+    file(MAKE_DIRECTORY "${WORK}/${folder}")
+endforeach()
+foreach(link IN LISTS LINKS)
+    string(REPLACE "=" ";" link "${link}")
+    list(GET link 0 name)
+    list(GET link 1 target)
+    get_filename_component(parent "${WORK}/${name}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${target}" "${WORK}/${name}" SYMBOLIC)
+endforeach()
 execute_process(COMMAND "${TOOL}" ${ARGS} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status
                 OUTPUT_FILE "${WORK}/stdout" ERROR_VARIABLE errors)
 if(NOT status EQUAL EXIT)

@@ -7,6 +7,7 @@
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
+#include "runtime/sys/Folder.h"
 #include "tools/veyraplus-tool/PngToPam.h"
 
 #include <cinttypes>
@@ -88,6 +89,38 @@ bool staysInside(std::string_view name) {
     return true;
 }
 
+// The name as it can be shown whole: printable ASCII as it is, a backslash and every other byte
+// (a NUL, a control character, a byte of UTF-8) as \xNN.
+std::string escapedName(std::string_view name) {
+    std::string shown;
+    for (char byte : name) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7F && code != '\\') {
+            shown += byte;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", code);
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+// The first path under `folder` on the way to `name` (a sub-folder or the file itself) that is
+// already a link, or "" when there is none: a link there could lead anywhere, so nothing is
+// written through it. Both slashes end a sub-folder, since either does on some system.
+std::string linkOnTheWay(const std::string& folder, std::string_view name) {
+    for (std::size_t end = name.find_first_of("/\\"); end != std::string_view::npos;
+         end = name.find_first_of("/\\", end + 1)) {
+        const std::string path = folder + "/" + std::string(name.substr(0, end));
+        if (sys::isLink(path)) {
+            return path;
+        }
+    }
+    const std::string path = folder + "/" + std::string(name);
+    return sys::isLink(path) ? path : std::string();
+}
+
 bool writeEntry(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = folder + "/" + name;
     std::size_t slash = path.find_last_of('/');
@@ -107,7 +140,12 @@ int extractJar(const std::string& path, const std::string& folder) {
     int status = exitSuccess;
     for (const auto& [name, bytes] : files) {
         if (!staysInside(name)) {
-            std::fprintf(stderr, "refusing to write %s: it would leave %s\n", name.c_str(), folder.c_str());
+            std::fprintf(stderr, "refusing to write %s: it would leave %s\n", escapedName(name).c_str(),
+                         folder.c_str());
+            status = exitFailure;
+        } else if (const std::string link = linkOnTheWay(folder, name); !link.empty()) {
+            std::fprintf(stderr, "refusing to write %s: %s is a link\n", escapedName(name).c_str(),
+                         escapedName(link).c_str());
             status = exitFailure;
         } else if (!writeEntry(folder, name, bytes)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());

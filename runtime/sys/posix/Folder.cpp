@@ -36,6 +36,11 @@ bool isRegularFile(const std::string& path) {
     return isRegularFileIn(AT_FDCWD, path.c_str());
 }
 
+bool isLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }

@@ -48,9 +48,63 @@ std::wstring replacedFile(const std::wstring& path) {
     return target;
 }
 
+// What the file at `path` is to a stream: FILE_TYPE_DISK for files and folders, FILE_TYPE_CHAR
+// for devices such as NUL or a serial port, FILE_TYPE_PIPE for a pipe; FILE_TYPE_UNKNOWN when it
+// cannot be opened (or does not exist).
+DWORD streamTypeOf(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return FILE_TYPE_UNKNOWN;
+    }
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type;
+}
+
 } // namespace
 
+std::string refusalToReplace(const std::string& path) {
+    const std::wstring wide = widen(path);
+    switch (streamTypeOf(wide)) {
+    case FILE_TYPE_CHAR:
+        return "is a device, not a regular file";
+    case FILE_TYPE_PIPE:
+        return "is a pipe, not a regular file";
+    case FILE_TYPE_DISK: {
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return "is a folder, not a regular file";
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+bool isSpecialFile(const std::string& path) {
+    const DWORD type = streamTypeOf(widen(path));
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
+bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes) {
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = GetFileType(file);
+    bool ok = (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) && writeAll(file, bytes);
+    ok = CloseHandle(file) != 0 && ok;
+    return ok;
+}
+
 bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+    if (!refusalToReplace(path).empty()) {
+        return false;
+    }
     const std::wstring target = replacedFile(widen(path));
     const std::wstring temporary = target + L".tmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

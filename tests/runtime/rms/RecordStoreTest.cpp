@@ -1,7 +1,9 @@
 #include "runtime/rms/RecordStore.h"
 #include "runtime/lang/Exceptions.h"
+#include "runtime/lang/Log.h"
 #include "runtime/rms/StoreFiles.h"
 #include "runtime/sys/Files.h"
+#include "tests/runtime/sys/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,38 @@ TEST_F(RecordStoreTest, AFailedSaveKeepsTheOldFileAndTheRecordInTheObject) {
     EXPECT_EQ(file("save"), before);
     EXPECT_EQ(store->getNumRecords(), 2);
     EXPECT_EQ(store->nextRecordId, 3);
+}
+
+// A save record pointed at a FIFO or a device is no file to replace: it reads as missing, a
+// save fails as any failed save does (the game shows its save-failure screen), the log says why,
+// and the special file stays.
+TEST_F(RecordStoreTest, ASaveRecordAtASpecialFileFailsAndIsLeftAlone) {
+    struct Lines final : LogSink {
+        void logLine(std::string_view text) override { lines.emplace_back(text); }
+        std::vector<std::string> lines;
+    } log;
+    setLogSink(&log);
+    ASSERT_FALSE(vpspecial::makeFifo(folder, "1").empty());
+    const std::string device = vpspecial::makeNullDevice(root, "device");
+    ASSERT_FALSE(device.empty());
+    fs::create_symlink(device, folder / "2");
+    for (std::u16string_view name : {u"1", u"2"}) {
+        Ref<RecordStore> store = RecordStore::openRecordStore(javaString(name), true);
+        expectJavaException(
+            [&] {
+                store->addRecord(javaBytes({1, 2}), 0, 2);
+            },
+            "javax.microedition.rms.RecordStoreException", "save failed");
+    }
+    setLogSink(nullptr);
+    EXPECT_TRUE(vpspecial::isFifo((folder / "1").string()));
+    EXPECT_TRUE(fs::is_symlink(folder / "2"));
+    EXPECT_TRUE(vpspecial::isCharDevice(device));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"save record " + (folder / "1").string() +
+                                            " is a FIFO, not a regular file: left alone",
+                                        "save record " + (folder / "2").string() +
+                                            " is a character device, not a regular file: left alone"}));
 }
 
 TEST_F(RecordStoreTest, ADeletedStoresFileStaysUntilTheStoreIsWrittenAgainOrTheGameEnds) {
