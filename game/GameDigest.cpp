@@ -1,5 +1,6 @@
 #include "game/GameDigest.h"
 
+#include "game/Fields.h"
 #include "game/GameMIDletVEYRA.h"
 #include "game/a.h"
 #include "game/b.h"
@@ -26,19 +27,56 @@
 #include "runtime/lang/Digest.h"
 
 #include <array>
+#include <string_view>
 
 namespace j2me {
 
 namespace {
 
+// One line per field: a static's visitor call carries its initial value, an instance field's not.
+struct DigestLines {
+    DigestContext& context;
+    template <class T, class... Initial> void operator()(const FieldInfo& info, T& value, Initial&&...) {
+        context.add(info.name, value);
+    }
+};
+
+// The objects the deep statics of a class hold, each under "class.field.".
+struct DigestDeepObjects {
+    DigestContext& context;
+    std::string_view className;
+    template <class T, class Initial> void operator()(const FieldInfo& info, T& value, Initial&&) {
+        if constexpr (requires { value->digest(context); }) {
+            if (info.has(fieldDeep) && value) {
+                context.prefix.assign(className).append(1, '.').append(info.name).append(1, '.');
+                value->digest(context);
+            }
+        }
+    }
+};
+
 struct ClassDigest {
     const char* name;
     void (*statics)(DigestContext&);
-    void (*staticObjects)(DigestContext&);
+    void (*staticObjects)(DigestContext&, std::string_view name);
 };
 
 template <class X> constexpr ClassDigest classDigest(const char* name) {
-    return {name, &X::digestStatics, &X::digestStaticObjects};
+    if constexpr (declaresStatics<X>()) {
+        return {name,
+                [](DigestContext& context) {
+                    DigestLines lines{context};
+                    X::visitStatics(lines);
+                },
+                [](DigestContext& context, std::string_view className) {
+                    DigestDeepObjects deep{context, className};
+                    X::visitStatics(deep);
+                }};
+    } else {
+        return {name, [](DigestContext&) {},
+                [](DigestContext&, std::string_view) {
+                }};
+    }
 }
 
 // Every game class in digest order; a class joins the digest with one line here.
@@ -89,7 +127,10 @@ uint64_t takeGameDigest(std::vector<std::string>* lines) {
     }
     for (const ClassDigest& gameClass : gameClasses) {
         context.prefix.clear();
-        gameClass.staticObjects(context);
+        gameClass.staticObjects(context, gameClass.name);
+        if (std::string_view(gameClass.name) == "n") {
+            n::digestHitEffects(context);
+        }
     }
     return context.hash;
 }

@@ -15,9 +15,6 @@ public:
     GameMIDletVEYRA();
     ~GameMIDletVEYRA() override;
 
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
-
     void startApp() override;
     void destroyApp(bool unconditional) override;
     void pauseApp() override;

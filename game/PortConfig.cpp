@@ -9,9 +9,7 @@
 
 namespace j2me {
 
-void PortConfig::clinit() {
-    portWidth = 800;
-}
+VP_DEFINE_STATICS(PortConfig)
 
 int32_t PortConfig::width() {
     trace("PortConfig.width()I");

@@ -35,9 +35,6 @@ public:
 
     using ::j2me::o::b_v;
 
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
-
     // The sprite set resources of actor kind `kind` (0..10); -1 where a kind has none (kind 2 has
     // a data resource only).
     struct KindResources {

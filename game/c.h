@@ -29,8 +29,6 @@ public:
         d.add("a_i", a_i);
         d.add("a_z", a_z);
     }
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     // Words (opcode and operands) of an instruction, 0 for a number that is none; and whether
     // the run stops after it.

@@ -21,8 +21,6 @@ public:
     d(Arr<Ref<j>> imageSet, int32_t bankId);
 
     virtual void digest(DigestContext& context);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     Arr<Ref<j>> images;
     Ref<g> bank;

@@ -6,6 +6,8 @@
 
 namespace j2me {
 
+VP_DEFINE_STATICS(e)
+
 namespace {
 
 // Clamps to [low, high]; a high below the low reads as the low.
@@ -105,11 +107,6 @@ void e::digest(DigestContext& d) {
     d.add("easing", easing);
     d.add("duration", duration);
     d.add("remaining", remaining);
-}
-
-void e::digestStatics(DigestContext& d) {
-    d.add("cameraX", cameraX);
-    d.add("cameraY", cameraY);
 }
 
 } // namespace j2me

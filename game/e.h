@@ -3,6 +3,7 @@
 // once or eased over a duration measured in world time. The camera's position is also published
 // in `cameraX` and `cameraY`, where the interpolation hooks read it.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -31,8 +32,6 @@ public:
     void jumpTo(int32_t x, int32_t y);
 
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext&) {}
 
     // The milliseconds an eased move to a new target takes.
     static constexpr int32_t easeDuration = 400;
@@ -52,9 +51,11 @@ public:
     int32_t duration = 0;  // of the current eased move
     int32_t remaining = 0; // ms left of it
 
-    // The position of the camera in use, for the interpolation hooks.
-    static inline int32_t cameraX;
-    static inline int32_t cameraY;
+#define VP_E_STATICS(X)                                                                                      \
+    /* The position of the camera in use, for the interpolation hooks. */                                    \
+    X(int32_t, cameraX, 0, fieldKept)                                                                        \
+    X(int32_t, cameraY, 0, fieldKept)
+    VP_DECLARE_STATICS(e, VP_E_STATICS)
 
 private:
     void publish();

@@ -12,8 +12,6 @@ class f final : public Object {
 public:
     static void a();
 
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 };
 
 } // namespace j2me

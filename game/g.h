@@ -68,8 +68,6 @@ public:
     Ref<g> a_Lg(Arr<Ref<j>> images);
 
     virtual void digest(DigestContext& context);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     // Reads the bank from `in`; a short or malformed stream raises the stream's exception.
     void read(Ref<DataInputStream> in);

@@ -16,8 +16,6 @@ public:
     i(Ref<v> tileRenderer, int32_t layerWidth, int32_t layerHeight, int32_t viewWidth, int32_t viewHeight);
 
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     Ref<v> renderer;
     int32_t width = 0; // the layer, in pixels

@@ -28,16 +28,7 @@ l::l(Ref<s> owner) {
 
 l::~l() = default;
 
-void l::clinit() {
-    volume = 70;
-}
-
-void l::digestStatics(DigestContext& d) {
-    d.add("volume", volume);
-}
-
-// No static field of this class holds a game object.
-void l::digestStaticObjects(DigestContext&) {}
+VP_DEFINE_STATICS(l)
 
 void l::digest(DigestContext& d) {
     d.add("a_Ls", a_Ls);

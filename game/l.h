@@ -5,6 +5,7 @@
 // The Java fields `a_z` and `a_LPlayer` share their names with methods, so in C++ they carry a
 // trailing underscore; their digest lines keep the Java names.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/media/Player.h"
@@ -19,10 +20,6 @@ class l : public Object {
 public:
     explicit l(Ref<s> owner);
     ~l() override;
-
-    static void clinit();
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
 
     // Virtual operations in slot order.
     virtual void a_v();
@@ -49,7 +46,8 @@ public:
     Arr<Ref<Player>> a_ALPlayer;
     Ref<Player> a_LPlayer_;
 
-    static inline int32_t volume;
+#define VP_L_STATICS(X) X(int32_t, volume, 70, fieldKept)
+    VP_DECLARE_STATICS(l, VP_L_STATICS)
 };
 
 } // namespace j2me

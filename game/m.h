@@ -35,8 +35,6 @@ public:
     static int32_t b(int32_t point, int32_t t);
 
     virtual void digest(DigestContext& context);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     // The marker images of the sprite sets that carry meshes.
     struct Markers {

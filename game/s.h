@@ -10,6 +10,7 @@
 // A field whose Java name equals a method's (`a_i`, `b_i`, `c_i`, `b_z`) carries a trailing
 // underscore in C++; its digest line keeps the Java name.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/Streams.h"
@@ -31,10 +32,6 @@ class s : public Canvas {
 public:
     explicit s(Ref<MIDlet> m);
     ~s() override;
-
-    static void clinit();
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
 
     // Canvas callbacks.
     void paint(Ref<Graphics> g) override;
@@ -151,31 +148,40 @@ public:
     int64_t d_j = 0;
     int32_t p_i = 2;
 
-    // Static fields, in declaration order.
-    static inline Static<Arr<int32_t>> keySlots;       // key code of each of the 64 slots, 0 for none
-    static inline Static<Arr<int32_t>> keyRemap;       // pairs (from, to), first match wins
-    static inline Static<Arr<Arr<int32_t>>> sequences; // three key sequences of five codes
-    static inline Static<Arr<int32_t>> sequenceProgress;
-    static inline Static<Arr<bool>> sequenceDone;
-    static inline bool sequencesEnabled;
-    static inline bool wrongOrientation;
-    static inline bool doubleBuffer;
-    static inline Static<Ref<Image>> doubleBufferImage;
-    static inline bool doubleBufferReady;
-    static inline int32_t idleThreshold;
-    static inline int64_t lastIdleCheck;
-    static inline bool idle;
-    static inline Static<Ref<Thread>> gameThread;
-    static inline int64_t lastShownTime;
-    static inline Static<Ref<MIDlet>> midlet;
-    static inline Static<Ref<String>> overrideText; // replaces text 5 when at least 2 characters long
-    static inline Static<Ref<String>> textU;        // put in place of "%U"
-    static inline Static<Ref<String>> textS;        // put in place of "%S"
-    static inline Static<Arr<int32_t>> crcTable;    // built on first use
-    static inline Static<Arr<int8_t>> saveBuffer;
-    static inline int32_t saveCursor;
-    static inline Static<Arr<int8_t>> loadBuffer;
-    static inline int32_t loadCursor;
+    // The initial values of keySlots, keyRemap and sequences.
+    static Arr<int32_t> initialKeySlots();
+    static Arr<int32_t> initialKeyRemap();
+    static Arr<Arr<int32_t>> initialSequences();
+
+#define VP_S_STATICS(X)                                                                                      \
+    /* Static fields, in declaration order. */                                                               \
+    X(Arr<int32_t>, keySlots, initialKeySlots(),                                                             \
+      fieldKept) /* key code of each of the 64 slots, 0 for none */                                          \
+    X(Arr<int32_t>, keyRemap, initialKeyRemap(), fieldKept)        /* pairs (from, to), first match wins */  \
+    X(Arr<Arr<int32_t>>, sequences, initialSequences(), fieldKept) /* three key sequences of five codes */   \
+    X(Arr<int32_t>, sequenceProgress, newArray<int32_t>(3), fieldKept)                                       \
+    X(Arr<bool>, sequenceDone, newArray<bool>(3), fieldKept)                                                 \
+    X(bool, sequencesEnabled, false, fieldKept)                                                              \
+    X(bool, wrongOrientation, false, fieldKept)                                                              \
+    X(bool, doubleBuffer, false, fieldKept)                                                                  \
+    X(Ref<Image>, doubleBufferImage, nullptr, fieldKept)                                                     \
+    X(bool, doubleBufferReady, false, fieldKept)                                                             \
+    X(int32_t, idleThreshold, 0, fieldKept)                                                                  \
+    X(int64_t, lastIdleCheck, 0, fieldKept)                                                                  \
+    X(bool, idle, false, fieldKept)                                                                          \
+    X(Ref<Thread>, gameThread, nullptr, fieldKept)                                                           \
+    X(int64_t, lastShownTime, 0, fieldKept)                                                                  \
+    X(Ref<MIDlet>, midlet, nullptr, fieldKept)                                                               \
+    X(Ref<String>, overrideText, literal(u""),                                                               \
+      fieldKept)                                   /* replaces text 5 when at least 2 characters long */     \
+    X(Ref<String>, textU, literal(u""), fieldKept) /* put in place of "%U" */                                \
+    X(Ref<String>, textS, literal(u""), fieldKept) /* put in place of "%S" */                                \
+    X(Arr<int32_t>, crcTable, nullptr, fieldKept)  /* built on first use */                                  \
+    X(Arr<int8_t>, saveBuffer, nullptr, fieldKept)                                                           \
+    X(int32_t, saveCursor, 0, fieldKept)                                                                     \
+    X(Arr<int8_t>, loadBuffer, nullptr, fieldKept)                                                           \
+    X(int32_t, loadCursor, 0, fieldKept)
+    VP_DECLARE_STATICS(s, VP_S_STATICS)
 
     // Record stores hold records of at most this many bytes; longer data spans several records.
     static constexpr int32_t maxRecordBytes = 0xC0000;

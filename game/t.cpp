@@ -15,10 +15,6 @@ t::t(Ref<s> canvas) : canvas(std::move(canvas)) {
 
 t::~t() = default;
 
-void t::digestStatics(DigestContext&) {}
-
-void t::digestStaticObjects(DigestContext&) {}
-
 void t::a(Ref<Graphics> g, int32_t x, int32_t y, int32_t height, int32_t anchor) {
     trace("t.a(Ljavax/microedition/lcdui/Graphics;IIII)V");
     (void)x;

@@ -20,8 +20,6 @@ public:
     ~t() override;
 
     // The class has no static fields: both contribute nothing.
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
 
     // Draws the lines into (10, y, width, height); x is not used.
     virtual void a(Ref<Graphics> g, int32_t x, int32_t y, int32_t height, int32_t anchor);

@@ -28,8 +28,6 @@ public:
         d.add("a_Az", a_Az);
         d.add("a_i", a_i);
     }
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     static constexpr int32_t stateCount = 34;
     static constexpr int32_t eventCount = 16;

@@ -9,6 +9,8 @@
 
 namespace j2me {
 
+VP_DEFINE_STATICS(v)
+
 namespace {
 
 constexpr int32_t topLeft = Graphics::TOP | Graphics::LEFT;
@@ -314,10 +316,6 @@ void v::drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, in
         }
         frame.a(g, destX + decorationX[k] - x, destY + decorationY[k] - y, t);
     }
-}
-
-void v::digestStatics(DigestContext& d) {
-    d.add("spareBuffers", spareBuffers.get());
 }
 
 void v::digest(DigestContext& d) {

@@ -11,6 +11,7 @@
 // left to right, then top to bottom in whole tiles) in bits 0..11 and the draw transform in bits
 // 12..15.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Graphics.h"
@@ -53,11 +54,11 @@ public:
     void releaseBuffer();
 
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext&) {}
 
-    // Ring buffers no renderer uses at the moment.
-    static inline Static<Arr<Ref<Image>>> spareBuffers;
+#define VP_V_STATICS(X)                                                                                      \
+    /* Ring buffers no renderer uses at the moment. */                                                       \
+    X(Arr<Ref<Image>>, spareBuffers, nullptr, fieldKept)
+    VP_DECLARE_STATICS(v, VP_V_STATICS)
 
     Arr<int16_t> tiles; // columns x rows, in rows
     int32_t columns = 0;
