@@ -739,9 +739,12 @@ void n::paintPickups(Ref<Graphics> g) {
 // The state digest
 
 void n::digestHitEffects(DigestContext& d) {
-    for (int32_t k = 0; k < hitEffectCount; ++k) {
-        d.prefix = "n.hitEffects[" + std::to_string(k) + "].";
-        hitEffects.get()[k]->digest(d);
+    const Arr<Ref<j2me::a>>& effects = hitEffects.get();
+    for (int32_t k = 0; effects && k < hitEffectCount && k < effects->length; ++k) {
+        if (effects[k]) {
+            d.prefix = "n.hitEffects[" + std::to_string(k) + "].";
+            effects[k]->digest(d);
+        }
     }
 }
 
