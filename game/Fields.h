@@ -15,6 +15,7 @@
 // initial value, and as visitor(info, value) for an instance field; `value` is the field itself
 // with its C++ type (int8_t, int16_t, int32_t, int64_t, bool, Ref<...>, Arr<...>).
 
+#include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
 #include <cstdint>
@@ -100,6 +101,20 @@ struct ReleaseStatics {
     }
 };
 
+// One digest line per field, under the context's prefix.
+struct DigestFieldLines {
+    DigestContext& context;
+    template <class T, class... Initial> void operator()(const FieldInfo& info, T& value, Initial&&...) {
+        context.add(info.name, value);
+    }
+};
+
+// The digest lines of an object's instance fields, its superclasses' first.
+template <class X> void digestFields(X& object, DigestContext& context) {
+    DigestFieldLines lines{context};
+    object.visitFields(lines);
+}
+
 } // namespace j2me
 
 #define VP_STATIC_MEMBER(T, name, initial, flags) static inline ::j2me::StaticSlot<T> name;
@@ -123,7 +138,7 @@ struct ReleaseStatics {
         visitStatics(reset);                                                                                 \
     }
 
-#define VP_FIELD_MEMBER(T, name, initial) T name = initial;
+#define VP_FIELD_MEMBER(T, name, initial) T name{initial};
 #define VP_VISIT_FIELD(T, name, initial) visitor(::j2me::FieldInfo(#name, ::j2me::fieldKept), name);
 
 // The instance fields of TABLE as members, with visitFields(visitor), which visits Base's fields
@@ -132,5 +147,13 @@ struct ReleaseStatics {
     TABLE(VP_FIELD_MEMBER)                                                                                   \
     template <class Visitor> void visitFields(Visitor& visitor) {                                            \
         Base::visitFields(visitor);                                                                          \
+        TABLE(VP_VISIT_FIELD)                                                                                \
+    }
+
+// The instance fields of TABLE as members, with visitFields(visitor), for a class whose
+// superclass has no fields.
+#define VP_DECLARE_ROOT_FIELDS(TABLE)                                                                        \
+    TABLE(VP_FIELD_MEMBER)                                                                                   \
+    template <class Visitor> void visitFields(Visitor& visitor) {                                            \
         TABLE(VP_VISIT_FIELD)                                                                                \
     }

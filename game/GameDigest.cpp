@@ -10,14 +10,6 @@ namespace j2me {
 
 namespace {
 
-// One line per field: a static's visitor call carries its initial value, an instance field's not.
-struct DigestLines {
-    DigestContext& context;
-    template <class T, class... Initial> void operator()(const FieldInfo& info, T& value, Initial&&...) {
-        context.add(info.name, value);
-    }
-};
-
 // The objects the deep statics of a class hold, each under "class.field.".
 struct DigestDeepObjects {
     DigestContext& context;
@@ -47,7 +39,7 @@ uint64_t takeGameDigest(std::vector<std::string>* lines) {
     context.lines = lines;
     forEachDigestedClass([&]<class X>(const char* name) {
         context.prefix.assign(name).append(1, '.');
-        DigestLines values{context};
+        DigestFieldLines values{context};
         X::visitStatics(values);
         if constexpr (std::is_same_v<X, n>) {
             digestCurrentCanvas(context);

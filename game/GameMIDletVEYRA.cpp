@@ -9,7 +9,7 @@ GameMIDletVEYRA::GameMIDletVEYRA() = default;
 GameMIDletVEYRA::~GameMIDletVEYRA() = default;
 
 void GameMIDletVEYRA::digest(DigestContext& d) {
-    d.add("a", a);
+    digestFields(*this, d);
 }
 
 void GameMIDletVEYRA::startApp() {

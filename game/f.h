@@ -11,7 +11,6 @@ namespace j2me {
 class f final : public Object {
 public:
     static void a();
-
 };
 
 } // namespace j2me

@@ -8,6 +8,7 @@
 // The field `b` shares its Java name with a method, so it is `b_` in C++; its digest line keeps
 // the Java name.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Graphics.h"
@@ -47,10 +48,12 @@ public:
     // The markers of enemy kind `kind`; all -1 for a kind without meshes.
     static Markers markersOfKind(int32_t kind);
 
-    Arr<char16_t> a_Ac;
-    Arr<Arr<int32_t>> a_AAi;
-    int16_t a_s = 0;
-    int16_t b_ = 0;
+#define VP_M_FIELDS(X)                                                                                       \
+    X(Arr<char16_t>, a_Ac, nullptr)                                                                          \
+    X(Arr<Arr<int32_t>>, a_AAi, nullptr)                                                                     \
+    X(int16_t, a_s, 0)                                                                                       \
+    X(int16_t, b_, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_M_FIELDS)
 };
 
 } // namespace j2me

@@ -1437,27 +1437,7 @@ void n::a(Ref<Graphics> g, int32_t x, int32_t y) {
 // The state digest
 
 void n::digest(DigestContext& d) {
-    j2me::s::digest(d);
-    d.add("layerScratch", layerScratch);
-    d.add("behaviourTable0", behaviourTable0);
-    d.add("behaviourTable1", behaviourTable1);
-    d.add("behaviourTable2", behaviourTable2);
-    d.add("behaviourTable3", behaviourTable3);
-    d.add("behaviourTable4", behaviourTable4);
-    d.add("behaviourTable5", behaviourTable5);
-    d.add("behaviourTable6", behaviourTable6);
-    d.add("layerImage", layerImage);
-    d.add("layerColumns", layerColumns);
-    d.add("layerRows", layerRows);
-    d.add("layerPixelWidth", layerPixelWidth);
-    d.add("layerPixelHeight", layerPixelHeight);
-    d.add("layerTiles", layerTiles);
-    d.add("decorationSet", decorationSet);
-    d.add("decorationAnimations", decorationAnimations);
-    d.add("decorationX", decorationX);
-    d.add("decorationY", decorationY);
-    d.add("decorationDepths", decorationDepths);
-    d.add("decorationCount", decorationCount);
+    digestFields(*this, d);
 }
 
 // ---------------------------------------------------------------------------------------------

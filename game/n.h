@@ -574,27 +574,29 @@ public:
     VP_N_HIT_STATICS(X)
     VP_DECLARE_STATICS(n, VP_N_STATICS)
 
-    // Instance fields: the layer being built while a level stream is decoded.
-    Arr<int32_t> layerScratch;
-    Arr<Arr<int8_t>> behaviourTable0;
-    Arr<Arr<int8_t>> behaviourTable1;
-    Arr<Arr<int8_t>> behaviourTable2;
-    Arr<Arr<int8_t>> behaviourTable3;
-    Arr<Arr<int8_t>> behaviourTable4;
-    Arr<Arr<int8_t>> behaviourTable5;
-    Arr<Arr<int8_t>> behaviourTable6;
-    Ref<Image> layerImage;
-    int32_t layerColumns = 0;
-    int32_t layerRows = 0;
-    int32_t layerPixelWidth = 0;
-    int32_t layerPixelHeight = 0;
-    Arr<int16_t> layerTiles;
-    Ref<j2me::d> decorationSet;
-    Arr<int16_t> decorationAnimations;
-    Arr<int16_t> decorationX;
-    Arr<int16_t> decorationY;
-    Arr<int8_t> decorationDepths;
-    int32_t decorationCount = 0;
+#define VP_N_FIELDS(X)                                                                                       \
+    /* Instance fields: the layer being built while a level stream is decoded. */                            \
+    X(Arr<int32_t>, layerScratch, nullptr)                                                                   \
+    X(Arr<Arr<int8_t>>, behaviourTable0, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable1, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable2, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable3, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable4, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable5, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable6, nullptr)                                                            \
+    X(Ref<Image>, layerImage, nullptr)                                                                       \
+    X(int32_t, layerColumns, 0)                                                                              \
+    X(int32_t, layerRows, 0)                                                                                 \
+    X(int32_t, layerPixelWidth, 0)                                                                           \
+    X(int32_t, layerPixelHeight, 0)                                                                          \
+    X(Arr<int16_t>, layerTiles, nullptr)                                                                     \
+    X(Ref<j2me::d>, decorationSet, nullptr)                                                                  \
+    X(Arr<int16_t>, decorationAnimations, nullptr)                                                           \
+    X(Arr<int16_t>, decorationX, nullptr)                                                                    \
+    X(Arr<int16_t>, decorationY, nullptr)                                                                    \
+    X(Arr<int8_t>, decorationDepths, nullptr)                                                                \
+    X(int32_t, decorationCount, 0)
+    VP_DECLARE_FIELDS(::j2me::s, VP_N_FIELDS)
 
 private:
     void readManifest(Ref<MIDlet> m);

@@ -127,38 +127,7 @@ Arr<Arr<int32_t>> s::initialSequences() {
 }
 
 void s::digest(DigestContext& d) {
-    d.add("c_j", c_j);
-    d.add("a_Ll", a_Ll);
-    d.add("a_LObject", a_LObject);
-    d.add("b_z", b_z_);
-    d.add("j_z", j_z);
-    d.add("c_Ab", c_Ab);
-    d.add("a_Ac", a_Ac);
-    d.add("a_ALj", a_ALj);
-    d.add("b_Ac", b_Ac);
-    d.add("a_LFont", a_LFont);
-    d.add("a_LDataInputStream", a_LDataInputStream);
-    d.add("a_i", a_i_);
-    d.add("b_i", b_i_);
-    d.add("d_Ab", d_Ab);
-    d.add("e_Ab", e_Ab);
-    d.add("k_z", k_z);
-    d.add("l_z", l_z);
-    d.add("c_i", c_i_);
-    d.add("i_i", i_i);
-    d.add("j_i", j_i);
-    d.add("m_z", m_z);
-    d.add("n_z", n_z);
-    d.add("o_z", o_z);
-    d.add("k_i", k_i);
-    d.add("l_i", l_i);
-    d.add("m_i", m_i);
-    d.add("n_i", n_i);
-    d.add("o_i", o_i);
-    d.add("p_z", p_z);
-    d.add("q_z", q_z);
-    d.add("d_j", d_j);
-    d.add("p_i", p_i);
+    digestFields(*this, d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -114,39 +114,41 @@ public:
     int8_t a_b();
     char16_t a_c();
 
-    // Instance fields, in declaration order.
-    int64_t c_j = 0;
-    Ref<j2me::l> a_Ll;
-    Ref<Object> a_LObject;
-    bool b_z_ = false;
-    bool j_z = false; // the sound flag
-    Arr<int8_t> c_Ab;
-    Arr<char16_t> a_Ac;
-    Arr<Ref<j2me::j>> a_ALj;
-    Arr<char16_t> b_Ac;
-    Ref<Font> a_LFont;
-    Ref<DataInputStream> a_LDataInputStream;
-    int32_t a_i_ = 0;
-    int32_t b_i_ = 0;
-    Arr<int8_t> d_Ab;
-    Arr<int8_t> e_Ab;
-    bool k_z = false;
-    bool l_z = false;
-    int32_t c_i_ = 10;
-    int32_t i_i = 10;
-    int32_t j_i = 100;
-    bool m_z = false;
-    bool n_z = false;
-    bool o_z = false;
-    int32_t k_i = 800;
-    int32_t l_i = 480;
-    int32_t m_i = 0;
-    int32_t n_i = 0;
-    int32_t o_i = -1;
-    bool p_z = false;
-    bool q_z = false;
-    int64_t d_j = 0;
-    int32_t p_i = 2;
+#define VP_S_FIELDS(X)                                                                                       \
+    /* Instance fields, in declaration order. */                                                             \
+    X(int64_t, c_j, 0)                                                                                       \
+    X(Ref<j2me::l>, a_Ll, nullptr)                                                                           \
+    X(Ref<Object>, a_LObject, nullptr)                                                                       \
+    X(bool, b_z_, false)                                                                                     \
+    X(bool, j_z, false) /* the sound flag */                                                                 \
+    X(Arr<int8_t>, c_Ab, nullptr)                                                                            \
+    X(Arr<char16_t>, a_Ac, nullptr)                                                                          \
+    X(Arr<Ref<j2me::j>>, a_ALj, nullptr)                                                                     \
+    X(Arr<char16_t>, b_Ac, nullptr)                                                                          \
+    X(Ref<Font>, a_LFont, nullptr)                                                                           \
+    X(Ref<DataInputStream>, a_LDataInputStream, nullptr)                                                     \
+    X(int32_t, a_i_, 0)                                                                                      \
+    X(int32_t, b_i_, 0)                                                                                      \
+    X(Arr<int8_t>, d_Ab, nullptr)                                                                            \
+    X(Arr<int8_t>, e_Ab, nullptr)                                                                            \
+    X(bool, k_z, false)                                                                                      \
+    X(bool, l_z, false)                                                                                      \
+    X(int32_t, c_i_, 10)                                                                                     \
+    X(int32_t, i_i, 10)                                                                                      \
+    X(int32_t, j_i, 100)                                                                                     \
+    X(bool, m_z, false)                                                                                      \
+    X(bool, n_z, false)                                                                                      \
+    X(bool, o_z, false)                                                                                      \
+    X(int32_t, k_i, 800)                                                                                     \
+    X(int32_t, l_i, 480)                                                                                     \
+    X(int32_t, m_i, 0)                                                                                       \
+    X(int32_t, n_i, 0)                                                                                       \
+    X(int32_t, o_i, -1)                                                                                      \
+    X(bool, p_z, false)                                                                                      \
+    X(bool, q_z, false)                                                                                      \
+    X(int64_t, d_j, 0)                                                                                       \
+    X(int32_t, p_i, 2)
+    VP_DECLARE_ROOT_FIELDS(VP_S_FIELDS)
 
     // The initial values of keySlots, keyRemap and sequences.
     static Arr<int32_t> initialKeySlots();

@@ -87,15 +87,7 @@ void t::a_v() {
 }
 
 void t::digest(DigestContext& d) {
-    d.add("canvas", canvas);
-    d.add("mark", mark);
-    d.add("scrollMark", scrollMark);
-    d.add("text", text);
-    d.add("lines", lines);
-    d.add("breakChars", breakChars);
-    d.add("width", width);
-    d.add("lineHeight", lineHeight);
-    d.add("scrollOffset", scrollOffset);
+    digestFields(*this, d);
 }
 
 // Each line starts after any spaces and runs until a line feed, the end of the text, or the
