@@ -47,6 +47,11 @@ void startGame(const GameBinding& game, RuntimeServices services);
 // The host's services are going away: the runtime's own defaults take their place. The resources
 // and the save folder stay.
 void releaseServices();
+// Ends the game that runs, in any state: its threads' stacks are unwound and their fibers released,
+// every object it holds is let go, every static of the game and of the runtime goes back to its
+// initial value and the services to the runtime's defaults. The next startGame starts as in a
+// fresh process. Nothing happens before a start.
+void stopGame();
 bool gameStarted();
 bool gameFinished();
 void runTick();
