@@ -77,6 +77,15 @@ void widthChanged() {
     PortConfig::widthChanged();
 }
 
+// The canvas's sound manager and text boxes name the canvas as their owner: the canvas lets go of
+// its own fields first, which breaks those cycles.
+void releaseObjects() {
+    if (auto* canvas = dynamic_cast<n*>(currentGameCanvas())) {
+        ClearFields clear;
+        canvas->visitFields(clear);
+    }
+}
+
 GameBinding makeBinding() {
     GameBinding binding;
     binding.staticInitialisers = staticInitialisers();
@@ -87,6 +96,7 @@ GameBinding makeBinding() {
     binding.inPlay = inPlay;
     binding.applyPortSettings = applyPortSettings;
     binding.widthChanged = widthChanged;
+    binding.releaseObjects = releaseObjects;
     return binding;
 }
 

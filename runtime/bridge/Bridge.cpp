@@ -177,6 +177,9 @@ void stopGame() {
         return;
     }
     stopThreads();
+    if (bridge().game.releaseObjects != nullptr) {
+        bridge().game.releaseObjects();
+    }
     const std::vector<void (*)()> initialisers = bridge().game.staticInitialisers;
     display() = DisplayState{};
     recording() = RecordingState{};
