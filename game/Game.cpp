@@ -83,6 +83,15 @@ const std::string& stalledBy() {
     return stallnote::cause();
 }
 
+// The canvas's sound manager and text boxes name the canvas as their owner: the canvas lets go of
+// its own fields first, which breaks those cycles.
+void releaseObjects() {
+    if (auto* canvas = dynamic_cast<n*>(currentGameCanvas())) {
+        ClearFields clear;
+        canvas->visitFields(clear);
+    }
+}
+
 GameBinding makeBinding() {
     GameBinding binding;
     binding.staticInitialisers = staticInitialisers();
@@ -94,6 +103,7 @@ GameBinding makeBinding() {
     binding.applyPortSettings = applyPortSettings;
     binding.widthChanged = widthChanged;
     binding.stalledBy = stalledBy;
+    binding.releaseObjects = releaseObjects;
     return binding;
 }
 

@@ -8,12 +8,8 @@ namespace j2me {
 GameMIDletVEYRA::GameMIDletVEYRA() = default;
 GameMIDletVEYRA::~GameMIDletVEYRA() = default;
 
-// The MIDlet class has no static fields.
-void GameMIDletVEYRA::digestStatics(DigestContext&) {}
-void GameMIDletVEYRA::digestStaticObjects(DigestContext&) {}
-
 void GameMIDletVEYRA::digest(DigestContext& d) {
-    d.add("a", a);
+    digestFields(*this, d);
 }
 
 void GameMIDletVEYRA::startApp() {

@@ -28,9 +28,7 @@ void layOutTextBoxAgain() {
 
 } // namespace
 
-void PortConfig::clinit() {
-    portWidth = 800;
-}
+VP_DEFINE_STATICS(PortConfig)
 
 int32_t PortConfig::width() {
     trace("PortConfig.width()I");

@@ -4,6 +4,7 @@
 // (the world, each tile layer, each actor, the fixed screen) so that the host can move each group
 // part of the way between two ticks.
 
+#include "game/Fields.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Image.h"
 
@@ -15,8 +16,6 @@ class o;
 
 class PortConfig {
 public:
-    static void clinit();
-
     static int32_t width();
     static void beginFrame();
     static void tiles(Ref<Image> image, int32_t stepX, int32_t stepY, int32_t scrollX, int32_t scrollY,
@@ -26,9 +25,11 @@ public:
     static void screen();
     static void widthChanged();
 
-    static inline int32_t portWidth;
-    static inline bool hooksEnabled;
-    static inline int32_t tileLayerCounter;
+#define VP_PORTCONFIG_STATICS(X)                                                                             \
+    X(int32_t, portWidth, 800, fieldKept)                                                                    \
+    X(bool, hooksEnabled, false, fieldKept)                                                                  \
+    X(int32_t, tileLayerCounter, 0, fieldKept)
+    VP_DECLARE_STATICS(PortConfig, VP_PORTCONFIG_STATICS)
 };
 
 } // namespace j2me

@@ -10,8 +10,6 @@
 
 namespace j2me {
 
-Static<Ref<n>> PortMenu::canvas;
-
 namespace {
 
 // Bits of portKeys(): presses seen since the last tick.
@@ -92,17 +90,15 @@ Ref<String> javaString(std::string_view text) {
 
 } // namespace
 
-void PortMenu::clinit() {
-    menuState = 60;
-    replacedItem = 9;
-    title = literal(u"PC options");
+VP_DEFINE_STATICS(PortMenu)
+
+Arr<Ref<String>> PortMenu::initialPageNames() {
     Arr<Ref<String>> names = newArray<Ref<String>>(4);
     names[0] = literal(u"Display");
     names[1] = literal(u"Audio");
     names[2] = literal(u"Keyboard");
     names[3] = literal(u"Gamepad");
-    pageNames = names;
-    visibleRows = 12;
+    return names;
 }
 
 int32_t PortMenu::item(int32_t entry) {

@@ -2,6 +2,7 @@
 // The PC options menu the desktop edition adds to the game: a full-screen screen state of its
 // own, drawn with the game's bitmap fonts, over the host's options services (PortOptions).
 
+#include "game/Fields.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Graphics.h"
@@ -14,8 +15,6 @@ class n;
 
 class PortMenu {
 public:
-    static void clinit();
-
     // The game's menu-table entry for the replaced item, turned into an action (or skipped).
     static int32_t item(int32_t entry);
     // "PC options" for the replaced item while the menu is enabled, else the game's own text.
@@ -29,22 +28,24 @@ public:
 
     // Keeps the cursor inside 0..rows-1 and within the visible window of rows (untraced).
     static void keepCursorVisible(int32_t rows);
+    // The option pages' names, the initial value of pageNames.
+    static Arr<Ref<String>> initialPageNames();
 
-    // Constants, set by the class initialiser.
-    static inline int32_t menuState;
-    static inline int32_t replacedItem;
-    static inline Static<Ref<String>> title;
-    static inline Static<Arr<Ref<String>>> pageNames;
-    static inline int32_t visibleRows;
-
-    static inline int32_t savedState;
-    static inline int32_t page;
-    static inline int32_t cursor;
-    static inline int32_t pageCursor;
-    static inline int32_t firstRow;
-    // Defined in PortMenu.cpp, where the canvas class is complete.
-    static Static<Ref<n>> canvas;
-    static inline bool enabled;
+#define VP_PORTMENU_STATICS(X)                                                                               \
+    /* Constants, set by the class initialiser. */                                                           \
+    X(int32_t, menuState, 60, fieldKept)                                                                     \
+    X(int32_t, replacedItem, 9, fieldKept)                                                                   \
+    X(Ref<String>, title, literal(u"PC options"), fieldKept)                                                 \
+    X(Arr<Ref<String>>, pageNames, initialPageNames(), fieldKept)                                            \
+    X(int32_t, visibleRows, 12, fieldKept)                                                                   \
+    X(int32_t, savedState, 0, fieldKept)                                                                     \
+    X(int32_t, page, 0, fieldKept)                                                                           \
+    X(int32_t, cursor, 0, fieldKept)                                                                         \
+    X(int32_t, pageCursor, 0, fieldKept)                                                                     \
+    X(int32_t, firstRow, 0, fieldKept)                                                                       \
+    X(Ref<n>, canvas, nullptr, fieldKept)                                                                    \
+    X(bool, enabled, false, fieldKept)
+    VP_DECLARE_STATICS(PortMenu, VP_PORTMENU_STATICS)
 };
 
 } // namespace j2me

@@ -127,39 +127,7 @@ void a::initialiseEnemy(int32_t levelNumber) {
 }
 
 void a::digest(DigestContext& context) {
-    ::j2me::o::digest(context);
-    context.add("kind", kind);
-    context.add("id", id);
-    context.add("rectLeft", rectLeft);
-    context.add("rectTop", rectTop);
-    context.add("width", width);
-    context.add("halfWidth", halfWidth);
-    context.add("height", height);
-    context.add("halfHeight", halfHeight);
-    context.add("boxCount", boxCount);
-    context.add("boxes", boxes);
-    context.add("grounded", grounded);
-    context.add("state", state);
-    context.add("health", health);
-    context.add("maxHealth", maxHealth);
-    context.add("damage", damage);
-    context.add("facingRight", facingRight);
-    context.add("phases", phases);
-    context.add("lowHealth", lowHealth);
-    context.add("respawnsLeft", respawnsLeft);
-    context.add("respawnTimer", respawnTimer);
-    context.add("respawnDelay", respawnDelay);
-    context.add("startX", startX);
-    context.add("startY", startY);
-    context.add("startFacing", startFacing);
-    context.add("active", active);
-    context.add("freezeTime", freezeTime);
-    context.add("invulnerableTime", invulnerableTime);
-    context.add("hitConfirm", hitConfirm);
-    context.add("insideArena", insideArena);
-    context.add("behaviour", behaviour);
-    context.add("behaviourTimer", behaviourTimer);
-    context.add("script", script);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

@@ -7,6 +7,7 @@
 // `a_facing` here (its trace line keeps the Java name) and the sprite's drawing and box operations
 // named `a` are reached through the base: `static_cast<j2me::o&>(actor).a(graphics)`.
 
+#include "game/Fields.h"
 #include "game/d.h"
 #include "game/o.h"
 
@@ -35,9 +36,6 @@ public:
 
     using ::j2me::o::b_v;
 
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
-
     // The sprite set resources of actor kind `kind` (0..10); -1 where a kind has none (kind 2 has
     // a data resource only).
     struct KindResources {
@@ -60,38 +58,40 @@ public:
     static constexpr int32_t playerHeight = 50;
     static constexpr int32_t playerHealth = 1300;
 
-    int8_t kind = 0;
-    int32_t id = 0;
-    int32_t rectLeft = 0;
-    int32_t rectTop = 0;
-    int32_t width = 0;
-    int32_t halfWidth = 0;
-    int32_t height = 0;
-    int32_t halfHeight = 0;
-    int32_t boxCount = 0;
-    Arr<int32_t> boxes;
-    bool grounded = false;
-    int32_t state = 0;
-    int32_t health = 0;
-    int32_t maxHealth = 0;
-    int32_t damage = 0;
-    bool facingRight = false;
-    int32_t phases = 0;
-    bool lowHealth = false;
-    int8_t respawnsLeft = 0;
-    int16_t respawnTimer = 0;
-    int16_t respawnDelay = 0;
-    int16_t startX = 0;
-    int16_t startY = 0;
-    bool startFacing = false;
-    bool active = false;
-    int16_t freezeTime = 0;
-    int16_t invulnerableTime = 0;
-    bool hitConfirm = false;
-    bool insideArena = false;
-    Ref<::j2me::u> behaviour;
-    int32_t behaviourTimer = 0;
-    Ref<::j2me::c> script;
+#define VP_A_FIELDS(X)                                                                                       \
+    X(int8_t, kind, 0)                                                                                       \
+    X(int32_t, id, 0)                                                                                        \
+    X(int32_t, rectLeft, 0)                                                                                  \
+    X(int32_t, rectTop, 0)                                                                                   \
+    X(int32_t, width, 0)                                                                                     \
+    X(int32_t, halfWidth, 0)                                                                                 \
+    X(int32_t, height, 0)                                                                                    \
+    X(int32_t, halfHeight, 0)                                                                                \
+    X(int32_t, boxCount, 0)                                                                                  \
+    X(Arr<int32_t>, boxes, nullptr)                                                                          \
+    X(bool, grounded, false)                                                                                 \
+    X(int32_t, state, 0)                                                                                     \
+    X(int32_t, health, 0)                                                                                    \
+    X(int32_t, maxHealth, 0)                                                                                 \
+    X(int32_t, damage, 0)                                                                                    \
+    X(bool, facingRight, false)                                                                              \
+    X(int32_t, phases, 0)                                                                                    \
+    X(bool, lowHealth, false)                                                                                \
+    X(int8_t, respawnsLeft, 0)                                                                               \
+    X(int16_t, respawnTimer, 0)                                                                              \
+    X(int16_t, respawnDelay, 0)                                                                              \
+    X(int16_t, startX, 0)                                                                                    \
+    X(int16_t, startY, 0)                                                                                    \
+    X(bool, startFacing, false)                                                                              \
+    X(bool, active, false)                                                                                   \
+    X(int16_t, freezeTime, 0)                                                                                \
+    X(int16_t, invulnerableTime, 0)                                                                          \
+    X(bool, hitConfirm, false)                                                                               \
+    X(bool, insideArena, false)                                                                              \
+    X(Ref<::j2me::u>, behaviour, nullptr)                                                                    \
+    X(int32_t, behaviourTimer, 0)                                                                            \
+    X(Ref<::j2me::c>, script, nullptr)
+    VP_DECLARE_FIELDS(::j2me::o, VP_A_FIELDS)
 };
 
 } // namespace j2me

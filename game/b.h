@@ -21,8 +21,6 @@ public:
                        int32_t h2);
 
     virtual void digest(DigestContext&) {}
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 };
 
 } // namespace j2me

@@ -3,6 +3,7 @@
 // Running it carries out instructions on the game canvas until one that waits (for the bars, a
 // key, a timer or the level's end) or the script's end.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -24,13 +25,7 @@ public:
     // Reads the next word; past the end 0x80000000 (a missing operand).
     int32_t a();
 
-    virtual void digest(DigestContext& d) {
-        d.add("a_Ab", a_Ab);
-        d.add("a_i", a_i);
-        d.add("a_z", a_z);
-    }
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
+    virtual void digest(DigestContext& d) { digestFields(*this, d); }
 
     // Words (opcode and operands) of an instruction, 0 for a number that is none; and whether
     // the run stops after it.
@@ -40,9 +35,11 @@ public:
     static constexpr int32_t missingWord = INT32_MIN;
     static constexpr int32_t mostOperands = 5;
 
-    Arr<int8_t> a_Ab; // the instruction bytes
-    int32_t a_i = 0;  // the read position in bytes
-    bool a_z = false; // finished
+#define VP_C_FIELDS(X)                                                                                       \
+    X(Arr<int8_t>, a_Ab, nullptr) /* the instruction bytes */                                                \
+    X(int32_t, a_i, 0)            /* the read position in bytes */                                           \
+    X(bool, a_z, false)           /* finished */
+    VP_DECLARE_ROOT_FIELDS(VP_C_FIELDS)
 };
 
 } // namespace j2me

@@ -18,8 +18,7 @@ d::d(Arr<Ref<j>> imageSet, int32_t bankId) : images(std::move(imageSet)), bank(r
 }
 
 void d::digest(DigestContext& context) {
-    context.add("images", images);
-    context.add("bank", bank);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

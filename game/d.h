@@ -1,6 +1,7 @@
 #pragma once
 // A sprite set: an image set and an animation bank whose parts index it.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -21,11 +22,11 @@ public:
     d(Arr<Ref<j>> imageSet, int32_t bankId);
 
     virtual void digest(DigestContext& context);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
-    Arr<Ref<j>> images;
-    Ref<g> bank;
+#define VP_D_FIELDS(X)                                                                                       \
+    X(Arr<Ref<j>>, images, nullptr)                                                                          \
+    X(Ref<g>, bank, nullptr)
+    VP_DECLARE_ROOT_FIELDS(VP_D_FIELDS)
 };
 
 } // namespace j2me

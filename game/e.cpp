@@ -6,6 +6,8 @@
 
 namespace j2me {
 
+VP_DEFINE_STATICS(e)
+
 namespace {
 
 // Clamps to [low, high]; a high below the low reads as the low.
@@ -91,25 +93,7 @@ void e::publish() {
 }
 
 void e::digest(DigestContext& d) {
-    d.add("x", x);
-    d.add("y", y);
-    d.add("targetX", targetX);
-    d.add("targetY", targetY);
-    d.add("startX", startX);
-    d.add("startY", startY);
-    d.add("minX", minX);
-    d.add("minY", minY);
-    d.add("maxX", maxX);
-    d.add("maxY", maxY);
-    d.add("bounded", bounded);
-    d.add("easing", easing);
-    d.add("duration", duration);
-    d.add("remaining", remaining);
-}
-
-void e::digestStatics(DigestContext& d) {
-    d.add("cameraX", cameraX);
-    d.add("cameraY", cameraY);
+    digestFields(*this, d);
 }
 
 } // namespace j2me

@@ -3,6 +3,7 @@
 // once or eased over a duration measured in world time. The camera's position is also published
 // in `cameraX` and `cameraY`, where the interpolation hooks read it.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -31,30 +32,32 @@ public:
     void jumpTo(int32_t x, int32_t y);
 
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext&) {}
 
     // The milliseconds an eased move to a new target takes.
     static constexpr int32_t easeDuration = 400;
 
-    int32_t x = 0; // the position
-    int32_t y = 0;
-    int32_t targetX = 0;
-    int32_t targetY = 0;
-    int32_t startX = 0; // where the current eased move began
-    int32_t startY = 0;
-    int32_t minX = 0;
-    int32_t minY = 0;
-    int32_t maxX = 0;
-    int32_t maxY = 0;
-    bool bounded = true;
-    bool easing = false;
-    int32_t duration = 0;  // of the current eased move
-    int32_t remaining = 0; // ms left of it
+#define VP_E_FIELDS(X)                                                                                       \
+    X(int32_t, x, 0) /* the position */                                                                      \
+    X(int32_t, y, 0)                                                                                         \
+    X(int32_t, targetX, 0)                                                                                   \
+    X(int32_t, targetY, 0)                                                                                   \
+    X(int32_t, startX, 0) /* where the current eased move began */                                           \
+    X(int32_t, startY, 0)                                                                                    \
+    X(int32_t, minX, 0)                                                                                      \
+    X(int32_t, minY, 0)                                                                                      \
+    X(int32_t, maxX, 0)                                                                                      \
+    X(int32_t, maxY, 0)                                                                                      \
+    X(bool, bounded, true)                                                                                   \
+    X(bool, easing, false)                                                                                   \
+    X(int32_t, duration, 0)  /* of the current eased move */                                                 \
+    X(int32_t, remaining, 0) /* ms left of it */
+    VP_DECLARE_ROOT_FIELDS(VP_E_FIELDS)
 
-    // The position of the camera in use, for the interpolation hooks.
-    static inline int32_t cameraX;
-    static inline int32_t cameraY;
+#define VP_E_STATICS(X)                                                                                      \
+    /* The position of the camera in use, for the interpolation hooks. */                                    \
+    X(int32_t, cameraX, 0, fieldKept)                                                                        \
+    X(int32_t, cameraY, 0, fieldKept)
+    VP_DECLARE_STATICS(e, VP_E_STATICS)
 
 private:
     void publish();

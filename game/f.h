@@ -11,9 +11,6 @@ namespace j2me {
 class f final : public Object {
 public:
     static void a();
-
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 };
 
 } // namespace j2me

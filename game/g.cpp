@@ -331,25 +331,7 @@ void g::frameBounds(int32_t frame, int32_t t, int32_t out[4]) {
 }
 
 void g::digest(DigestContext& context) {
-    context.add("images", images);
-    context.add("animationFirstStep", animationFirstStep);
-    context.add("animationLoops", animationLoops);
-    context.add("stepDescriptor", stepDescriptor);
-    context.add("stepFrame", stepFrame);
-    context.add("stepX", stepX);
-    context.add("stepY", stepY);
-    context.add("frameFirstPart", frameFirstPart);
-    context.add("partTransform", partTransform);
-    context.add("partImage", partImage);
-    context.add("partX", partX);
-    context.add("partY", partY);
-    context.add("frameFirstBox", frameFirstBox);
-    context.add("boxX", boxX);
-    context.add("boxY", boxY);
-    context.add("boxWidth", boxWidth);
-    context.add("boxHeight", boxHeight);
-    context.add("boxKind", boxKind);
-    context.add("durations", durations);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

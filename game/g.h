@@ -16,6 +16,7 @@
 // The tables below keep these values in reading order, already cut to their widths; the first-step,
 // first-part and first-box tables hold the running sums with one more entry at the end.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/Streams.h"
@@ -68,8 +69,6 @@ public:
     Ref<g> a_Lg(Arr<Ref<j>> images);
 
     virtual void digest(DigestContext& context);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     // Reads the bank from `in`; a short or malformed stream raises the stream's exception.
     void read(Ref<DataInputStream> in);
@@ -84,25 +83,27 @@ public:
     // the boxes its parts' images cover; all zero for a frame without parts.
     void frameBounds(int32_t frame, int32_t t, int32_t out[4]);
 
-    Arr<Ref<j>> images;
-    Arr<int32_t> animationFirstStep;
-    Arr<int8_t> animationLoops;
-    Arr<int16_t> stepDescriptor;
-    Arr<int32_t> stepFrame;
-    Arr<int16_t> stepX;
-    Arr<int16_t> stepY;
-    Arr<int32_t> frameFirstPart;
-    Arr<int8_t> partTransform;
-    Arr<int32_t> partImage;
-    Arr<int16_t> partX;
-    Arr<int16_t> partY;
-    Arr<int32_t> frameFirstBox;
-    Arr<int16_t> boxX;
-    Arr<int16_t> boxY;
-    Arr<int16_t> boxWidth;
-    Arr<int16_t> boxHeight;
-    Arr<int8_t> boxKind;
-    Arr<int32_t> durations;
+#define VP_G_FIELDS(X)                                                                                       \
+    X(Arr<Ref<j>>, images, nullptr)                                                                          \
+    X(Arr<int32_t>, animationFirstStep, nullptr)                                                             \
+    X(Arr<int8_t>, animationLoops, nullptr)                                                                  \
+    X(Arr<int16_t>, stepDescriptor, nullptr)                                                                 \
+    X(Arr<int32_t>, stepFrame, nullptr)                                                                      \
+    X(Arr<int16_t>, stepX, nullptr)                                                                          \
+    X(Arr<int16_t>, stepY, nullptr)                                                                          \
+    X(Arr<int32_t>, frameFirstPart, nullptr)                                                                 \
+    X(Arr<int8_t>, partTransform, nullptr)                                                                   \
+    X(Arr<int32_t>, partImage, nullptr)                                                                      \
+    X(Arr<int16_t>, partX, nullptr)                                                                          \
+    X(Arr<int16_t>, partY, nullptr)                                                                          \
+    X(Arr<int32_t>, frameFirstBox, nullptr)                                                                  \
+    X(Arr<int16_t>, boxX, nullptr)                                                                           \
+    X(Arr<int16_t>, boxY, nullptr)                                                                           \
+    X(Arr<int16_t>, boxWidth, nullptr)                                                                       \
+    X(Arr<int16_t>, boxHeight, nullptr)                                                                      \
+    X(Arr<int8_t>, boxKind, nullptr)                                                                         \
+    X(Arr<int32_t>, durations, nullptr)
+    VP_DECLARE_ROOT_FIELDS(VP_G_FIELDS)
 };
 
 } // namespace j2me

@@ -27,9 +27,6 @@ public:
     virtual int32_t d_i(int32_t t) = 0;
     virtual void digest(DigestContext&) {}
 
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
-
     // The box (x, y, width, height) relative to the anchor, seen under transform t.
     static int32_t leftUnder(int32_t x, int32_t y, int32_t width, int32_t height, int32_t t);
     static int32_t topUnder(int32_t x, int32_t y, int32_t width, int32_t height, int32_t t);

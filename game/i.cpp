@@ -9,11 +9,7 @@ i::i(Ref<v> tileRenderer, int32_t layerWidth, int32_t layerHeight, int32_t viewW
       viewHeight(viewH) {}
 
 void i::digest(DigestContext& d) {
-    d.add("renderer", renderer);
-    d.add("width", width);
-    d.add("height", height);
-    d.add("viewWidth", viewWidth);
-    d.add("viewHeight", viewHeight);
+    digestFields(*this, d);
 }
 
 } // namespace j2me

@@ -2,6 +2,7 @@
 // A layer record: a level layer's tile renderer with the layer's size and its view size (the
 // layer's size, at most the play area) in pixels.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -16,14 +17,14 @@ public:
     i(Ref<v> tileRenderer, int32_t layerWidth, int32_t layerHeight, int32_t viewWidth, int32_t viewHeight);
 
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
-    Ref<v> renderer;
-    int32_t width = 0; // the layer, in pixels
-    int32_t height = 0;
-    int32_t viewWidth = 0;
-    int32_t viewHeight = 0;
+#define VP_I_FIELDS(X)                                                                                       \
+    X(Ref<v>, renderer, nullptr)                                                                             \
+    X(int32_t, width, 0) /* the layer, in pixels */                                                          \
+    X(int32_t, height, 0)                                                                                    \
+    X(int32_t, viewWidth, 0)                                                                                 \
+    X(int32_t, viewHeight, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_I_FIELDS)
 };
 
 } // namespace j2me

@@ -104,18 +104,7 @@ int32_t j::d_i(int32_t t) {
 }
 
 void j::digest(DigestContext& context) {
-    ::j2me::h::digest(context);
-    context.add("a_LImage", a_LImage);
-    context.add("a_s", a_s);
-    context.add("b", b);
-    context.add("c", c);
-    context.add("d", d);
-    context.add("i", i);
-    context.add("j", j);
-    context.add("e", e);
-    context.add("f", f);
-    context.add("g", g);
-    context.add("h", h);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

@@ -8,6 +8,7 @@
 // The class has no constructor of its own: a user-declared constructor would forbid the field
 // named `j`. Create it with make<j>() and set `a_LImage`.
 
+#include "game/Fields.h"
 #include "game/h.h"
 
 namespace j2me {
@@ -26,17 +27,19 @@ public:
     // Takes the ten values of a frame, in frame-table order.
     void a(Arr<int16_t> values);
 
-    Ref<Image> a_LImage;
-    int16_t a_s = 0; // anchor x offset
-    int16_t b = 0;   // anchor y offset
-    int16_t c = 0;   // source x
-    int16_t d = 0;   // source y
-    int16_t i = 0;   // width
-    int16_t j = 0;   // height
-    int16_t e = 0;
-    int16_t f = 0;
-    int16_t g = 0;
-    int16_t h = 0;
+#define VP_J_FIELDS(X)                                                                                       \
+    X(Ref<Image>, a_LImage, nullptr)                                                                         \
+    X(int16_t, a_s, 0) /* anchor x offset */                                                                 \
+    X(int16_t, b, 0)   /* anchor y offset */                                                                 \
+    X(int16_t, c, 0)   /* source x */                                                                        \
+    X(int16_t, d, 0)   /* source y */                                                                        \
+    X(int16_t, i, 0)   /* width */                                                                           \
+    X(int16_t, j, 0)   /* height */                                                                          \
+    X(int16_t, e, 0)                                                                                         \
+    X(int16_t, f, 0)                                                                                         \
+    X(int16_t, g, 0)                                                                                         \
+    X(int16_t, h, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_J_FIELDS)
 };
 
 } // namespace j2me

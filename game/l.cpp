@@ -29,27 +29,10 @@ l::l(Ref<s> owner) {
 
 l::~l() = default;
 
-void l::clinit() {
-    volume = 70;
-}
-
-void l::digestStatics(DigestContext& d) {
-    d.add("volume", volume);
-}
-
-// No static field of this class holds a game object.
-void l::digestStaticObjects(DigestContext&) {}
+VP_DEFINE_STATICS(l)
 
 void l::digest(DigestContext& d) {
-    d.add("a_Ls", a_Ls);
-    d.add("a_i", a_i);
-    d.add("a_z", a_z_);
-    d.add("b_i", b_i);
-    d.add("a_Ai", a_Ai);
-    d.add("b_Ai", b_Ai);
-    d.add("c", c);
-    d.add("a_ALPlayer", a_ALPlayer);
-    d.add("a_LPlayer", a_LPlayer_);
+    digestFields(*this, d);
 }
 
 Ref<String> l::contentType(int32_t typeCode) {

@@ -5,6 +5,7 @@
 // The Java fields `a_z` and `a_LPlayer` share their names with methods, so in C++ they carry a
 // trailing underscore; their digest lines keep the Java names.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/media/Player.h"
@@ -19,10 +20,6 @@ class l : public Object {
 public:
     explicit l(Ref<s> owner);
     ~l() override;
-
-    static void clinit();
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
 
     // Virtual operations in slot order.
     virtual void a_v();
@@ -39,17 +36,20 @@ public:
     // The content type of a sound entry with this type code.
     static Ref<String> contentType(int32_t typeCode);
 
-    Ref<s> a_Ls;
-    int32_t a_i = 0;
-    bool a_z_ = false;
-    int32_t b_i = -1;
-    Arr<int32_t> a_Ai;
-    Arr<int32_t> b_Ai;
-    int32_t c = -1;
-    Arr<Ref<Player>> a_ALPlayer;
-    Ref<Player> a_LPlayer_;
+#define VP_L_FIELDS(X)                                                                                       \
+    X(Ref<s>, a_Ls, nullptr)                                                                                 \
+    X(int32_t, a_i, 0)                                                                                       \
+    X(bool, a_z_, false)                                                                                     \
+    X(int32_t, b_i, -1)                                                                                      \
+    X(Arr<int32_t>, a_Ai, nullptr)                                                                           \
+    X(Arr<int32_t>, b_Ai, nullptr)                                                                           \
+    X(int32_t, c, -1)                                                                                        \
+    X(Arr<Ref<Player>>, a_ALPlayer, nullptr)                                                                 \
+    X(Ref<Player>, a_LPlayer_, nullptr)
+    VP_DECLARE_ROOT_FIELDS(VP_L_FIELDS)
 
-    static inline int32_t volume;
+#define VP_L_STATICS(X) X(int32_t, volume, 70, fieldKept)
+    VP_DECLARE_STATICS(l, VP_L_STATICS)
 };
 
 } // namespace j2me

@@ -153,10 +153,7 @@ int32_t m::b(int32_t point, int32_t t) {
 }
 
 void m::digest(DigestContext& context) {
-    context.add("a_Ac", a_Ac);
-    context.add("a_AAi", a_AAi);
-    context.add("a_s", a_s);
-    context.add("b", b_);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

@@ -9,6 +9,7 @@
 // the Java name.
 
 #include "game/format/Markers.h"
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Graphics.h"
@@ -36,8 +37,6 @@ public:
     static int32_t b(int32_t point, int32_t t);
 
     virtual void digest(DigestContext& context);
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
 
     // The marker images of the sprite sets that carry meshes.
     struct Markers {
@@ -53,10 +52,12 @@ public:
     // The markers of enemy kind `kind`; all -1 for a kind without meshes.
     static Markers markersOfKind(int32_t kind);
 
-    Arr<char16_t> a_Ac;
-    Arr<Arr<int32_t>> a_AAi;
-    int16_t a_s = 0;
-    int16_t b_ = 0;
+#define VP_M_FIELDS(X)                                                                                       \
+    X(Arr<char16_t>, a_Ac, nullptr)                                                                          \
+    X(Arr<Arr<int32_t>>, a_AAi, nullptr)                                                                     \
+    X(int16_t, a_s, 0)                                                                                       \
+    X(int16_t, b_, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_M_FIELDS)
 };
 
 } // namespace j2me

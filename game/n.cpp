@@ -121,6 +121,8 @@
 
 namespace j2me {
 
+VP_DEFINE_STATICS(n)
+
 namespace {
 
 // Key slots of the canvas base's key table.
@@ -233,26 +235,6 @@ void n::readManifest(Ref<MIDlet> m) {
         }
     }
     softkeyReverse = j2me::s::a(text(u"Trell-Softkey-Reverse"));
-}
-
-void n::clinit() {
-    loadingText = 19;
-    leftSoftLabel = -1;
-    rightSoftLabel = -1;
-    progressFlags = newArray<bool>(11);
-    cheatFlags = newArray<bool>(3);
-    menuStack = newArray<int32_t>(10);
-    kindsPresent = newArray<bool>(11);
-    dt = 20;
-    musicTrack = -1;
-    localeLanguage = -1;
-    lastWidth = 800;
-    lastHeight = 480;
-    clinitLevel();
-    clinitPlayer();
-    clinitScripts();
-    clinitObjects();
-    clinitHits();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1487,161 +1469,7 @@ void n::a(Ref<Graphics> g, int32_t x, int32_t y) {
 // The state digest
 
 void n::digest(DigestContext& d) {
-    j2me::s::digest(d);
-    d.add("layerScratch", layerScratch);
-    d.add("behaviourTable0", behaviourTable0);
-    d.add("behaviourTable1", behaviourTable1);
-    d.add("behaviourTable2", behaviourTable2);
-    d.add("behaviourTable3", behaviourTable3);
-    d.add("behaviourTable4", behaviourTable4);
-    d.add("behaviourTable5", behaviourTable5);
-    d.add("behaviourTable6", behaviourTable6);
-    d.add("layerImage", layerImage);
-    d.add("layerColumns", layerColumns);
-    d.add("layerRows", layerRows);
-    d.add("layerPixelWidth", layerPixelWidth);
-    d.add("layerPixelHeight", layerPixelHeight);
-    d.add("layerTiles", layerTiles);
-    d.add("decorationSet", decorationSet);
-    d.add("decorationAnimations", decorationAnimations);
-    d.add("decorationX", decorationX);
-    d.add("decorationY", decorationY);
-    d.add("decorationDepths", decorationDepths);
-    d.add("decorationCount", decorationCount);
-}
-
-void n::digestStatics(DigestContext& d) {
-    d.add("screen", screen);
-    d.add("loadStep", loadStep);
-    d.add("loadTarget", loadTarget);
-    d.add("screenTimer", screenTimer);
-    d.add("question", question);
-    d.add("yesTarget", yesTarget);
-    d.add("noTarget", noTarget);
-    d.add("loadingText", loadingText);
-    d.add("storyText", storyText);
-    d.add("leftSoftLabel", leftSoftLabel);
-    d.add("rightSoftLabel", rightSoftLabel);
-    d.add("fadeTime", fadeTime);
-    d.add("fadeAlpha", fadeAlpha);
-    d.add("fadingIn", fadingIn);
-    d.add("fadingOut", fadingOut);
-    d.add("level", level);
-    d.add("unlockedLevel", unlockedLevel);
-    d.add("comboLength", comboLength);
-    d.add("attackPower", attackPower);
-    d.add("progressFlags", progressFlags.get());
-    d.add("highScore", highScore);
-    d.add("languageItem", languageItem);
-    d.add("needLanguage", needLanguage);
-    d.add("soundOn", soundOn);
-    d.add("cheatFlags", cheatFlags.get());
-    d.add("menuTable", menuTable.get());
-    d.add("menuCursor", menuCursor);
-    d.add("menuStack", menuStack.get());
-    d.add("menuDepth", menuDepth);
-    d.add("dt", dt);
-    d.add("dtWorld", dtWorld);
-    d.add("W", W);
-    d.add("H", H_);
-    d.add("halfW", halfW);
-    d.add("halfH", halfH);
-    d.add("thirdW", thirdW);
-    d.add("thirdH", thirdH);
-    d.add("doubleW", doubleW);
-    d.add("hMinus68", hMinus68);
-    d.add("hMinus58", hMinus58);
-    d.add("wMinus20", wMinus20);
-    d.add("wMinus62", wMinus62);
-    d.add("playHeight", playHeight);
-    d.add("playThird", playThird);
-    d.add("tripleHMinus162", tripleHMinus162);
-    d.add("twoThirdsW", twoThirdsW);
-    d.add("halfHPlus25", halfHPlus25);
-    d.add("quarterH", quarterH);
-    d.add("halfHPlusEighth", halfHPlusEighth);
-    d.add("bannerX", bannerX);
-    d.add("menuX", menuX);
-    d.add("menuY", menuY);
-    d.add("menuWidth", menuWidth);
-    d.add("greenVeyra", greenVeyra);
-    d.add("canvasVariance", canvasVariance);
-    d.add("ignoreNotify", ignoreNotify);
-    d.add("softkeyReverse", softkeyReverse);
-    d.add("localeLanguage", localeLanguage);
-    d.add("backKeyCode", backKeyCode);
-    d.add("upPressed", upPressed);
-    d.add("downPressed", downPressed);
-    d.add("leftPressed", leftPressed);
-    d.add("rightPressed", rightPressed);
-    d.add("firePressed", firePressed);
-    d.add("upHeld", upHeld);
-    d.add("downHeld", downHeld);
-    d.add("leftHeld", leftHeld);
-    d.add("rightHeld", rightHeld);
-    d.add("fireHeld", fireHeld);
-    d.add("leftReleased", leftReleased);
-    d.add("rightReleased", rightReleased);
-    d.add("leftSoftPressed", leftSoftPressed);
-    d.add("rightSoftPressed", rightSoftPressed);
-    d.add("backPressed", backPressed);
-    d.add("confirmPressed", confirmPressed);
-    d.add("musicTrack", musicTrack);
-    d.add("levelTrack", levelTrack);
-    d.add("saveFailed", saveFailed);
-    d.add("portrait", portrait);
-    d.add("lastWidth", lastWidth);
-    d.add("lastHeight", lastHeight);
-    d.add("introTime", introTime);
-    d.add("headingFont", headingFont.get());
-    d.add("bodyFont", bodyFont.get());
-    d.add("levelDirectory", levelDirectory.get());
-    d.add("splashSet", splashSet.get());
-    d.add("arrowSet", arrowSet.get());
-    d.add("titleBank", titleBank.get());
-    d.add("titleAnimation", titleAnimation.get());
-    d.add("leftArrow", leftArrow.get());
-    d.add("rightArrow", rightArrow.get());
-    d.add("brandImage", brandImage.get());
-    d.add("dualImage", dualImage.get());
-    d.add("textBox", textBox.get());
-    d.add("layerCount", layerCount);
-    d.add("layerIndex", layerIndex);
-    d.add("collisionLayer", collisionLayer);
-    d.add("tileWidth", tileWidth);
-    d.add("tileHeight", tileHeight);
-    d.add("kindsPresent", kindsPresent.get());
-    digestLevelStatics(d);
-    digestPlayerStatics(d);
-    digestScriptStatics(d);
-    digestObjectStatics(d);
-    digestHitStatics(d);
-}
-
-namespace {
-
-template <class T> void digestObject(DigestContext& d, const char* name, T& field) {
-    if (field) {
-        d.prefix = std::string("n.") + name + ".";
-        field->digest(d);
-    }
-}
-
-} // namespace
-
-void n::digestStaticObjects(DigestContext& d) {
-    digestObject(d, "splashSet", splashSet.get());
-    digestObject(d, "arrowSet", arrowSet.get());
-    digestObject(d, "titleBank", titleBank.get());
-    digestObject(d, "titleAnimation", titleAnimation.get());
-    digestObject(d, "leftArrow", leftArrow.get());
-    digestObject(d, "rightArrow", rightArrow.get());
-    digestObject(d, "textBox", textBox.get());
-    digestLevelStaticObjects(d);
-    digestPlayerObjects(d);
-    digestScriptObjects(d);
-    digestObjectObjects(d);
-    digestHitObjects(d);
+    digestFields(*this, d);
 }
 
 // ---------------------------------------------------------------------------------------------

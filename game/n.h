@@ -7,6 +7,7 @@
 // Inside this class the single-letter member functions hide the game's single-letter class
 // names, so the class itself and the other game classes are always named with `j2me::`.
 
+#include "game/Fields.h"
 #include "game/a.h"
 #include "game/c.h"
 #include "game/d.h"
@@ -82,9 +83,19 @@ public:
     // Asks the canvas for a full repaint (borders included) at its next paint.
     static void requestFullRepaint();
 
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
-    static void clinit();
+    // Sizes the tables' initial arrays and values use: actor kinds, level object types, effect
+    // slots, and the player's standing and running states.
+    static constexpr int32_t actorKindCount = 11;
+    static constexpr int32_t objectTypeCount = 25;
+    static constexpr int32_t effectSlotCount = 4;
+    static constexpr int32_t playerStanding = 0;
+    static constexpr int32_t playerRunning = 4;
+
+    // The level release: the level's world, scripts, projectiles, hit effects and pickups go
+    // (f.a()V releases the layers' buffers and the collision grid first).
+    static void releaseLevel();
+    // The hit effects in use, each under "n.hitEffects[k].", after the digest's deep objects.
+    static void digestHitEffects(DigestContext& d);
 
     // The game's methods, in the order of the class. Roles are listed at the top of n.cpp.
     Ref<String> a_LString(Ref<String> text);
@@ -181,301 +192,299 @@ public:
     void c(Arr<int8_t> record);
     Ref<j2me::i> a_Li(int32_t resource, bool lastLayer);
 
-    // Screen state and its timers.
-    static inline int32_t screen;
-    static inline int32_t loadStep;
-    static inline int32_t loadTarget;
-    static inline int32_t screenTimer;
-    static inline int32_t question;
-    static inline int32_t yesTarget;
-    static inline int32_t noTarget;
-    static inline int32_t loadingText;
-    static inline int32_t storyText;
-    static inline int32_t leftSoftLabel;
-    static inline int32_t rightSoftLabel;
-    static inline int32_t fadeTime;
-    static inline int32_t fadeAlpha;
-    static inline bool fadingIn;
-    static inline bool fadingOut;
-
-    // Progress.
-    static inline int32_t level;
-    static inline int32_t unlockedLevel;
-    static inline int32_t comboLength;
-    static inline int32_t attackPower;
-    static inline Static<Arr<bool>> progressFlags;
-    static inline int32_t highScore;
-    static inline int32_t languageItem;
-    static inline bool needLanguage;
-    static inline bool soundOn;
-    static inline Static<Arr<bool>> cheatFlags;
-
-    // Menus.
-    static inline Static<Arr<int32_t>> menuTable;
-    static inline int32_t menuCursor;
-    static inline Static<Arr<int32_t>> menuStack;
-    static inline int32_t menuDepth;
-
-    // Tick length and layout metrics.
-    static inline int32_t dt;
-    static inline int32_t dtWorld;
-    static inline int32_t W;  // the screen width
-    static inline int32_t H_; // the screen height H (the name H is also a method's)
-    static inline int32_t halfW;
-    static inline int32_t halfH;
-    static inline int32_t thirdW;
-    static inline int32_t thirdH;
-    static inline int32_t doubleW;
-    static inline int32_t hMinus68;
-    static inline int32_t hMinus58;
-    static inline int32_t wMinus20;
-    static inline int32_t wMinus62;
-    static inline int32_t playHeight;
-    static inline int32_t playThird;
-    static inline int32_t tripleHMinus162;
-    static inline int32_t twoThirdsW;
-    static inline int32_t halfHPlus25;
-    static inline int32_t quarterH;
-    static inline int32_t halfHPlusEighth;
-    static inline int32_t bannerX;
-    static inline int32_t menuX;
-    static inline int32_t menuY;
-    static inline int32_t menuWidth;
-
-    // Manifest attributes.
-    static inline bool greenVeyra;
-    static inline int32_t canvasVariance;
-    static inline bool ignoreNotify;
-    static inline bool softkeyReverse;
-    static inline int32_t localeLanguage;
-    static inline int32_t backKeyCode;
-
-    // Input flags of this tick.
-    static inline bool upPressed;
-    static inline bool downPressed;
-    static inline bool leftPressed;
-    static inline bool rightPressed;
-    static inline bool firePressed;
-    static inline bool upHeld;
-    static inline bool downHeld;
-    static inline bool leftHeld;
-    static inline bool rightHeld;
-    static inline bool fireHeld;
-    static inline bool leftReleased;
-    static inline bool rightReleased;
-    static inline bool leftSoftPressed;
-    static inline bool rightSoftPressed;
-    static inline bool backPressed;
-    static inline bool confirmPressed;
-
-    // Music, saving, screens' own state.
-    static inline int32_t musicTrack;
-    static inline int32_t levelTrack;
-    static inline bool saveFailed;
-    static inline bool portrait;
-    static inline int32_t lastWidth;
-    static inline int32_t lastHeight;
-    static inline int32_t introTime;
-
-    // Resources loaded at start.
-    static inline Static<Arr<Ref<j2me::j>>> headingFont;
-    static inline Static<Arr<Ref<j2me::j>>> bodyFont;
-    static inline Static<Arr<int8_t>> levelDirectory;
-    static inline Static<Ref<j2me::d>> splashSet;
-    static inline Static<Ref<j2me::d>> arrowSet;
-    static inline Static<Ref<j2me::g>> titleBank;
-    static inline Static<Ref<j2me::o>> titleAnimation;
-    static inline Static<Ref<j2me::o>> leftArrow;
-    static inline Static<Ref<j2me::o>> rightArrow;
-    static inline Static<Ref<Image>> brandImage;
-    static inline Static<Ref<Image>> dualImage;
-    static inline Static<Ref<j2me::t>> textBox;
+#define VP_N_SCREEN_STATICS(X)                                                                               \
+    /* Screen state and its timers. */                                                                       \
+    X(int32_t, screen, 0, fieldKept)                                                                         \
+    X(int32_t, loadStep, 0, fieldKept)                                                                       \
+    X(int32_t, loadTarget, 0, fieldKept)                                                                     \
+    X(int32_t, screenTimer, 0, fieldKept)                                                                    \
+    X(int32_t, question, 0, fieldKept)                                                                       \
+    X(int32_t, yesTarget, 0, fieldKept)                                                                      \
+    X(int32_t, noTarget, 0, fieldKept)                                                                       \
+    X(int32_t, loadingText, 19, fieldKept)                                                                   \
+    X(int32_t, storyText, 0, fieldKept)                                                                      \
+    X(int32_t, leftSoftLabel, -1, fieldKept)                                                                 \
+    X(int32_t, rightSoftLabel, -1, fieldKept)                                                                \
+    X(int32_t, fadeTime, 0, fieldKept)                                                                       \
+    X(int32_t, fadeAlpha, 0, fieldKept)                                                                      \
+    X(bool, fadingIn, false, fieldKept)                                                                      \
+    X(bool, fadingOut, false, fieldKept)                                                                     \
+    /* Progress. */                                                                                          \
+    X(int32_t, level, 0, fieldKept)                                                                          \
+    X(int32_t, unlockedLevel, 0, fieldKept)                                                                  \
+    X(int32_t, comboLength, 0, fieldKept)                                                                    \
+    X(int32_t, attackPower, 0, fieldKept)                                                                    \
+    X(Arr<bool>, progressFlags, newArray<bool>(11), fieldKept)                                               \
+    X(int32_t, highScore, 0, fieldKept)                                                                      \
+    X(int32_t, languageItem, 0, fieldKept)                                                                   \
+    X(bool, needLanguage, false, fieldKept)                                                                  \
+    X(bool, soundOn, false, fieldKept)                                                                       \
+    X(Arr<bool>, cheatFlags, newArray<bool>(3), fieldKept)                                                   \
+    /* Menus. */                                                                                             \
+    X(Arr<int32_t>, menuTable, nullptr, fieldKept)                                                           \
+    X(int32_t, menuCursor, 0, fieldKept)                                                                     \
+    X(Arr<int32_t>, menuStack, newArray<int32_t>(10), fieldKept)                                             \
+    X(int32_t, menuDepth, 0, fieldKept)                                                                      \
+    /* Tick length and layout metrics. */                                                                    \
+    X(int32_t, dt, 20, fieldKept)                                                                            \
+    X(int32_t, dtWorld, 0, fieldKept)                                                                        \
+    X(int32_t, W, 0, fieldKept)  /* the screen width */                                                      \
+    X(int32_t, H_, 0, fieldKept) /* the screen height H (the name H is also a method's) */                   \
+    X(int32_t, halfW, 0, fieldKept)                                                                          \
+    X(int32_t, halfH, 0, fieldKept)                                                                          \
+    X(int32_t, thirdW, 0, fieldKept)                                                                         \
+    X(int32_t, thirdH, 0, fieldKept)                                                                         \
+    X(int32_t, doubleW, 0, fieldKept)                                                                        \
+    X(int32_t, hMinus68, 0, fieldKept)                                                                       \
+    X(int32_t, hMinus58, 0, fieldKept)                                                                       \
+    X(int32_t, wMinus20, 0, fieldKept)                                                                       \
+    X(int32_t, wMinus62, 0, fieldKept)                                                                       \
+    X(int32_t, playHeight, 0, fieldKept)                                                                     \
+    X(int32_t, playThird, 0, fieldKept)                                                                      \
+    X(int32_t, tripleHMinus162, 0, fieldKept)                                                                \
+    X(int32_t, twoThirdsW, 0, fieldKept)                                                                     \
+    X(int32_t, halfHPlus25, 0, fieldKept)                                                                    \
+    X(int32_t, quarterH, 0, fieldKept)                                                                       \
+    X(int32_t, halfHPlusEighth, 0, fieldKept)                                                                \
+    X(int32_t, bannerX, 0, fieldKept)                                                                        \
+    X(int32_t, menuX, 0, fieldKept)                                                                          \
+    X(int32_t, menuY, 0, fieldKept)                                                                          \
+    X(int32_t, menuWidth, 0, fieldKept)                                                                      \
+    /* Manifest attributes. */                                                                               \
+    X(bool, greenVeyra, false, fieldKept)                                                                    \
+    X(int32_t, canvasVariance, 0, fieldKept)                                                                 \
+    X(bool, ignoreNotify, false, fieldKept)                                                                  \
+    X(bool, softkeyReverse, false, fieldKept)                                                                \
+    X(int32_t, localeLanguage, -1, fieldKept)                                                                \
+    X(int32_t, backKeyCode, 0, fieldKept)                                                                    \
+    /* Input flags of this tick. */                                                                          \
+    X(bool, upPressed, false, fieldKept)                                                                     \
+    X(bool, downPressed, false, fieldKept)                                                                   \
+    X(bool, leftPressed, false, fieldKept)                                                                   \
+    X(bool, rightPressed, false, fieldKept)                                                                  \
+    X(bool, firePressed, false, fieldKept)                                                                   \
+    X(bool, upHeld, false, fieldKept)                                                                        \
+    X(bool, downHeld, false, fieldKept)                                                                      \
+    X(bool, leftHeld, false, fieldKept)                                                                      \
+    X(bool, rightHeld, false, fieldKept)                                                                     \
+    X(bool, fireHeld, false, fieldKept)                                                                      \
+    X(bool, leftReleased, false, fieldKept)                                                                  \
+    X(bool, rightReleased, false, fieldKept)                                                                 \
+    X(bool, leftSoftPressed, false, fieldKept)                                                               \
+    X(bool, rightSoftPressed, false, fieldKept)                                                              \
+    X(bool, backPressed, false, fieldKept)                                                                   \
+    X(bool, confirmPressed, false, fieldKept)                                                                \
+    /* Music, saving, screens' own state. */                                                                 \
+    X(int32_t, musicTrack, -1, fieldKept)                                                                    \
+    X(int32_t, levelTrack, 0, fieldKept)                                                                     \
+    X(bool, saveFailed, false, fieldKept)                                                                    \
+    X(bool, portrait, false, fieldKept)                                                                      \
+    X(int32_t, lastWidth, 800, fieldKept)                                                                    \
+    X(int32_t, lastHeight, 480, fieldKept)                                                                   \
+    X(int32_t, introTime, 0, fieldKept)                                                                      \
+    /* Resources loaded at start. */                                                                         \
+    X(Arr<Ref<j2me::j>>, headingFont, nullptr, fieldKept)                                                    \
+    X(Arr<Ref<j2me::j>>, bodyFont, nullptr, fieldKept)                                                       \
+    X(Arr<int8_t>, levelDirectory, nullptr, fieldKept)                                                       \
+    X(Ref<j2me::d>, splashSet, nullptr, fieldDeep)                                                           \
+    X(Ref<j2me::d>, arrowSet, nullptr, fieldDeep)                                                            \
+    X(Ref<j2me::g>, titleBank, nullptr, fieldDeep)                                                           \
+    X(Ref<j2me::o>, titleAnimation, nullptr, fieldDeep)                                                      \
+    X(Ref<j2me::o>, leftArrow, nullptr, fieldDeep)                                                           \
+    X(Ref<j2me::o>, rightArrow, nullptr, fieldDeep)                                                          \
+    X(Ref<Image>, brandImage, nullptr, fieldKept)                                                            \
+    X(Ref<Image>, dualImage, nullptr, fieldKept)                                                             \
+    X(Ref<j2me::t>, textBox, nullptr, fieldDeep)
 
     // ---- The level world: the loaded level's layers, camera and objects ----------------------
-    // Layers and cell size (the last layer loaded sets the cell size the grid and the camera use).
-    static inline int32_t layerCount;
-    static inline int32_t layerIndex;
-    static inline int32_t collisionLayer;
-    static inline int32_t tileWidth;
-    static inline int32_t tileHeight;
-    static inline Static<Arr<bool>> kindsPresent;
-    static inline Static<Arr<Ref<j2me::i>>> layers;
-    static inline Static<Ref<j2me::i>> mainLayer;
-    // The camera, whether it follows its focus (scripts can hold it still), the cut-scene flag and
-    // the cut-scene's second actor, whose midpoint with the player the camera then follows.
-    static inline Static<Ref<j2me::e>> camera;
-    static inline bool cameraFollow;
-    static inline bool cutscene;
-    static inline Static<Ref<j2me::a>> cutsceneFocus;
-    // Actor lists, each with its fill count: the scripted actors (enemies, type 2, active ones
-    // first), the ambient actors (0), the second (5), third (22) and fourth (23) lists, the doors
-    // (8), the switches (11) and the blocks (18).
-    static inline Static<Arr<Ref<j2me::a>>> scriptedActors;
-    static inline int32_t scriptedCount;
-    static inline Static<Arr<Ref<j2me::a>>> ambientActors;
-    static inline int32_t ambientCount;
-    static inline Static<Arr<Ref<j2me::a>>> secondActors;
-    static inline int32_t secondCount;
-    static inline Static<Arr<Ref<j2me::a>>> thirdActors;
-    static inline int32_t thirdCount;
-    static inline Static<Arr<Ref<j2me::a>>> fourthActors;
-    static inline int32_t fourthCount;
-    static inline Static<Arr<Ref<j2me::a>>> doors;
-    static inline int32_t doorCount;
-    static inline Static<Arr<Ref<j2me::a>>> switches;
-    static inline int32_t switchCount;
-    static inline Static<Arr<Ref<j2me::a>>> blocks;
-    static inline int32_t blockCount;
-    // Rectangular zones (type 16; pixels) with their flag bit.
-    static inline Static<Arr<int32_t>> zoneX;
-    static inline Static<Arr<int32_t>> zoneY;
-    static inline Static<Arr<int32_t>> zoneWidth;
-    static inline Static<Arr<int32_t>> zoneHeight;
-    static inline Static<Arr<bool>> zoneFlags;
-    static inline int32_t zoneCount;
-    // Zones with four bytes of data packed in an int, first byte highest (type 24; pixels).
-    static inline Static<Arr<int32_t>> dataZoneX;
-    static inline Static<Arr<int32_t>> dataZoneY;
-    static inline Static<Arr<int32_t>> dataZoneWidth;
-    static inline Static<Arr<int32_t>> dataZoneHeight;
-    static inline Static<Arr<int32_t>> dataZoneValues;
-    static inline int32_t dataZoneCount;
-    // Script regions (type 20; pixels) with their scripts, and the region whose script runs (-1).
-    static inline Static<Arr<int32_t>> regionX;
-    static inline Static<Arr<int32_t>> regionY;
-    static inline Static<Arr<int32_t>> regionWidth;
-    static inline Static<Arr<int32_t>> regionHeight;
-    static inline Static<Arr<Ref<j2me::c>>> regionScripts;
-    static inline int32_t regionCount;
-    static inline int32_t runningRegion;
-    // Camera limits (type 4): position in pixels, kind 0..3 and length in cells.
-    static inline Static<Arr<int32_t>> limitX;
-    static inline Static<Arr<int32_t>> limitY;
-    static inline Static<Arr<int32_t>> limitKind;
-    static inline Static<Arr<int32_t>> limitLength;
-    static inline int32_t limitCount;
-    // The player's start (type 17): position and whether it faces left.
-    static inline int32_t startX;
-    static inline int32_t startY;
-    static inline bool startMirrored;
-    // Sprite sets: the decoration sets by decoration type (loaded on first use, kept for the game),
-    // the actor kinds' sets and mesh overlays (the level's present kinds), the data resource of
-    // kind 2, the further set loaded with the actors and its overlay, the player's set and overlay,
-    // and the HUD set.
-    static inline Static<Arr<Ref<j2me::d>>> decorationSets;
-    static inline Static<Arr<Ref<j2me::d>>> kindSets;
-    static inline Static<Arr<Ref<j2me::m>>> kindMeshes;
-    static inline Static<Arr<int8_t>> kindData;
-    static inline Static<Ref<j2me::d>> extraSet;
-    static inline Static<Ref<j2me::m>> extraMesh;
-    static inline Static<Ref<j2me::d>> playerSet;
-    static inline Static<Ref<j2me::m>> playerMesh;
-    static inline Static<Ref<j2me::d>> hudSet;
-    // The level objects' image set and its banks (by resource id - 4096), the tileset images by
-    // image slot (shared by the level's layers), and whether the layer being built is the last.
-    static inline Static<Arr<Ref<j2me::j>>> propImages;
-    static inline Static<Arr<Ref<j2me::g>>> propBanks;
-    static inline Static<Arr<Ref<Image>>> tilesetSlots;
-    static inline bool loadingLastLayer;
-    static inline int32_t levelEntryOffset; // where the level's layer ids start in the directory
-    static void clinitLevel();
-    static void digestLevelStatics(DigestContext& d);
-    static void digestLevelStaticObjects(DigestContext& d);
+#define VP_N_LEVEL_STATICS(X)                                                                                \
+    /* Layers and cell size (the last layer loaded sets the cell size the grid and the camera use). */       \
+    X(int32_t, layerCount, 0, fieldReleased)                                                                 \
+    X(int32_t, layerIndex, 0, fieldReleased)                                                                 \
+    X(int32_t, collisionLayer, 0, fieldKept)                                                                 \
+    X(int32_t, tileWidth, 0, fieldKept)                                                                      \
+    X(int32_t, tileHeight, 0, fieldKept)                                                                     \
+    X(Arr<bool>, kindsPresent, newArray<bool>(actorKindCount), fieldElementsReleased)                        \
+    X(Arr<Ref<j2me::i>>, layers, nullptr, fieldReleased)                                                     \
+    X(Ref<j2me::i>, mainLayer, nullptr, fieldReleased | fieldDeep)                                           \
+    /* The camera, whether it follows its focus (scripts can hold it still), the cut-scene flag and the */   \
+    /* cut-scene's second actor, whose midpoint with the player the camera then follows. */                  \
+    X(Ref<j2me::e>, camera, nullptr, fieldDeep)                                                              \
+    X(bool, cameraFollow, true, fieldReleased)                                                               \
+    X(bool, cutscene, false, fieldReleased)                                                                  \
+    X(Ref<j2me::a>, cutsceneFocus, nullptr, fieldReleased | fieldDeep)                                       \
+    /* Actor lists, each with its fill count: the scripted actors (enemies, type 2, active ones first), */   \
+    /* the ambient actors (0), the second (5), third (22) and fourth (23) lists, the doors (8), the */       \
+    /* switches (11) and the blocks (18). */                                                                 \
+    X(Arr<Ref<j2me::a>>, scriptedActors, nullptr, fieldReleased)                                             \
+    X(int32_t, scriptedCount, 0, fieldReleased)                                                              \
+    X(Arr<Ref<j2me::a>>, ambientActors, nullptr, fieldReleased)                                              \
+    X(int32_t, ambientCount, 0, fieldReleased)                                                               \
+    X(Arr<Ref<j2me::a>>, secondActors, nullptr, fieldReleased)                                               \
+    X(int32_t, secondCount, 0, fieldReleased)                                                                \
+    X(Arr<Ref<j2me::a>>, thirdActors, nullptr, fieldReleased)                                                \
+    X(int32_t, thirdCount, 0, fieldReleased)                                                                 \
+    X(Arr<Ref<j2me::a>>, fourthActors, nullptr, fieldReleased)                                               \
+    X(int32_t, fourthCount, 0, fieldReleased)                                                                \
+    X(Arr<Ref<j2me::a>>, doors, nullptr, fieldReleased)                                                      \
+    X(int32_t, doorCount, 0, fieldReleased)                                                                  \
+    X(Arr<Ref<j2me::a>>, switches, nullptr, fieldReleased)                                                   \
+    X(int32_t, switchCount, 0, fieldReleased)                                                                \
+    X(Arr<Ref<j2me::a>>, blocks, nullptr, fieldReleased)                                                     \
+    X(int32_t, blockCount, 0, fieldReleased)                                                                 \
+    /* Rectangular zones (type 16; pixels) with their flag bit. */                                           \
+    X(Arr<int32_t>, zoneX, nullptr, fieldReleased)                                                           \
+    X(Arr<int32_t>, zoneY, nullptr, fieldReleased)                                                           \
+    X(Arr<int32_t>, zoneWidth, nullptr, fieldReleased)                                                       \
+    X(Arr<int32_t>, zoneHeight, nullptr, fieldReleased)                                                      \
+    X(Arr<bool>, zoneFlags, nullptr, fieldReleased)                                                          \
+    X(int32_t, zoneCount, 0, fieldReleased)                                                                  \
+    /* Zones with four bytes of data packed in an int, first byte highest (type 24; pixels). */              \
+    X(Arr<int32_t>, dataZoneX, nullptr, fieldReleased)                                                       \
+    X(Arr<int32_t>, dataZoneY, nullptr, fieldReleased)                                                       \
+    X(Arr<int32_t>, dataZoneWidth, nullptr, fieldReleased)                                                   \
+    X(Arr<int32_t>, dataZoneHeight, nullptr, fieldReleased)                                                  \
+    X(Arr<int32_t>, dataZoneValues, nullptr, fieldReleased)                                                  \
+    X(int32_t, dataZoneCount, 0, fieldReleased)                                                              \
+    /* Script regions (type 20; pixels) with their scripts, and the region whose script runs (-1). */        \
+    X(Arr<int32_t>, regionX, nullptr, fieldReleased)                                                         \
+    X(Arr<int32_t>, regionY, nullptr, fieldReleased)                                                         \
+    X(Arr<int32_t>, regionWidth, nullptr, fieldReleased)                                                     \
+    X(Arr<int32_t>, regionHeight, nullptr, fieldReleased)                                                    \
+    X(Arr<Ref<j2me::c>>, regionScripts, nullptr, fieldReleased)                                              \
+    X(int32_t, regionCount, 0, fieldReleased)                                                                \
+    X(int32_t, runningRegion, -1, fieldReleased)                                                             \
+    /* Camera limits (type 4): position in pixels, kind 0..3 and length in cells. */                         \
+    X(Arr<int32_t>, limitX, nullptr, fieldReleased)                                                          \
+    X(Arr<int32_t>, limitY, nullptr, fieldReleased)                                                          \
+    X(Arr<int32_t>, limitKind, nullptr, fieldReleased)                                                       \
+    X(Arr<int32_t>, limitLength, nullptr, fieldReleased)                                                     \
+    X(int32_t, limitCount, 0, fieldReleased)                                                                 \
+    /* The player's start (type 17): position and whether it faces left. */                                  \
+    X(int32_t, startX, 0, fieldKept)                                                                         \
+    X(int32_t, startY, 0, fieldKept)                                                                         \
+    X(bool, startMirrored, false, fieldKept)                                                                 \
+    /* Sprite sets: the decoration sets by decoration type (loaded on first use, kept for the game), */      \
+    /* the actor kinds' sets and mesh overlays (the level's present kinds), the data resource of kind */     \
+    /* 2, the further set loaded with the actors and its overlay, the player's set and overlay, and the */   \
+    /* HUD set. */                                                                                           \
+    X(Arr<Ref<j2me::d>>, decorationSets, newArray<Ref<j2me::d>>(objectTypeCount), fieldKept)                 \
+    X(Arr<Ref<j2me::d>>, kindSets, newArray<Ref<j2me::d>>(actorKindCount), fieldElementsReleased)            \
+    X(Arr<Ref<j2me::m>>, kindMeshes, newArray<Ref<j2me::m>>(actorKindCount), fieldElementsReleased)          \
+    X(Arr<int8_t>, kindData, nullptr, fieldReleased)                                                         \
+    X(Ref<j2me::d>, extraSet, nullptr, fieldReleased | fieldDeep)                                            \
+    X(Ref<j2me::m>, extraMesh, nullptr, fieldReleased | fieldDeep)                                           \
+    X(Ref<j2me::d>, playerSet, nullptr, fieldDeep)                                                           \
+    X(Ref<j2me::m>, playerMesh, nullptr, fieldDeep)                                                          \
+    X(Ref<j2me::d>, hudSet, nullptr, fieldDeep)                                                              \
+    /* The level objects' image set and its banks (by resource id - 4096), the tileset images by image */    \
+    /* slot (shared by the level's layers), and whether the layer being built is the last. */                \
+    X(Arr<Ref<j2me::j>>, propImages, nullptr, fieldKept)                                                     \
+    X(Arr<Ref<j2me::g>>, propBanks, nullptr, fieldKept)                                                      \
+    X(Arr<Ref<Image>>, tilesetSlots, newArray<Ref<Image>>(256), fieldElementsReleased)                       \
+    X(bool, loadingLastLayer, false, fieldKept)                                                              \
+    X(int32_t, levelEntryOffset, 0, fieldKept) /* where the level's layer ids start in the directory */
     // ---- end of the level world ------------------------------------------------------------
 
     // ---- The player and the veyralust mode (n_player.cpp) -----------------------------------
-    // The play tick calls G() (the veyralust phases, step 2) and F() (the player's control and
-    // movement, step 5); loading step 15 calls I() to put the player at the level's start.
-    static inline Static<Ref<j2me::a>> player;
-    static inline int32_t baseState;    // 0, or 1 in the veyralust mode
-    static inline int32_t runningState; // 4, 5 in the veyralust mode, 100 while it ends
-    static inline int32_t queuedState;  // the attack that follows when the current one ends
-    static inline int32_t idleTimer;    // ms of standing left before the player gets bored
-    static inline bool animationEnded;  // the player's last advance reported its animation's end
-    static inline int32_t comboCounter;
-    static inline int32_t comboShown; // the count the combo display shows
-    static inline int32_t comboTime;  // ms left of the combo display
-    static inline int32_t shakeTime;  // ms left of the screen shake
-    static inline int32_t pushPause;  // ms before a held block can be pushed again
-    static inline Static<Ref<j2me::a>> heldBlock;
-    static inline int32_t checkpointX; // where the player is restored after a lost life
-    static inline int32_t checkpointY;
-    static inline bool checkpointMirrored;
-    static inline bool worldFrozen; // a finishing move holds the world still
-    static inline Static<Ref<j2me::a>> partner;
-    static inline int32_t veyralustMeter;
-    static inline int32_t veyralustPhase;
-    static inline int32_t veyralustTime; // ms left of phases 1 to 4
-    static inline int32_t drainTime;     // ms gathered towards the meter's next point in phases 5, 6
-    static inline Static<Ref<j2me::o>> veyralustBanner;
-    static inline int32_t bannerSlideX; // the banner picture's x in phases 1 to 3
-    static inline int32_t flashBlinks;  // the screen flash: blinks left, colour and this tick's toggle
-    static inline int32_t flashColour;
-    static inline bool flashToggle;
-    static inline Static<Arr<int32_t>> frameParts; // the parts of the frame read last, 4 ints a part
-    static inline int32_t framePartCount;
-    static inline bool queuedTurn; // the queued attack starts turned round
-    static inline int32_t ledgeX;  // the wall face and top of the ledge the player holds
-    static inline int32_t ledgeY;
-    static inline int32_t ignoredLedgeY; // a ledge just let go of is not grabbed again in that fall
-    static inline int32_t fallTime;      // ms of the current fall
-    static inline bool awaitingRetry;    // the level was lost; play resuming restores the player
-    static inline int32_t recoverTime;   // ms left of the crouch after a hard landing
-    static inline int32_t pushTargetX;   // where the pushed or pulled block comes to stand
+#define VP_N_PLAYER_STATICS(X)                                                                               \
+    /* The play tick calls G() (the veyralust phases, step 2) and F() (the player's control and */           \
+    /* movement, step 5); loading step 15 calls I() to put the player at the level's start. */               \
+    X(Ref<j2me::a>, player, nullptr, fieldDeep)                                                              \
+    X(int32_t, baseState, playerStanding, fieldKept)   /* 0, or 1 in the veyralust mode */                   \
+    X(int32_t, runningState, playerRunning, fieldKept) /* 4, 5 in the veyralust mode, 100 while it ends */   \
+    X(int32_t, queuedState, playerStanding,                                                                  \
+      fieldKept)                              /* the attack that follows when the current one ends */        \
+    X(int32_t, idleTimer, 0, fieldKept)       /* ms of standing left before the player gets bored */         \
+    X(bool, animationEnded, false, fieldKept) /* the player's last advance reported its animation's end */   \
+    X(int32_t, comboCounter, 0, fieldKept)                                                                   \
+    X(int32_t, comboShown, 0, fieldKept) /* the count the combo display shows */                             \
+    X(int32_t, comboTime, 0, fieldKept)  /* ms left of the combo display */                                  \
+    X(int32_t, shakeTime, 0, fieldKept)  /* ms left of the screen shake */                                   \
+    X(int32_t, pushPause, 0, fieldKept)  /* ms before a held block can be pushed again */                    \
+    X(Ref<j2me::a>, heldBlock, nullptr, fieldDeep)                                                           \
+    X(int32_t, checkpointX, 0, fieldKept) /* where the player is restored after a lost life */               \
+    X(int32_t, checkpointY, 0, fieldKept)                                                                    \
+    X(bool, checkpointMirrored, false, fieldKept)                                                            \
+    X(bool, worldFrozen, false, fieldKept) /* a finishing move holds the world still */                      \
+    X(Ref<j2me::a>, partner, nullptr, fieldDeep)                                                             \
+    X(int32_t, veyralustMeter, 0, fieldKept)                                                                 \
+    X(int32_t, veyralustPhase, 0, fieldKept)                                                                 \
+    X(int32_t, veyralustTime, 0, fieldKept) /* ms left of phases 1 to 4 */                                   \
+    X(int32_t, drainTime, 0, fieldKept)     /* ms gathered towards the meter's next point in phases 5, 6 */  \
+    X(Ref<j2me::o>, veyralustBanner, nullptr, fieldDeep)                                                     \
+    X(int32_t, bannerSlideX, 0, fieldKept) /* the banner picture's x in phases 1 to 3 */                     \
+    X(int32_t, flashBlinks, 0,                                                                               \
+      fieldReleased) /* the screen flash: blinks left, colour and this tick's toggle */                      \
+    X(int32_t, flashColour, 0, fieldKept)                                                                    \
+    X(bool, flashToggle, false, fieldReleased)                                                               \
+    X(Arr<int32_t>, frameParts, nullptr, fieldKept) /* the parts of the frame read last, 4 ints a part */    \
+    X(int32_t, framePartCount, 0, fieldKept)                                                                 \
+    X(bool, queuedTurn, false, fieldKept) /* the queued attack starts turned round */                        \
+    X(int32_t, ledgeX, 0, fieldKept)      /* the wall face and top of the ledge the player holds */          \
+    X(int32_t, ledgeY, 0, fieldKept)                                                                         \
+    X(int32_t, ignoredLedgeY, -1, fieldKept) /* a ledge just let go of is not grabbed again in that fall */  \
+    X(int32_t, fallTime, 0, fieldKept)       /* ms of the current fall */                                    \
+    X(bool, awaitingRetry, false, fieldKept) /* the level was lost; play resuming restores the player */     \
+    X(int32_t, recoverTime, 0, fieldKept)    /* ms left of the crouch after a hard landing */                \
+    X(int32_t, pushTargetX, 0, fieldKept)    /* where the pushed or pulled block comes to stand */
     // ---- end of the player ------------------------------------------------------------------
 
     // ---- Scripts, cut-scenes, dialog, arena lock, flash and effects (n_script.cpp) ----------
-    // The play tick v() runs them in its order; the play paint draws from these fields.
-    static inline Static<Ref<j2me::c>> currentScript; // the script running or waiting; none between
-    static inline bool scriptResume;                  // the current script runs again this tick
-    static inline int32_t scriptWait;                 // ms left of a script's wait; -1 when idle
-    // Cut-scene bars: barPhase 0 idle, 1 opening, 2 typing, 3 waiting for a key, 4 closing. The
-    // bars' heights move towards their targets in phases 1 and 4. The top bar is drawn at
-    // (0, 0, W, topBar), the bottom one at (0, H - bottomBar - 32, W, bottomBar).
-    static inline int32_t barPhase;
-    static inline int32_t topBar;
-    static inline int32_t bottomBar;
-    static inline int32_t topBarTarget;
-    static inline int32_t bottomBarTarget;
-    // Dialog (phases 2 and 3): the text box holds the laid-out text (body font); the page shows
-    // dialogLines lines from dialogFirstLine on. In phase 2 the last of them is the line being
-    // typed and shows its first dialogTyped characters (of dialogLineLength); in phase 3 all are
-    // whole. The text continues past the page when dialogFirstLine + 5 < the box's line count.
-    static inline Static<Ref<j2me::t>> dialogBox;
-    static inline int32_t dialogSpeaker; // the speaker's portrait; below 0 none
-    static inline int32_t dialogFirstLine;
-    static inline int32_t dialogTyped;
-    static inline int32_t dialogLineLength;
-    static inline int32_t dialogLines;
-    static inline int32_t dialogTime; // ms gathered towards the next character
-    // Arena lock: the camera bounds saved when it locked, the locked bounds, the enemies to defeat
-    // (total) and still standing (remaining); the paint shows total - remaining "/" total while
-    // arenaLocked && arenaCounterShown. In the arena level the score and its text.
-    static inline int32_t savedMinX;
-    static inline int32_t savedMinY;
-    static inline int32_t savedMaxX;
-    static inline int32_t savedMaxY;
-    static inline int32_t arenaMinX;
-    static inline int32_t arenaMinY;
-    static inline int32_t arenaMaxX;
-    static inline int32_t arenaMaxY;
-    static inline int32_t arenaTotal;
-    static inline int32_t arenaRemaining;
-    static inline bool arenaLocked;
-    static inline bool arenaCounterShown;
-    static inline int32_t arenaScore;
-    static inline Static<Ref<String>> arenaScoreText;
-    // This tick's screen shake offsets (0 when still): the play paint adds them to the world's
-    // translation. The flash is flashBlinks, flashColour, flashToggle above.
-    static inline int32_t shakeX;
-    static inline int32_t shakeY;
-    // The effects: four slots, the first effectCount active, each drawn at its own position.
-    // effectsSet is the effects sprite set (images 7169, bank 7168), loaded in loading step 28.
-    static inline Static<Arr<Ref<j2me::o>>> effects;
-    static inline int32_t effectCount;
-    static inline Static<Ref<j2me::d>> effectsSet;
-    static inline bool musicHeld;    // a script stopped the music: returning to play keeps it off
-    static inline bool newHighScore; // the arena's last score beat the high score
+#define VP_N_SCRIPT_STATICS(X)                                                                               \
+    /* The play tick v() runs them in its order; the play paint draws from these fields. */                  \
+    X(Ref<j2me::c>, currentScript, nullptr,                                                                  \
+      fieldReleased | fieldDeep)                /* the script running or waiting; none between */            \
+    X(bool, scriptResume, false, fieldReleased) /* the current script runs again this tick */                \
+    X(int32_t, scriptWait, -1, fieldReleased)   /* ms left of a script's wait; -1 when idle */               \
+    /* Cut-scene bars: barPhase 0 idle, 1 opening, 2 typing, 3 waiting for a key, 4 closing. The bars' */    \
+    /* heights move towards their targets in phases 1 and 4. The top bar is drawn at (0, 0, W, topBar), */   \
+    /* the bottom one at (0, H - bottomBar - 32, W, bottomBar). */                                           \
+    X(int32_t, barPhase, 0, fieldReleased)                                                                   \
+    X(int32_t, topBar, 0, fieldReleased)                                                                     \
+    X(int32_t, bottomBar, 0, fieldReleased)                                                                  \
+    X(int32_t, topBarTarget, 0, fieldReleased)                                                               \
+    X(int32_t, bottomBarTarget, 0, fieldReleased)                                                            \
+    /* Dialog (phases 2 and 3): the text box holds the laid-out text (body font); the page shows */          \
+    /* dialogLines lines from dialogFirstLine on. In phase 2 the last of them is the line being typed */     \
+    /* and shows its first dialogTyped characters (of dialogLineLength); in phase 3 all are whole. The */    \
+    /* text continues past the page when dialogFirstLine + 5 < the box's line count. */                      \
+    X(Ref<j2me::t>, dialogBox, nullptr, fieldReleased | fieldDeep)                                           \
+    X(int32_t, dialogSpeaker, -1, fieldReleased) /* the speaker's portrait; below 0 none */                  \
+    X(int32_t, dialogFirstLine, 0, fieldReleased)                                                            \
+    X(int32_t, dialogTyped, 0, fieldReleased)                                                                \
+    X(int32_t, dialogLineLength, 0, fieldReleased)                                                           \
+    X(int32_t, dialogLines, 0, fieldReleased)                                                                \
+    X(int32_t, dialogTime, 0, fieldReleased) /* ms gathered towards the next character */                    \
+    /* Arena lock: the camera bounds saved when it locked, the locked bounds, the enemies to defeat */       \
+    /* (total) and still standing (remaining); the paint shows total - remaining "/" total while */          \
+    /* arenaLocked && arenaCounterShown. In the arena level the score and its text. */                       \
+    X(int32_t, savedMinX, 0, fieldKept)                                                                      \
+    X(int32_t, savedMinY, 0, fieldKept)                                                                      \
+    X(int32_t, savedMaxX, 0, fieldKept)                                                                      \
+    X(int32_t, savedMaxY, 0, fieldKept)                                                                      \
+    X(int32_t, arenaMinX, 0, fieldKept)                                                                      \
+    X(int32_t, arenaMinY, 0, fieldKept)                                                                      \
+    X(int32_t, arenaMaxX, 0, fieldKept)                                                                      \
+    X(int32_t, arenaMaxY, 0, fieldKept)                                                                      \
+    X(int32_t, arenaTotal, 0, fieldReleased)                                                                 \
+    X(int32_t, arenaRemaining, 0, fieldReleased)                                                             \
+    X(bool, arenaLocked, false, fieldReleased)                                                               \
+    X(bool, arenaCounterShown, false, fieldReleased)                                                         \
+    X(int32_t, arenaScore, 0, fieldKept)                                                                     \
+    X(Ref<String>, arenaScoreText, nullptr, fieldKept)                                                       \
+    /* This tick's screen shake offsets (0 when still): the play paint adds them to the world's */           \
+    /* translation. The flash is flashBlinks, flashColour, flashToggle above. */                             \
+    X(int32_t, shakeX, 0, fieldReleased)                                                                     \
+    X(int32_t, shakeY, 0, fieldReleased)                                                                     \
+    /* The effects: four slots, the first effectCount active, each drawn at its own position. */             \
+    /* effectsSet is the effects sprite set (images 7169, bank 7168), loaded in loading step 28. */          \
+    X(Arr<Ref<j2me::o>>, effects, newArray<Ref<j2me::o>>(effectSlotCount), fieldElementsReleased)            \
+    X(int32_t, effectCount, 0, fieldReleased)                                                                \
+    X(Ref<j2me::d>, effectsSet, nullptr, fieldDeep)                                                          \
+    X(bool, musicHeld, false,                                                                                \
+      fieldReleased)                        /* a script stopped the music: returning to play keeps it off */ \
+    X(bool, newHighScore, false, fieldKept) /* the arena's last score beat the high score */
     // Carries out one script instruction (class c reads it and decides whether the run waits).
     void runInstruction(int32_t opcode, const int32_t* operands);
     // Toggles the last door with this id: closed (0) starts opening (2), open (1) starts closing
@@ -487,67 +496,59 @@ public:
     static void removeEffect(int32_t slot);
     // Question 51 answered yes: play goes on from the checkpoint (see n_script.cpp).
     void retryFromCheckpoint();
-    static void clinitScripts();
-    static void clearScriptAndDialog();
-    // Forgets the scripts, bars, dialog, arena lock, flash and effects of a level being released.
-    static void releaseScripts();
-    static void digestScriptStatics(DigestContext& d);
-    static void digestScriptObjects(DigestContext& d);
     // ---- end of the scripts -----------------------------------------------------------------
 
     // ---- Level objects and the HUD sprites (n_objects.cpp, n_paint.cpp) ---------------------
-    // The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10;
-    // the finishing prompt of bank 2049. The meter's tip marker keeps in its x where the next
-    // paint shows it.
-    static inline Static<Arr<Ref<j2me::o>>> hudSprites;
-    static inline Static<Ref<j2me::o>> promptSprite;
-    // Projectiles: actors carried by their animations' motion; each hurts the player once by its
-    // damage and is gone when its animation ends or it meets a wall.
-    static inline Static<Arr<Ref<j2me::a>>> projectiles;
-    static inline int32_t projectileCount;
+#define VP_N_OBJECT_STATICS(X)                                                                               \
+    /* The HUD sprites by their animation number in the HUD bank (2048), made in loading step 10; the */     \
+    /* finishing prompt of bank 2049. The meter's tip marker keeps in its x where the next paint shows */    \
+    /* it. */                                                                                                \
+    X(Arr<Ref<j2me::o>>, hudSprites, nullptr, fieldKept)                                                     \
+    X(Ref<j2me::o>, promptSprite, nullptr, fieldDeep)                                                        \
+    /* Projectiles: actors carried by their animations' motion; each hurts the player once by its */         \
+    /* damage and is gone when its animation ends or it meets a wall. */                                     \
+    X(Arr<Ref<j2me::a>>, projectiles, nullptr, fieldReleased)                                                \
+    X(int32_t, projectileCount, 0, fieldReleased)
     // Adds a projectile (a level's hazards or enemies launch them); none when 16 fly already.
     static void launchProjectile(Ref<j2me::g> bank, int32_t animation, int32_t x, int32_t y, bool mirrored,
                                  int32_t damage);
-    static void clinitObjects();
-    static void releaseObjects();
-    static void digestObjectStatics(DigestContext& d);
-    static void digestObjectObjects(DigestContext& d);
     // ---- end of the level objects -----------------------------------------------------------
 
     // ---- Hits, finishing moves, hit effects and energy pickups (n_hits.cpp) -----------------
-    // The game's random generator (defences, finishing prompts, pickups and the behaviour tables'
-    // random choices draw from it).
-    static inline Static<Ref<Random>> random;
+#define VP_N_HIT_STATICS(X)                                                                                  \
+    /* The game's random generator (defences, finishing prompts, pickups and the behaviour tables' */        \
+    /* random choices draw from it). */                                                                      \
+    X(Ref<Random>, random, make<Random>(), fieldKept)                                                        \
+    /* Hit effects: actors of the effects set's bank, the first hitEffectCount in use; the list starts */    \
+    /* with room for 32 at a level's start and doubles whenever it is full. */                               \
+    X(Arr<Ref<j2me::a>>, hitEffects, nullptr, fieldReleased)                                                 \
+    X(int32_t, hitEffectCount, 0, fieldReleased)                                                             \
+    X(Arr<int32_t>, pickupX, nullptr, fieldReleased)                                                         \
+    X(Arr<int32_t>, pickupY, nullptr, fieldReleased)                                                         \
+    X(Arr<int32_t>, pickupVX, nullptr, fieldReleased)                                                        \
+    X(Arr<int32_t>, pickupVY, nullptr, fieldReleased)                                                        \
+    X(Arr<int32_t>, pickupType, nullptr, fieldReleased)                                                      \
+    X(Arr<int32_t>, pickupCounter, nullptr, fieldReleased)                                                   \
+    X(Arr<int32_t>, pickupState, nullptr, fieldReleased)                                                     \
+    X(Arr<int32_t>, pickupValue, nullptr, fieldReleased)                                                     \
+    X(int32_t, pickupCount, 0, fieldReleased)                                                                \
+    /* The splatter palette read at start-up (green with "GreenVeyra", else red); the effects set takes */   \
+    /* its colours. */                                                                                       \
+    X(Arr<int8_t>, splatterPalette, nullptr, fieldKept)                                                      \
+    /* The finishing move: its prompts (0 up, 1 down, 2 left, 3 right, 4 fire), the prompt to meet, the */   \
+    /* outcome flags and where the player and the partner stood before it. */                                \
+    X(Arr<int8_t>, prompts, nullptr, fieldReleased)                                                          \
+    X(int32_t, promptIndex, 0, fieldReleased)                                                                \
+    X(bool, finishSucceeded, false, fieldReleased)                                                           \
+    X(bool, finishFailed, false, fieldReleased)                                                              \
+    X(int32_t, savedPlayerX, 0, fieldReleased)                                                               \
+    X(int32_t, savedPlayerY, 0, fieldReleased)                                                               \
+    X(int32_t, savedPartnerX, 0, fieldReleased)                                                              \
+    X(int32_t, savedPartnerY, 0, fieldReleased)
     static int32_t nextRandom();
-    // Hit effects: actors of the effects set's bank, the first hitEffectCount in use; the list
-    // starts with room for 32 at a level's start and doubles whenever it is full.
-    static inline Static<Arr<Ref<j2me::a>>> hitEffects;
-    static inline int32_t hitEffectCount;
     // Energy pickups, at most 19: four positions a pickup (entry 0 the current one, then the
     // older ones), velocities in 1/256 pixel, type, touch counter (ms), state and value.
     static constexpr int32_t maxPickups = 19;
-    static inline Static<Arr<int32_t>> pickupX;
-    static inline Static<Arr<int32_t>> pickupY;
-    static inline Static<Arr<int32_t>> pickupVX;
-    static inline Static<Arr<int32_t>> pickupVY;
-    static inline Static<Arr<int32_t>> pickupType;
-    static inline Static<Arr<int32_t>> pickupCounter;
-    static inline Static<Arr<int32_t>> pickupState;
-    static inline Static<Arr<int32_t>> pickupValue;
-    static inline int32_t pickupCount;
-    // The splatter palette read at start-up (green with "GreenVeyra", else red); the effects set
-    // takes its colours.
-    static inline Static<Arr<int8_t>> splatterPalette;
-    // The finishing move: its prompts (0 up, 1 down, 2 left, 3 right, 4 fire), the prompt to meet,
-    // the outcome flags and where the player and the partner stood before it.
-    static inline Static<Arr<int8_t>> prompts;
-    static inline int32_t promptIndex;
-    static inline bool finishSucceeded;
-    static inline bool finishFailed;
-    static inline int32_t savedPlayerX;
-    static inline int32_t savedPlayerY;
-    static inline int32_t savedPartnerX;
-    static inline int32_t savedPartnerY;
     // The partner's animation is run on to its end when the player's finishing pose ends; an
     // animation that repeats would never end, so the run stops after this many advances.
     static constexpr int32_t partnerRunLimit = 1500;
@@ -561,34 +562,41 @@ public:
     static int32_t behaviourStateOf(const j2me::a& enemy);
     // The effects set's bank, which every hit effect uses (null before it is loaded).
     static Ref<j2me::g> hitEffectsBank();
-    static void clinitHits();
-    // Empties the hit effects and the pickups (a level is released or starts).
-    static void releaseHits();
-    static void digestHitStatics(DigestContext& d);
-    static void digestHitObjects(DigestContext& d);
     // ---- end of the hits ---------------------------------------------------------------------
 
-    // Instance fields: the layer being built while a level stream is decoded.
-    Arr<int32_t> layerScratch;
-    Arr<Arr<int8_t>> behaviourTable0;
-    Arr<Arr<int8_t>> behaviourTable1;
-    Arr<Arr<int8_t>> behaviourTable2;
-    Arr<Arr<int8_t>> behaviourTable3;
-    Arr<Arr<int8_t>> behaviourTable4;
-    Arr<Arr<int8_t>> behaviourTable5;
-    Arr<Arr<int8_t>> behaviourTable6;
-    Ref<Image> layerImage;
-    int32_t layerColumns = 0;
-    int32_t layerRows = 0;
-    int32_t layerPixelWidth = 0;
-    int32_t layerPixelHeight = 0;
-    Arr<int16_t> layerTiles;
-    Ref<j2me::d> decorationSet;
-    Arr<int16_t> decorationAnimations;
-    Arr<int16_t> decorationX;
-    Arr<int16_t> decorationY;
-    Arr<int8_t> decorationDepths;
-    int32_t decorationCount = 0;
+    // Every static of the class, by concern, in digest order.
+#define VP_N_STATICS(X)                                                                                      \
+    VP_N_SCREEN_STATICS(X)                                                                                   \
+    VP_N_LEVEL_STATICS(X)                                                                                    \
+    VP_N_PLAYER_STATICS(X)                                                                                   \
+    VP_N_SCRIPT_STATICS(X)                                                                                   \
+    VP_N_OBJECT_STATICS(X)                                                                                   \
+    VP_N_HIT_STATICS(X)
+    VP_DECLARE_STATICS(n, VP_N_STATICS)
+
+#define VP_N_FIELDS(X)                                                                                       \
+    /* Instance fields: the layer being built while a level stream is decoded. */                            \
+    X(Arr<int32_t>, layerScratch, nullptr)                                                                   \
+    X(Arr<Arr<int8_t>>, behaviourTable0, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable1, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable2, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable3, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable4, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable5, nullptr)                                                            \
+    X(Arr<Arr<int8_t>>, behaviourTable6, nullptr)                                                            \
+    X(Ref<Image>, layerImage, nullptr)                                                                       \
+    X(int32_t, layerColumns, 0)                                                                              \
+    X(int32_t, layerRows, 0)                                                                                 \
+    X(int32_t, layerPixelWidth, 0)                                                                           \
+    X(int32_t, layerPixelHeight, 0)                                                                          \
+    X(Arr<int16_t>, layerTiles, nullptr)                                                                     \
+    X(Ref<j2me::d>, decorationSet, nullptr)                                                                  \
+    X(Arr<int16_t>, decorationAnimations, nullptr)                                                           \
+    X(Arr<int16_t>, decorationX, nullptr)                                                                    \
+    X(Arr<int16_t>, decorationY, nullptr)                                                                    \
+    X(Arr<int8_t>, decorationDepths, nullptr)                                                                \
+    X(int32_t, decorationCount, 0)
+    VP_DECLARE_FIELDS(::j2me::s, VP_N_FIELDS)
 
 private:
     void readManifest(Ref<MIDlet> m);
@@ -655,9 +663,6 @@ public:
     static bool playerCanBeHurt();
     // Whether nothing can damage the player now (cheat, invulnerability, a finishing move).
     static bool playerShielded();
-    static void digestPlayerStatics(DigestContext& d);
-    static void digestPlayerObjects(DigestContext& d);
-    static void clinitPlayer();
 
 private:
     void restoreAtCheckpoint();

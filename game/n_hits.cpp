@@ -168,22 +168,11 @@ FinishingStart finishingStartOf(const a& enemy) {
 // ---------------------------------------------------------------------------------------------
 // Statics
 
-void n::clinitHits() {
-    random = make<Random>();
-    splatterPalette = nullptr;
-    releaseHits();
-}
-
-void n::releaseHits() {
-    hitEffects = nullptr;
-    hitEffectCount = 0;
-    pickupX = pickupY = pickupVX = pickupVY = nullptr;
-    pickupType = pickupCounter = pickupState = pickupValue = nullptr;
-    pickupCount = 0;
-    prompts = nullptr;
-    promptIndex = 0;
-    finishSucceeded = finishFailed = false;
-    savedPlayerX = savedPlayerY = savedPartnerX = savedPartnerY = 0;
+// f.a()V releases the layers' buffers and the collision grid first; the rest of every concern's
+// release is its fields' flags.
+void n::releaseLevel() {
+    ReleaseStatics release;
+    visitStatics(release);
 }
 
 int32_t n::nextRandom() {
@@ -758,34 +747,13 @@ void n::paintPickups(Ref<Graphics> g) {
 // ---------------------------------------------------------------------------------------------
 // The state digest
 
-void n::digestHitStatics(DigestContext& d) {
-    d.add("random", random.get());
-    d.add("hitEffects", hitEffects.get());
-    d.add("hitEffectCount", hitEffectCount);
-    d.add("pickupX", pickupX.get());
-    d.add("pickupY", pickupY.get());
-    d.add("pickupVX", pickupVX.get());
-    d.add("pickupVY", pickupVY.get());
-    d.add("pickupType", pickupType.get());
-    d.add("pickupCounter", pickupCounter.get());
-    d.add("pickupState", pickupState.get());
-    d.add("pickupValue", pickupValue.get());
-    d.add("pickupCount", pickupCount);
-    d.add("splatterPalette", splatterPalette.get());
-    d.add("prompts", prompts.get());
-    d.add("promptIndex", promptIndex);
-    d.add("finishSucceeded", finishSucceeded);
-    d.add("finishFailed", finishFailed);
-    d.add("savedPlayerX", savedPlayerX);
-    d.add("savedPlayerY", savedPlayerY);
-    d.add("savedPartnerX", savedPartnerX);
-    d.add("savedPartnerY", savedPartnerY);
-}
-
-void n::digestHitObjects(DigestContext& d) {
-    for (int32_t k = 0; k < hitEffectCount; ++k) {
-        d.prefix = "n.hitEffects[" + std::to_string(k) + "].";
-        hitEffects.get()[k]->digest(d);
+void n::digestHitEffects(DigestContext& d) {
+    const Arr<Ref<j2me::a>>& effects = hitEffects.get();
+    for (int32_t k = 0; effects && k < hitEffectCount && k < effects->length; ++k) {
+        if (effects[k]) {
+            d.prefix = "n.hitEffects[" + std::to_string(k) + "].";
+            effects[k]->digest(d);
+        }
     }
 }
 

@@ -37,6 +37,8 @@ constexpr int32_t statePlay = format::screen::play;
 constexpr int32_t stateIntro = format::screen::intro;
 constexpr int32_t kindCount = format::level::kindCount;
 constexpr int32_t objectTypes = format::level::objectTypes;
+// The field tables size the level's arrays with the class's own counts.
+static_assert(kindCount == n::actorKindCount && objectTypes == n::objectTypeCount);
 
 // The level objects' sprites: one image set and banks numbered from it.
 constexpr int32_t propImageSet = format::ids::propImages;
@@ -222,15 +224,6 @@ void noteNoLayers() {
 }
 
 } // namespace
-
-void n::clinitLevel() {
-    runningRegion = -1;
-    cameraFollow = true;
-    decorationSets = newArray<Ref<j2me::d>>(objectTypes);
-    kindSets = newArray<Ref<j2me::d>>(kindCount);
-    kindMeshes = newArray<Ref<j2me::m>>(kindCount);
-    tilesetSlots = newArray<Ref<Image>>(256);
-}
 
 // ---------------------------------------------------------------------------------------------
 // The level decoder's callbacks
@@ -1118,97 +1111,6 @@ void n::a(Ref<Graphics> g, Ref<j2me::a> actor) {
     PortConfig::actor(actor);
     sprite.a(g);
     PortConfig::world();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The state digest of the level world
-
-void n::digestLevelStatics(DigestContext& d) {
-    d.add("layers", layers.get());
-    d.add("mainLayer", mainLayer.get());
-    d.add("camera", camera.get());
-    d.add("cameraFollow", cameraFollow);
-    d.add("cutscene", cutscene);
-    d.add("cutsceneFocus", cutsceneFocus.get());
-    d.add("scriptedActors", scriptedActors.get());
-    d.add("scriptedCount", scriptedCount);
-    d.add("ambientActors", ambientActors.get());
-    d.add("ambientCount", ambientCount);
-    d.add("secondActors", secondActors.get());
-    d.add("secondCount", secondCount);
-    d.add("thirdActors", thirdActors.get());
-    d.add("thirdCount", thirdCount);
-    d.add("fourthActors", fourthActors.get());
-    d.add("fourthCount", fourthCount);
-    d.add("doors", doors.get());
-    d.add("doorCount", doorCount);
-    d.add("switches", switches.get());
-    d.add("switchCount", switchCount);
-    d.add("blocks", blocks.get());
-    d.add("blockCount", blockCount);
-    d.add("zoneX", zoneX.get());
-    d.add("zoneY", zoneY.get());
-    d.add("zoneWidth", zoneWidth.get());
-    d.add("zoneHeight", zoneHeight.get());
-    d.add("zoneFlags", zoneFlags.get());
-    d.add("zoneCount", zoneCount);
-    d.add("dataZoneX", dataZoneX.get());
-    d.add("dataZoneY", dataZoneY.get());
-    d.add("dataZoneWidth", dataZoneWidth.get());
-    d.add("dataZoneHeight", dataZoneHeight.get());
-    d.add("dataZoneValues", dataZoneValues.get());
-    d.add("dataZoneCount", dataZoneCount);
-    d.add("regionX", regionX.get());
-    d.add("regionY", regionY.get());
-    d.add("regionWidth", regionWidth.get());
-    d.add("regionHeight", regionHeight.get());
-    d.add("regionScripts", regionScripts.get());
-    d.add("regionCount", regionCount);
-    d.add("runningRegion", runningRegion);
-    d.add("limitX", limitX.get());
-    d.add("limitY", limitY.get());
-    d.add("limitKind", limitKind.get());
-    d.add("limitLength", limitLength.get());
-    d.add("limitCount", limitCount);
-    d.add("startX", startX);
-    d.add("startY", startY);
-    d.add("startMirrored", startMirrored);
-    d.add("decorationSets", decorationSets.get());
-    d.add("kindSets", kindSets.get());
-    d.add("kindMeshes", kindMeshes.get());
-    d.add("kindData", kindData.get());
-    d.add("extraSet", extraSet.get());
-    d.add("extraMesh", extraMesh.get());
-    d.add("playerSet", playerSet.get());
-    d.add("playerMesh", playerMesh.get());
-    d.add("hudSet", hudSet.get());
-    d.add("propImages", propImages.get());
-    d.add("propBanks", propBanks.get());
-    d.add("tilesetSlots", tilesetSlots.get());
-    d.add("loadingLastLayer", loadingLastLayer);
-    d.add("levelEntryOffset", levelEntryOffset);
-}
-
-namespace {
-
-template <class T> void digestLevelObject(DigestContext& d, const char* name, T& field) {
-    if (field) {
-        d.prefix = std::string("n.") + name + ".";
-        field->digest(d);
-    }
-}
-
-} // namespace
-
-void n::digestLevelStaticObjects(DigestContext& d) {
-    digestLevelObject(d, "mainLayer", mainLayer.get());
-    digestLevelObject(d, "camera", camera.get());
-    digestLevelObject(d, "cutsceneFocus", cutsceneFocus.get());
-    digestLevelObject(d, "extraSet", extraSet.get());
-    digestLevelObject(d, "extraMesh", extraMesh.get());
-    digestLevelObject(d, "playerSet", playerSet.get());
-    digestLevelObject(d, "playerMesh", playerMesh.get());
-    digestLevelObject(d, "hudSet", hudSet.get());
 }
 
 } // namespace j2me

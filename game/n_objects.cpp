@@ -158,17 +158,6 @@ bool playerInFootprint(const a& door) {
 
 } // namespace
 
-void n::clinitObjects() {
-    hudSprites = nullptr;
-    promptSprite = nullptr;
-    releaseObjects();
-}
-
-void n::releaseObjects() {
-    projectiles = nullptr;
-    projectileCount = 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Play tick step 4
 
@@ -480,23 +469,6 @@ void n::advanceOverlaySprites() {
     }
     if (promptSprite) {
         promptSprite->a_z(dt);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The state digest of the level objects
-
-void n::digestObjectStatics(DigestContext& d) {
-    d.add("hudSprites", hudSprites.get());
-    d.add("promptSprite", promptSprite.get());
-    d.add("projectiles", projectiles.get());
-    d.add("projectileCount", projectileCount);
-}
-
-void n::digestObjectObjects(DigestContext& d) {
-    if (promptSprite) {
-        d.prefix = "n.promptSprite.";
-        promptSprite->digest(d);
     }
 }
 

@@ -54,6 +54,7 @@ namespace {
 
 // Player states.
 constexpr int32_t standing = 0, standingVeyralust = 1, runStart = 2, running = 4, runningVeyralust = 5;
+static_assert(standing == n::playerStanding && running == n::playerRunning); // the field table's states
 constexpr int32_t firstAttack = 6, lastAttack = 11, airAttack = 12, jump = 13, doubleJump = 14;
 constexpr int32_t springJump = 15, falling = 16, deathInAir = 17, knockedDown = 18, landing = 19;
 constexpr int32_t landingFromAttack = 20, landingFromSpring = 21, deathLanded = 22, hitFront = 23;
@@ -217,34 +218,6 @@ bool columnFree(int32_t column, int32_t topRow, int32_t bottomRow) {
 }
 
 } // namespace
-
-// Every static of the player's side starts over (the tests start several worlds in one process).
-void n::clinitPlayer() {
-    player = nullptr;
-    baseState = standing;
-    runningState = running;
-    queuedState = standing;
-    idleTimer = 0;
-    animationEnded = false;
-    comboCounter = comboShown = comboTime = shakeTime = pushPause = 0;
-    heldBlock = nullptr;
-    checkpointX = checkpointY = 0;
-    checkpointMirrored = false;
-    worldFrozen = false;
-    partner = nullptr;
-    veyralustMeter = veyralustPhase = veyralustTime = drainTime = 0;
-    veyralustBanner = nullptr;
-    bannerSlideX = flashBlinks = flashColour = 0;
-    flashToggle = false;
-    frameParts = nullptr;
-    framePartCount = 0;
-    queuedTurn = false;
-    ledgeX = ledgeY = 0;
-    ignoredLedgeY = -1;
-    fallTime = 0;
-    awaitingRetry = false;
-    recoverTime = pushTargetX = 0;
-}
 
 // The cheat, the invulnerability after a hit and a finishing move keep all damage off.
 bool n::playerShielded() {
@@ -1127,63 +1100,6 @@ void n::endVeyralustMode() {
         b(p, standing);
     } else if (p->state == runningVeyralust || p->state == runningEnding) {
         b(p, running);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The state digest of the player's statics
-
-void n::digestPlayerStatics(DigestContext& d) {
-    d.add("player", player.get());
-    d.add("baseState", baseState);
-    d.add("runningState", runningState);
-    d.add("queuedState", queuedState);
-    d.add("idleTimer", idleTimer);
-    d.add("animationEnded", animationEnded);
-    d.add("comboCounter", comboCounter);
-    d.add("comboShown", comboShown);
-    d.add("comboTime", comboTime);
-    d.add("shakeTime", shakeTime);
-    d.add("pushPause", pushPause);
-    d.add("heldBlock", heldBlock.get());
-    d.add("checkpointX", checkpointX);
-    d.add("checkpointY", checkpointY);
-    d.add("checkpointMirrored", checkpointMirrored);
-    d.add("worldFrozen", worldFrozen);
-    d.add("partner", partner.get());
-    d.add("veyralustMeter", veyralustMeter);
-    d.add("veyralustPhase", veyralustPhase);
-    d.add("veyralustTime", veyralustTime);
-    d.add("drainTime", drainTime);
-    d.add("veyralustBanner", veyralustBanner.get());
-    d.add("bannerSlideX", bannerSlideX);
-    d.add("flashBlinks", flashBlinks);
-    d.add("flashColour", flashColour);
-    d.add("flashToggle", flashToggle);
-    d.add("frameParts", frameParts.get());
-    d.add("framePartCount", framePartCount);
-    d.add("queuedTurn", queuedTurn);
-    d.add("ledgeX", ledgeX);
-    d.add("ledgeY", ledgeY);
-    d.add("ignoredLedgeY", ignoredLedgeY);
-    d.add("fallTime", fallTime);
-    d.add("awaitingRetry", awaitingRetry);
-    d.add("recoverTime", recoverTime);
-    d.add("pushTargetX", pushTargetX);
-}
-
-void n::digestPlayerObjects(DigestContext& d) {
-    const std::pair<const char*, j2me::h*> objects[] = {
-        {"player", player.get().get()},
-        {"heldBlock", heldBlock.get().get()},
-        {"partner", partner.get().get()},
-        {"veyralustBanner", veyralustBanner.get().get()},
-    };
-    for (const auto& [name, object] : objects) {
-        if (object != nullptr) {
-            d.prefix = std::string("n.") + name + ".";
-            object->digest(d);
-        }
     }
 }
 

@@ -51,7 +51,8 @@ constexpr int32_t millisPerCharacter = 40;
 constexpr int32_t hurriedTyping = 8; // typing runs this many times faster with a confirm key held
 constexpr int32_t snapDistance = 2;  // bars this close to their height take it at once
 constexpr int32_t effectSlots = 4;
-constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world stands still
+static_assert(effectSlots == n::effectSlotCount); // the field table's size of `effects`
+constexpr int32_t veyralustPose = 4;              // the veyralust phase in which the world stands still
 
 // The effects sprite set: images, bank and its own palette, whose first colours the splatter
 // palette read at start-up replaces.
@@ -161,47 +162,6 @@ bool groundedIn(int32_t kind, int32_t animation) {
 }
 
 } // namespace
-
-// No script runs, no bar shows and no dialog is open: the state both at start-up and after a level.
-void n::clearScriptAndDialog() {
-    currentScript = nullptr;
-    scriptResume = false;
-    scriptWait = -1;
-    barPhase = topBar = bottomBar = topBarTarget = bottomBarTarget = 0;
-    dialogBox = nullptr;
-    dialogSpeaker = -1;
-    dialogFirstLine = dialogTyped = dialogLineLength = dialogLines = dialogTime = 0;
-}
-
-void n::clinitScripts() {
-    clearScriptAndDialog();
-    savedMinX = savedMinY = savedMaxX = savedMaxY = 0;
-    arenaMinX = arenaMinY = arenaMaxX = arenaMaxY = 0;
-    arenaTotal = arenaRemaining = 0;
-    arenaLocked = arenaCounterShown = false;
-    arenaScore = 0;
-    arenaScoreText = nullptr;
-    shakeX = shakeY = 0;
-    effects = newArray<Ref<j2me::o>>(effectSlots);
-    effectCount = 0;
-    effectsSet = nullptr;
-    musicHeld = false;
-    newHighScore = false;
-}
-
-void n::releaseScripts() {
-    clearScriptAndDialog();
-    arenaTotal = arenaRemaining = 0;
-    arenaLocked = arenaCounterShown = false;
-    shakeX = shakeY = 0;
-    flashBlinks = 0;
-    flashToggle = false;
-    for (int32_t k = 0; k < effectSlots; ++k) {
-        effects[k] = nullptr;
-    }
-    effectCount = 0;
-    musicHeld = false;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The play tick
@@ -777,65 +737,6 @@ void n::loadEffects() {
     } catch (const JavaThrow&) {
         effectsSet = nullptr;
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The state digest of the scripts' statics
-
-void n::digestScriptStatics(DigestContext& d) {
-    d.add("currentScript", currentScript.get());
-    d.add("scriptResume", scriptResume);
-    d.add("scriptWait", scriptWait);
-    d.add("barPhase", barPhase);
-    d.add("topBar", topBar);
-    d.add("bottomBar", bottomBar);
-    d.add("topBarTarget", topBarTarget);
-    d.add("bottomBarTarget", bottomBarTarget);
-    d.add("dialogBox", dialogBox.get());
-    d.add("dialogSpeaker", dialogSpeaker);
-    d.add("dialogFirstLine", dialogFirstLine);
-    d.add("dialogTyped", dialogTyped);
-    d.add("dialogLineLength", dialogLineLength);
-    d.add("dialogLines", dialogLines);
-    d.add("dialogTime", dialogTime);
-    d.add("savedMinX", savedMinX);
-    d.add("savedMinY", savedMinY);
-    d.add("savedMaxX", savedMaxX);
-    d.add("savedMaxY", savedMaxY);
-    d.add("arenaMinX", arenaMinX);
-    d.add("arenaMinY", arenaMinY);
-    d.add("arenaMaxX", arenaMaxX);
-    d.add("arenaMaxY", arenaMaxY);
-    d.add("arenaTotal", arenaTotal);
-    d.add("arenaRemaining", arenaRemaining);
-    d.add("arenaLocked", arenaLocked);
-    d.add("arenaCounterShown", arenaCounterShown);
-    d.add("arenaScore", arenaScore);
-    d.add("arenaScoreText", arenaScoreText.get());
-    d.add("shakeX", shakeX);
-    d.add("shakeY", shakeY);
-    d.add("effects", effects.get());
-    d.add("effectCount", effectCount);
-    d.add("effectsSet", effectsSet.get());
-    d.add("musicHeld", musicHeld);
-    d.add("newHighScore", newHighScore);
-}
-
-namespace {
-
-template <class T> void digestScriptObject(DigestContext& d, const char* name, T& field) {
-    if (field) {
-        d.prefix = std::string("n.") + name + ".";
-        field->digest(d);
-    }
-}
-
-} // namespace
-
-void n::digestScriptObjects(DigestContext& d) {
-    digestScriptObject(d, "currentScript", currentScript.get());
-    digestScriptObject(d, "dialogBox", dialogBox.get());
-    digestScriptObject(d, "effectsSet", effectsSet.get());
 }
 
 } // namespace j2me

@@ -225,20 +225,7 @@ void o::a(Ref<::j2me::g> newBank) {
 }
 
 void o::digest(DigestContext& context) {
-    ::j2me::h::digest(context);
-    context.add("animation", animation);
-    context.add("step", step);
-    context.add("loopsLeft", loopsLeft);
-    context.add("stepTime", stepTime);
-    context.add("lastKeyStep", lastKeyStep);
-    context.add("bank", bank);
-    context.add("offsetX", offsetX);
-    context.add("offsetY", offsetY);
-    context.add("transform", transform);
-    context.add("x", x);
-    context.add("y", y);
-    context.add("previousX", previousX);
-    context.add("previousY", previousY);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

@@ -3,6 +3,7 @@
 // its duration and carries an offset from the animation's start; advancing moves the sprite by the
 // change of that offset, turned by the sprite's transform, so animations carry their own motion.
 
+#include "game/Fields.h"
 #include "game/h.h"
 
 namespace j2me {
@@ -52,19 +53,21 @@ public:
     virtual Ref<::j2me::g> a_Lg();
     virtual void a(Ref<::j2me::g> newBank);
 
-    int16_t animation = 0;
-    int16_t step = 0;
-    int8_t loopsLeft = 0;
-    int16_t stepTime = 0;
-    int16_t lastKeyStep = 0;
-    Ref<::j2me::g> bank;
-    int16_t offsetX = 0;
-    int16_t offsetY = 0;
-    int8_t transform = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t previousX = 0;
-    int16_t previousY = 0;
+#define VP_O_FIELDS(X)                                                                                       \
+    X(int16_t, animation, 0)                                                                                 \
+    X(int16_t, step, 0)                                                                                      \
+    X(int8_t, loopsLeft, 0)                                                                                  \
+    X(int16_t, stepTime, 0)                                                                                  \
+    X(int16_t, lastKeyStep, 0)                                                                               \
+    X(Ref<::j2me::g>, bank, nullptr)                                                                         \
+    X(int16_t, offsetX, 0)                                                                                   \
+    X(int16_t, offsetY, 0)                                                                                   \
+    X(int8_t, transform, 0)                                                                                  \
+    X(int16_t, x, 0)                                                                                         \
+    X(int16_t, y, 0)                                                                                         \
+    X(int16_t, previousX, 0)                                                                                 \
+    X(int16_t, previousY, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_O_FIELDS)
 
 private:
     int32_t bankStep();

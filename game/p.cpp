@@ -40,13 +40,7 @@ int32_t p::d_i(int32_t t) {
 }
 
 void p::digest(DigestContext& context) {
-    ::j2me::h::digest(context);
-    context.add("bank", bank);
-    context.add("frame", frame);
-    context.add("boxX", boxX);
-    context.add("boxY", boxY);
-    context.add("boxWidth", boxWidth);
-    context.add("boxHeight", boxHeight);
+    digestFields(*this, context);
 }
 
 } // namespace j2me

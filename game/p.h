@@ -2,6 +2,7 @@
 // One frame of an animation bank as a drawable of its own, with the frame's bounding box (the
 // union of its parts' boxes, relative to the anchor, untransformed).
 
+#include "game/Fields.h"
 #include "game/h.h"
 
 namespace j2me {
@@ -19,12 +20,14 @@ public:
     int32_t d_i(int32_t t) override;
     void digest(DigestContext& context) override;
 
-    Ref<::j2me::g> bank;
-    int32_t frame = 0;
-    int32_t boxX = 0;
-    int32_t boxY = 0;
-    int32_t boxWidth = 0;
-    int32_t boxHeight = 0;
+#define VP_P_FIELDS(X)                                                                                       \
+    X(Ref<::j2me::g>, bank, nullptr)                                                                         \
+    X(int32_t, frame, 0)                                                                                     \
+    X(int32_t, boxX, 0)                                                                                      \
+    X(int32_t, boxY, 0)                                                                                      \
+    X(int32_t, boxWidth, 0)                                                                                  \
+    X(int32_t, boxHeight, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_P_FIELDS)
 };
 
 } // namespace j2me

@@ -7,6 +7,8 @@
 
 namespace j2me {
 
+VP_DEFINE_STATICS(q)
+
 namespace {
 
 // The column (or row) of a pixel coordinate through the fixed-point reciprocal of the cell size;
@@ -71,9 +73,8 @@ void q::reset(int32_t columns, int32_t rows, int32_t cw, int32_t ch) {
 }
 
 void q::clear() {
-    cells = nullptr;
-    width = height = cellWidth = cellHeight = reciprocalX = reciprocalY = 0;
-    minX = maxX = minY = maxY = cornerX = cornerY = 0;
+    ReleaseStatics release;
+    visitStatics(release);
 }
 
 int32_t q::flagsAt(int32_t column, int32_t row) {
@@ -141,22 +142,6 @@ int32_t q::a(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t mask, bool ho
         py += stepY;
     }
     return -1;
-}
-
-void q::digestStatics(DigestContext& d) {
-    d.add("cells", cells.get());
-    d.add("width", width);
-    d.add("height", height);
-    d.add("cellWidth", cellWidth);
-    d.add("cellHeight", cellHeight);
-    d.add("reciprocalX", reciprocalX);
-    d.add("reciprocalY", reciprocalY);
-    d.add("minX", minX);
-    d.add("maxX", maxX);
-    d.add("minY", minY);
-    d.add("maxY", maxY);
-    d.add("cornerX", cornerX);
-    d.add("cornerY", cornerY);
 }
 
 } // namespace j2me

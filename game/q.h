@@ -3,6 +3,7 @@
 // is solid; the other flags mark ledges, ceilings, zones and the like for the actors' movement.
 // Everything here is static: there is one grid, rebuilt for every level.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -33,22 +34,22 @@ public:
     // Sets the cell at (column, row) to exactly `flags`; cells outside the grid are left alone.
     static void setCell(int32_t column, int32_t row, int32_t flags);
 
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext&) {}
-
-    static inline Static<Arr<int8_t>> cells; // width x height flags, in rows
-    static inline int32_t width;             // in cells
-    static inline int32_t height;
-    static inline int32_t cellWidth; // in pixels
-    static inline int32_t cellHeight;
-    static inline int32_t reciprocalX; // 65536 / cell width + 1: x * reciprocalX >> 16 is the column
-    static inline int32_t reciprocalY;
-    static inline int32_t minX; // the grid's bounds in pixels
-    static inline int32_t maxX;
-    static inline int32_t minY;
-    static inline int32_t maxY;
-    static inline int32_t cornerX; // the top-left corner of the cell the last lookup found
-    static inline int32_t cornerY;
+#define VP_Q_STATICS(X)                                                                                      \
+    X(Arr<int8_t>, cells, nullptr, fieldReleased) /* width x height flags, in rows */                        \
+    X(int32_t, width, 0, fieldReleased)           /* in cells */                                             \
+    X(int32_t, height, 0, fieldReleased)                                                                     \
+    X(int32_t, cellWidth, 0, fieldReleased) /* in pixels */                                                  \
+    X(int32_t, cellHeight, 0, fieldReleased)                                                                 \
+    X(int32_t, reciprocalX, 0,                                                                               \
+      fieldReleased) /* 65536 / cell width + 1: x * reciprocalX >> 16 is the column */                       \
+    X(int32_t, reciprocalY, 0, fieldReleased)                                                                \
+    X(int32_t, minX, 0, fieldReleased) /* the grid's bounds in pixels */                                     \
+    X(int32_t, maxX, 0, fieldReleased)                                                                       \
+    X(int32_t, minY, 0, fieldReleased)                                                                       \
+    X(int32_t, maxY, 0, fieldReleased)                                                                       \
+    X(int32_t, cornerX, 0, fieldReleased) /* the top-left corner of the cell the last lookup found */        \
+    X(int32_t, cornerY, 0, fieldReleased)
+    VP_DECLARE_STATICS(q, VP_Q_STATICS)
 };
 
 } // namespace j2me

@@ -98,9 +98,7 @@ void requireSlice(const Arr<int8_t>& data, int32_t offset, int32_t size) {
 
 } // namespace
 
-void r::clinit() {
-    currentPack = -1;
-}
+VP_DEFINE_STATICS(r)
 
 Arr<Ref<j>> r::a_ALj(int32_t id) {
     trace("r.a_ALj(I)[Lj;");
@@ -300,14 +298,6 @@ Ref<g> r::a_Lg(int32_t id) {
 Ref<DataInputStream> r::a(Arr<int8_t> bytes, int32_t offset, int32_t length) {
     trace("r.a([BII)Ljava/io/DataInputStream;");
     return make<DataInputStream>(make<ByteArrayInputStream>(bytes, offset, length));
-}
-
-void r::digestStatics(DigestContext& context) {
-    context.add("currentPack", currentPack);
-    context.add("entrySizes", entrySizes.get());
-    context.add("entryTypes", entryTypes.get());
-    context.add("packData", packData.get());
-    context.add("paletteOffset", paletteOffset);
 }
 
 } // namespace j2me

@@ -4,6 +4,7 @@
 // for an id of another pack loads that pack in place of the current one. Ids below 1024 never load
 // a pack; they address the pack that is loaded.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/Streams.h"
@@ -16,8 +17,6 @@ class j;
 
 class r final : public Object {
 public:
-    static void clinit();
-
     // The sprite frames of a frame-table entry; null on any failure.
     static Arr<Ref<j>> a_ALj(int32_t id);
     // The same with the sheet drawn with `palette` (a palette chunk: PLTE data and CRC).
@@ -48,14 +47,13 @@ public:
     // A stream over `length` bytes of `bytes` from `offset`.
     static Ref<DataInputStream> a(Arr<int8_t> bytes, int32_t offset, int32_t length);
 
-    static void digestStatics(DigestContext& context);
-    static void digestStaticObjects(DigestContext&) {}
-
-    static inline int32_t currentPack;
-    static inline Static<Arr<int32_t>> entrySizes;
-    static inline Static<Arr<int8_t>> entryTypes;
-    static inline Static<Arr<int8_t>> packData;
-    static inline int32_t paletteOffset;
+#define VP_R_STATICS(X)                                                                                      \
+    X(int32_t, currentPack, -1, fieldKept)                                                                   \
+    X(Arr<int32_t>, entrySizes, nullptr, fieldKept)                                                          \
+    X(Arr<int8_t>, entryTypes, nullptr, fieldKept)                                                           \
+    X(Arr<int8_t>, packData, nullptr, fieldKept)                                                             \
+    X(int32_t, paletteOffset, 0, fieldKept)
+    VP_DECLARE_STATICS(r, VP_R_STATICS)
 };
 
 } // namespace j2me

@@ -105,100 +105,44 @@ s::s(Ref<MIDlet> m) {
 
 s::~s() = default;
 
-void s::clinit() {
-    keySlots = newArray<int32_t>(64);
+VP_DEFINE_STATICS(s)
+
+Arr<int32_t> s::initialKeySlots() {
+    Arr<int32_t> codes = newArray<int32_t>(64);
     const std::pair<int32_t, int32_t> slots[] = {
         {1, -1},  {2, -3},  {3, 35},   {4, -82},  {5, -4},   {6, -2},  {8, -5},
         {9, -20}, {10, 42}, {13, -37}, {14, -36}, {15, -11}, {27, -6}, {29, -7},
     };
     for (auto [slot, code] : slots) {
-        keySlots[slot] = code;
+        codes[slot] = code;
     }
     for (int32_t digit = 0; digit <= 9; ++digit) {
-        keySlots[16 + digit] = 48 + digit;
+        codes[16 + digit] = 48 + digit;
     }
+    return codes;
+}
+
+Arr<int32_t> s::initialKeyRemap() {
     // Letters of phone keyboards with a full key set, mapped onto the digit and soft keys. The
     // second 'K' and 'Q' pairs never match: the first pair of a code wins.
-    keyRemap = intArray({
+    return intArray({
         'U', '1', 'u', '1', 'I', '2', 'i', '2', 'w', '2', 'Q', '2', 'O', '3', 'o',  '3',
         'J', '4', 'A', '4', 'j', '4', 'a', '4', 'K', '5', 'K', '5', 'L', '6', 'D',  '6',
         'l', '6', 'd', '6', 'M', '7', 'm', '7', ':', '8', 'S', '8', 's', '8', '\'', '9',
         '.', '0', ',', '*', '?', '#', 'Q', -6,  'q', -6,  'P', -7,  'p', -7,
     });
-    sequences = newArray<Arr<int32_t>>(3);
-    sequences[0] = intArray({-1, -1, -2, -2, -5}); // up, up, down, down, fire
-    sequences[1] = intArray({-3, -4, -3, -4, -5}); // left, right, left, right, fire
-    sequences[2] = intArray({-1, -4, -2, -3, -5}); // up, right, down, left, fire
-    sequenceProgress = newArray<int32_t>(3);
-    sequenceDone = newArray<bool>(3);
-    overrideText = literal(u"");
-    textU = literal(u"");
-    textS = literal(u"");
 }
 
-void s::digestStatics(DigestContext& d) {
-    d.add("keySlots", keySlots.get());
-    d.add("keyRemap", keyRemap.get());
-    d.add("sequences", sequences.get());
-    d.add("sequenceProgress", sequenceProgress.get());
-    d.add("sequenceDone", sequenceDone.get());
-    d.add("sequencesEnabled", sequencesEnabled);
-    d.add("wrongOrientation", wrongOrientation);
-    d.add("doubleBuffer", doubleBuffer);
-    d.add("doubleBufferImage", doubleBufferImage.get());
-    d.add("doubleBufferReady", doubleBufferReady);
-    d.add("idleThreshold", idleThreshold);
-    d.add("lastIdleCheck", lastIdleCheck);
-    d.add("idle", idle);
-    d.add("gameThread", gameThread.get());
-    d.add("lastShownTime", lastShownTime);
-    d.add("midlet", midlet.get());
-    d.add("overrideText", overrideText.get());
-    d.add("textU", textU.get());
-    d.add("textS", textS.get());
-    d.add("crcTable", crcTable.get());
-    d.add("saveBuffer", saveBuffer.get());
-    d.add("saveCursor", saveCursor);
-    d.add("loadBuffer", loadBuffer.get());
-    d.add("loadCursor", loadCursor);
+Arr<Arr<int32_t>> s::initialSequences() {
+    Arr<Arr<int32_t>> keys = newArray<Arr<int32_t>>(3);
+    keys[0] = intArray({-1, -1, -2, -2, -5}); // up, up, down, down, fire
+    keys[1] = intArray({-3, -4, -3, -4, -5}); // left, right, left, right, fire
+    keys[2] = intArray({-1, -4, -2, -3, -5}); // up, right, down, left, fire
+    return keys;
 }
-
-// No static field of this class holds a game object.
-void s::digestStaticObjects(DigestContext&) {}
 
 void s::digest(DigestContext& d) {
-    d.add("c_j", c_j);
-    d.add("a_Ll", a_Ll);
-    d.add("a_LObject", a_LObject);
-    d.add("b_z", b_z_);
-    d.add("j_z", j_z);
-    d.add("c_Ab", c_Ab);
-    d.add("a_Ac", a_Ac);
-    d.add("a_ALj", a_ALj);
-    d.add("b_Ac", b_Ac);
-    d.add("a_LFont", a_LFont);
-    d.add("a_LDataInputStream", a_LDataInputStream);
-    d.add("a_i", a_i_);
-    d.add("b_i", b_i_);
-    d.add("d_Ab", d_Ab);
-    d.add("e_Ab", e_Ab);
-    d.add("k_z", k_z);
-    d.add("l_z", l_z);
-    d.add("c_i", c_i_);
-    d.add("i_i", i_i);
-    d.add("j_i", j_i);
-    d.add("m_z", m_z);
-    d.add("n_z", n_z);
-    d.add("o_z", o_z);
-    d.add("k_i", k_i);
-    d.add("l_i", l_i);
-    d.add("m_i", m_i);
-    d.add("n_i", n_i);
-    d.add("o_i", o_i);
-    d.add("p_z", p_z);
-    d.add("q_z", q_z);
-    d.add("d_j", d_j);
-    d.add("p_i", p_i);
+    digestFields(*this, d);
 }
 
 // ---------------------------------------------------------------------------------------------

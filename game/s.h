@@ -10,6 +10,7 @@
 // A field whose Java name equals a method's (`a_i`, `b_i`, `c_i`, `b_z`) carries a trailing
 // underscore in C++; its digest line keeps the Java name.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/Streams.h"
@@ -31,10 +32,6 @@ class s : public Canvas {
 public:
     explicit s(Ref<MIDlet> m);
     ~s() override;
-
-    static void clinit();
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
 
     // Canvas callbacks.
     void paint(Ref<Graphics> g) override;
@@ -119,65 +116,76 @@ public:
     int8_t a_b();
     char16_t a_c();
 
-    // Instance fields, in declaration order.
-    int64_t c_j = 0;
-    Ref<j2me::l> a_Ll;
-    Ref<Object> a_LObject;
-    bool b_z_ = false;
-    bool j_z = false; // the sound flag
-    Arr<int8_t> c_Ab;
-    Arr<char16_t> a_Ac;
-    Arr<Ref<j2me::j>> a_ALj;
-    Arr<char16_t> b_Ac;
-    Ref<Font> a_LFont;
-    Ref<DataInputStream> a_LDataInputStream;
-    int32_t a_i_ = 0;
-    int32_t b_i_ = 0;
-    Arr<int8_t> d_Ab;
-    Arr<int8_t> e_Ab;
-    bool k_z = false;
-    bool l_z = false;
-    int32_t c_i_ = 10;
-    int32_t i_i = 10;
-    int32_t j_i = 100;
-    bool m_z = false;
-    bool n_z = false;
-    bool o_z = false;
-    int32_t k_i = 800;
-    int32_t l_i = 480;
-    int32_t m_i = 0;
-    int32_t n_i = 0;
-    int32_t o_i = -1;
-    bool p_z = false;
-    bool q_z = false;
-    int64_t d_j = 0;
-    int32_t p_i = 2;
+#define VP_S_FIELDS(X)                                                                                       \
+    /* Instance fields, in declaration order. */                                                             \
+    X(int64_t, c_j, 0)                                                                                       \
+    X(Ref<j2me::l>, a_Ll, nullptr)                                                                           \
+    X(Ref<Object>, a_LObject, nullptr)                                                                       \
+    X(bool, b_z_, false)                                                                                     \
+    X(bool, j_z, false) /* the sound flag */                                                                 \
+    X(Arr<int8_t>, c_Ab, nullptr)                                                                            \
+    X(Arr<char16_t>, a_Ac, nullptr)                                                                          \
+    X(Arr<Ref<j2me::j>>, a_ALj, nullptr)                                                                     \
+    X(Arr<char16_t>, b_Ac, nullptr)                                                                          \
+    X(Ref<Font>, a_LFont, nullptr)                                                                           \
+    X(Ref<DataInputStream>, a_LDataInputStream, nullptr)                                                     \
+    X(int32_t, a_i_, 0)                                                                                      \
+    X(int32_t, b_i_, 0)                                                                                      \
+    X(Arr<int8_t>, d_Ab, nullptr)                                                                            \
+    X(Arr<int8_t>, e_Ab, nullptr)                                                                            \
+    X(bool, k_z, false)                                                                                      \
+    X(bool, l_z, false)                                                                                      \
+    X(int32_t, c_i_, 10)                                                                                     \
+    X(int32_t, i_i, 10)                                                                                      \
+    X(int32_t, j_i, 100)                                                                                     \
+    X(bool, m_z, false)                                                                                      \
+    X(bool, n_z, false)                                                                                      \
+    X(bool, o_z, false)                                                                                      \
+    X(int32_t, k_i, 800)                                                                                     \
+    X(int32_t, l_i, 480)                                                                                     \
+    X(int32_t, m_i, 0)                                                                                       \
+    X(int32_t, n_i, 0)                                                                                       \
+    X(int32_t, o_i, -1)                                                                                      \
+    X(bool, p_z, false)                                                                                      \
+    X(bool, q_z, false)                                                                                      \
+    X(int64_t, d_j, 0)                                                                                       \
+    X(int32_t, p_i, 2)
+    VP_DECLARE_ROOT_FIELDS(VP_S_FIELDS)
 
-    // Static fields, in declaration order.
-    static inline Static<Arr<int32_t>> keySlots;       // key code of each of the 64 slots, 0 for none
-    static inline Static<Arr<int32_t>> keyRemap;       // pairs (from, to), first match wins
-    static inline Static<Arr<Arr<int32_t>>> sequences; // three key sequences of five codes
-    static inline Static<Arr<int32_t>> sequenceProgress;
-    static inline Static<Arr<bool>> sequenceDone;
-    static inline bool sequencesEnabled;
-    static inline bool wrongOrientation;
-    static inline bool doubleBuffer;
-    static inline Static<Ref<Image>> doubleBufferImage;
-    static inline bool doubleBufferReady;
-    static inline int32_t idleThreshold;
-    static inline int64_t lastIdleCheck;
-    static inline bool idle;
-    static inline Static<Ref<Thread>> gameThread;
-    static inline int64_t lastShownTime;
-    static inline Static<Ref<MIDlet>> midlet;
-    static inline Static<Ref<String>> overrideText; // replaces text 5 when at least 2 characters long
-    static inline Static<Ref<String>> textU;        // put in place of "%U"
-    static inline Static<Ref<String>> textS;        // put in place of "%S"
-    static inline Static<Arr<int32_t>> crcTable;    // built on first use
-    static inline Static<Arr<int8_t>> saveBuffer;
-    static inline int32_t saveCursor;
-    static inline Static<Arr<int8_t>> loadBuffer;
-    static inline int32_t loadCursor;
+    // The initial values of keySlots, keyRemap and sequences.
+    static Arr<int32_t> initialKeySlots();
+    static Arr<int32_t> initialKeyRemap();
+    static Arr<Arr<int32_t>> initialSequences();
+
+#define VP_S_STATICS(X)                                                                                      \
+    /* Static fields, in declaration order. */                                                               \
+    X(Arr<int32_t>, keySlots, initialKeySlots(),                                                             \
+      fieldKept) /* key code of each of the 64 slots, 0 for none */                                          \
+    X(Arr<int32_t>, keyRemap, initialKeyRemap(), fieldKept)        /* pairs (from, to), first match wins */  \
+    X(Arr<Arr<int32_t>>, sequences, initialSequences(), fieldKept) /* three key sequences of five codes */   \
+    X(Arr<int32_t>, sequenceProgress, newArray<int32_t>(3), fieldKept)                                       \
+    X(Arr<bool>, sequenceDone, newArray<bool>(3), fieldKept)                                                 \
+    X(bool, sequencesEnabled, false, fieldKept)                                                              \
+    X(bool, wrongOrientation, false, fieldKept)                                                              \
+    X(bool, doubleBuffer, false, fieldKept)                                                                  \
+    X(Ref<Image>, doubleBufferImage, nullptr, fieldKept)                                                     \
+    X(bool, doubleBufferReady, false, fieldKept)                                                             \
+    X(int32_t, idleThreshold, 0, fieldKept)                                                                  \
+    X(int64_t, lastIdleCheck, 0, fieldKept)                                                                  \
+    X(bool, idle, false, fieldKept)                                                                          \
+    X(Ref<Thread>, gameThread, nullptr, fieldKept)                                                           \
+    X(int64_t, lastShownTime, 0, fieldKept)                                                                  \
+    X(Ref<MIDlet>, midlet, nullptr, fieldKept)                                                               \
+    X(Ref<String>, overrideText, literal(u""),                                                               \
+      fieldKept)                                   /* replaces text 5 when at least 2 characters long */     \
+    X(Ref<String>, textU, literal(u""), fieldKept) /* put in place of "%U" */                                \
+    X(Ref<String>, textS, literal(u""), fieldKept) /* put in place of "%S" */                                \
+    X(Arr<int32_t>, crcTable, nullptr, fieldKept)  /* built on first use */                                  \
+    X(Arr<int8_t>, saveBuffer, nullptr, fieldKept)                                                           \
+    X(int32_t, saveCursor, 0, fieldKept)                                                                     \
+    X(Arr<int8_t>, loadBuffer, nullptr, fieldKept)                                                           \
+    X(int32_t, loadCursor, 0, fieldKept)
+    VP_DECLARE_STATICS(s, VP_S_STATICS)
 
     // Record stores hold records of at most this many bytes; longer data spans several records.
     static constexpr int32_t maxRecordBytes = 0xC0000;

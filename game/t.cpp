@@ -15,10 +15,6 @@ t::t(Ref<s> canvas) : canvas(std::move(canvas)) {
 
 t::~t() = default;
 
-void t::digestStatics(DigestContext&) {}
-
-void t::digestStaticObjects(DigestContext&) {}
-
 void t::a(Ref<Graphics> g, int32_t x, int32_t y, int32_t height, int32_t anchor) {
     trace("t.a(Ljavax/microedition/lcdui/Graphics;IIII)V");
     (void)x;
@@ -91,15 +87,7 @@ void t::a_v() {
 }
 
 void t::digest(DigestContext& d) {
-    d.add("canvas", canvas);
-    d.add("mark", mark);
-    d.add("scrollMark", scrollMark);
-    d.add("text", text);
-    d.add("lines", lines);
-    d.add("breakChars", breakChars);
-    d.add("width", width);
-    d.add("lineHeight", lineHeight);
-    d.add("scrollOffset", scrollOffset);
+    digestFields(*this, d);
 }
 
 // Each line starts after any spaces and runs until a line feed, the end of the text, or the

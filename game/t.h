@@ -3,6 +3,7 @@
 // drawn into a clipped box with a vertical scroll offset (help, about, questions, the level
 // intro and the play screen's dialog).
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/String.h"
@@ -20,8 +21,6 @@ public:
     ~t() override;
 
     // The class has no static fields: both contribute nothing.
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext& d);
 
     // Draws the lines into (10, y, width, height); x is not used.
     virtual void a(Ref<Graphics> g, int32_t x, int32_t y, int32_t height, int32_t anchor);
@@ -39,18 +38,20 @@ public:
     virtual void a_v();
     virtual void digest(DigestContext& d);
 
-    // Instance fields, in digest order.
-    Ref<s> canvas;
-    int32_t mark = 0;
-    int32_t scrollMark = 0;
-    Ref<String> text;
-    // Two entries per line: start index, length.
-    Arr<int16_t> lines;
-    // Characters after which a line may break: space, '@', '-', '_'.
-    Arr<char16_t> breakChars;
-    int32_t width = 0;
-    int32_t lineHeight = 0;
-    int32_t scrollOffset = 0;
+#define VP_T_FIELDS(X)                                                                                       \
+    /* Instance fields, in digest order. */                                                                  \
+    X(Ref<s>, canvas, nullptr)                                                                               \
+    X(int32_t, mark, 0)                                                                                      \
+    X(int32_t, scrollMark, 0)                                                                                \
+    X(Ref<String>, text, nullptr)                                                                            \
+    /* Two entries per line: start index, length. */                                                         \
+    X(Arr<int16_t>, lines, nullptr)                                                                          \
+    /* Characters after which a line may break: space, '@', '-', '_'. */                                     \
+    X(Arr<char16_t>, breakChars, nullptr)                                                                    \
+    X(int32_t, width, 0)                                                                                     \
+    X(int32_t, lineHeight, 0)                                                                                \
+    X(int32_t, scrollOffset, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_T_FIELDS)
 
 private:
     // One layout pass: counts the lines, and writes them into table when it is not null.

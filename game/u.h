@@ -4,6 +4,7 @@
 // transition, the highest-numbered marked event that has one, and forgets every mark.
 
 #include "game/format/Behaviour.h"
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
@@ -24,20 +25,16 @@ public:
     virtual void b(int32_t event);
     virtual void a(Arr<Arr<int8_t>> table);
 
-    virtual void digest(DigestContext& d) {
-        d.add("a_AAb", a_AAb);
-        d.add("a_Az", a_Az);
-        d.add("a_i", a_i);
-    }
-    static void digestStatics(DigestContext&) {}
-    static void digestStaticObjects(DigestContext&) {}
+    virtual void digest(DigestContext& d) { digestFields(*this, d); }
 
     static constexpr int32_t stateCount = format::behaviour::stateCount;
     static constexpr int32_t eventCount = format::behaviour::eventCount;
 
-    Arr<Arr<int8_t>> a_AAb; // the table, or null
-    Arr<bool> a_Az;         // the events raised since the last step
-    int32_t a_i = 0;        // the current state
+#define VP_U_FIELDS(X)                                                                                       \
+    X(Arr<Arr<int8_t>>, a_AAb, nullptr) /* the table, or null */                                             \
+    X(Arr<bool>, a_Az, nullptr)         /* the events raised since the last step */                          \
+    X(int32_t, a_i, 0)                  /* the current state */
+    VP_DECLARE_ROOT_FIELDS(VP_U_FIELDS)
 };
 
 } // namespace j2me

@@ -9,6 +9,8 @@
 
 namespace j2me {
 
+VP_DEFINE_STATICS(v)
+
 namespace {
 
 constexpr int32_t topLeft = Graphics::TOP | Graphics::LEFT;
@@ -316,34 +318,8 @@ void v::drawDecorations(Ref<Graphics> g, int32_t x, int32_t y, int32_t width, in
     }
 }
 
-void v::digestStatics(DigestContext& d) {
-    d.add("spareBuffers", spareBuffers.get());
-}
-
 void v::digest(DigestContext& d) {
-    d.add("tiles", tiles);
-    d.add("columns", columns);
-    d.add("rows", rows);
-    d.add("tileWidth", tileWidth);
-    d.add("tileHeight", tileHeight);
-    d.add("tileset", tileset);
-    d.add("sourceX", sourceX);
-    d.add("sourceY", sourceY);
-    d.add("scrollX", scrollX);
-    d.add("scrollY", scrollY);
-    d.add("viewWidth", viewWidth);
-    d.add("viewHeight", viewHeight);
-    d.add("buffered", buffered);
-    d.add("background", background);
-    d.add("buffer", buffer);
-    d.add("bufferX", bufferX);
-    d.add("bufferY", bufferY);
-    d.add("bufferValid", bufferValid);
-    d.add("decorations", decorations);
-    d.add("decorationX", decorationX);
-    d.add("decorationY", decorationY);
-    d.add("decorationTransforms", decorationTransforms);
-    d.add("decorationCount", decorationCount);
+    digestFields(*this, d);
 }
 
 } // namespace j2me

@@ -11,6 +11,7 @@
 // left to right, then top to bottom in whole tiles) in bits 0..11 and the draw transform in bits
 // 12..15.
 
+#include "game/Fields.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Graphics.h"
@@ -53,35 +54,37 @@ public:
     void releaseBuffer();
 
     virtual void digest(DigestContext& d);
-    static void digestStatics(DigestContext& d);
-    static void digestStaticObjects(DigestContext&) {}
 
-    // Ring buffers no renderer uses at the moment.
-    static inline Static<Arr<Ref<Image>>> spareBuffers;
+#define VP_V_STATICS(X)                                                                                      \
+    /* Ring buffers no renderer uses at the moment. */                                                       \
+    X(Arr<Ref<Image>>, spareBuffers, nullptr, fieldKept)
+    VP_DECLARE_STATICS(v, VP_V_STATICS)
 
-    Arr<int16_t> tiles; // columns x rows, in rows
-    int32_t columns = 0;
-    int32_t rows = 0;
-    int32_t tileWidth = 0;
-    int32_t tileHeight = 0;
-    Ref<Image> tileset;
-    Arr<int16_t> sourceX; // per tile number: its top-left corner in the tileset
-    Arr<int16_t> sourceY;
-    int32_t scrollX = 0;
-    int32_t scrollY = 0;
-    int32_t viewWidth = 0;
-    int32_t viewHeight = 0;
-    bool buffered = false;
-    int32_t background = 0;
-    Ref<Image> buffer;
-    int32_t bufferX = 0; // the layer position the buffer holds; it is up to date when it equals the
-    int32_t bufferY = 0; // scroll position and `bufferValid` is set
-    bool bufferValid = false;
-    Arr<Ref<h>> decorations;
-    Arr<int32_t> decorationX;
-    Arr<int32_t> decorationY;
-    Arr<int8_t> decorationTransforms;
-    int32_t decorationCount = 0;
+#define VP_V_FIELDS(X)                                                                                       \
+    X(Arr<int16_t>, tiles, nullptr) /* columns x rows, in rows */                                            \
+    X(int32_t, columns, 0)                                                                                   \
+    X(int32_t, rows, 0)                                                                                      \
+    X(int32_t, tileWidth, 0)                                                                                 \
+    X(int32_t, tileHeight, 0)                                                                                \
+    X(Ref<Image>, tileset, nullptr)                                                                          \
+    X(Arr<int16_t>, sourceX, nullptr) /* per tile number: its top-left corner in the tileset */              \
+    X(Arr<int16_t>, sourceY, nullptr)                                                                        \
+    X(int32_t, scrollX, 0)                                                                                   \
+    X(int32_t, scrollY, 0)                                                                                   \
+    X(int32_t, viewWidth, 0)                                                                                 \
+    X(int32_t, viewHeight, 0)                                                                                \
+    X(bool, buffered, false)                                                                                 \
+    X(int32_t, background, 0)                                                                                \
+    X(Ref<Image>, buffer, nullptr)                                                                           \
+    X(int32_t, bufferX, 0) /* the layer position the buffer holds; it is up to date when it equals the */    \
+    X(int32_t, bufferY, 0) /* scroll position and `bufferValid` is set */                                    \
+    X(bool, bufferValid, false)                                                                              \
+    X(Arr<Ref<h>>, decorations, nullptr)                                                                     \
+    X(Arr<int32_t>, decorationX, nullptr)                                                                    \
+    X(Arr<int32_t>, decorationY, nullptr)                                                                    \
+    X(Arr<int8_t>, decorationTransforms, nullptr)                                                            \
+    X(int32_t, decorationCount, 0)
+    VP_DECLARE_ROOT_FIELDS(VP_V_FIELDS)
 
 private:
     static Ref<Image> takeBuffer(int32_t width, int32_t height);

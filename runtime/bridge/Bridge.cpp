@@ -1,12 +1,14 @@
 #include "runtime/bridge/Bridge.h"
 
 #include "runtime/bridge/Diagnostics.h"
+#include "runtime/io/Resources.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Log.h"
 #include "runtime/lang/Scheduler.h"
 #include "runtime/lang/System.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Recording.h"
+#include "runtime/rms/StoreFiles.h"
 
 #include <algorithm>
 
@@ -168,6 +170,28 @@ void releaseServices() {
     setPortOptions(nullptr);
     watchThrows(nullptr);
     traceMethodsTo(nullptr);
+}
+
+void stopGame() {
+    if (!display().gameStarted) {
+        return;
+    }
+    stopThreads();
+    if (bridge().game.releaseObjects != nullptr) {
+        bridge().game.releaseObjects();
+    }
+    const std::vector<void (*)()> initialisers = bridge().game.staticInitialisers;
+    display() = DisplayState{};
+    recording() = RecordingState{};
+    // The game's statics let go of everything they hold.
+    for (void (*initialise)() : initialisers) {
+        initialise();
+    }
+    bridge() = BridgeState{};
+    resourceTable().clear();
+    dataDir().clear();
+    setSaveDir({});
+    releaseServices();
 }
 
 bool gameStarted() {

@@ -40,6 +40,9 @@ struct GameBinding {
     // Why the level in play can no longer go on (damaged data stopped it), for progress lines;
     // empty while nothing has.
     const std::string& (*stalledBy)() = nullptr;
+    // At the stop, after the threads ended: lets go of what the game's objects hold of each other
+    // (counted references in a cycle would keep them alive once the runtime lets go of them).
+    void (*releaseObjects)() = nullptr;
 };
 
 // Stores the logical width, the in-between switch and (before start only) the PC-options switch.
@@ -51,6 +54,11 @@ void startGame(const GameBinding& game, RuntimeServices services);
 // The host's services are going away: the runtime's own defaults take their place. The resources
 // and the save folder stay.
 void releaseServices();
+// Ends the game that runs, in any state: its threads' stacks are unwound and their fibers released,
+// every object it holds is let go, every static of the game and of the runtime goes back to its
+// initial value and the services to the runtime's defaults. The next startGame starts as in a
+// fresh process. Nothing happens before a start.
+void stopGame();
 bool gameStarted();
 bool gameFinished();
 void runTick();

@@ -13,15 +13,18 @@ uint64_t DigestContext::stringHash(const Ref<String>& value) {
     return h;
 }
 
-void DigestContext::addNumber(const char* name, uint64_t value) {
+void DigestContext::addNumber(std::string_view name, uint64_t value) {
     hash = mix(hash, value);
     if (lines != nullptr) {
         appendLine(name, std::to_string(value));
     }
 }
 
-void DigestContext::appendLine(const char* name, const std::string& text) {
-    lines->push_back(prefix + name + "=" + text);
+void DigestContext::appendLine(std::string_view name, const std::string& text) {
+    std::string line;
+    line.reserve(prefix.size() + name.size() + 1 + text.size());
+    line.append(prefix).append(name).append(1, '=').append(text);
+    lines->push_back(std::move(line));
 }
 
 } // namespace j2me

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -22,24 +23,26 @@ public:
     std::vector<std::string>* lines = nullptr;
     std::string prefix;
 
-    void add(const char* name, int32_t value) { addNumber(name, static_cast<uint64_t>(int64_t{value})); }
-    void add(const char* name, int16_t value) { addNumber(name, static_cast<uint64_t>(int64_t{value})); }
-    void add(const char* name, int8_t value) { addNumber(name, static_cast<uint64_t>(int64_t{value})); }
-    void add(const char* name, int64_t value) { addNumber(name, static_cast<uint64_t>(value)); }
-    void add(const char* name, bool value) { addNumber(name, value ? 1 : 0); }
-    void add(const char* name, const Ref<String>& value) { addNumber(name, stringHash(value)); }
+    void add(std::string_view name, int32_t value) { addNumber(name, static_cast<uint64_t>(int64_t{value})); }
+    void add(std::string_view name, int16_t value) { addNumber(name, static_cast<uint64_t>(int64_t{value})); }
+    void add(std::string_view name, int8_t value) { addNumber(name, static_cast<uint64_t>(int64_t{value})); }
+    void add(std::string_view name, int64_t value) { addNumber(name, static_cast<uint64_t>(value)); }
+    void add(std::string_view name, bool value) { addNumber(name, value ? 1 : 0); }
+    void add(std::string_view name, const Ref<String>& value) { addNumber(name, stringHash(value)); }
 
     // Any other object: only whether it is there.
-    template <class T> void add(const char* name, const Ref<T>& value) { addNumber(name, value ? 1 : 0); }
+    template <class T> void add(std::string_view name, const Ref<T>& value) {
+        addNumber(name, value ? 1 : 0);
+    }
 
     // Arrays of primitives: the array hash, then the elements when there are at most 4096.
-    void add(const char* name, const Arr<int8_t>& value) { addPrimitiveArray(name, value); }
-    void add(const char* name, const Arr<int16_t>& value) { addPrimitiveArray(name, value); }
-    void add(const char* name, const Arr<int32_t>& value) { addPrimitiveArray(name, value); }
-    void add(const char* name, const Arr<char16_t>& value) { addPrimitiveArray(name, value); }
-    void add(const char* name, const Arr<bool>& value) { addPrimitiveArray(name, value); }
+    void add(std::string_view name, const Arr<int8_t>& value) { addPrimitiveArray(name, value); }
+    void add(std::string_view name, const Arr<int16_t>& value) { addPrimitiveArray(name, value); }
+    void add(std::string_view name, const Arr<int32_t>& value) { addPrimitiveArray(name, value); }
+    void add(std::string_view name, const Arr<char16_t>& value) { addPrimitiveArray(name, value); }
+    void add(std::string_view name, const Arr<bool>& value) { addPrimitiveArray(name, value); }
     // Arrays of references and arrays of arrays: the array hash only.
-    template <class T> void add(const char* name, const Arr<Ref<T>>& value) {
+    template <class T> void add(std::string_view name, const Arr<Ref<T>>& value) {
         addNumber(name, arrayHash(value));
     }
 
@@ -64,9 +67,9 @@ private:
         }
     }
 
-    void addNumber(const char* name, uint64_t value);
-    template <class E> void addPrimitiveArray(const char* name, const Arr<E>& value);
-    void appendLine(const char* name, const std::string& text);
+    void addNumber(std::string_view name, uint64_t value);
+    template <class E> void addPrimitiveArray(std::string_view name, const Arr<E>& value);
+    void appendLine(std::string_view name, const std::string& text);
 };
 
 template <class E> uint64_t DigestContext::arrayHash(const Arr<E>& value) {
@@ -81,7 +84,7 @@ template <class E> uint64_t DigestContext::arrayHash(const Arr<E>& value) {
     return h;
 }
 
-template <class E> void DigestContext::addPrimitiveArray(const char* name, const Arr<E>& value) {
+template <class E> void DigestContext::addPrimitiveArray(std::string_view name, const Arr<E>& value) {
     uint64_t v = arrayHash(value);
     hash = mix(hash, v);
     if (lines == nullptr) {

@@ -22,13 +22,27 @@ bool onMainFiber() {
     return s.mainFiber == nullptr || sys::Fiber::running() == s.mainFiber;
 }
 
+// Unwinds a thread's stack when the scheduler stops: not a Java exception, so no Java handler
+// catches it, and the thread's body ends where it began.
+struct ThreadStop {};
+
+void endIfStopping() {
+    if (scheduler().stopping) {
+        throw ThreadStop{};
+    }
+}
+
 void runJava(const Ref<Object>& runnable, const char* endedPrefix) {
+    if (scheduler().stopping) {
+        return;
+    }
     try {
         if (scheduler().hooks.runRunnable != nullptr) {
             scheduler().hooks.runRunnable(runnable);
         }
     } catch (JavaThrow& thrown) {
         logLine(std::string(endedPrefix) + describe(thrown));
+    } catch (ThreadStop&) {
     }
 }
 
@@ -76,6 +90,7 @@ void frameBoundary() {
     s.lastTickLength = s.clockNow - s.lastFrameBoundary;
     s.lastFrameBoundary = s.clockNow;
     s.mainFiber->switchTo();
+    endIfStopping();
     s.clockReading = s.clockNow;
 }
 
@@ -149,6 +164,7 @@ void sleep(int64_t ms) {
     if (onServiceFiber()) {
         // A service thread's sleep ends its turn; it runs again at the next frame boundary.
         s.currentService->returnFiber->switchTo();
+        endIfStopping();
         return;
     }
     advanceClock(ms);
@@ -166,6 +182,7 @@ void serviceRepaints(Canvas* canvas) {
     paint(canvas);
     if (onServiceFiber()) {
         s.currentService->returnFiber->switchTo();
+        endIfStopping();
     } else if (!onMainFiber()) {
         frameBoundary();
     }
@@ -200,6 +217,26 @@ bool stepGame() {
     }
     s.gameFiber->switchTo();
     return !s.gameThreadEnded;
+}
+
+void stopThreads() {
+    SchedulerState& s = scheduler();
+    if (!onMainFiber()) {
+        return;
+    }
+    s.stopping = true;
+    if (s.gameFiber && !s.gameThreadEnded) {
+        s.gameFiber->switchTo();
+    }
+    for (const std::unique_ptr<ServiceThread>& record : s.serviceThreads) {
+        if (record->fiber && !record->finished) {
+            record->returnFiber = s.mainFiber;
+            s.currentService = record.get();
+            record->fiber->switchTo();
+            s.currentService = nullptr;
+        }
+    }
+    s = SchedulerState{};
 }
 
 void deliverEvent(const char* name, const std::function<void()>& action) {

@@ -53,6 +53,8 @@ struct SchedulerState {
     int64_t lastFrameBoundary = 1000000;
     int64_t lastTickLength = 71;
     bool repaintPending = false;
+    // stopThreads is unwinding the threads' stacks: a thread that resumes ends at once.
+    bool stopping = false;
     // Paints a canvas into the screen; installed by the display layer.
     void (*paintCanvas)(Canvas* canvas) = nullptr;
 };
@@ -73,6 +75,9 @@ void serviceRepaints(Canvas* canvas);
 void installScheduler(const SchedulerHooks& hooks);
 void createFibers();
 bool stepGame();
+// Ends every thread: the stack of each one that was suspended is unwound (its objects let go),
+// the fibers are released and the scheduler is as before its installation.
+void stopThreads();
 // Runs a Java call on the main fiber; an escaping Java exception is logged as
 // "uncaught in <name>: <exception>" and goes no further.
 void deliverEvent(const char* name, const std::function<void()>& action);

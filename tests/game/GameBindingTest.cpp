@@ -2,10 +2,13 @@
 #include "game/Game.h"
 #include "game/PortConfig.h"
 #include "game/PortMenu.h"
+#include "game/e.h"
 #include "game/l.h"
 #include "game/n.h"
+#include "game/q.h"
 #include "game/r.h"
 #include "game/s.h"
+#include "game/v.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +36,11 @@ TEST(GameStaticInitialisers, AClassRunsOnlyItsOwnInitialiserAndInItsPlace) {
 }
 
 TEST(GameStaticInitialisers, TheGameRunsItsClassesInitialisersInAlphabeticalOrder) {
+    // Every class with statics puts all of them back to their initial values.
     EXPECT_EQ(j2me::veyraGame().staticInitialisers,
-              (Initialisers{&j2me::l::clinit, &j2me::n::clinit, &j2me::r::clinit, &j2me::s::clinit,
-                            &j2me::PortConfig::clinit, &j2me::PortMenu::clinit}));
+              (Initialisers{&j2me::e::clinit, &j2me::l::clinit, &j2me::n::clinit, &j2me::q::clinit,
+                            &j2me::r::clinit, &j2me::s::clinit, &j2me::v::clinit, &j2me::PortConfig::clinit,
+                            &j2me::PortMenu::clinit}));
 }
 
 } // namespace

@@ -29,6 +29,7 @@ std::vector<uint8_t> encodeProgress(const ProgressRecord& record) {
 GameRig::GameRig() = default;
 
 GameRig::~GameRig() {
+    j2me::stopGame();
     j2me::releaseServices();
 }
 

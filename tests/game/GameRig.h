@@ -1,7 +1,7 @@
 #pragma once
 // Runs the real game headless through the runtime bridge on the generated demo data: resources
-// from the demo folder, record stores in memory, sound as a playing flag. The runtime holds one
-// game per process, so each test case that starts a game runs in a process of its own.
+// from the demo folder, record stores in memory, sound as a playing flag. The rig stops the game
+// when it goes, so the next rig starts one as a fresh process would.
 
 #include "runtime/bridge/PortOptions.h"
 #include "runtime/media/SoundOutput.h"

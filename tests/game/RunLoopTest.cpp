@@ -13,7 +13,11 @@
 namespace j2me::testing {
 namespace {
 
-// Every test here starts the game once; CTest runs each in a process of its own.
+// Every test here starts the game once and stops it at its end.
+class RunLoop : public ::testing::Test {
+protected:
+    ~RunLoop() override { stopGame(); }
+};
 
 std::vector<int32_t> eventsOf(const ProbeCanvas& canvas) {
     std::vector<int32_t> events;
@@ -23,7 +27,7 @@ std::vector<int32_t> eventsOf(const ProbeCanvas& canvas) {
     return events;
 }
 
-TEST(RunLoop, EachTickLastsTwentyVirtualMilliseconds) {
+TEST_F(RunLoop, EachTickLastsTwentyVirtualMilliseconds) {
     startGame(probeBinding(), {});
     for (int tick = 0; tick < 6; ++tick) {
         runTick();
@@ -40,7 +44,7 @@ TEST(RunLoop, EachTickLastsTwentyVirtualMilliseconds) {
     EXPECT_TRUE(canvas->n_z);
 }
 
-TEST(RunLoop, HiddenThenShownWaits750MillisecondsBeforeResuming) {
+TEST_F(RunLoop, HiddenThenShownWaits750MillisecondsBeforeResuming) {
     startGame(probeBinding(), {});
     for (int tick = 0; tick < 3; ++tick) {
         runTick();
@@ -68,7 +72,7 @@ TEST(RunLoop, HiddenThenShownWaits750MillisecondsBeforeResuming) {
     EXPECT_EQ(canvas->p_i, 2);
 }
 
-TEST(RunLoop, QuitEventEndsTheLoopAndTheGame) {
+TEST_F(RunLoop, QuitEventEndsTheLoopAndTheGame) {
     startGame(probeBinding(), {});
     runTick();
     ProbeCanvas* canvas = probeCanvas();
@@ -78,7 +82,7 @@ TEST(RunLoop, QuitEventEndsTheLoopAndTheGame) {
     EXPECT_TRUE(gameFinished());
 }
 
-TEST(RunLoop, KeysReachTheSnapshotAtTheNextFrame) {
+TEST_F(RunLoop, KeysReachTheSnapshotAtTheNextFrame) {
     startGame(probeBinding(), {});
     runTick();
     deliverKeyPressed(-5);
@@ -90,7 +94,9 @@ TEST(RunLoop, KeysReachTheSnapshotAtTheNextFrame) {
     EXPECT_TRUE(canvas->b(int8_t{8}));
 }
 
-TEST(GameDigest, CoversStaticsInClassOrderAndRepeatsExactly) {
+class GameDigest : public RunLoop {};
+
+TEST_F(GameDigest, CoversStaticsInClassOrderAndRepeatsExactly) {
     startGame(probeBinding(), {});
     runTick();
     std::vector<std::string> lines;

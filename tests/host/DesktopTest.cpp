@@ -30,6 +30,11 @@ protected:
         testing::makeDataFolder(dataFolder);
         rig.window.closeAtPump = 20;
     }
+    // The next case starts its game as a fresh process would.
+    ~DesktopTest() override {
+        j2me::stopGame();
+        testGameRecord() = {};
+    }
 
     int run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "veyraplus");

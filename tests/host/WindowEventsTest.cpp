@@ -52,6 +52,8 @@ TEST(WindowEventsTest, ActivationChangesPauseAndResume) {
         EXPECT_EQ(testGameRecord().hidden - before.hidden, c.hides);
         EXPECT_EQ(testGameRecord().shown - before.shown, c.shows);
     }
+    j2me::stopGame();
+    testGameRecord() = {};
 }
 
 TEST(WindowEventsTest, KeysGoToShortcutsOrInput) {

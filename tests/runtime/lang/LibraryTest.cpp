@@ -29,6 +29,7 @@ TEST(Clock, ReadsTheWallClockBeforeStartAndTheVirtualClockAfter) {
     EXPECT_LE(reading, sys::wallClockMillis());
     installScheduler({});
     EXPECT_EQ(System::currentTimeMillis(), 1000000);
+    stopThreads();
 }
 
 TEST(RandomNumbers, SequencesMatchJavaUtilRandom) {
@@ -45,6 +46,7 @@ TEST(RandomNumbers, SequencesMatchJavaUtilRandom) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(twin->nextInt(), again->nextInt());
     }
+    stopThreads();
 }
 
 TEST(ByteArrayStreams, ReadSkipAndMarkFollowTheirLimits) {

@@ -322,5 +322,9 @@ TEST(Statics, StaticFieldsReadLikeTheFieldsTheyHold) {
     EXPECT_TRUE(counter == 42);
     int32_t& plain = counter;
     EXPECT_EQ(plain, 42);
+    // The next run of this case in the same process finds them as they started.
+    table = nullptr;
+    object = nullptr;
+    counter = 0;
 }
 } // namespace
