@@ -84,12 +84,14 @@ const std::string& stalledBy() {
 }
 
 // The canvas's sound manager and text boxes name the canvas as their owner: the canvas lets go of
-// its own fields first, which breaks those cycles.
+// its own fields first, which breaks those cycles. A game started again in the same process starts
+// with no word of this one's stalled level.
 void releaseObjects() {
     if (auto* canvas = dynamic_cast<n*>(currentGameCanvas())) {
         ClearFields clear;
         canvas->visitFields(clear);
     }
+    stallnote::clear();
 }
 
 GameBinding makeBinding() {
