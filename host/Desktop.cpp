@@ -4,7 +4,7 @@
 #include "host/GameData.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
-#include "host/Options.h"
+#include "host/OptionsMenuService.h"
 #include "host/Pacer.h"
 #include "host/Text.h"
 #include "host/WindowEvents.h"

@@ -1,4 +1,4 @@
-#include "host/Options.h"
+#include "host/OptionsMenuService.h"
 
 #include "host/Host.h"
 #include "host/Pacer.h"

@@ -1,4 +1,4 @@
-#include "host/Options.h"
+#include "host/OptionsMenuService.h"
 #include "runtime/bridge/Bridge.h"
 #include "tests/host/support/StoredZip.h"
 #include "tests/host/support/TestServices.h"
