@@ -140,7 +140,7 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
-    OptionsServices optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
+    OptionsMenuService optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
     if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return exitNoDataOrWindow;
     }

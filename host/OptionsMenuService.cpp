@@ -73,11 +73,11 @@ bool& displayToggle(HostSettings& s, int32_t item) {
 
 } // namespace
 
-bool OptionsServices::capturing() const {
+bool OptionsMenuService::capturing() const {
     return capture_.capturing;
 }
 
-int32_t OptionsServices::itemCount(int32_t page) const {
+int32_t OptionsMenuService::itemCount(int32_t page) const {
     switch (page) {
     case displayPage:
         return static_cast<int32_t>(displayLabels.size());
@@ -92,7 +92,7 @@ int32_t OptionsServices::itemCount(int32_t page) const {
     }
 }
 
-std::string OptionsServices::itemLabel(int32_t page, int32_t item) const {
+std::string OptionsMenuService::itemLabel(int32_t page, int32_t item) const {
     switch (page) {
     case displayPage:
         return labelAt(displayLabels, item);
@@ -113,7 +113,7 @@ std::string OptionsServices::itemLabel(int32_t page, int32_t item) const {
     }
 }
 
-std::string OptionsServices::itemValue(int32_t page, int32_t item) const {
+std::string OptionsMenuService::itemValue(int32_t page, int32_t item) const {
     const CaptureState& capture = capture_;
     const HostSettings& s = settings_;
     switch (page) {
@@ -143,7 +143,7 @@ std::string OptionsServices::itemValue(int32_t page, int32_t item) const {
     }
 }
 
-std::string OptionsServices::displayValue(int32_t item) const {
+std::string OptionsMenuService::displayValue(int32_t item) const {
     const HostSettings& s = settings_;
     switch (item) {
     case 0:
@@ -171,7 +171,7 @@ std::string OptionsServices::displayValue(int32_t item) const {
     }
 }
 
-void OptionsServices::change(int32_t page, int32_t item, int32_t dir) {
+void OptionsMenuService::change(int32_t page, int32_t item, int32_t dir) {
     switch (page) {
     case displayPage:
         changeDisplay(item, dir);
@@ -190,7 +190,7 @@ void OptionsServices::change(int32_t page, int32_t item, int32_t dir) {
     }
 }
 
-void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
+void OptionsMenuService::changeDisplay(int32_t item, int32_t dir) {
     HostSettings& s = settings_;
     switch (item) {
     case 0:
@@ -220,7 +220,7 @@ void OptionsServices::changeDisplay(int32_t item, int32_t dir) {
     }
 }
 
-void OptionsServices::changeAudio(int32_t item, int32_t dir) {
+void OptionsMenuService::changeAudio(int32_t item, int32_t dir) {
     HostSettings& s = settings_;
     if (item == 0) {
         s.volume = clampInt(s.volume + (dir < 0 ? -10 : 10), 0, 100);
@@ -232,7 +232,7 @@ void OptionsServices::changeAudio(int32_t item, int32_t dir) {
     sound_.setMusicVolume(s.mute ? 0 : s.volume);
 }
 
-void OptionsServices::changeKeyboard(int32_t item, int32_t dir) {
+void OptionsMenuService::changeKeyboard(int32_t item, int32_t dir) {
     if (dir != 0 || item < 0) {
         return;
     }
@@ -243,7 +243,7 @@ void OptionsServices::changeKeyboard(int32_t item, int32_t dir) {
     }
 }
 
-void OptionsServices::changeGamepad(int32_t item, int32_t dir) {
+void OptionsMenuService::changeGamepad(int32_t item, int32_t dir) {
     if (item == deadzoneRow) {
         settings_.deadzone = clampInt(settings_.deadzone + (dir < 0 ? -5 : 5), 10, 90);
         return;
@@ -258,7 +258,7 @@ void OptionsServices::changeGamepad(int32_t item, int32_t dir) {
     }
 }
 
-void OptionsServices::commit() {
+void OptionsMenuService::commit() {
     capture_.end();
     spine_.storeSettings();
 }

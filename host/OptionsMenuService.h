@@ -16,13 +16,13 @@ class Spine;
 struct CaptureState;
 struct HostSettings;
 
-class OptionsServices final : public j2me::PortOptions {
+class OptionsMenuService final : public j2me::PortOptions {
 public:
     // The rows change `settings` and start `capture`; the volume goes to `sound`, and the width,
     // the window mode and the settings file go back through `spine`. `platform` tells the
     // display's refresh rate.
-    OptionsServices(HostSettings& settings, CaptureState& capture, Platform& platform, Sound& sound,
-                    Spine& spine)
+    OptionsMenuService(HostSettings& settings, CaptureState& capture, Platform& platform, Sound& sound,
+                       Spine& spine)
         : settings_(settings), capture_(capture), platform_(platform), sound_(sound), spine_(spine) {}
 
     // A key or button capture is waiting for the player's input.

@@ -35,8 +35,8 @@ protected:
     }
 
     j2mehost::testing::HostRig host;
-    j2mehost::OptionsServices options{host.host.settings, host.host.capture, host.platform, host.sound,
-                                      host.host};
+    j2mehost::OptionsMenuService options{host.host.settings, host.host.capture, host.platform, host.sound,
+                                         host.host};
     GameRig rig;
 };
 

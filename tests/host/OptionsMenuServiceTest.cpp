@@ -10,17 +10,17 @@ namespace {
 
 using testing::HostRig;
 
-class OptionsTest : public ::testing::Test {
+class OptionsMenuServiceTest : public ::testing::Test {
 protected:
-    OptionsTest() {
+    OptionsMenuServiceTest() {
         rig.host.settingsPath = rig.folder / "settings.ini";
         rig.platform.refreshRate = 0;
     }
     HostRig rig;
-    OptionsServices options{rig.host.settings, rig.host.capture, rig.platform, rig.sound, rig.host};
+    OptionsMenuService options{rig.host.settings, rig.host.capture, rig.platform, rig.sound, rig.host};
 };
 
-TEST_F(OptionsTest, PagesHaveTheirRows) {
+TEST_F(OptionsMenuServiceTest, PagesHaveTheirRows) {
     const std::pair<int32_t, int32_t> counts[] = {{0, 8}, {1, 2}, {2, 13}, {3, 10}, {4, 0}, {-1, 0}};
     for (const auto& [page, count] : counts) {
         EXPECT_EQ(options.itemCount(page), count) << page;
@@ -60,7 +60,7 @@ TEST_F(OptionsTest, PagesHaveTheirRows) {
     }
 }
 
-TEST_F(OptionsTest, ValuesShowTheSettings) {
+TEST_F(OptionsMenuServiceTest, ValuesShowTheSettings) {
     struct ValueCase {
         int32_t page, item;
         const char* value;
@@ -96,7 +96,7 @@ TEST_F(OptionsTest, ValuesShowTheSettings) {
     EXPECT_EQ(options.itemValue(3, 2), "A RS RT");
 }
 
-TEST_F(OptionsTest, WidthAndFrameRateStepThroughTheirCycles) {
+TEST_F(OptionsMenuServiceTest, WidthAndFrameRateStepThroughTheirCycles) {
     struct StepCase {
         int32_t item, from, dir, to;
     };
@@ -114,7 +114,7 @@ TEST_F(OptionsTest, WidthAndFrameRateStepThroughTheirCycles) {
     }
 }
 
-TEST_F(OptionsTest, WidthChangesApplyTheWindowShapeAtOnce) {
+TEST_F(OptionsMenuServiceTest, WidthChangesApplyTheWindowShapeAtOnce) {
     options.change(0, 0, 1); // automatic -> 800
     options.change(0, 0, 1); // -> 854
     EXPECT_EQ(rig.host.logicalWidth, 854);
@@ -124,7 +124,7 @@ TEST_F(OptionsTest, WidthChangesApplyTheWindowShapeAtOnce) {
     EXPECT_EQ(rig.host.logicalWidth, autoWidth(0, rig.window.client));
 }
 
-TEST_F(OptionsTest, TogglesAndTheirEffects) {
+TEST_F(OptionsMenuServiceTest, TogglesAndTheirEffects) {
     HostSettings& s = rig.host.settings;
     options.change(0, 2, 1);
     EXPECT_FALSE(s.interpolation);
@@ -146,7 +146,7 @@ TEST_F(OptionsTest, TogglesAndTheirEffects) {
     EXPECT_FALSE(s.pauseOnFocusLoss);
 }
 
-TEST_F(OptionsTest, VolumeAndMuteReachTheMusic) {
+TEST_F(OptionsMenuServiceTest, VolumeAndMuteReachTheMusic) {
     HostSettings& s = rig.host.settings;
     s.volume = 95;
     options.change(1, 0, 1);
@@ -164,7 +164,7 @@ TEST_F(OptionsTest, VolumeAndMuteReachTheMusic) {
     EXPECT_EQ(rig.sound.volumes, (std::vector<int32_t>{100, 100, 0, 0, 90, 0}));
 }
 
-TEST_F(OptionsTest, DeadzoneStepsByFiveWithinTenToNinety) {
+TEST_F(OptionsMenuServiceTest, DeadzoneStepsByFiveWithinTenToNinety) {
     const std::array<int32_t, 3> cases[] = {{40, 1, 45},  {40, 0, 45}, {40, -1, 35}, {90, 1, 90},
                                             {10, -1, 10}, {5, 1, 10},  {5, -1, 10},  {95, 0, 90}};
     for (const auto& [from, dir, to] : cases) {
@@ -174,7 +174,7 @@ TEST_F(OptionsTest, DeadzoneStepsByFiveWithinTenToNinety) {
     }
 }
 
-TEST_F(OptionsTest, ConfirmOnABindingRowStartsACapture) {
+TEST_F(OptionsMenuServiceTest, ConfirmOnABindingRowStartsACapture) {
     options.change(2, 3, 1);
     options.change(2, 3, -1);
     EXPECT_FALSE(options.capturing());
@@ -197,7 +197,7 @@ TEST_F(OptionsTest, ConfirmOnABindingRowStartsACapture) {
     EXPECT_EQ(testing::readFile(rig.host.settingsPath), formatSettings(rig.host.settings));
 }
 
-TEST_F(OptionsTest, ResetRowsRestoreTheirOwnBindingsOnly) {
+TEST_F(OptionsMenuServiceTest, ResetRowsRestoreTheirOwnBindingsOnly) {
     HostSettings& s = rig.host.settings;
     s.keyboard[0] = {'Z'};
     s.gamepad[4] = 0x1000;
@@ -215,7 +215,7 @@ TEST_F(OptionsTest, ResetRowsRestoreTheirOwnBindingsOnly) {
     EXPECT_EQ(s.deadzone, 70);
 }
 
-TEST_F(OptionsTest, UnknownRowsChangeNothing) {
+TEST_F(OptionsMenuServiceTest, UnknownRowsChangeNothing) {
     const HostSettings before = rig.host.settings;
     for (int32_t page : {-1, 0, 1, 2, 3, 4}) {
         for (int32_t item : {-1, 13, 40}) {
