@@ -1,4 +1,4 @@
-#include "replay/Options.h"
+#include "replay/ReplayCommandLine.h"
 
 #include <functional>
 #include <limits>
