@@ -5,7 +5,7 @@
 #include "runtime/io/Resources.h"
 #include "runtime/io/Sha256.h"
 #include "runtime/lang/Log.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestGame.h"
 #include "tests/host/support/TestServices.h"
 

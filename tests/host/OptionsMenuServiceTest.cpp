@@ -1,6 +1,6 @@
 #include "host/OptionsMenuService.h"
 #include "runtime/bridge/Bridge.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestServices.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "host/Settings.h"
 #include "host/KeyNames.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 
 #include "host/GameData.h"
 
