@@ -1,4 +1,4 @@
-#include "tests/host/support/TestGame.h"
+#include "tests/host/support/DesktopTestGame.h"
 
 #include "runtime/lang/System.h"
 #include "runtime/lcdui/Display.h"
