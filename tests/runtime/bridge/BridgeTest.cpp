@@ -1,6 +1,6 @@
 // The bridge operations the hosts call: start-up, events, visibility, the screen and the port
 // settings, driven against the test game.
-#include "TestGame.h"
+#include "BridgeTestGame.h"
 
 #include "runtime/bridge/PortOptions.h"
 

@@ -2,7 +2,7 @@
 // host presents.
 
 #include "runtime/lcdui/Recording.h"
-#include "tests/runtime/bridge/TestGame.h"
+#include "tests/runtime/bridge/BridgeTestGame.h"
 
 namespace testgame {
 namespace {
