@@ -47,7 +47,7 @@ protected:
     }
 
     static std::vector<uint32_t> shown() {
-        const Picture picture = currentPicture();
+        const PictureView picture = currentPicture();
         return {picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height};
     }
 
