@@ -8,7 +8,7 @@
 #include "runtime/bridge/Bridge.h"
 #include "tests/game/GameRig.h"
 #include "tools/datakit/PngWriter.h"
-#include "tools/datakit/demo/DemoLevels.h"
+#include "tools/datakit/demo/world/DemoLevels.h"
 
 #include <gtest/gtest.h>
 

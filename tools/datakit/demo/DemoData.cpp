@@ -5,12 +5,12 @@
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/TextTable.h"
 #include "tools/datakit/ZipWriter.h"
-#include "tools/datakit/demo/DemoFigures.h"
-#include "tools/datakit/demo/DemoFonts.h"
-#include "tools/datakit/demo/DemoLevels.h"
-#include "tools/datakit/demo/DemoMusic.h"
-#include "tools/datakit/demo/DemoPictures.h"
-#include "tools/datakit/demo/DemoTexts.h"
+#include "tools/datakit/demo/fighters/DemoFigures.h"
+#include "tools/datakit/demo/presentation/DemoFonts.h"
+#include "tools/datakit/demo/presentation/DemoMusic.h"
+#include "tools/datakit/demo/presentation/DemoPictures.h"
+#include "tools/datakit/demo/presentation/DemoTexts.h"
+#include "tools/datakit/demo/world/DemoLevels.h"
 
 #include <algorithm>
 #include <map>
