@@ -1,3 +1,6 @@
+// The whole demo data set: gathers the pictures, levels, fighters, texts, fonts and music into
+// their resource packs, names every file of the game folder and packs the same files as a JAR.
+
 #include "tools/datakit/demo/DemoData.h"
 
 #include "tools/datakit/GameRecords.h"

@@ -1,3 +1,6 @@
+// The jointed figure: poses it from joint angles, draws it as shaded capsules into palette-index
+// pictures, and builds sprite sets (sheet, image set, palette, animation bank) from posed steps.
+
 #include "tools/datakit/demo/drawing/Figure.h"
 
 #include "tools/datakit/Errors.h"

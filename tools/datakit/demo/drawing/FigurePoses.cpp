@@ -1,3 +1,6 @@
+// The pose library of the jointed figure (a sword fighter facing right), shared by the player
+// and the enemies, and the helpers that vary its poses.
+
 #include "tools/datakit/demo/drawing/FigurePoses.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// Lettering from the glyph rasteriser: single glyphs with their ink bounds for the bitmap fonts,
+// and whole words as shapes for the pictures.
+
 #include "tools/datakit/demo/drawing/Lettering.h"
 
 #include <algorithm>

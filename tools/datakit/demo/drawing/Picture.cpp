@@ -1,3 +1,6 @@
+// The picture painter: shapes as point tests, painted anti-aliased into ARGB pictures or by pixel
+// centres into palette-index pictures.
+
 #include "tools/datakit/demo/drawing/Picture.h"
 
 #include <algorithm>

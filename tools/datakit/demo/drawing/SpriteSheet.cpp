@@ -1,3 +1,6 @@
+// Sprite sheets: packs palette-index pictures into one sheet, tallest first, and writes it as an
+// indexed PNG with its image set.
+
 #include "tools/datakit/demo/drawing/SpriteSheet.h"
 
 #include "tools/datakit/Errors.h"

@@ -1,3 +1,6 @@
+// The enemies' behaviour tables: one per enemy kind (and per level for the boss kinds 6
+// and 8), each saying for every behaviour state which event leads to which state.
+
 #include "tools/datakit/demo/fighters/DemoBehaviour.h"
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// The two bitmap fonts: their glyph sheets rendered from our FreeType face and their glyph tables.
+
 #include "tools/datakit/demo/presentation/DemoFonts.h"
 
 #include "tools/datakit/ResourcePack.h"

@@ -1,3 +1,6 @@
+// The play screen's overlay sprites: the HUD strips, the veyralust meter and banner, the health
+// bar, portraits, markers and the finishing-move prompts.
+
 #include "tools/datakit/demo/presentation/DemoHud.h"
 
 #include "tools/datakit/AnimationBank.h"

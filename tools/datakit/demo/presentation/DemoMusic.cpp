@@ -1,3 +1,6 @@
+// The demo's music and its one sound: five tunes composed by rule from a plan each, written as
+// MIDI files, and the synthesised chime.
+
 #include "tools/datakit/demo/presentation/DemoMusic.h"
 
 #include "tools/datakit/MidiWriter.h"

@@ -1,3 +1,7 @@
+// The demo's pictures: the start-up sprites (splash emblem, menu background, title lettering,
+// menu arrows) with their banks, the hit-effect sprites with their palettes, and the two loose
+// pictures of the archive.
+
 #include "tools/datakit/demo/presentation/DemoPictures.h"
 
 #include "tools/datakit/AnimationBank.h"

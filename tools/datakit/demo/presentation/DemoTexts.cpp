@@ -1,3 +1,6 @@
+// The demo's texts: our own texts in six languages, as the text banks the game loads by
+// language.
+
 #include "tools/datakit/demo/presentation/DemoTexts.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// The level world's shared art: its palette ramps and the shading and dithering helpers the
+// decorations, the level objects and the HUD draw with.
+
 #include "tools/datakit/demo/world/DemoArt.h"
 
 #include "tools/datakit/AnimationBank.h"

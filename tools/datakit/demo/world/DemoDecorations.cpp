@@ -1,3 +1,6 @@
+// The decoration sprite sets the levels stamp into their layers: lamp posts, rocks, shrubs,
+// flowers and the like, one still frame per animation.
+
 #include "tools/datakit/demo/world/DemoDecorations.h"
 
 #include "tools/datakit/demo/world/DemoArt.h"

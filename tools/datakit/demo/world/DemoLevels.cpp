@@ -1,3 +1,6 @@
+// The demo's levels: the level directory and every level's layer streams, drawn from cell maps,
+// with their objects, enemies, scripts and fights.
+
 #include "tools/datakit/demo/world/DemoLevels.h"
 
 #include "game/format/Effects.h"

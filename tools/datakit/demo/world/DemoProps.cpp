@@ -1,3 +1,6 @@
+// The sprites of the level objects: energy pickups, doors, switches, blocks, ambient actors,
+// lanterns, traps and breakables, over one image set.
+
 #include "tools/datakit/demo/world/DemoProps.h"
 
 #include "tools/datakit/AnimationBank.h"

@@ -1,3 +1,6 @@
+// The level script builder: checks each instruction's operand count as it is put and writes the
+// script's words.
+
 #include "tools/datakit/demo/world/DemoScripts.h"
 
 #include "tools/datakit/Errors.h"

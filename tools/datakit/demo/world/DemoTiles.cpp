@@ -1,3 +1,6 @@
+// The demo's tilesets: a main tileset for each of four themes, its tiles in fixed roles, and the
+// back scenery tilesets cut from two painted panoramas.
+
 #include "tools/datakit/demo/world/DemoTiles.h"
 
 #include "tools/datakit/Errors.h"
