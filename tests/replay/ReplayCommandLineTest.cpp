@@ -1,7 +1,7 @@
 // The replay checker's command line and its picture files.
 
-#include "replay/Ppm.h"
 #include "replay/ReplayCommandLine.h"
+#include "replay/Ppm.h"
 
 #include <gtest/gtest.h>
 
