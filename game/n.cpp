@@ -1,8 +1,8 @@
 // The game canvas n.
 //
 // What each of the class's methods does (the names are the game's own; the screen machine's
-// roles sit on the methods whose parameters fit them). Methods marked "world" belong to the play
-// screen's world (levels, actors, combat, scripts) and are still empty here.
+// roles sit on the methods whose parameters fit them). The play screen's world lives in the files
+// named by each group below; the few methods no group lists only leave their trace.
 //
 //   a_v(I)V        life-cycle events 0..5, then the base's own handling
 //   a_v()V         resets the keys: the base's key reset
@@ -96,7 +96,13 @@
 //   d(III)V        releases energy pickups (x, y, amount)
 //   E()V           the energy pickups' tick: they home in on the player, who collects them
 //   a(IILg;IZ)V    adds a hit effect (x, y, bank, animation, mirrored)
-//   c(La;)V, c(La;I)V, d(La;)V, z()V and the remaining methods: world
+//   Enemies (n_enemy.cpp):
+//   d(La;)V        gives an enemy its kind's behaviour table
+//   c(La;)V        removes an enemy from the list
+//   c(La;I)V       an enemy enters a behaviour state
+//   z()V           the enemy update (play tick)
+//   The level objects (n_objects.cpp) and the play screen's picture (n_paint.cpp) are helpers of
+//   our own, described there.
 #include "game/n.h"
 
 #include "game/PortConfig.h"
@@ -1473,8 +1479,7 @@ void n::digest(DigestContext& d) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The level decoder's callbacks and the play screen's world: these come with the levels, the
-// actors and the play tick.
+// The methods of the class that do nothing of their own here: each only leaves its trace.
 
 void n::g(int32_t, int32_t) {
     trace("n.g(II)V");

@@ -4,7 +4,7 @@
 #include "host/GameData.h"
 #include "host/GameLink.h"
 #include "host/Host.h"
-#include "host/Options.h"
+#include "host/OptionsMenuService.h"
 #include "host/Pacer.h"
 #include "host/Text.h"
 #include "host/WindowEvents.h"
@@ -140,7 +140,7 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
-    OptionsServices optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
+    OptionsMenuService optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
     if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return exitNoDataOrWindow;
     }

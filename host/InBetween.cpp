@@ -10,9 +10,7 @@ bool drawInBetweenPicture(double alpha) {
 }
 
 void presentGame(Host& host) {
-    const j2me::Picture picture = j2me::currentPicture();
-    host.window().present(PictureView{picture.pixels, picture.width, picture.height},
-                          host.overlay().overlayText());
+    host.window().present(j2me::currentPicture(), host.overlay().overlayText());
 }
 
 } // namespace j2mehost

@@ -7,6 +7,7 @@
 // what they change in the settings goes back through the spine.
 
 #include "runtime/media/SoundOutput.h"
+#include "runtime/sys/PictureView.h"
 
 #include <cstdint>
 #include <string>
@@ -22,13 +23,8 @@ struct ClientSize {
     int32_t height = 0;
 };
 
-// The game's picture as the spine hands it to the window: rows of 0xAARRGGBB pixels, top to
-// bottom; null pixels before the game has a screen. The pixels stay valid until the next tick.
-struct PictureView {
-    const uint32_t* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-};
+// The game's picture as the spine hands it to the window.
+using j2me::sys::PictureView;
 
 class Window {
 public:

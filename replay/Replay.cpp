@@ -41,7 +41,7 @@ struct Difference {
 };
 
 // Compares the in-between picture with the tick's own over the tick picture's size.
-Difference comparePictures(const std::vector<uint32_t>& expected, const j2me::Picture& actual) {
+Difference comparePictures(const std::vector<uint32_t>& expected, const j2me::PictureView& actual) {
     Difference difference;
     const std::size_t count = std::min(expected.size(), static_cast<std::size_t>(actual.width) *
                                                             static_cast<std::size_t>(actual.height));
@@ -196,7 +196,7 @@ void ReplayRun::writeDump() {
 }
 
 void ReplayRun::verifyTick(int32_t tick) {
-    const j2me::Picture own = j2me::currentPicture();
+    const j2me::PictureView own = j2me::currentPicture();
     tickPicture_.assign(own.pixels, own.pixels + static_cast<std::size_t>(own.width) * own.height);
     for (double alpha : {0.25, 0.5, 0.75}) {
         if (j2me::drawInBetween(alpha)) {
@@ -207,7 +207,7 @@ void ReplayRun::verifyTick(int32_t tick) {
         return;
     }
     ++counters_.compared;
-    const j2me::Picture shown = j2me::currentPicture();
+    const j2me::PictureView shown = j2me::currentPicture();
     Difference difference = comparePictures(tickPicture_, shown);
     if (difference.pixels == 0) {
         return;
@@ -229,7 +229,7 @@ void ReplayRun::writeMidShots(int32_t tick) {
     auto [first, last] = options_.midShots.equal_range(tick);
     for (auto shot = first; shot != last;) {
         const bool drawn = j2me::drawInBetween(0.5);
-        const j2me::Picture picture = j2me::currentPicture();
+        const j2me::PictureView picture = j2me::currentPicture();
         if (drawn && writePpm(shot->second, picture.pixels, picture.width, picture.height)) {
             shot = options_.midShots.erase(shot);
         } else {
@@ -241,7 +241,7 @@ void ReplayRun::writeMidShots(int32_t tick) {
 // A shot is the tick's own picture, even when an in-between picture was drawn after the tick.
 void ReplayRun::writeShots(int32_t tick) {
     auto [first, last] = options_.shots.equal_range(tick);
-    const j2me::Picture screen = j2me::screenPicture();
+    const j2me::PictureView screen = j2me::screenPicture();
     if (first == last || screen.pixels == nullptr) {
         return;
     }

@@ -7,7 +7,7 @@
 
 #include "replay/Console.h"
 #include "replay/HeadlessHost.h"
-#include "replay/Options.h"
+#include "replay/ReplayCommandLine.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/bridge/KeyScript.h"
 

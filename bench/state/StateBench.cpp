@@ -46,7 +46,7 @@ void putWord(std::vector<uint8_t>& out, uint32_t value) {
 
 std::vector<uint8_t> standInPayload() {
     std::vector<uint8_t> payload;
-    const j2me::Picture picture = j2me::screenPicture();
+    const j2me::PictureView picture = j2me::screenPicture();
     for (int32_t i = 0; i < picture.width * picture.height; ++i) {
         putWord(payload, picture.pixels[i]);
     }
@@ -117,7 +117,7 @@ void BM_EncodeAndDecodeStateFile(benchmark::State& state) {
     }
     j2me::StateFile file;
     file.tick = uint64_t(game().tick);
-    const j2me::Picture picture = j2me::screenPicture();
+    const j2me::PictureView picture = j2me::screenPicture();
     file.thumbnail =
         j2me::makeThumbnail(std::span(picture.pixels, std::size_t(picture.width) * picture.height),
                             picture.width, picture.height);

@@ -260,14 +260,14 @@ bool drawInBetween(double alpha) {
     return screen.gameStarted && screen.screenImage && drawInBetweenPicture(*screen.screenImage, alpha);
 }
 
-Picture currentPicture() {
+PictureView currentPicture() {
     if (const Image* image = shownInBetween()) {
         return {image->pixels.data(), image->width, image->height};
     }
     return screenPicture();
 }
 
-Picture screenPicture() {
+PictureView screenPicture() {
     const Image* image = display().screenImage.get();
     if (image == nullptr) {
         return {};

@@ -8,6 +8,7 @@
 #include "runtime/bridge/Services.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Display.h"
+#include "runtime/sys/PictureView.h"
 
 #include <cstdint>
 #include <string>
@@ -70,15 +71,11 @@ void resumeGame();
 void destroyGame();
 bool gameInPlay();
 
-struct Picture {
-    const uint32_t* pixels = nullptr; // null before the screen exists
-    int32_t width = 0;
-    int32_t height = 0;
-};
+using sys::PictureView;
 // The in-between picture while one is to be shown, else the screen.
-Picture currentPicture();
+PictureView currentPicture();
 // The screen image alone: the tick's own picture, even while an in-between picture is shown.
-Picture screenPicture();
+PictureView screenPicture();
 // Draws the picture at `alpha` (0 the previous tick, 1 the latest) of the way between the last two
 // recorded paints into the in-between image and shows it until the next tick. False when none can
 // be made: not started, interpolation off, or fewer than two recorded paints in a row.

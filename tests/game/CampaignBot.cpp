@@ -269,7 +269,7 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: campaign_bot KEYS_OUT DIGESTS_OUT [TICK_LIMIT]\n");
+        std::fprintf(stderr, "usage: campaign_bot KEYS_OUT DIGESTS_OUT [TICK_LIMIT [DATA_FOLDER]]\n");
         return 2;
     }
     std::FILE* keys = std::fopen(argv[1], "w");

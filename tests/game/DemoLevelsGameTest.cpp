@@ -8,7 +8,7 @@
 #include "runtime/bridge/Bridge.h"
 #include "tests/game/GameRig.h"
 #include "tools/datakit/PngWriter.h"
-#include "tools/datakit/demo/DemoLevels.h"
+#include "tools/datakit/demo/world/DemoLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, DemoFightInGame, testing::Range(0, 11));
 
 // The pixels of the picture in a box around (x, y) of the screen, y being the feet.
 std::vector<uint32_t> boxPixels(int32_t x, int32_t y) {
-    j2me::Picture picture = j2me::currentPicture();
+    j2me::PictureView picture = j2me::currentPicture();
     std::vector<uint32_t> pixels;
     for (int32_t py = std::max(0, y - 80); py < std::min(picture.height, y + 2); ++py) {
         for (int32_t px = std::max(0, x - 30); px < std::min(picture.width, x + 30); ++px) {

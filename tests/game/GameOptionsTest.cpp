@@ -2,7 +2,7 @@
 // with their settings in a temporary folder.
 #include "game/PortMenu.h"
 #include "game/n.h"
-#include "host/Options.h"
+#include "host/OptionsMenuService.h"
 #include "runtime/bridge/PortOptions.h"
 #include "tests/game/GameRig.h"
 #include "tests/host/support/TestServices.h"
@@ -35,8 +35,8 @@ protected:
     }
 
     j2mehost::testing::HostRig host;
-    j2mehost::OptionsServices options{host.host.settings, host.host.capture, host.platform, host.sound,
-                                      host.host};
+    j2mehost::OptionsMenuService options{host.host.settings, host.host.capture, host.platform, host.sound,
+                                         host.host};
     GameRig rig;
 };
 

@@ -107,7 +107,7 @@ std::vector<uint8_t> GameRig::savedProgress() {
 }
 
 uint32_t GameRig::pixel(int32_t x, int32_t y) const {
-    j2me::Picture picture = j2me::currentPicture();
+    j2me::PictureView picture = j2me::currentPicture();
     return picture.pixels[y * picture.width + x];
 }
 

@@ -42,7 +42,7 @@ void enterFirstLevel(GameRig& rig, int32_t width, bool interpolation = false) {
     rig.tick(20); // past the fade-in, which covers the whole screen
 }
 
-std::vector<uint32_t> copyPicture(const j2me::Picture& picture) {
+std::vector<uint32_t> copyPicture(const j2me::PictureView& picture) {
     return {picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height};
 }
 
@@ -255,7 +255,7 @@ TEST(PlayScreen, InBetweenPicturesShowTheWorldUpToTheEdgesOfThePlayArea) {
             continue;
         }
         ++checked;
-        j2me::Picture shown = j2me::currentPicture();
+        j2me::PictureView shown = j2me::currentPicture();
         int32_t differing = 0;
         for (int32_t y = topStrip; y < 480 - bottomStrip - 1; ++y) {
             for (int32_t x : {0, 1, 2, 3, 796, 797, 798, 799}) {

@@ -2,7 +2,7 @@
 #include "host/GameData.h"
 #include "host/Host.h"
 #include "host/Text.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestServices.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "runtime/io/Resources.h"
 #include "runtime/io/Sha256.h"
 #include "runtime/lang/Log.h"
-#include "tests/host/support/StoredZip.h"
-#include "tests/host/support/TestGame.h"
+#include "tests/host/support/DesktopTestGame.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestServices.h"
 #include "tests/runtime/sys/SpecialFiles.h"
 

@@ -2,7 +2,7 @@
 #include "host/Host.h"
 #include "runtime/io/Resources.h"
 #include "runtime/io/Sha256.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestServices.h"
 
 #include <gtest/gtest.h>

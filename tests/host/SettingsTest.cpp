@@ -1,7 +1,7 @@
 #include "host/Settings.h"
 #include "host/KeyNames.h"
 #include "runtime/lang/Log.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestPlatform.h"
 #include "tests/runtime/sys/SpecialFiles.h"
 

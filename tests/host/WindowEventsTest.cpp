@@ -1,5 +1,5 @@
 #include "host/WindowEvents.h"
-#include "tests/host/support/TestGame.h"
+#include "tests/host/support/DesktopTestGame.h"
 #include "tests/host/support/TestServices.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "host/sdl/SdlDialogs.h"
 #include "host/sdl/SdlPlatform.h"
-#include "tests/host/support/StoredZip.h"
+#include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestPlatform.h"
 
 #include <gtest/gtest.h>

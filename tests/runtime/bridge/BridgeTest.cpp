@@ -1,6 +1,6 @@
 // The bridge operations the hosts call: start-up, events, visibility, the screen and the port
 // settings, driven against the test game.
-#include "TestGame.h"
+#include "BridgeTestGame.h"
 
 #include "runtime/bridge/PortOptions.h"
 
@@ -23,7 +23,7 @@ void fillScreenColumns(const Ref<Graphics>& g) {
 }
 
 uint32_t pixelAt(int32_t x, int32_t y) {
-    Picture picture = currentPicture();
+    PictureView picture = currentPicture();
     return picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
 }
 
@@ -49,7 +49,7 @@ TEST_F(GameTest, StartRunsInitialisersThenTheMidletThenShowNotify) {
     EXPECT_EQ(world().portUpdates[0].width, 854);
     EXPECT_TRUE(world().portUpdates[0].interpolation);
     EXPECT_FALSE(world().portUpdates[0].portMenus);
-    Picture picture = currentPicture();
+    PictureView picture = currentPicture();
     EXPECT_EQ(picture.height, 480);
     EXPECT_EQ(pixelAt(0, 0), black);
 
@@ -207,7 +207,7 @@ TEST_F(GameTest, AWiderScreenKeepsThePictureCentredAndANarrowerOneCutsItsSides) 
     EXPECT_EQ(world().portUpdates.back().width, 854);
     canvas().onPaint = nullptr; // keep what the old screen showed
     runTick();
-    Picture wide = currentPicture();
+    PictureView wide = currentPicture();
     ASSERT_EQ(wide.width, 854);
     EXPECT_EQ(pixelAt(26, 100), black);
     EXPECT_EQ(pixelAt(27, 100), black | 0u);

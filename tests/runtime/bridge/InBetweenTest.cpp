@@ -2,7 +2,7 @@
 // host presents.
 
 #include "runtime/lcdui/Recording.h"
-#include "tests/runtime/bridge/TestGame.h"
+#include "tests/runtime/bridge/BridgeTestGame.h"
 
 namespace testgame {
 namespace {
@@ -47,7 +47,7 @@ protected:
     }
 
     static std::vector<uint32_t> shown() {
-        const Picture picture = currentPicture();
+        const PictureView picture = currentPicture();
         return {picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height};
     }
 

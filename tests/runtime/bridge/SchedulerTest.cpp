@@ -1,6 +1,6 @@
 // The scheduler driven through the bridge by a test game whose thread runs a real game loop on
 // the game fiber.
-#include "TestGame.h"
+#include "BridgeTestGame.h"
 
 using namespace testgame;
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/demo/DemoBehaviour.h"
+#include "tools/datakit/demo/fighters/DemoBehaviour.h"
 
 #include <gtest/gtest.h>
 

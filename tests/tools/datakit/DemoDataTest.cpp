@@ -6,9 +6,9 @@
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Checksums.h"
 #include "tools/datakit/TextTable.h"
-#include "tools/datakit/demo/DemoFonts.h"
-#include "tools/datakit/demo/DemoPictures.h"
-#include "tools/datakit/demo/DemoTexts.h"
+#include "tools/datakit/demo/presentation/DemoFonts.h"
+#include "tools/datakit/demo/presentation/DemoPictures.h"
+#include "tools/datakit/demo/presentation/DemoTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // With VP_FIGURE_SHEETS set to a folder, each set is also drawn as a contact sheet there (one
 // row per animation, every step; attack boxes red, trails cyan) for a person to look at.
 
-#include "tools/datakit/demo/DemoFigures.h"
+#include "tools/datakit/demo/fighters/DemoFigures.h"
 #include "runtime/io/Png.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
-#include "tools/datakit/demo/Picture.h"
+#include "tools/datakit/demo/drawing/Picture.h"
 
 #include <gtest/gtest.h>
 

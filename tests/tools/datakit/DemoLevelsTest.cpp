@@ -1,16 +1,16 @@
-#include "tools/datakit/demo/DemoLevels.h"
+#include "tools/datakit/demo/world/DemoLevels.h"
 #include "runtime/io/Png.h"
 #include "runtime/sys/SystemFonts.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/DemoData.h"
-#include "tools/datakit/demo/DemoDecorations.h"
-#include "tools/datakit/demo/DemoHud.h"
-#include "tools/datakit/demo/DemoProps.h"
-#include "tools/datakit/demo/DemoScripts.h"
-#include "tools/datakit/demo/DemoTexts.h"
-#include "tools/datakit/demo/DemoTiles.h"
+#include "tools/datakit/demo/presentation/DemoHud.h"
+#include "tools/datakit/demo/presentation/DemoTexts.h"
+#include "tools/datakit/demo/world/DemoDecorations.h"
+#include "tools/datakit/demo/world/DemoProps.h"
+#include "tools/datakit/demo/world/DemoScripts.h"
+#include "tools/datakit/demo/world/DemoTiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// The whole demo data set: gathers the pictures, levels, fighters, texts, fonts and music into
+// their resource packs, names every file of the game folder and packs the same files as a JAR.
+
 #include "tools/datakit/demo/DemoData.h"
 
 #include "tools/datakit/GameRecords.h"
@@ -5,12 +8,12 @@
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/TextTable.h"
 #include "tools/datakit/ZipWriter.h"
-#include "tools/datakit/demo/DemoFigures.h"
-#include "tools/datakit/demo/DemoFonts.h"
-#include "tools/datakit/demo/DemoLevels.h"
-#include "tools/datakit/demo/DemoMusic.h"
-#include "tools/datakit/demo/DemoPictures.h"
-#include "tools/datakit/demo/DemoTexts.h"
+#include "tools/datakit/demo/fighters/DemoFigures.h"
+#include "tools/datakit/demo/presentation/DemoFonts.h"
+#include "tools/datakit/demo/presentation/DemoMusic.h"
+#include "tools/datakit/demo/presentation/DemoPictures.h"
+#include "tools/datakit/demo/presentation/DemoTexts.h"
+#include "tools/datakit/demo/world/DemoLevels.h"
 
 #include <algorithm>
 #include <map>

@@ -1,3 +1,6 @@
+// The program's icon: a gold V with a plus sign on a dusk-coloured rounded square, drawn with
+// the picture painter at the size asked for.
+
 #include "tools/datakit/demo/Icon.h"
 
 namespace datakit::demo {

@@ -2,7 +2,7 @@
 // The program's icon, drawn by rule at any size: a gold V with a plus sign on a dusk-coloured
 // rounded square, so the menus and the window list show the same mark at 16 pixels and at 256.
 
-#include "tools/datakit/demo/Picture.h"
+#include "tools/datakit/demo/drawing/Picture.h"
 
 namespace datakit::demo {
 

@@ -10,8 +10,8 @@
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/PpmReader.h"
 #include "tools/datakit/demo/DemoData.h"
-#include "tools/datakit/demo/DemoLevels.h"
 #include "tools/datakit/demo/Icon.h"
+#include "tools/datakit/demo/world/DemoLevels.h"
 
 #include <cstdio>
 #include <string>
