@@ -173,10 +173,9 @@ void releaseServices() {
 }
 
 void stopGame() {
-    if (!display().gameStarted) {
+    if (!display().gameStarted || !stopThreads()) {
         return;
     }
-    stopThreads();
     if (bridge().game.releaseObjects != nullptr) {
         bridge().game.releaseObjects();
     }

@@ -219,10 +219,10 @@ bool stepGame() {
     return !s.gameThreadEnded;
 }
 
-void stopThreads() {
+bool stopThreads() {
     SchedulerState& s = scheduler();
     if (!onMainFiber()) {
-        return;
+        return false;
     }
     s.stopping = true;
     if (s.gameFiber && !s.gameThreadEnded) {
@@ -237,6 +237,7 @@ void stopThreads() {
         }
     }
     s = SchedulerState{};
+    return true;
 }
 
 void deliverEvent(const char* name, const std::function<void()>& action) {

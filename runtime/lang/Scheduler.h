@@ -76,8 +76,9 @@ void installScheduler(const SchedulerHooks& hooks);
 void createFibers();
 bool stepGame();
 // Ends every thread: the stack of each one that was suspended is unwound (its objects let go),
-// the fibers are released and the scheduler is as before its installation.
-void stopThreads();
+// the fibers are released and the scheduler is as before its installation. Only the main fiber
+// can do it: called from a thread it does nothing and gives false.
+bool stopThreads();
 // Runs a Java call on the main fiber; an escaping Java exception is logged as
 // "uncaught in <name>: <exception>" and goes no further.
 void deliverEvent(const char* name, const std::function<void()>& action);
