@@ -8,8 +8,8 @@
 // The field `b` shares its Java name with a method, so it is `b_` in C++; its digest line keeps
 // the Java name.
 
-#include "game/format/Markers.h"
 #include "game/Fields.h"
+#include "game/format/Markers.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Graphics.h"

@@ -3,8 +3,8 @@
 // (34 states of 16 events) says which state each event leads to; a step takes at most one
 // transition, the highest-numbered marked event that has one, and forgets every mark.
 
-#include "game/format/Behaviour.h"
 #include "game/Fields.h"
+#include "game/format/Behaviour.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 
