@@ -10,6 +10,12 @@ set(CMAKE_CXX_COMPILER ${VP_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${VP_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VP_MINGW_PREFIX})
+# Libraries Debian has no mingw-w64 build of (zstd), built from their Debian sources by
+# scripts/mingw-zstd.sh into this prefix.
+set(VP_MINGW_DEPS "" CACHE PATH "Prefix of the libraries built for the Windows programs from source")
+if(VP_MINGW_DEPS)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${VP_MINGW_DEPS})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

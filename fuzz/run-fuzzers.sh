@@ -9,7 +9,8 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,game_data,animation_bank,resource_pack,replay_script} "$artifacts"
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,state_file,game_data,animation_bank,resource_pack,replay_script} \
+    "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
 cp "$fixtures"/io/fixtures/png/*.png "$corpus/png/"
@@ -27,6 +28,11 @@ printf '0 + -5\n3 x -5\n4 +\n10 + 49 trailing\n-2147483648 - 2147483647\r\n' > "
 # A store holding records 1 and 2, the next id 3: magic, version, next id, count, then id, length, bytes.
 printf 'PRMS\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x02hi\x00\x00\x00\x02\x00\x00\x00\x00' \
     > "$corpus/store_file/seed.prms"
+# The state file the tests keep; the selector byte before it reseals the checksum (bit 0), takes the
+# file's own game data (bit 1) and reads the picture only (bit 2).
+for selector in 03 07 00; do
+    { printf "\x$selector"; cat "$fixtures"/state/fixtures/sample-v1.vpstate; } > "$corpus/state_file/sample-$selector.vpstate"
+done
 # A text table of two entries ("Hi", "%U\xc3\xa9"), then a level stream with a 2 x 1 tile layer; the
 # first byte picks the reader (0 the text table, 1 the level stream).
 printf '\x00\x00\x02\x00\x02Hi\x00\x04%%U\xc3\xa9' > "$corpus/game_data/texts.bin"
@@ -38,7 +44,7 @@ printf '\x00\x00\x01\x02\x01\x00\x00\x00\x00\x00\x05\x00\x00\x00\x01\x01\x00\x00
 printf '\x00\x00\x01\x00\x09\x00\x00\x00\x00\x09\x00\x00\x00\x00\x04\x00\x07\x00\x02' \
     > "$corpus/resource_pack/seed.pack"
 
-for name in zip inflate png midi settings autoplay store_file game_data animation_bank resource_pack replay_script; do
+for name in zip inflate png midi settings autoplay store_file state_file game_data animation_bank resource_pack replay_script; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096

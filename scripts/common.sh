@@ -1,7 +1,7 @@
 # Shared by the set-up commands: the package list and the build helper.
 BUILD_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
     libsdl2-dev libfluidsynth-dev timgm6mb-soundfont libfreetype-dev fonts-wine
-    zlib1g-dev libpng-dev libssl-dev)
+    zlib1g-dev libpng-dev libssl-dev libzstd-dev)
 # zlib, libpng and OpenSSL are linked into benchmarks only, to compare our decoders with them.
 # The Windows programs: the cross compiler (POSIX threads, for std::thread), wine to run them, and
 # for the window a virtual display, a window manager and the X tools that look at it from outside.

@@ -21,12 +21,15 @@ timed() {
     echo "   $label: $((SECONDS - start)) s"
 }
 
-echo "== mingw-w64 cross build (system layer tests, replay, tool, data kit, desktop program)"
+echo "== zstd for mingw-w64, from Debian's sources"
+timed "zstd" "$ROOT/scripts/mingw-zstd.sh" "$BUILD/prefix"
+
+echo "== mingw-w64 cross build (system layer and state file tests, replay, tool, data kit, desktop program)"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DVP_MINGW_DEPS="$BUILD/prefix" >/dev/null
 timed "cross build" cmake --build "$BUILD" -j "$(nproc)" \
-    --target test_sys test_atomic_file test_sys_fonts test_sys_backtrace veyraplus-replay veyraplus-tool veyraplus-datakit \
-    veyraplus
+    --target test_sys test_atomic_file test_sys_fonts test_sys_backtrace test_state veyraplus-replay veyraplus-tool \
+    veyraplus-datakit veyraplus
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     timed "wine prefix" wineboot --init

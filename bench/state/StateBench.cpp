@@ -1,0 +1,208 @@
+// zstd on a stand-in for the game's state in the arena's busiest fight at 1120 wide: compressing
+// and decompressing it at the levels a state file and the rewind ring would use, a whole state
+// file, and the memory a rewind ring holds in the fight.
+//
+// Until the snapshot exists, the stand-in is what the snapshot will hold the most of: the screen
+// picture (4 bytes a pixel) and every value the state digest reads (the statics of every game
+// class and the elements of their primitive arrays), each as 4 little-endian bytes. The figures
+// are the counters: bytes before and after, and the ring's keyframes and memory.
+
+#include "bench/replay/BenchGame.h"
+#include "game/n.h"
+#include "runtime/bridge/Bridge.h"
+#include "runtime/state/Compression.h"
+#include "runtime/state/RewindRing.h"
+#include "runtime/state/StateFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+
+namespace {
+
+using benchreplay::BenchGame;
+using benchreplay::startBenchGame;
+
+constexpr int32_t ticksBeforeMeasuring = 300; // the bout has begun and the crowd is on the floor
+constexpr int32_t arenaLevel = 10;
+constexpr int32_t ticksPerSecond = 50;
+
+BenchGame& game() {
+    static BenchGame* state = [] {
+        j2mehost::ReplayOptions options;
+        options.dataFolder = VP_FIGHT_DATA_DIR;
+        options.scriptPath = VP_FIGHT_SCRIPT;
+        options.width = 1120;
+        return startBenchGame(options, ticksBeforeMeasuring);
+    }();
+    return *state;
+}
+
+void putWord(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(uint8_t(value >> (8 * i)));
+    }
+}
+
+std::vector<uint8_t> standInPayload() {
+    std::vector<uint8_t> payload;
+    const j2me::Picture picture = j2me::screenPicture();
+    for (int32_t i = 0; i < picture.width * picture.height; ++i) {
+        putWord(payload, picture.pixels[i]);
+    }
+    std::vector<std::string> lines;
+    j2me::takeGameDigest(&lines);
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.rfind('=');
+        int64_t value = 0;
+        if (equals != std::string::npos) {
+            std::from_chars(line.data() + equals + 1, line.data() + line.size(), value);
+        }
+        putWord(payload, uint32_t(value));
+    }
+    return payload;
+}
+
+bool inTheArena(benchmark::State& state) {
+    game();
+    if (!j2me::gameInPlay() || j2me::n::level != arenaLevel) {
+        state.SkipWithError("the game is not in the arena's bout");
+        return false;
+    }
+    return true;
+}
+
+const std::vector<uint8_t>& payload() {
+    static const std::vector<uint8_t> bytes = standInPayload();
+    return bytes;
+}
+
+void BM_CompressState(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    j2me::BlockCompressor compressor(int(state.range(0)));
+    std::vector<uint8_t> frame;
+    for (auto _ : state) {
+        compressor.compress(payload(), frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["bytes"] = double(payload().size());
+    state.counters["compressed"] = double(frame.size());
+    state.SetBytesProcessed(int64_t(state.iterations() * payload().size()));
+}
+
+void BM_DecompressState(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    j2me::BlockCompressor compressor(int(state.range(0)));
+    std::vector<uint8_t> frame;
+    compressor.compress(payload(), frame);
+    std::vector<uint8_t> out;
+    std::string error;
+    for (auto _ : state) {
+        if (!compressor.decompress(frame, payload().size(), out, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * payload().size()));
+}
+
+void BM_EncodeAndDecodeStateFile(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    j2me::StateFile file;
+    file.tick = uint64_t(game().tick);
+    const j2me::Picture picture = j2me::screenPicture();
+    file.thumbnail =
+        j2me::makeThumbnail(std::span(picture.pixels, std::size_t(picture.width) * picture.height),
+                            picture.width, picture.height);
+    file.payload = payload();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const j2me::StateFileBytes bytes = j2me::encodeStateFile(file);
+        const j2me::StateFileRead read = j2me::decodeStateFile(bytes.bytes, file.gameData);
+        if (!read.ok()) {
+            state.SkipWithError(read.error.c_str());
+            return;
+        }
+        size = bytes.bytes.size();
+    }
+    state.counters["file"] = double(size);
+    state.counters["thumbnail"] = double(file.thumbnail.pixels.size() * 4);
+}
+
+// Rewind rings of several keyframe intervals K filled through the same 1000 ticks (20 s) of the
+// bout, as the desktop program would fill them. The bout lasts 30 s, so a minute's memory is given
+// as the keyframes of a minute at the measured mean size. The time is all the rings' keyframes
+// together (the ticks between them are the game's own work); one keyframe costs about one
+// BM_CompressState/1.
+void BM_RewindRingsInTheBout(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    constexpr int32_t ticksPlayed = 1000;
+    const std::vector<int64_t> intervals = {4, 8, 16, 25};
+    std::vector<j2me::RewindRing> rings;
+    for (int64_t interval : intervals) {
+        rings.emplace_back(j2me::RewindLimits{.keyframeInterval = interval});
+    }
+    BenchGame& bench = game();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t i = 0; i < ticksPlayed; ++i) {
+            bench.run->runTick(bench.tick++);
+            const std::vector<uint8_t> snapshot = standInPayload();
+            state.ResumeTiming();
+            for (j2me::RewindRing& ring : rings) {
+                if (ring.wantsKeyframe(bench.tick)) {
+                    ring.addKeyframe(bench.tick, snapshot);
+                }
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const double perKeyframe = double(rings[i].memoryUsed()) / double(rings[i].keyframeCount());
+        const std::string k = "K" + std::to_string(intervals[i]);
+        state.counters[k + "_perKeyframe"] = perKeyframe;
+        state.counters[k + "_minuteMB"] =
+            perKeyframe * double(60 * ticksPerSecond / intervals[i]) / double(1 << 20);
+    }
+}
+
+// The longest rewind step at K = 8: the keyframe decompressed and handed over (copied, in place of
+// a restore), then 7 ticks of the fight played as the replay. The ticks go forward rather than
+// again from the keyframe, which costs the same; the restore itself is not in this figure.
+void BM_LongestRewindStep(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    constexpr int64_t interval = 8;
+    j2me::RewindRing ring({.keyframeInterval = interval});
+    ring.addKeyframe(0, payload());
+    BenchGame& bench = game();
+    std::vector<uint8_t> restored;
+    for (auto _ : state) {
+        ring.rewindTo(
+            interval - 1,
+            [&](std::span<const uint8_t> snapshot) {
+                restored.assign(snapshot.begin(), snapshot.end());
+                return true;
+            },
+            [&](int64_t, std::span<const j2me::RewindKey>) { bench.run->runTick(bench.tick++); });
+    }
+}
+
+BENCHMARK(BM_CompressState)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecompressState)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeAndDecodeStateFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewindRingsInTheBout)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestRewindStep)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+} // namespace
