@@ -265,3 +265,85 @@ TEST(PortOptionsTest, WithoutAHostTheMenuSeesNoRowsAndNoCapture) {
     options.commit();
 }
 } // namespace
+
+namespace {
+
+// Counts its instances, so a test can see an object on a thread's stack let go.
+struct Held : Object {
+    static inline int alive = 0;
+    Held() { ++alive; }
+    ~Held() override { --alive; }
+};
+
+TEST_F(GameTest, StopUnwindsTheThreadsAndTheNextStartIsAFreshOne) {
+    static int initialisations = 0;
+    initialisations = 0;
+    GameBinding game = binding();
+    game.staticInitialisers = {[] {
+        ++initialisations;
+    }};
+    std::vector<int64_t> clockAtThreadStart;
+    Ref<Helper> helper = make<Helper>();
+    helper->body = [] {
+        Ref<Held> kept = make<Held>();
+        for (;;) {
+            Thread::sleep(5);
+        }
+    };
+    canvas().body = [&] {
+        clockAtThreadStart.push_back(System::currentTimeMillis());
+        Ref<Held> kept = make<Held>();
+        make<Thread>(helper)->start();
+        for (;;) {
+            Thread::sleep(20);
+        }
+    };
+    startGame(game, services());
+    runTick();
+    runTick();
+    ASSERT_EQ(Held::alive, 2) << "both threads hold one";
+
+    stopGame();
+    EXPECT_EQ(Held::alive, 0) << "both stacks unwound";
+    EXPECT_FALSE(gameStarted());
+    EXPECT_EQ(currentGameCanvas(), nullptr);
+    EXPECT_EQ(currentPicture().pixels, nullptr);
+    EXPECT_EQ(initialisations, 2) << "the statics let go of what they hold";
+    const std::size_t linesBefore = log().size();
+    logLine("after the stop");
+    EXPECT_EQ(log().size(), linesBefore) << "the services are the runtime's own again";
+
+    world().canvas = make<TestCanvas>();
+    canvas().body = [&] {
+        clockAtThreadStart.push_back(System::currentTimeMillis());
+        for (;;) {
+            Thread::sleep(20);
+        }
+    };
+    startGame(game, services());
+    runTick();
+    EXPECT_TRUE(gameStarted());
+    EXPECT_EQ(initialisations, 3);
+    EXPECT_EQ(world().midletEvents, (std::vector<std::string>{"startApp", "startApp"}));
+    ASSERT_EQ(clockAtThreadStart.size(), 2u);
+    EXPECT_EQ(clockAtThreadStart[1], clockAtThreadStart[0]) << "the clock starts over";
+}
+
+TEST_F(GameTest, StopBeforeTheFirstTickAndBeforeAnyStartDoesNoHarm) {
+    stopGame();
+    EXPECT_FALSE(gameStarted());
+    canvas().body = [] {
+        for (;;) {
+            Thread::sleep(20);
+        }
+    };
+    start();
+    stopGame();
+    EXPECT_FALSE(gameStarted());
+    world().canvas = make<TestCanvas>();
+    start();
+    runTick();
+    EXPECT_EQ(canvas().events, std::vector<std::string>{"show"});
+}
+
+} // namespace

@@ -128,18 +128,19 @@ inline GameBinding binding() {
     return game;
 }
 
-// Each test case runs in a process of its own (CTest starts one per case): the runtime holds
-// one game per process.
+// Each test case starts from a fresh world and stops the game it started.
 class GameTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (display().gameStarted) {
-            GTEST_SKIP() << "needs a fresh process: run it through ctest or alone with --gtest_filter";
-        }
+        world() = World{};
         setLogSink(&world().log);
         world().canvas = make<TestCanvas>();
     }
-    void TearDown() override { setLogSink(nullptr); }
+    void TearDown() override {
+        stopGame();
+        configurePort(800, false, true);
+        setLogSink(nullptr);
+    }
 
     TestCanvas& canvas() { return *world().canvas.get(); }
     const std::vector<std::string>& log() { return world().log.lines; }
