@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/GameMIDletVEYRA.h"
+#include "game/GameState.h"
 #include "game/PortConfig.h"
 #include "game/PortMenu.h"
 #include "game/a.h"
@@ -87,6 +88,9 @@ GameBinding makeBinding() {
     binding.inPlay = inPlay;
     binding.applyPortSettings = applyPortSettings;
     binding.widthChanged = widthChanged;
+    binding.registerObjectTypes = registerGameObjectTypes;
+    binding.visitStatics = visitGameStatics;
+    binding.resumeRunnable = resumeGameRunnable;
     return binding;
 }
 

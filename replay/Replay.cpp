@@ -3,6 +3,7 @@
 #include "replay/FontMetrics.h"
 #include "replay/Ppm.h"
 #include "runtime/bridge/Diagnostics.h"
+#include "runtime/state/StateFile.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
 #include "runtime/sys/Folder.h"
@@ -100,6 +101,11 @@ std::optional<int> ReplayRun::start() {
     }
     // Without verification nothing is left to say about a run of no ticks; with it, the summary
     // still reports that nothing was compared.
+    if (!options_.loadStatePath.empty()) {
+        if (std::optional<int> failed = loadState()) {
+            return failed;
+        }
+    }
     if (options_.ticks == 0 && !options_.verify) {
         return exitSuccess;
     }
@@ -158,6 +164,90 @@ void ReplayRun::runTick(int32_t tick) {
     writeShots(tick);
     if (options_.describe && (tick % describeEvery == 0 || tick == options_.ticks - 1)) {
         describeTick(tick);
+    }
+    if (!options_.saveStatePath.empty() && !stateSaved_ && tick >= options_.saveStateTick) {
+        saveStateAfter(tick);
+    }
+    if (options_.checkStatesEvery > 0) {
+        checkStateAfter(tick);
+    }
+}
+
+bool ReplayRun::gameDataDigest(j2me::Sha256Digest& digest) {
+    return j2me::dataFolderDigest(options_.dataFolder, digest);
+}
+
+std::optional<int> ReplayRun::loadState() {
+    const std::string& path = options_.loadStatePath;
+    j2me::Sha256Digest data{};
+    if (!gameDataDigest(data)) {
+        console_.err("cannot read " + options_.dataFolder + "\n");
+        return exitUsage;
+    }
+    j2me::StateFileRead read = j2me::loadStateFile(path, data);
+    if (!read.ok()) {
+        console_.err("cannot load the state " + path + ": " + read.error + "\n");
+        return exitUsage;
+    }
+    if (read.state.tick >= static_cast<uint64_t>(INT32_MAX)) {
+        console_.err("cannot load the state " + path + ": its tick is out of range\n");
+        return exitUsage;
+    }
+    if (std::string error = j2me::restoreSnapshot(read.state.payload); !error.empty()) {
+        console_.err("cannot load the state " + path + ": " + error + "\n");
+        return exitUsage;
+    }
+    // The host's own settings stay in force over those the state was saved with.
+    j2me::configurePort(options_.width, options_.interpolation, options_.optionsMenu);
+    firstTick_ = static_cast<int32_t>(read.state.tick) + 1;
+    return std::nullopt;
+}
+
+// The state goes out after the first tick from the requested one on where the game thread stands
+// at the end of a pass of its main loop.
+void ReplayRun::saveStateAfter(int32_t tick) {
+    j2me::Snapshot snapshot = j2me::takeSnapshot();
+    if (!snapshot.ok()) {
+        return;
+    }
+    stateSaved_ = true;
+    j2me::StateFile state;
+    if (!gameDataDigest(state.gameData)) {
+        console_.err("cannot write the state " + options_.saveStatePath + ": cannot read " +
+                     options_.dataFolder + "\n");
+        return;
+    }
+    state.tick = static_cast<uint64_t>(tick);
+    const j2me::Picture screen = j2me::screenPicture();
+    state.thumbnail = j2me::makeThumbnail(
+        std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
+        screen.width, screen.height);
+    state.payload = std::move(snapshot.bytes);
+    if (std::string error = j2me::saveStateFile(options_.saveStatePath, state); !error.empty()) {
+        console_.err("cannot write the state " + options_.saveStatePath + ": " + error + "\n");
+        return;
+    }
+    if (tick != options_.saveStateTick) {
+        console_.err("state saved after tick " + std::to_string(tick) + ", the first from " +
+                     std::to_string(options_.saveStateTick) + " on where it could be taken\n");
+    }
+}
+
+// Due every N ticks; a tick where the state cannot be taken passes the check on to the next.
+void ReplayRun::checkStateAfter(int32_t tick) {
+    if ((tick + 1) % options_.checkStatesEvery == 0) {
+        stateCheckDue_ = true;
+    }
+    if (!stateCheckDue_ || !j2me::snapshotRefusal().empty()) {
+        return;
+    }
+    stateCheckDue_ = false;
+    ++counters_.statesChecked;
+    j2me::Snapshot snapshot = j2me::takeSnapshot();
+    std::string error = snapshot.ok() ? j2me::restoreSnapshot(snapshot.bytes) : snapshot.error;
+    if (!error.empty()) {
+        ++counters_.statesFailed;
+        console_.err("state check after tick " + std::to_string(tick) + " failed: " + error + "\n");
     }
 }
 
@@ -302,6 +392,14 @@ int ReplayRun::finish() {
     if (options_.verify && (counters_.mismatches > 0 || counters_.compared == 0)) {
         return exitVerificationFailed;
     }
+    if (counters_.statesFailed > 0) {
+        return exitVerificationFailed;
+    }
+    if (!options_.saveStatePath.empty() && !stateSaved_) {
+        console_.err("not written: --save-state " + std::to_string(options_.saveStateTick) + " " +
+                     options_.saveStatePath + " (no tick from it on could be saved)\n");
+        return exitUsage;
+    }
     if (!writeSave()) {
         console_.err("cannot write " + options_.saveOutPath + "\n");
         return exitUsage;
@@ -328,7 +426,7 @@ int runReplay(const ReplayOptions& options, const j2me::GameBinding& game, Diges
     if (std::optional<int> early = run.start()) {
         return *early;
     }
-    for (int32_t tick = 0; run.wantsTick(tick); ++tick) {
+    for (int32_t tick = run.firstTick(); run.wantsTick(tick); ++tick) {
         run.runTick(tick);
     }
     return run.finish();

@@ -8,7 +8,10 @@
 #include "runtime/lang/System.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Recording.h"
+#include "runtime/media/Player.h"
+#include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
+#include "runtime/state/Snapshot.h"
 
 #include <algorithm>
 
@@ -141,6 +144,7 @@ void startGame(const GameBinding& game, RuntimeServices services) {
     hooks.currentCanvas = currentCanvasHook;
     hooks.runRunnable = game.runRunnable;
     hooks.isGameThread = isGameThreadHook;
+    hooks.resumeRunnable = game.resumeRunnable;
     installScheduler(hooks);
     bridge().clockAtStart = scheduler().clockNow;
     scheduler().paintCanvas = paintCanvas;
@@ -327,6 +331,129 @@ void paintCanvas(Canvas* canvas) {
     } else {
         paintNotRecorded();
     }
+}
+
+namespace {
+
+// What the game thread's stand is written as: where a fresh fiber takes over.
+uint8_t standCode(GameThreadStand stand) {
+    return static_cast<uint8_t>(stand);
+}
+
+// The runtime's own state and the game's statics, walked the same way for writing and reading.
+struct RuntimeRoots {
+    GameThreadStand stand = GameThreadStand::NotEntered;
+    Ref<Player> soundPlayer;
+    bool musicPlaying = false;
+
+    void walk(StateCodec& codec) {
+        SchedulerState& s = scheduler();
+        DisplayState& screen = display();
+        BridgeState& state = bridge();
+        uint8_t code = standCode(stand);
+        codec.value(code);
+        if (code != standCode(GameThreadStand::NotEntered) && code != standCode(GameThreadStand::PassEnd)) {
+            codec.fail("the snapshot's game thread stands where it cannot go on");
+        }
+        stand = static_cast<GameThreadStand>(code);
+        codec.value(s.clockNow);
+        codec.value(s.lastFrameBoundary);
+        codec.value(s.lastTickLength);
+        codec.value(s.repaintPending);
+        codec.value(s.gameRunnable);
+        codec.value(state.clockAtStart);
+        codec.value(state.port.width);
+        codec.value(screen.theMIDlet);
+        codec.value(screen.currentDisplayable);
+        codec.value(screen.screenImage);
+        codec.value(screen.screenGraphics);
+        codec.value(soundPlayer);
+        codec.value(musicPlaying);
+        state.game.visitStatics(codec);
+    }
+};
+
+bool snapshotsKnown() {
+    static bool registered = false;
+    const GameBinding& game = bridge().game;
+    if (game.visitStatics == nullptr || game.registerObjectTypes == nullptr ||
+        game.resumeRunnable == nullptr) {
+        return false;
+    }
+    if (!registered) {
+        registerRuntimeObjectTypes();
+        game.registerObjectTypes();
+        registered = true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string snapshotRefusal() {
+    const DisplayState& screen = display();
+    if (!screen.gameStarted) {
+        return "the game has not started";
+    }
+    if (screen.gameEnded || gameThreadStand() == GameThreadStand::Ended) {
+        return "the game has ended";
+    }
+    if (!snapshotsKnown()) {
+        return "this game cannot be saved";
+    }
+    if (gameThreadStand() == GameThreadStand::Elsewhere) {
+        return "the game is between two passes of its main loop";
+    }
+    if (serviceThreadsRunning()) {
+        return "the game runs threads of its own";
+    }
+    return {};
+}
+
+Snapshot takeSnapshot() {
+    Snapshot snapshot;
+    snapshot.error = snapshotRefusal();
+    if (!snapshot.ok()) {
+        return snapshot;
+    }
+    RuntimeRoots roots;
+    roots.stand = gameThreadStand();
+    roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
+    roots.musicPlaying = soundOutput().isMusicPlaying();
+    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error);
+    return snapshot;
+}
+
+std::string restoreSnapshot(std::span<const uint8_t> bytes) {
+    if (!display().gameStarted) {
+        return "the game has not started";
+    }
+    if (!snapshotsKnown()) {
+        return "this game cannot be saved";
+    }
+    RuntimeRoots roots;
+    std::string error = StateCodec::read(
+        bytes, [&](StateCodec& codec) { roots.walk(codec); },
+        [] {
+            // The old threads' stacks go before the statics they point into change.
+            endGameThreads();
+            return std::string();
+        });
+    if (!error.empty()) {
+        return error;
+    }
+    startGameThreadAt(roots.stand);
+    display().gameEnded = false;
+    clearRecordings();
+    hideInBetween();
+    setPlayerOfOutput(roots.soundPlayer.get());
+    if (roots.soundPlayer && roots.musicPlaying && roots.soundPlayer->state == Player::STARTED) {
+        soundOutput().play(roots.soundPlayer->data, roots.soundPlayer->kind, roots.soundPlayer->loopCount);
+    } else {
+        soundOutput().stopMusic();
+    }
+    applyPortSettings();
+    return {};
 }
 
 } // namespace j2me

@@ -10,9 +10,13 @@
 #include "runtime/lcdui/Display.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace j2me {
+
+class StateCodec;
 
 struct PortSettings {
     int32_t width = 800;
@@ -36,6 +40,12 @@ struct GameBinding {
     void (*applyPortSettings)(const PortSettings& settings) = nullptr;
     // Lays the game out again after the logical width changed while running.
     void (*widthChanged)() = nullptr;
+    // Snapshots: makes the game's object types known to them, walks every static of the game
+    // through the codec, and runs the game thread's runnable from the end of a pass of its main
+    // loop. Without them the game cannot be saved.
+    void (*registerObjectTypes)() = nullptr;
+    void (*visitStatics)(StateCodec& codec) = nullptr;
+    void (*resumeRunnable)(Ref<Object> runnable) = nullptr;
 };
 
 // Stores the logical width, the in-between switch and (before start only) the PC-options switch.
@@ -82,6 +92,22 @@ bool drawInBetween(double alpha);
 void ensureScreen(int32_t width, int32_t height);
 // The paint driver: paints the canvas into the screen image.
 void paintCanvas(Canvas* canvas);
+
+// A moment of the running game, taken between two ticks: every object the game reaches, every
+// static of the game, and the runtime's own state (clock, display, screen, sound). Empty with
+// `error` telling why when the game stands where it cannot be taken (then a later tick may do).
+struct Snapshot {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+Snapshot takeSnapshot();
+// Whether takeSnapshot would succeed now, else the reason.
+std::string snapshotRefusal();
+// Puts the running game back to the moment of the snapshot: the ticks that follow give what
+// followed the snapshot. Empty on success; otherwise the text telling why, and the game runs on
+// untouched. The in-between pictures start again from the next two recorded paints.
+std::string restoreSnapshot(std::span<const uint8_t> snapshot);
 
 // The game canvas that is current, or null.
 Canvas* currentGameCanvas();
