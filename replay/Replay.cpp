@@ -243,7 +243,7 @@ void ReplayRun::checkStateAfter(int32_t tick) {
     }
     stateCheckDue_ = false;
     ++counters_.statesChecked;
-    j2me::Snapshot snapshot = j2me::takeSnapshot();
+    j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
     std::string error = snapshot.ok() ? j2me::restoreSnapshot(snapshot.bytes) : snapshot.error;
     if (!error.empty()) {
         ++counters_.statesFailed;
@@ -386,6 +386,10 @@ int ReplayRun::finish() {
                      " mismatches, " + std::to_string(counters_.inBetweenPictures) + " in-between frames\n");
     }
     // A game that died proves nothing about the ticks it did not run, whatever was compared.
+    if (options_.checkStatesEvery > 0) {
+        console_.out("states: " + std::to_string(counters_.statesChecked - counters_.statesFailed) +
+                     " taken and restored, " + std::to_string(counters_.statesFailed) + " failed\n");
+    }
     if (!host_->gameKilledBy().empty()) {
         return exitGameDied;
     }

@@ -410,7 +410,7 @@ std::string snapshotRefusal() {
     return {};
 }
 
-Snapshot takeSnapshot() {
+Snapshot takeSnapshot(SnapshotUse use) {
     Snapshot snapshot;
     snapshot.error = snapshotRefusal();
     if (!snapshot.ok()) {
@@ -420,7 +420,9 @@ Snapshot takeSnapshot() {
     roots.stand = gameThreadStand();
     roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
     roots.musicPlaying = soundOutput().isMusicPlaying();
-    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error);
+    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error,
+                                       use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
+                                                                     : StateCodec::Images::Whole);
     return snapshot;
 }
 
@@ -445,6 +447,9 @@ std::string restoreSnapshot(std::span<const uint8_t> bytes) {
     startGameThreadAt(roots.stand);
     display().gameEnded = false;
     clearRecordings();
+    // The registered tile buffers were the old game's; the game registers its own at every paint.
+    recording().tileRegistry.clear();
+    recording().tileSnapshots.clear();
     hideInBetween();
     setPlayerOfOutput(roots.soundPlayer.get());
     if (roots.soundPlayer && roots.musicPlaying && roots.soundPlayer->state == Player::STARTED) {

@@ -101,7 +101,10 @@ struct Snapshot {
     std::string error;
     bool ok() const { return error.empty(); }
 };
-Snapshot takeSnapshot();
+// A snapshot for a file holds everything; one that stays in this process (rewinding, checks) names
+// the decoded images, which never change, instead of copying them, and no other process takes it.
+enum class SnapshotUse { File, InProcess };
+Snapshot takeSnapshot(SnapshotUse use = SnapshotUse::File);
 // Whether takeSnapshot would succeed now, else the reason.
 std::string snapshotRefusal();
 // Puts the running game back to the moment of the snapshot: the ticks that follow give what
