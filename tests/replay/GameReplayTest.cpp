@@ -43,29 +43,7 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 using testsupport::differencePicture;
 using testsupport::Picture;
-
-// Reads the replay program's own PPM form: "P6\nW H\n255\n" and three bytes per pixel.
-bool readPpm(const fs::path& path, Picture& picture) {
-    std::string bytes = readText(path);
-    std::istringstream header(bytes);
-    std::string magic;
-    int maximum = 0;
-    header >> magic >> picture.width >> picture.height >> maximum;
-    if (magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0) {
-        return false;
-    }
-    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-    if (bytes.size() != start + count * 3) {
-        return false;
-    }
-    picture.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto* rgb = reinterpret_cast<const uint8_t*>(bytes.data() + start + i * 3);
-        picture.pixels[i] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
-    }
-    return true;
-}
+using testsupport::readPpm;
 
 bool readPng(const fs::path& path, Picture& picture) {
     std::string bytes = readText(path);
