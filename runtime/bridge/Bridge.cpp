@@ -12,6 +12,7 @@
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
 #include "runtime/state/Snapshot.h"
+#include "runtime/state/StateFile.h"
 
 #include <algorithm>
 
@@ -459,6 +460,62 @@ std::string restoreSnapshot(std::span<const uint8_t> bytes) {
     }
     applyPortSettings();
     return {};
+}
+
+std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                          int64_t savedAtMillis) {
+    Snapshot snapshot = takeSnapshot(SnapshotUse::File);
+    if (!snapshot.ok()) {
+        return "The game cannot be saved now: " + snapshot.error + ".";
+    }
+    StateFile state;
+    state.gameData = gameData;
+    state.tick = static_cast<uint64_t>(std::max<int64_t>(tick, 0));
+    state.savedAtMillis = savedAtMillis;
+    const Picture screen = screenPicture();
+    state.thumbnail = makeThumbnail(
+        std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
+        screen.width, screen.height);
+    state.payload = std::move(snapshot.bytes);
+    return saveStateFile(path, state);
+}
+
+namespace {
+
+GameStateRead readGameState(const std::string& path, const Sha256Digest& gameData, bool restore) {
+    GameStateRead result;
+    StateFileRead read =
+        loadStateFile(path, gameData, restore ? PayloadReading::Whole : PayloadReading::Skipped);
+    if (!read.ok()) {
+        result.error = read.error;
+        return result;
+    }
+    if (read.state.tick > static_cast<uint64_t>(INT32_MAX)) {
+        result.error = "This state file is damaged: its tick is out of range.";
+        return result;
+    }
+    result.tick = static_cast<int64_t>(read.state.tick);
+    result.savedAtMillis = read.state.savedAtMillis;
+    if (restore) {
+        if (std::string error = restoreSnapshot(read.state.payload); !error.empty()) {
+            result.error = "This state cannot be restored: " + error + ".";
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData) {
+    return readGameState(path, gameData, true);
+}
+
+GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData) {
+    return readGameState(path, gameData, false);
+}
+
+bool dataFolderName(const std::string& folder, Sha256Digest& digest) {
+    return dataFolderDigest(folder, digest);
 }
 
 } // namespace j2me

@@ -6,6 +6,7 @@
 // state, and where its port settings live.
 
 #include "runtime/bridge/Services.h"
+#include "runtime/io/Sha256.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Display.h"
 
@@ -111,6 +112,26 @@ std::string snapshotRefusal();
 // followed the snapshot. Empty on success; otherwise the text telling why, and the game runs on
 // untouched. The in-between pictures start again from the next two recorded paints.
 std::string restoreSnapshot(std::span<const uint8_t> snapshot);
+
+// State files: a snapshot of the running game after tick `tick` with a small picture of the
+// screen, named after the game data it belongs to, replacing the file at `path` whole. Empty on
+// success, else the text to show.
+std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                          int64_t savedAtMillis);
+struct GameStateRead {
+    int64_t tick = 0;
+    int64_t savedAtMillis = 0;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+// Reads the state file at `path` and restores it; a file that is damaged, cut short, too large,
+// of another version or of other game data leaves the running game untouched.
+GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData);
+// The tick and time a state file was saved at, without restoring it (for a slot list).
+GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData);
+// Names an extracted data folder by its contents, as state files name their game data; a JAR is
+// named by the SHA-256 of the file. False when the folder cannot be read.
+bool dataFolderName(const std::string& folder, Sha256Digest& digest);
 
 // The game canvas that is current, or null.
 Canvas* currentGameCanvas();
