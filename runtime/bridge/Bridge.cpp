@@ -182,6 +182,9 @@ void stopGame() {
         return;
     }
     stopThreads();
+    if (bridge().game.releaseObjects != nullptr) {
+        bridge().game.releaseObjects();
+    }
     const std::vector<void (*)()> initialisers = bridge().game.staticInitialisers;
     display() = DisplayState{};
     recording() = RecordingState{};

@@ -47,6 +47,9 @@ struct GameBinding {
     void (*registerObjectTypes)() = nullptr;
     void (*visitStatics)(StateCodec& codec) = nullptr;
     void (*resumeRunnable)(Ref<Object> runnable) = nullptr;
+    // At the stop, after the threads ended: lets go of what the game's objects hold of each other
+    // (counted references in a cycle would keep them alive once the runtime lets go of them).
+    void (*releaseObjects)() = nullptr;
 };
 
 // Stores the logical width, the in-between switch and (before start only) the PC-options switch.
