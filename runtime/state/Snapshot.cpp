@@ -295,9 +295,9 @@ std::vector<Ref<Object>> StateCodec::liveObjects(const std::function<void(StateC
     return held;
 }
 
-std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
-                             const std::function<std::string()>& beforeApply) {
-    StateCodec codec(Mode::Read);
+std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                 const std::function<void(StateCodec&)>& roots,
+                                 const std::function<std::string()>& beforeApply) {
     codec.in_ = snapshot;
     char magic[8] = {};
     codec.getRaw(magic, sizeof magic);
@@ -383,6 +383,27 @@ std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::funct
         }
     }
     return codec.error();
+}
+
+// The objects of a snapshot that failed let go of each other, so that their cycles are freed.
+void StateCodec::releaseMade() {
+    StateCodec clear(Mode::Clear);
+    for (const Ref<Object>& object : made_) {
+        if (object) {
+            typeOf(*object)->contents(clear, *object);
+        }
+    }
+    made_.clear();
+}
+
+std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
+                             const std::function<std::string()>& beforeApply) {
+    StateCodec codec(Mode::Read);
+    std::string error = readInto(codec, snapshot, roots, beforeApply);
+    if (!error.empty()) {
+        codec.releaseMade();
+    }
+    return error;
 }
 
 namespace {

@@ -136,6 +136,10 @@ public:
 
 private:
     explicit StateCodec(Mode mode) : mode_(mode) {}
+    static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                const std::function<void(StateCodec&)>& roots,
+                                const std::function<std::string()>& beforeApply);
+    void releaseMade();
     // Every object the roots reach now, held.
     static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);
     void putRaw(const void* data, std::size_t size);

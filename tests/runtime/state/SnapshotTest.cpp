@@ -33,6 +33,15 @@ struct Roots {
     Arr<int16_t> numbers;
     int64_t clock = 0;
 
+    Roots() = default;
+    Roots(Roots&&) = default;
+    // The two nodes refer to each other: the second lets go of the first.
+    ~Roots() {
+        if (first && first->next) {
+            first->next->next = nullptr;
+        }
+    }
+
     void walk(StateCodec& codec) {
         codec.value(first);
         codec.value(numbers);
