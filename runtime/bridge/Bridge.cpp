@@ -11,10 +11,12 @@
 #include "runtime/media/Player.h"
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
+#include "runtime/state/RewindRing.h"
 #include "runtime/state/Snapshot.h"
 #include "runtime/state/StateFile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <utility>
 
@@ -26,6 +28,9 @@ struct BridgeState {
     GameBinding game;
     PortSettings port;
     int64_t clockAtStart = 0;
+    int64_t ticksRun = 0;
+    std::unique_ptr<RewindRing> rewind;
+    bool replayingForRewind = false;
 };
 
 BridgeState& bridge() {
@@ -70,6 +75,10 @@ template <class Call> void notifyCanvasQuietly(Call call) {
 void deliverKey(const char* eventName, int32_t code, bool pressed) {
     if (!display().gameStarted) {
         return;
+    }
+    BridgeState& state = bridge();
+    if (state.rewind && !state.replayingForRewind) {
+        state.rewind->recordKey({state.ticksRun, pressed, code});
     }
     Canvas* canvas = currentGameCanvas();
     if (canvas == nullptr) {
@@ -221,6 +230,15 @@ void runTick() {
     hideInBetween();
     if (!stepGame()) {
         screen.gameEnded = true;
+    }
+    BridgeState& state = bridge();
+    const int64_t tick = state.ticksRun++;
+    if (state.rewind && !state.replayingForRewind && state.rewind->wantsKeyframe(tick) &&
+        snapshotRefusal().empty()) {
+        const Snapshot snapshot = takeSnapshot(SnapshotUse::InProcess);
+        if (snapshot.ok()) {
+            state.rewind->addKeyframe(tick, snapshot.bytes);
+        }
     }
 }
 
@@ -519,6 +537,53 @@ GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameDat
 
 bool dataFolderName(const std::string& folder, Sha256Digest& digest) {
     return dataFolderDigest(folder, digest);
+}
+
+void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget) {
+    RewindLimits limits;
+    limits.keyframeInterval = std::max<int64_t>(keyframeInterval, 1);
+    limits.reach = std::max<int64_t>(reachTicks, 0);
+    limits.memoryBudget = memoryBudget;
+    bridge().rewind = std::make_unique<RewindRing>(limits);
+}
+
+void disableRewind() {
+    bridge().rewind.reset();
+}
+
+bool rewindOneTick() {
+    BridgeState& state = bridge();
+    if (!state.rewind || !display().gameStarted || state.ticksRun < 2) {
+        return false;
+    }
+    const int64_t target = state.ticksRun - 2;
+    const std::optional<int64_t> oldest = state.rewind->oldestTick();
+    if (!oldest || target < *oldest) {
+        return false;
+    }
+    state.replayingForRewind = true;
+    const std::optional<int64_t> reached = state.rewind->rewindTo(
+        target, [](std::span<const uint8_t> snapshot) { return restoreSnapshot(snapshot).empty(); },
+        [](int64_t, std::span<const RewindKey> keys) {
+            for (const RewindKey& key : keys) {
+                deliverKey(key.press ? "keyPressed" : "keyReleased", key.code, key.press);
+            }
+            runTick();
+        });
+    state.replayingForRewind = false;
+    if (!reached) {
+        return false;
+    }
+    state.ticksRun = *reached + 1;
+    return true;
+}
+
+int64_t ticksRun() {
+    return bridge().ticksRun;
+}
+
+std::size_t rewindMemory() {
+    return bridge().rewind ? bridge().rewind->memoryUsed() : 0;
 }
 
 } // namespace j2me

@@ -136,6 +136,19 @@ GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameDat
 // named by the SHA-256 of the file. False when the folder cannot be read.
 bool dataFolderName(const std::string& folder, Sha256Digest& digest);
 
+// Rewinding: while on, every tick that ends a pass of the main loop K ticks after the last keyframe
+// keeps a snapshot (in the process) and every key delivered is recorded with its tick, within
+// `reachTicks` ticks back and a memory budget. rewindOneTick puts the game back to the tick before
+// the one it stands after: the nearest keyframe at or before it restored and at most K - 1 ticks
+// played again with their keys; playing on from there records a new course.
+void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget);
+void disableRewind();
+bool rewindOneTick();
+// The ticks run since the start (a rewind counts back).
+int64_t ticksRun();
+// The rewind ring's memory.
+std::size_t rewindMemory();
+
 // The game canvas that is current, or null.
 Canvas* currentGameCanvas();
 

@@ -110,3 +110,39 @@ TEST(GameSnapshot, NothingIsTakenBeforeTheGameStarts) {
 }
 
 } // namespace
+
+namespace {
+
+// Rewinding goes back tick by tick through the pictures and digests the game had, the keys of the
+// ticks played again included, and stops at the oldest keyframe it keeps.
+TEST(GameRewind, EachStepGoesBackOneTickToTheMomentTheGameHadThere) {
+    veyratest::GameRig rig;
+    rig.start();
+    j2me::enableRewind(8, 200, std::size_t(64) << 20);
+    std::vector<Moment> moments;
+    for (int32_t tick = 0; tick < 300; ++tick) {
+        if (tick % 23 == 5) {
+            j2me::deliverKeyPressed(j2me::Canvas::FIRE_KEY);
+        } else if (tick % 23 == 6) {
+            j2me::deliverKeyReleased(j2me::Canvas::FIRE_KEY);
+        }
+        rig.tick();
+        ASSERT_EQ(j2me::ticksRun(), tick + 1);
+        moments.push_back(now());
+    }
+    EXPECT_GT(j2me::rewindMemory(), 0u);
+    int32_t steps = 0;
+    while (j2me::rewindOneTick()) {
+        ++steps;
+        const int64_t standsAfter = j2me::ticksRun() - 1;
+        ASSERT_EQ(standsAfter, 299 - steps);
+        ASSERT_TRUE(now() == moments[std::size_t(standsAfter)]) << "after tick " << standsAfter;
+    }
+    // The reach is 200 ticks back from the newest keyframe, which lies at most 7 ticks back.
+    EXPECT_GE(steps, 190);
+    EXPECT_LE(steps, 210);
+    j2me::disableRewind();
+    EXPECT_FALSE(j2me::rewindOneTick());
+}
+
+} // namespace
