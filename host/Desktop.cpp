@@ -14,12 +14,25 @@ namespace j2mehost {
 
 namespace {
 
+// Rewinding reaches a minute back (the game's ticks are 20 ms in play) through a keyframe every 8
+// ticks, within 64 MB.
+constexpr int64_t rewindKeyframeInterval = 8;
+constexpr int64_t rewindReachTicks = 60 * 50;
+constexpr std::size_t rewindMemoryBudget = std::size_t(64) << 20;
+
 class DesktopLoop final : public PacedLoop {
 public:
     explicit DesktopLoop(Host& host) : host_(host) {}
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
+        if (host_.rewindHeld) {
+            // Back one tick a tick; where nothing is left to go back to, the picture stays.
+            if (j2me::rewindOneTick()) {
+                host_.tickCounter = j2me::ticksRun();
+            }
+            return;
+        }
         j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
@@ -73,6 +86,7 @@ bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2m
     host.logicalWidth = autoWidth(host.settings.width, host.window().clientSize());
     j2me::configurePort(host.logicalWidth, host.settings.interpolation, !options.noPortMenus);
     j2me::startGame(game, gameServices(host, optionsMenu));
+    j2me::enableRewind(rewindKeyframeInterval, rewindReachTicks, rewindMemoryBudget);
     host.window().show();
     if (host.settings.fullscreen) {
         switchFullscreen(host, true);
