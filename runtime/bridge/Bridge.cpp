@@ -187,10 +187,9 @@ void releaseServices() {
 }
 
 void stopGame() {
-    if (!display().gameStarted) {
+    if (!display().gameStarted || !stopThreads()) {
         return;
     }
-    stopThreads();
     if (bridge().game.releaseObjects != nullptr) {
         bridge().game.releaseObjects();
     }

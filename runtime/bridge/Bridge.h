@@ -64,7 +64,7 @@ void releaseServices();
 // Ends the game that runs, in any state: its threads' stacks are unwound and their fibers released,
 // every object it holds is let go, every static of the game and of the runtime goes back to its
 // initial value and the services to the runtime's defaults. The next startGame starts as in a
-// fresh process. Nothing happens before a start.
+// fresh process. Nothing happens before a start, nor when a game thread asks for it.
 void stopGame();
 bool gameStarted();
 bool gameFinished();
