@@ -9,6 +9,7 @@
 #include "host/Text.h"
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/sys/Clock.h"
 
 namespace j2mehost {
 
@@ -119,8 +120,42 @@ void reportGameDeath(Host& host, const std::string& writtenLog) {
     host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::Error);
 }
 
+std::string resumePath(const Host& host) {
+    return joinPath(host.saveDir, "resume.vpstate");
+}
+
+// The moment the player quits at, for the next start to go on from; a game that ended itself
+// leaves nothing to go on from. A failure here has no one to report to.
+void keepMomentForResume(Host& host) {
+    if (!host.settings.resumeOnStart || j2me::gameFinished()) {
+        return;
+    }
+    j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter, j2me::sys::wallClockMillis());
+}
+
+// The moment kept at the last quit, offered once the game runs; the game's own start is what
+// plays when the player says no.
+void offerResume(Host& host) {
+    const std::string path = resumePath(host);
+    if (!host.settings.resumeOnStart || !host.platform.fileExists(path) ||
+        !j2me::peekGameState(path, host.gameDataName).ok()) {
+        return;
+    }
+    if (host.dialogs.showMessage("Go on from where you left off last time?", MessageButtons::YesNo,
+                                 MessageIcon::None) != MessageAnswer::Yes) {
+        return;
+    }
+    const j2me::GameStateRead read = j2me::loadGameState(path, host.gameDataName);
+    if (read.ok()) {
+        host.tickCounter = read.tick + 1;
+    } else {
+        host.overlay().showToast(read.error);
+    }
+}
+
 int shutDown(Host& host, const CommandLineOptions& options) {
     host.platform.holdFineTimer(false);
+    keepMomentForResume(host);
     j2me::destroyGame();
     j2me::releaseServices();
     host.log.appendWithoutLimit(host.sound().shutDown());
@@ -165,6 +200,7 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         host.overlay().showHelp();
     }
+    offerResume(host);
     runMainLoop(host);
     return shutDown(host, options);
 }
