@@ -128,7 +128,8 @@ struct GameStateRead {
     bool ok() const { return error.empty(); }
 };
 // Reads the state file at `path` and restores it; a file that is damaged, cut short, too large,
-// of another version or of other game data leaves the running game untouched.
+// of another version or of other game data leaves the running game untouched. After a load the
+// ticks count on from the state's, and rewinding starts afresh.
 GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData);
 // The tick and time a state file was saved at, without restoring it (for a slot list).
 GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData);
