@@ -24,6 +24,11 @@
 
 namespace j2me {
 
+// Makes an object of a game class with its fields at their initial values and nothing else run, for
+// a snapshot to fill in: `X(blankObject)` for a class whose constructors do more.
+struct BlankObject {};
+inline constexpr BlankObject blankObject{};
+
 // What the level release and the digest do with a static beyond its value line.
 enum FieldFlags : uint8_t {
     fieldKept = 0,

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/GameMIDletVEYRA.h"
+#include "game/GameState.h"
 #include "game/PortConfig.h"
 #include "game/PortMenu.h"
 #include "game/StallNote.h"
@@ -105,6 +106,9 @@ GameBinding makeBinding() {
     binding.applyPortSettings = applyPortSettings;
     binding.widthChanged = widthChanged;
     binding.stalledBy = stalledBy;
+    binding.registerObjectTypes = registerGameObjectTypes;
+    binding.visitStatics = visitGameStatics;
+    binding.resumeRunnable = resumeGameRunnable;
     binding.releaseObjects = releaseObjects;
     return binding;
 }

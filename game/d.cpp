@@ -17,6 +17,8 @@ d::d(Arr<Ref<j>> imageSet, int32_t bankId) : images(std::move(imageSet)), bank(r
     bank->a_v(images);
 }
 
+d::d(BlankObject) {}
+
 void d::digest(DigestContext& context) {
     digestFields(*this, context);
 }

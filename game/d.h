@@ -20,6 +20,7 @@ public:
     d(int32_t imageSetId, Arr<int8_t> palette, int32_t bankId);
     // An image set already loaded, with the bank of resource `bankId`.
     d(Arr<Ref<j>> imageSet, int32_t bankId);
+    explicit d(BlankObject);
 
     virtual void digest(DigestContext& context);
 

@@ -8,6 +8,8 @@ i::i(Ref<v> tileRenderer, int32_t layerWidth, int32_t layerHeight, int32_t viewW
     : renderer(std::move(tileRenderer)), width(layerWidth), height(layerHeight), viewWidth(viewW),
       viewHeight(viewH) {}
 
+i::i(BlankObject) {}
+
 void i::digest(DigestContext& d) {
     digestFields(*this, d);
 }

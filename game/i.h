@@ -15,6 +15,7 @@ class v;
 class i final : public Object {
 public:
     i(Ref<v> tileRenderer, int32_t layerWidth, int32_t layerHeight, int32_t viewWidth, int32_t viewHeight);
+    explicit i(BlankObject);
 
     virtual void digest(DigestContext& d);
 

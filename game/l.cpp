@@ -27,6 +27,8 @@ l::l(Ref<s> owner) {
     owner->a_Ll = Ref<l>::retain(this);
 }
 
+l::l(BlankObject) {}
+
 l::~l() = default;
 
 VP_DEFINE_STATICS(l)

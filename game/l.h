@@ -19,6 +19,7 @@ class s;
 class l : public Object {
 public:
     explicit l(Ref<s> owner);
+    explicit l(BlankObject);
     ~l() override;
 
     // Virtual operations in slot order.

@@ -216,6 +216,8 @@ n::n(Ref<MIDlet> m) : j2me::s(m) {
     readManifest(m);
 }
 
+n::n(BlankObject blank) : j2me::s(blank) {}
+
 void n::readManifest(Ref<MIDlet> m) {
     canvasVariance = j2me::s::a(m->getAppProperty(text(u"Trell-Canvas-Variance")), 0);
     b_v(j2me::s::a(m->getAppProperty(text(u"Trell-Idle-Threshold")), 0));

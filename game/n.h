@@ -40,6 +40,7 @@ class v;
 class n : public s {
 public:
     explicit n(Ref<MIDlet> m);
+    explicit n(BlankObject blank);
 
     // Overrides of the canvas base: the life-cycle event hook, the canvas size, the level
     // decoder's callbacks, and the per-frame update and drawing the base's run loop and paint call.

@@ -14,6 +14,8 @@ p::p(Ref<::j2me::g> frameBank, int32_t frameNumber) : bank(std::move(frameBank))
     boxHeight = box[3];
 }
 
+p::p(BlankObject) {}
+
 void p::a(Ref<Graphics> graphics, int32_t x, int32_t y, int32_t t) {
     trace("p.a(Ljavax/microedition/lcdui/Graphics;III)V");
     bank->a(graphics, frame, x, y, t);

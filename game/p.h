@@ -12,6 +12,7 @@ class g;
 class p final : public ::j2me::h {
 public:
     p(Ref<::j2me::g> frameBank, int32_t frameNumber);
+    explicit p(BlankObject);
 
     void a(Ref<Graphics> graphics, int32_t x, int32_t y, int32_t t) override;
     int32_t a_i(int32_t t) override;

@@ -103,6 +103,8 @@ s::s(Ref<MIDlet> m) {
     e(800, 480);
 }
 
+s::s(BlankObject) {}
+
 s::~s() = default;
 
 VP_DEFINE_STATICS(s)
@@ -152,68 +154,85 @@ void s::run() {
     trace("s.run()V");
     n_z = true;
     a_v(0);
+    mainLoop();
+}
+
+void s::mainLoop() {
     while (!o_z) {
-        while (o_i != -1) {
-            if (p_i != 1) {
-                a_v(1);
-                p_i = 1;
-            }
-            if (o_i == 1) {
-                o_i = -1;
-            }
-            while (o_i == 2) {
-                if (static_cast<int32_t>(System::currentTimeMillis() - d_j) < 750) {
-                    Thread::sleep(250);
-                    Thread::yield();
-                } else {
-                    o_i = -1;
-                    a_v(2);
-                    p_i = 2;
-                    a_v(5);
-                }
-            }
-        }
-        if (idleThreshold > 0) {
-            int64_t reading = System::currentTimeMillis();
-            if (!idle && reading - lastIdleCheck > idleThreshold) {
-                idle = true;
-            }
-            lastIdleCheck = reading;
-            if (idle) {
-                idle = false;
-                l(1);
-                showNotify();
-            }
-        }
-        int64_t now = System::currentTimeMillis();
-        if (m_z) {
-            m_z = false;
-            c_i_ = i_i;
-        } else {
-            int32_t elapsed = static_cast<int32_t>(now - c_j);
-            if (elapsed > j_i || elapsed < 0) {
-                elapsed = j_i;
-            }
-            c_i_ = elapsed;
-            if (elapsed < i_i) {
-                c_i_ = i_i;
-                now += i_i - elapsed;
-                Thread::sleep(std::max(i_i - elapsed, 10));
-            }
-        }
-        c_j = now;
-        frameUpdate();
-        if (o_z) {
+        if (!mainLoopPass()) {
             break;
         }
-        p_z = q_z;
-        q_z = false;
-        if (lastShownTime != 0 && System::currentTimeMillis() - lastShownTime > 4000) {
-            lastShownTime = 0;
-        }
-        m();
         Thread::yield();
     }
+}
+
+// A pass ends in m(), whose serviceRepaints ends the tick; the pass after it starts with the yield.
+void s::resumeMainLoop() {
+    Thread::yield();
+    mainLoop();
+}
+
+bool s::mainLoopPass() {
+    while (o_i != -1) {
+        if (p_i != 1) {
+            a_v(1);
+            p_i = 1;
+        }
+        if (o_i == 1) {
+            o_i = -1;
+        }
+        while (o_i == 2) {
+            if (static_cast<int32_t>(System::currentTimeMillis() - d_j) < 750) {
+                Thread::sleep(250);
+                Thread::yield();
+            } else {
+                o_i = -1;
+                a_v(2);
+                p_i = 2;
+                a_v(5);
+            }
+        }
+    }
+    if (idleThreshold > 0) {
+        int64_t reading = System::currentTimeMillis();
+        if (!idle && reading - lastIdleCheck > idleThreshold) {
+            idle = true;
+        }
+        lastIdleCheck = reading;
+        if (idle) {
+            idle = false;
+            l(1);
+            showNotify();
+        }
+    }
+    int64_t now = System::currentTimeMillis();
+    if (m_z) {
+        m_z = false;
+        c_i_ = i_i;
+    } else {
+        int32_t elapsed = static_cast<int32_t>(now - c_j);
+        if (elapsed > j_i || elapsed < 0) {
+            elapsed = j_i;
+        }
+        c_i_ = elapsed;
+        if (elapsed < i_i) {
+            c_i_ = i_i;
+            now += i_i - elapsed;
+            Thread::sleep(std::max(i_i - elapsed, 10));
+        }
+    }
+    c_j = now;
+    frameUpdate();
+    if (o_z) {
+        return false;
+    }
+    p_z = q_z;
+    q_z = false;
+    if (lastShownTime != 0 && System::currentTimeMillis() - lastShownTime > 4000) {
+        lastShownTime = 0;
+    }
+    m();
+    return true;
 }
 
 void s::showNotify() {

@@ -31,7 +31,15 @@ class l;
 class s : public Canvas {
 public:
     explicit s(Ref<MIDlet> m);
+    explicit s(BlankObject);
     ~s() override;
+
+    // The main loop from where one of its passes ended (in the paint that ends a tick), for a game
+    // thread that takes over after a restore.
+    void resumeMainLoop();
+    // The passes of the main loop until the game ends; one pass, false when the game ended in it.
+    void mainLoop();
+    bool mainLoopPass();
 
     // Canvas callbacks.
     void paint(Ref<Graphics> g) override;

@@ -13,6 +13,8 @@ t::t(Ref<s> canvas) : canvas(std::move(canvas)) {
     breakChars[3] = u'_';
 }
 
+t::t(BlankObject) {}
+
 t::~t() = default;
 
 void t::a(Ref<Graphics> g, int32_t x, int32_t y, int32_t height, int32_t anchor) {

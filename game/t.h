@@ -18,6 +18,7 @@ class s;
 class t : public Object {
 public:
     explicit t(Ref<s> canvas);
+    explicit t(BlankObject);
     ~t() override;
 
     // The class has no static fields: both contribute nothing.

@@ -100,6 +100,11 @@ std::optional<int> ReplayRun::start() {
     }
     // Without verification nothing is left to say about a run of no ticks; with it, the summary
     // still reports that nothing was compared.
+    if (!options_.loadStatePath.empty()) {
+        if (std::optional<int> failed = loadState()) {
+            return failed;
+        }
+    }
     if (options_.ticks == 0 && !options_.verify) {
         return exitSuccess;
     }
@@ -158,6 +163,75 @@ void ReplayRun::runTick(int32_t tick) {
     writeShots(tick);
     if (options_.describe && (tick % describeEvery == 0 || tick == options_.ticks - 1)) {
         describeTick(tick);
+    }
+    if (!options_.saveStatePath.empty() && !stateSaved_ && tick >= options_.saveStateTick) {
+        saveStateAfter(tick);
+    }
+    if (options_.checkStatesEvery > 0) {
+        checkStateAfter(tick);
+    }
+}
+
+bool ReplayRun::gameDataDigest(j2me::Sha256Digest& digest) {
+    return j2me::dataFolderName(options_.dataFolder, digest);
+}
+
+std::optional<int> ReplayRun::loadState() {
+    const std::string& path = options_.loadStatePath;
+    j2me::Sha256Digest data{};
+    if (!gameDataDigest(data)) {
+        console_.err("cannot read " + options_.dataFolder + "\n");
+        return exitUsage;
+    }
+    const j2me::GameStateRead read = j2me::loadGameState(path, data);
+    if (!read.ok()) {
+        console_.err("cannot load the state " + path + ": " + read.error + "\n");
+        return exitUsage;
+    }
+    // The replay's own settings stay in force over those the state was saved with.
+    j2me::configurePort(options_.width, options_.interpolation, options_.optionsMenu);
+    firstTick_ = static_cast<int32_t>(read.tick) + 1;
+    return std::nullopt;
+}
+
+// The state goes out after the first tick from the requested one on where the game thread stands
+// at the end of a pass of its main loop. Its time is left at 0, so that equal runs write equal files.
+void ReplayRun::saveStateAfter(int32_t tick) {
+    if (!j2me::snapshotRefusal().empty()) {
+        return;
+    }
+    stateSaved_ = true;
+    j2me::Sha256Digest data{};
+    if (!gameDataDigest(data)) {
+        console_.err("cannot write the state " + options_.saveStatePath + ": cannot read " +
+                     options_.dataFolder + "\n");
+        return;
+    }
+    if (std::string error = j2me::saveGameState(options_.saveStatePath, data, tick, 0); !error.empty()) {
+        console_.err("cannot write the state " + options_.saveStatePath + ": " + error + "\n");
+        return;
+    }
+    if (tick != options_.saveStateTick) {
+        console_.err("state saved after tick " + std::to_string(tick) + ", the first from " +
+                     std::to_string(options_.saveStateTick) + " on where it could be taken\n");
+    }
+}
+
+// Due every N ticks; a tick where the state cannot be taken passes the check on to the next.
+void ReplayRun::checkStateAfter(int32_t tick) {
+    if ((tick + 1) % options_.checkStatesEvery == 0) {
+        stateCheckDue_ = true;
+    }
+    if (!stateCheckDue_ || !j2me::snapshotRefusal().empty()) {
+        return;
+    }
+    stateCheckDue_ = false;
+    ++counters_.statesChecked;
+    j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+    std::string error = snapshot.ok() ? j2me::restoreSnapshot(snapshot.bytes) : snapshot.error;
+    if (!error.empty()) {
+        ++counters_.statesFailed;
+        console_.err("state check after tick " + std::to_string(tick) + " failed: " + error + "\n");
     }
 }
 
@@ -300,11 +374,23 @@ int ReplayRun::finish() {
                      " mismatches, " + std::to_string(counters_.inBetweenPictures) + " in-between frames\n");
     }
     // A game that died proves nothing about the ticks it did not run, whatever was compared.
+    if (options_.checkStatesEvery > 0) {
+        console_.out("states: " + std::to_string(counters_.statesChecked - counters_.statesFailed) +
+                     " taken and restored, " + std::to_string(counters_.statesFailed) + " failed\n");
+    }
     if (!host_->gameKilledBy().empty()) {
         return exitGameDied;
     }
     if (options_.verify && (counters_.mismatches > 0 || counters_.compared == 0)) {
         return exitVerificationFailed;
+    }
+    if (counters_.statesFailed > 0) {
+        return exitVerificationFailed;
+    }
+    if (!options_.saveStatePath.empty() && !stateSaved_) {
+        console_.err("not written: --save-state " + std::to_string(options_.saveStateTick) + " " +
+                     options_.saveStatePath + " (no tick from it on could be saved)\n");
+        return exitUsage;
     }
     if (!writeSave()) {
         console_.err("cannot write " + options_.saveOutPath + "\n");
@@ -332,7 +418,7 @@ int runReplay(const ReplayOptions& options, const j2me::GameBinding& game, Diges
     if (std::optional<int> early = run.start()) {
         return *early;
     }
-    for (int32_t tick = 0; run.wantsTick(tick); ++tick) {
+    for (int32_t tick = run.firstTick(); run.wantsTick(tick); ++tick) {
         run.runTick(tick);
     }
     return run.finish();

@@ -10,6 +10,7 @@
 #include "replay/ReplayCommandLine.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/bridge/KeyScript.h"
+#include "runtime/io/Sha256.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,8 @@ struct ReplayCounters {
     int64_t compared = 0;          // ticks whose alpha-1 picture was made
     int64_t mismatches = 0;        // of those, the ones that differed from the tick's picture
     int64_t inBetweenPictures = 0; // pictures made at alpha 0.25, 0.5 and 0.75
+    int64_t statesChecked = 0;     // --check-states: states taken and restored
+    int64_t statesFailed = 0;      // of those, the ones that could not be taken or restored
 };
 
 inline constexpr int exitSuccess = 0;
@@ -48,6 +51,8 @@ public:
     // Reads the save and the script, starts the game, writes the font metrics. An exit code when
     // the run ends here (an unreadable input, or zero ticks to run).
     std::optional<int> start();
+    // The first tick to run: 0, or the one after a loaded state's.
+    int32_t firstTick() const { return firstTick_; }
     // Whether tick `tick` is to run: below the requested count and the game still going.
     bool wantsTick(int32_t tick) const;
     void runTick(int32_t tick);
@@ -76,6 +81,10 @@ private:
     int32_t screenState() const;
     std::string stateText() const;
     bool writeSave();
+    std::optional<int> loadState();
+    void saveStateAfter(int32_t tick);
+    void checkStateAfter(int32_t tick);
+    bool gameDataDigest(j2me::Sha256Digest& digest);
 
     ReplayOptions options_;
     const j2me::GameBinding& game_;
@@ -87,6 +96,9 @@ private:
     std::FILE* callsFile_ = nullptr; // the method trace's stream while the chosen tick runs
     std::vector<uint32_t> tickPicture_;
     ReplayCounters counters_;
+    int32_t firstTick_ = 0;
+    bool stateSaved_ = false;
+    bool stateCheckDue_ = false;
 };
 
 // The whole run; returns the exit code.

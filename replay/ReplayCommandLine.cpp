@@ -121,6 +121,19 @@ const std::vector<OptionRule>& optionRules() {
          [](ReplayOptions& o, Values v) {
              o.fontMetricsPath = v[0];
          }},
+        {"--save-state", 2,
+         [](ReplayOptions& o, Values v) {
+             o.saveStateTick = parseInt32(v[0]);
+             o.saveStatePath = v[1];
+         }},
+        {"--load-state", 1,
+         [](ReplayOptions& o, Values v) {
+             o.loadStatePath = v[0];
+         }},
+        {"--check-states", 1,
+         [](ReplayOptions& o, Values v) {
+             o.checkStatesEvery = parseInt32(v[0]);
+         }},
         {"--options-menu", 0,
          [](ReplayOptions& o, Values) {
              o.optionsMenu = true;
@@ -168,13 +181,21 @@ std::string_view usageText() {
   --save-in FILE        the initial record store "1"; --save-out FILE writes it back at the end
   --trace-throws N      print the first N Java exceptions with their native stack
   --font-metrics FILE   the font metrics table
+  --save-state N FILE   the state of the game after tick N (or after the first tick from N on where
+                        it can be taken) as a state file
+  --load-state FILE     start from a state file: the run goes on after the state's tick, and ticks
+                        keep counting from the start of the game (--ticks, --shot, --script, --trace)
+  --check-states N      every N ticks take the game's state and restore it at once; the run's
+                        outputs stay those of a run without it, and a failed restore fails the run
   --options-menu        start with the PC options entry in the game's menus
   --quiet               no "[game]" log lines on standard error, except the one telling of the game's death
   --help                this text
 
-Exit codes: 0 success; 1 when --verify-replay found a mismatch or compared no tick; 2 for
-command-line errors and unreadable inputs (the data folder included); 3 when the game ended
-through an uncaught Java exception.
+Exit codes: 0 success; 1 when --verify-replay found a mismatch or compared no tick, or when
+--check-states could not take or restore a state; 2 for command-line errors and
+unreadable inputs (the data folder included); 3 when the game ended
+through an uncaught Java exception. A state file that is damaged, truncated, too large or of other
+game data is an unreadable input.
 )";
 }
 
@@ -205,6 +226,13 @@ CommandLineResult parseCommandLine(std::span<const std::string> arguments) {
         }
         rule->apply(result.options, arguments.subspan(i + 1, count));
         i += count;
+    }
+    if (result.options.saveStateTick < -1 ||
+        (result.options.saveStateTick == -1 && !result.options.saveStatePath.empty())) {
+        return failure("invalid value for --save-state\n");
+    }
+    if (result.options.checkStatesEvery < 0) {
+        return failure("invalid value for --check-states\n");
     }
     if (result.options.width < 1 || result.options.width > widestScreen) {
         return failure("invalid value for --width\n");

@@ -25,6 +25,10 @@ struct ReplayOptions {
     bool interpolation = false;
     bool verify = false;
     bool optionsMenu = false;
+    // States: written after a tick, loaded before the first, or taken and restored every N ticks.
+    int32_t saveStateTick = -1;
+    std::string saveStatePath, loadStatePath;
+    int32_t checkStatesEvery = 0;
 
     // The headless host's settings.
     std::string dataFolder = "vp/extracted";

@@ -8,9 +8,15 @@
 #include "runtime/lang/System.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Recording.h"
+#include "runtime/media/Player.h"
+#include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
+#include "runtime/state/RewindRing.h"
+#include "runtime/state/Snapshot.h"
+#include "runtime/state/StateFile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <utility>
 
@@ -22,6 +28,9 @@ struct BridgeState {
     GameBinding game;
     PortSettings port;
     int64_t clockAtStart = 0;
+    int64_t ticksRun = 0;
+    std::unique_ptr<RewindRing> rewind;
+    bool replayingForRewind = false;
 };
 
 BridgeState& bridge() {
@@ -66,6 +75,10 @@ template <class Call> void notifyCanvasQuietly(Call call) {
 void deliverKey(const char* eventName, int32_t code, bool pressed) {
     if (!display().gameStarted) {
         return;
+    }
+    BridgeState& state = bridge();
+    if (state.rewind && !state.replayingForRewind) {
+        state.rewind->recordKey({state.ticksRun, pressed, code});
     }
     Canvas* canvas = currentGameCanvas();
     if (canvas == nullptr) {
@@ -141,6 +154,7 @@ void startGame(const GameBinding& game, RuntimeServices services) {
     hooks.currentCanvas = currentCanvasHook;
     hooks.runRunnable = game.runRunnable;
     hooks.isGameThread = isGameThreadHook;
+    hooks.resumeRunnable = game.resumeRunnable;
     installScheduler(hooks);
     bridge().clockAtStart = scheduler().clockNow;
     scheduler().paintCanvas = paintCanvas;
@@ -215,6 +229,15 @@ void runTick() {
     hideInBetween();
     if (!stepGame()) {
         screen.gameEnded = true;
+    }
+    BridgeState& state = bridge();
+    const int64_t tick = state.ticksRun++;
+    if (state.rewind && !state.replayingForRewind && state.rewind->wantsKeyframe(tick) &&
+        snapshotRefusal().empty()) {
+        const Snapshot snapshot = takeSnapshot(SnapshotUse::InProcess);
+        if (snapshot.ok()) {
+            state.rewind->addKeyframe(tick, snapshot.bytes);
+        }
     }
 }
 
@@ -330,6 +353,243 @@ void paintCanvas(Canvas* canvas) {
     } else {
         paintNotRecorded();
     }
+}
+
+namespace {
+
+// What the game thread's stand is written as: where a fresh fiber takes over.
+uint8_t standCode(GameThreadStand stand) {
+    return static_cast<uint8_t>(stand);
+}
+
+// The runtime's own state and the game's statics, walked the same way for writing and reading.
+struct RuntimeRoots {
+    GameThreadStand stand = GameThreadStand::NotEntered;
+    Ref<Player> soundPlayer;
+    bool musicPlaying = false;
+
+    void walk(StateCodec& codec) {
+        SchedulerState& s = scheduler();
+        DisplayState& screen = display();
+        BridgeState& state = bridge();
+        uint8_t code = standCode(stand);
+        codec.value(code);
+        if (code != standCode(GameThreadStand::NotEntered) && code != standCode(GameThreadStand::PassEnd)) {
+            codec.fail("the snapshot's game thread stands where it cannot go on");
+        }
+        stand = static_cast<GameThreadStand>(code);
+        codec.value(s.clockNow);
+        codec.value(s.lastFrameBoundary);
+        codec.value(s.lastTickLength);
+        codec.value(s.repaintPending);
+        codec.value(s.gameRunnable);
+        codec.value(state.clockAtStart);
+        codec.value(state.port.width);
+        codec.value(screen.theMIDlet);
+        codec.value(screen.currentDisplayable);
+        codec.value(screen.screenImage);
+        codec.value(screen.screenGraphics);
+        codec.value(soundPlayer);
+        codec.value(musicPlaying);
+        state.game.visitStatics(codec);
+    }
+};
+
+bool snapshotsKnown() {
+    static bool registered = false;
+    const GameBinding& game = bridge().game;
+    if (game.visitStatics == nullptr || game.registerObjectTypes == nullptr ||
+        game.resumeRunnable == nullptr) {
+        return false;
+    }
+    if (!registered) {
+        registerRuntimeObjectTypes();
+        game.registerObjectTypes();
+        registered = true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string snapshotRefusal() {
+    const DisplayState& screen = display();
+    if (!screen.gameStarted) {
+        return "the game has not started";
+    }
+    if (screen.gameEnded || gameThreadStand() == GameThreadStand::Ended) {
+        return "the game has ended";
+    }
+    if (!snapshotsKnown()) {
+        return "this game cannot be saved";
+    }
+    if (gameThreadStand() == GameThreadStand::Elsewhere) {
+        return "the game is between two passes of its main loop";
+    }
+    if (serviceThreadsRunning()) {
+        return "the game runs threads of its own";
+    }
+    return {};
+}
+
+Snapshot takeSnapshot(SnapshotUse use) {
+    Snapshot snapshot;
+    snapshot.error = snapshotRefusal();
+    if (!snapshot.ok()) {
+        return snapshot;
+    }
+    RuntimeRoots roots;
+    roots.stand = gameThreadStand();
+    roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
+    roots.musicPlaying = soundOutput().isMusicPlaying();
+    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error,
+                                       use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
+                                                                     : StateCodec::Images::Whole);
+    return snapshot;
+}
+
+std::string restoreSnapshot(std::span<const uint8_t> bytes) {
+    if (!display().gameStarted) {
+        return "the game has not started";
+    }
+    if (!snapshotsKnown()) {
+        return "this game cannot be saved";
+    }
+    RuntimeRoots roots;
+    std::string error = StateCodec::read(
+        bytes, [&](StateCodec& codec) { roots.walk(codec); },
+        [] {
+            // The old threads' stacks go before the statics they point into change.
+            endGameThreads();
+            return std::string();
+        });
+    if (!error.empty()) {
+        return error;
+    }
+    startGameThreadAt(roots.stand);
+    display().gameEnded = false;
+    clearRecordings();
+    // The registered tile buffers were the old game's; the game registers its own at every paint.
+    recording().tileRegistry.clear();
+    recording().tileSnapshots.clear();
+    hideInBetween();
+    setPlayerOfOutput(roots.soundPlayer.get());
+    if (roots.soundPlayer && roots.musicPlaying && roots.soundPlayer->state == Player::STARTED) {
+        soundOutput().play(roots.soundPlayer->data, roots.soundPlayer->kind, roots.soundPlayer->loopCount);
+    } else {
+        soundOutput().stopMusic();
+    }
+    applyPortSettings();
+    return {};
+}
+
+std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                          int64_t savedAtMillis) {
+    Snapshot snapshot = takeSnapshot(SnapshotUse::File);
+    if (!snapshot.ok()) {
+        return "The game cannot be saved now: " + snapshot.error + ".";
+    }
+    StateFile state;
+    state.gameData = gameData;
+    state.tick = static_cast<uint64_t>(std::max<int64_t>(tick, 0));
+    state.savedAtMillis = savedAtMillis;
+    const Picture screen = screenPicture();
+    state.thumbnail = makeThumbnail(
+        std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
+        screen.width, screen.height);
+    state.payload = std::move(snapshot.bytes);
+    return saveStateFile(path, state);
+}
+
+namespace {
+
+GameStateRead readGameState(const std::string& path, const Sha256Digest& gameData, bool restore) {
+    GameStateRead result;
+    StateFileRead read =
+        loadStateFile(path, gameData, restore ? PayloadReading::Whole : PayloadReading::Skipped);
+    if (!read.ok()) {
+        result.error = read.error;
+        return result;
+    }
+    if (read.state.tick > static_cast<uint64_t>(INT32_MAX)) {
+        result.error = "This state file is damaged: its tick is out of range.";
+        return result;
+    }
+    result.tick = static_cast<int64_t>(read.state.tick);
+    result.savedAtMillis = read.state.savedAtMillis;
+    if (restore) {
+        if (std::string error = restoreSnapshot(read.state.payload); !error.empty()) {
+            result.error = "This state cannot be restored: " + error + ".";
+            return result;
+        }
+        // The game goes on from the state's tick on another course: rewinding starts afresh.
+        bridge().ticksRun = result.tick + 1;
+        if (bridge().rewind) {
+            bridge().rewind->clear();
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData) {
+    return readGameState(path, gameData, true);
+}
+
+GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData) {
+    return readGameState(path, gameData, false);
+}
+
+bool dataFolderName(const std::string& folder, Sha256Digest& digest) {
+    return dataFolderDigest(folder, digest);
+}
+
+void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget) {
+    RewindLimits limits;
+    limits.keyframeInterval = std::max<int64_t>(keyframeInterval, 1);
+    limits.reach = std::max<int64_t>(reachTicks, 0);
+    limits.memoryBudget = memoryBudget;
+    bridge().rewind = std::make_unique<RewindRing>(limits);
+}
+
+void disableRewind() {
+    bridge().rewind.reset();
+}
+
+bool rewindOneTick() {
+    BridgeState& state = bridge();
+    if (!state.rewind || !display().gameStarted || state.ticksRun < 2) {
+        return false;
+    }
+    const int64_t target = state.ticksRun - 2;
+    const std::optional<int64_t> oldest = state.rewind->oldestTick();
+    if (!oldest || target < *oldest) {
+        return false;
+    }
+    state.replayingForRewind = true;
+    const std::optional<int64_t> reached = state.rewind->rewindTo(
+        target, [](std::span<const uint8_t> snapshot) { return restoreSnapshot(snapshot).empty(); },
+        [](int64_t, std::span<const RewindKey> keys) {
+            for (const RewindKey& key : keys) {
+                deliverKey(key.press ? "keyPressed" : "keyReleased", key.code, key.press);
+            }
+            runTick();
+        });
+    state.replayingForRewind = false;
+    if (!reached) {
+        return false;
+    }
+    state.ticksRun = *reached + 1;
+    return true;
+}
+
+int64_t ticksRun() {
+    return bridge().ticksRun;
+}
+
+std::size_t rewindMemory() {
+    return bridge().rewind ? bridge().rewind->memoryUsed() : 0;
 }
 
 } // namespace j2me

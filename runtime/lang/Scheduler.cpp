@@ -48,8 +48,28 @@ void runJava(const Ref<Object>& runnable, const char* endedPrefix) {
 
 void gameFiberBody(void*) {
     SchedulerState& s = scheduler();
+    s.gameFiberEntered = true;
     if (s.gameRunnable) {
         runJava(s.gameRunnable, "game thread ended: ");
+    }
+    s.gameThreadEnded = true;
+    for (;;) {
+        s.mainFiber->switchTo();
+    }
+}
+
+// The game thread taken over after a restore: it goes on from the end of a pass of its main loop.
+void resumedGameFiberBody(void*) {
+    SchedulerState& s = scheduler();
+    s.gameFiberEntered = true;
+    s.gameInServiceRepaints = false;
+    if (s.gameRunnable && s.hooks.resumeRunnable != nullptr && !s.stopping) {
+        try {
+            s.hooks.resumeRunnable(s.gameRunnable);
+        } catch (JavaThrow& thrown) {
+            logLine(std::string("game thread ended: ") + describe(thrown));
+        } catch (ThreadStop&) {
+        }
     }
     s.gameThreadEnded = true;
     for (;;) {
@@ -184,7 +204,9 @@ void serviceRepaints(Canvas* canvas) {
         s.currentService->returnFiber->switchTo();
         endIfStopping();
     } else if (!onMainFiber()) {
+        s.gameInServiceRepaints = true;
         frameBoundary();
+        s.gameInServiceRepaints = false;
     }
 }
 
@@ -219,11 +241,10 @@ bool stepGame() {
     return !s.gameThreadEnded;
 }
 
-bool stopThreads() {
+namespace {
+
+void unwindThreads() {
     SchedulerState& s = scheduler();
-    if (!onMainFiber()) {
-        return false;
-    }
     s.stopping = true;
     if (s.gameFiber && !s.gameThreadEnded) {
         s.gameFiber->switchTo();
@@ -236,8 +257,66 @@ bool stopThreads() {
             s.currentService = nullptr;
         }
     }
-    s = SchedulerState{};
+}
+
+} // namespace
+
+bool stopThreads() {
+    if (!onMainFiber()) {
+        return false;
+    }
+    unwindThreads();
+    scheduler() = SchedulerState{};
     return true;
+}
+
+GameThreadStand gameThreadStand() {
+    const SchedulerState& s = scheduler();
+    if (s.gameThreadEnded) {
+        return GameThreadStand::Ended;
+    }
+    if (!s.gameFiberEntered) {
+        return GameThreadStand::NotEntered;
+    }
+    return s.gameInServiceRepaints ? GameThreadStand::PassEnd : GameThreadStand::Elsewhere;
+}
+
+bool serviceThreadsRunning() {
+    const SchedulerState& s = scheduler();
+    return std::any_of(s.serviceThreads.begin(), s.serviceThreads.end(),
+                       [](const std::unique_ptr<ServiceThread>& record) { return !record->finished; });
+}
+
+void endGameThreads() {
+    SchedulerState& s = scheduler();
+    if (!onMainFiber() || s.mainFiber == nullptr) {
+        return;
+    }
+    unwindThreads();
+    s.gameFiber.reset();
+    s.serviceThreads.clear();
+    s.currentService = nullptr;
+    s.stopping = false;
+    s.gameThreadEnded = false;
+    s.gameFiberEntered = false;
+    s.gameInServiceRepaints = false;
+}
+
+void startGameThreadAt(GameThreadStand stand) {
+    SchedulerState& s = scheduler();
+    if (!onMainFiber() || s.mainFiber == nullptr || s.gameFiber) {
+        return;
+    }
+    void (*body)(void*) = stand == GameThreadStand::PassEnd ? resumedGameFiberBody : gameFiberBody;
+    s.gameFiber = sys::Fiber::create(gameFiberStackReserve, body, nullptr);
+    if (!s.gameFiber) {
+        logLine("game thread not started: no memory for its stack");
+    }
+    if (stand == GameThreadStand::PassEnd) {
+        // The fiber takes over from a thread that stood in serviceRepaints.
+        s.gameFiberEntered = true;
+        s.gameInServiceRepaints = true;
+    }
 }
 
 void deliverEvent(const char* name, const std::function<void()>& action) {

@@ -30,6 +30,9 @@ struct SchedulerHooks {
     Canvas* (*currentCanvas)() = nullptr; // the current game canvas, or null
     void (*runRunnable)(Ref<Object> runnable) = nullptr;
     bool (*isGameThread)(Ref<Object> runnable) = nullptr;
+    // Runs the game thread's runnable from where one pass of its main loop has ended (after a
+    // restore); null when the game cannot be resumed so.
+    void (*resumeRunnable)(Ref<Object> runnable) = nullptr;
 };
 
 struct ServiceThread {
@@ -46,6 +49,11 @@ struct SchedulerState {
     std::unique_ptr<sys::Fiber> gameFiber;
     Ref<Object> gameRunnable;
     bool gameThreadEnded = false;
+    // The game fiber has been entered; until then a fresh fiber is where the game thread stands.
+    bool gameFiberEntered = false;
+    // The game fiber stands in serviceRepaints, which the game calls only where a pass of its main
+    // loop ends: the one place a fresh fiber can take over from.
+    bool gameInServiceRepaints = false;
     std::vector<std::unique_ptr<ServiceThread>> serviceThreads;
     ServiceThread* currentService = nullptr;
     int64_t clockNow = 1000000;
@@ -79,6 +87,18 @@ bool stepGame();
 // the fibers are released and the scheduler is as before its installation. Only the main fiber
 // can do it: called from a thread it does nothing and gives false.
 bool stopThreads();
+// Where the game thread stands at a tick boundary, as far as a fresh fiber can take its place.
+enum class GameThreadStand : uint8_t { NotEntered = 0, PassEnd = 1, Elsewhere = 2, Ended = 3 };
+GameThreadStand gameThreadStand();
+// Whether service threads are running (their stacks cannot be saved either).
+bool serviceThreadsRunning();
+// Unwinds the game thread and every service thread, as stopThreads does, but keeps the scheduler's
+// clock and hooks. Called on the main fiber.
+void endGameThreads();
+// After endGameThreads: gives the game thread a fresh fiber that starts where `stand` says (its
+// runnable from the start, or the main loop where a pass has ended).
+void startGameThreadAt(GameThreadStand stand);
+
 // Runs a Java call on the main fiber; an escaping Java exception is logged as
 // "uncaught in <name>: <exception>" and goes no further.
 void deliverEvent(const char* name, const std::function<void()>& action);

@@ -34,6 +34,14 @@ SoundOutput& soundOutput() {
     return installedOutput != nullptr ? *installedOutput : playingFlag;
 }
 
+Player* playerOfOutput() {
+    return currentPlayer;
+}
+
+void setPlayerOfOutput(Player* player) {
+    currentPlayer = player;
+}
+
 Player::Player() : volumeControl(make<VolumeControl>()) {}
 
 Player::~Player() {

@@ -48,6 +48,11 @@ private:
     bool isCurrent() const;
 };
 
+// The player whose sound the output plays or last played, or null; a snapshot keeps it and a
+// restore puts it back.
+Player* playerOfOutput();
+void setPlayerOfOutput(Player* player);
+
 class Manager {
 public:
     // Reads the whole stream into a new player; nothing is decoded yet.

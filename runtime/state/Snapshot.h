@@ -1,0 +1,195 @@
+#pragma once
+// A snapshot of every object the game can reach, written and read through one codec in the manner
+// of a DoState(PointerWrap&): the same walk over the same fields writes a snapshot or reads one
+// back, depending on the codec's direction.
+//
+// A snapshot is a graph: each object reached is written once, with the name of its type, and a
+// reference is written as the object's number, so that objects two fields share stay shared and
+// cycles close. The block, every integer fixed-width little-endian:
+//
+//   "VPSNAP" 0 0, version (4), the run whose images it shares (8; 0 for none)
+//   type count (4), each type name as length (2) and bytes
+//   object count (4), each object's creation record: type index (2) and what making it takes
+//   contents length (8) and the contents: each object's fields, in object order
+//   roots length (8) and the roots: the statics and the runtime's own state
+//
+// Reading makes every object and fills it before the roots are read, and the roots are checked
+// once without being applied (dry), so that a damaged snapshot fails before anything live changes.
+//
+// An image that cannot change (a decoded one) is kept whole in a snapshot for a file. A snapshot
+// that stays in the process (rewinding, checks) names it instead by its place in a list the
+// process keeps, so that it costs neither the copy nor the memory; such a snapshot is refused by
+// any other process.
+
+#include "runtime/lang/Object.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace j2me {
+
+class StateCodec;
+
+// How the codec makes and walks the objects of one C++ type. `name` is what the snapshot calls the
+// type: fixed, so that two builds of the program read each other's snapshots.
+struct ObjectType {
+    std::string_view name;
+    // Reading: reads the creation record and makes a blank object, or null after codec.fail().
+    Ref<Object> (*create)(StateCodec& codec) = nullptr;
+    // Writing: the creation record (array lengths, a string's text).
+    void (*writeCreation)(StateCodec& codec, Object& object) = nullptr;
+    // Both directions: the object's fields, references included.
+    void (*contents)(StateCodec& codec, Object& object) = nullptr;
+};
+
+// Makes the type known to every later snapshot; a second registration of a type or name is kept
+// as the first.
+void registerObjectType(std::type_index type, const ObjectType& description);
+template <class T> void registerObjectType(const ObjectType& description) {
+    registerObjectType(std::type_index(typeid(T)), description);
+}
+
+class StateCodec {
+public:
+    // Clear lets go of every reference an object holds (the old graph after a restore).
+    enum class Mode { Write, Read, ReadDry, Clear };
+
+    bool reading() const { return mode_ == Mode::Read || mode_ == Mode::ReadDry; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    // The first failure is kept; reading goes on giving zeros, writing stops adding.
+    void fail(std::string text);
+
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void value(T& field) {
+        if (mode_ == Mode::Write) {
+            putRaw(&field, sizeof(T));
+        } else if (mode_ != Mode::Clear) {
+            T read{};
+            getRaw(&read, sizeof(T));
+            if (mode_ == Mode::Read) {
+                field = read;
+            }
+        }
+    }
+    template <class T> void value(Ref<T>& field) {
+        if (mode_ == Mode::Write) {
+            uint32_t id = idOf(static_cast<Object*>(field.get()));
+            value(id);
+            return;
+        }
+        if (mode_ == Mode::Clear) {
+            field = nullptr;
+            return;
+        }
+        Object* object = objectOf(readId());
+        T* typed = object == nullptr ? nullptr : dynamic_cast<T*>(object);
+        if (object != nullptr && typed == nullptr) {
+            fail("an object of the snapshot has another type than its field");
+        }
+        if (mode_ == Mode::Read && !failed()) {
+            field = Ref<T>::retain(typed);
+        }
+    }
+    // A run of plain numbers at once (array elements, pixels).
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void values(T* first, std::size_t count) {
+        static_assert(std::endian::native == std::endian::little, "snapshots are little-endian");
+        if (mode_ == Mode::Write) {
+            putRaw(first, count * sizeof(T));
+        } else if (mode_ == Mode::Read) {
+            getRaw(first, count * sizeof(T));
+        } else if (mode_ == Mode::ReadDry) {
+            skip(count * sizeof(T));
+        }
+    }
+    // A length that a reader checks against what is left, so that a damaged one allocates nothing.
+    uint32_t length(uint32_t written, std::size_t elementSize);
+    void text(std::u16string& field);
+    void bytes(std::vector<uint8_t>& field);
+
+    // Writing. `roots` is called once, in the write direction.
+    enum class Images { Whole, SharedInProcess };
+    static std::vector<uint8_t> write(const std::function<void(StateCodec&)>& roots, std::string& error,
+                                      Images images = Images::Whole);
+    // An image that cannot change: its pixels, or its place in the process's list.
+    void fixedImage(Ref<Object>& image);
+    bool sharesImages() const { return sharedRun_ != 0; }
+
+    // Reading: builds every object, then calls `roots` twice, dry first; `beforeApply` runs
+    // between the two (the live game is still untouched then) and may refuse by returning text.
+    // The objects the roots held before are then made to let go of each other, so that their
+    // cycles (which counted references never free) go with them.
+    static std::string read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
+                            const std::function<std::string()>& beforeApply);
+
+private:
+    explicit StateCodec(Mode mode) : mode_(mode) {}
+    static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                const std::function<void(StateCodec&)>& roots,
+                                const std::function<std::string()>& beforeApply);
+    void releaseMade();
+    // Every object the roots reach now, held.
+    static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);
+    void putRaw(const void* data, std::size_t size);
+    void getRaw(void* data, std::size_t size);
+    void skip(std::size_t size);
+    uint32_t idOf(Object* object);
+    uint32_t readId();
+    Object* objectOf(uint32_t id);
+
+    Mode mode_;
+    uint64_t sharedRun_ = 0;
+    std::string error_;
+    // Writing: the block written to, the objects met so far by number, and the type of each.
+    std::vector<uint8_t>* out_ = nullptr;
+    std::unordered_map<const Object*, uint32_t> ids_;
+    std::vector<Object*> order_;
+    // Reading: what is left, and the objects made.
+    std::span<const uint8_t> in_;
+    std::vector<Ref<Object>> made_;
+};
+
+// Registers JArray<E>: primitive elements in one run, references one by one.
+template <class E> void registerArrayType(std::string_view name) {
+    ObjectType type;
+    type.name = name;
+    type.create = [](StateCodec& codec) -> Ref<Object> {
+        uint32_t count = codec.length(0, std::is_arithmetic_v<E> ? sizeof(E) : 4);
+        if (codec.failed()) {
+            return nullptr;
+        }
+        return newArray<E>(static_cast<int32_t>(count));
+    };
+    type.writeCreation = [](StateCodec& codec, Object& object) {
+        codec.length(static_cast<uint32_t>(static_cast<JArray<E>&>(object).length), 0);
+    };
+    type.contents = [](StateCodec& codec, Object& object) {
+        auto& array = static_cast<JArray<E>&>(object);
+        if constexpr (std::is_arithmetic_v<E>) {
+            codec.values(array.data(), static_cast<std::size_t>(array.length));
+        } else {
+            for (E& element : array) {
+                codec.value(element);
+            }
+        }
+    };
+    registerObjectType<JArray<E>>(type);
+}
+
+// The runtime's own object types (strings, images, players, streams, primitive arrays and the
+// runtime's reference arrays); called before the game registers its own.
+void registerRuntimeObjectTypes();
+
+} // namespace j2me
