@@ -70,7 +70,7 @@ state_path() {
 
 save_state() {
     local build=$1 file=$2
-    DATA=$FIGHT_DATA replay_command "$build" "$ROOT/tests/replay/scripts/arena-fight.txt"
+    replay_command "$build" "$ROOT/tests/replay/scripts/arena-fight.txt"
     "${REPLAY[@]}" --data "$REPLAY_DATA" --ticks 1300 --script "$REPLAY_SCRIPT" --quiet \
         --save-state 1200 "$(state_path "$build" "$file")"
 }
@@ -78,7 +78,7 @@ save_state() {
 load_state() {
     local build=$1 file=$2 out=$3
     mkdir -p "$out"
-    DATA=$FIGHT_DATA replay_command "$build" "$ROOT/tests/replay/scripts/arena-fight.txt"
+    replay_command "$build" "$ROOT/tests/replay/scripts/arena-fight.txt"
     (cd "$out" && "${REPLAY[@]}" --data "$REPLAY_DATA" --ticks 1700 --script "$REPLAY_SCRIPT" --quiet \
         --load-state "$(state_path "$build" "$file")" --trace trace.txt --shot 1650 arena.ppm > stdout.txt)
     local start

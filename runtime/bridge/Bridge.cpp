@@ -493,7 +493,7 @@ std::string saveGameState(const std::string& path, const Sha256Digest& gameData,
     state.gameData = gameData;
     state.tick = static_cast<uint64_t>(std::max<int64_t>(tick, 0));
     state.savedAtMillis = savedAtMillis;
-    const Picture screen = screenPicture();
+    const PictureView screen = screenPicture();
     state.thumbnail = makeThumbnail(
         std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
         screen.width, screen.height);

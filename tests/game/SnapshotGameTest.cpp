@@ -23,7 +23,7 @@ struct Moment {
 };
 
 Moment now() {
-    const j2me::Picture screen = j2me::screenPicture();
+    const j2me::PictureView screen = j2me::screenPicture();
     return {j2me::takeGameDigest(nullptr),
             std::vector<uint32_t>(screen.pixels, screen.pixels + std::size_t(screen.width) * screen.height)};
 }

@@ -524,7 +524,7 @@ protected:
         const fs::path keys = folder / "fight-keys.txt";
         const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
                                 (folder / "bot-digests.txt").string() + "' " + std::to_string(botTickLimit) +
-                                " '" + VP_FIGHT_DATA_DIR + "' >'" + (folder / "progress.txt").string() + "'";
+                                " '" + VP_DEMO_DATA_DIR + "' >'" + (folder / "progress.txt").string() + "'";
         std::system(bot.c_str());
         int endTick = 0, arenaBest = -1;
         wonLevels(readText(folder / "progress.txt"), endTick, arenaBest);
@@ -535,7 +535,7 @@ protected:
     }
 
     int replayFights(const fs::path& work, const Run& run, const std::string& arguments) {
-        return replayScript(work, std::string("--data '") + VP_FIGHT_DATA_DIR + "' ", run.script,
+        return replayScript(work, std::string("--data '") + VP_DEMO_DATA_DIR + "' ", run.script,
                             "--ticks " + std::to_string(run.ticks) + " " + arguments);
     }
 };
@@ -652,6 +652,14 @@ TEST_F(GameStates, AStateFileThatCannotBeUsedIsRefusedWithExitCode2) {
     fs::copy_file(good, huge);
     fs::resize_file(huge, std::uintmax_t(1) << 30);
 
+    // The demo data with one file more is other game data to a state.
+    const fs::path otherData = folder / "other-data";
+    fs::create_directories(otherData);
+    for (const fs::directory_entry& file : fs::directory_iterator(VP_DEMO_DATA_DIR)) {
+        fs::create_symlink(file.path(), otherData / file.path().filename());
+    }
+    std::ofstream(otherData / "extra.txt") << "another build\n";
+
     struct Case {
         const char* what;
         fs::path file;
@@ -659,13 +667,13 @@ TEST_F(GameStates, AStateFileThatCannotBeUsedIsRefusedWithExitCode2) {
         const char* message;
     };
     const Case cases[] = {
-        {"truncated", write("short.vpstate", bytes.substr(0, bytes.size() / 2)), VP_FIGHT_DATA_DIR,
+        {"truncated", write("short.vpstate", bytes.substr(0, bytes.size() / 2)), VP_DEMO_DATA_DIR,
          "cut short"},
-        {"damaged", write("damaged.vpstate", damaged), VP_FIGHT_DATA_DIR, "checksum"},
-        {"not a state", write("text.vpstate", "hello\n"), VP_FIGHT_DATA_DIR, "state"},
-        {"huge", huge, VP_FIGHT_DATA_DIR, "large"},
-        {"missing", folder / "missing.vpstate", VP_FIGHT_DATA_DIR, "missing.vpstate"},
-        {"other game data", good, VP_DEMO_DATA_DIR, "game data"},
+        {"damaged", write("damaged.vpstate", damaged), VP_DEMO_DATA_DIR, "checksum"},
+        {"not a state", write("text.vpstate", "hello\n"), VP_DEMO_DATA_DIR, "state"},
+        {"huge", huge, VP_DEMO_DATA_DIR, "large"},
+        {"missing", folder / "missing.vpstate", VP_DEMO_DATA_DIR, "missing.vpstate"},
+        {"other game data", good, otherData.string(), "game data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
