@@ -21,13 +21,12 @@ namespace {
 using test::Pack;
 
 std::vector<DataFile> buildWithSystemFace() {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        ADD_FAILURE() << error;
+        ADD_FAILURE() << rasteriser.errorText();
         return {};
     }
-    return buildDemoData(*rasteriser);
+    return buildDemoData(**rasteriser);
 }
 
 // The demo data with its packs parsed, looked up by resource id as the resource manager does.

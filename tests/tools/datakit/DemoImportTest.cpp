@@ -21,10 +21,9 @@ protected:
     void SetUp() override {
         rig.host.saveDir = rig.platform.makeDefaultSaveFolder();
         rig.host.settingsPath = rig.host.saveDir + "/settings.ini";
-        std::string error;
-        std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
-        ASSERT_TRUE(rasteriser) << error;
-        files = buildDemoData(*rasteriser);
+        auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
+        ASSERT_TRUE(rasteriser) << rasteriser.errorText();
+        files = buildDemoData(**rasteriser);
     }
 
     std::string writeFolder() {

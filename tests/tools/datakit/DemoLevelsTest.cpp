@@ -28,13 +28,13 @@ namespace {
 class DemoPacks {
 public:
     DemoPacks() {
-        std::string error;
-        std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+        auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
         if (!rasteriser) {
-            ADD_FAILURE() << error;
+            ADD_FAILURE() << rasteriser.errorText();
             return;
         }
-        for (const DataFile& file : buildDemoData(*rasteriser)) {
+        std::string error;
+        for (const DataFile& file : buildDemoData(**rasteriser)) {
             if (file.name.rfind("RP", 0) == 0) {
                 EXPECT_TRUE(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))], error))
                     << file.name;

@@ -40,14 +40,13 @@ int fail(const std::string& reason) {
 }
 
 int generate(const std::string& folder, const std::string& jarPath, bool withFights) {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        return fail(error);
+        return fail(rasteriser.errorText());
     }
     std::vector<datakit::demo::DataFile> files;
     try {
-        files = datakit::demo::buildDemoData(*rasteriser, withFights);
+        files = datakit::demo::buildDemoData(**rasteriser, withFights);
     } catch (const datakit::FormatError& failure) {
         return fail(failure.what());
     }
