@@ -1,8 +1,10 @@
 #pragma once
 // The one way our own code reports a failure: a Result<T> holds either the value or an Error with
 // the text to show, and Result<void> holds nothing on success. The text is the whole message a
-// user sees, already worded; callers pass it on or add to it, never parse it. Java failures are
-// not carried here: they stay JavaThrow.
+// user sees, already worded; callers pass it on or add to it, never parse it. Where a caller must
+// tell one failure from another, the error type is a struct of its own that still carries the
+// text (Result<T, E>, as std::expected has it). Java failures are not carried here: they stay
+// JavaThrow.
 //
 //     Result<std::vector<uint8_t>> readArchive(const std::string& path);
 //
@@ -29,12 +31,12 @@ inline Error makeError(std::string text) {
     return Error{std::move(text)};
 }
 
-template <typename T> class [[nodiscard]] Result {
-    static_assert(!std::is_same_v<T, Error>, "a Result of an Error says nothing");
+template <typename T, typename E = Error> class [[nodiscard]] Result {
+    static_assert(!std::is_same_v<T, E>, "a Result of an error says nothing");
 
 public:
     Result(T value) : held_(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : held_(std::in_place_index<1>, std::move(error)) {}
+    Result(E error) : held_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return held_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -56,40 +58,40 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
-    const Error& error() const& {
+    const E& error() const& {
         assert(!ok());
         return std::get<1>(held_);
     }
-    Error&& error() && {
+    E&& error() && {
         assert(!ok());
         return std::get<1>(std::move(held_));
     }
     const std::string& errorText() const { return error().text; }
 
 private:
-    std::variant<T, Error> held_;
+    std::variant<T, E> held_;
 };
 
-template <> class [[nodiscard]] Result<void> {
+template <typename E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Error error) : error_(std::move(error)), failed_(true) {}
+    Result(E error) : error_(std::move(error)), failed_(true) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
 
-    const Error& error() const& {
+    const E& error() const& {
         assert(!ok());
         return error_;
     }
-    Error&& error() && {
+    E&& error() && {
         assert(!ok());
         return std::move(error_);
     }
     const std::string& errorText() const { return error().text; }
 
 private:
-    Error error_;
+    E error_;
     bool failed_ = false;
 };
 
