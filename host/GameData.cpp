@@ -99,16 +99,19 @@ std::string missingResourceText(std::string_view name) {
 }
 
 ImportOutcome importJarFile(Host& host, const std::string& path, Interactive interactive) {
-    std::vector<uint8_t> archive;
-    std::string reason;
-    const j2me::JarFileRead read = j2me::readJarFile(path, archive, reason);
-    if (read == j2me::JarFileRead::Unreadable) {
-        return {"The file could not be read."};
+    j2me::sys::Result<std::vector<uint8_t>, j2me::JarFileError> read = j2me::readJarFile(path);
+    if (!read) {
+        if (read.error().kind == j2me::JarFileError::Unreadable) {
+            return {"The file could not be read."};
+        }
+        return {"This is not a readable JAR (" + read.errorText() + ")."};
     }
-    std::vector<j2me::ZipFile> files;
-    if (read == j2me::JarFileRead::NotAnArchive || !j2me::extractZipEntries(archive, files, reason)) {
-        return {"This is not a readable JAR (" + reason + ")."};
+    const std::vector<uint8_t> archive = std::move(read).value();
+    j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(archive);
+    if (!extracted) {
+        return {"This is not a readable JAR (" + extracted.errorText() + ")."};
     }
+    std::vector<j2me::ZipFile> files = std::move(extracted).value();
     j2me::ResourceTable table;
     for (auto& [name, bytes] : files) {
         if (!isClassFile(name)) {

@@ -56,12 +56,11 @@ int listJar(const std::string& path) {
     if (!readInput(path, archive)) {
         return exitFailure;
     }
-    std::vector<ZipEntry> entries;
-    std::string error;
-    if (!readZipDirectory(archive, entries, error)) {
-        return fail(error);
+    const j2me::sys::Result<std::vector<ZipEntry>> entries = readZipDirectory(archive);
+    if (!entries) {
+        return fail(entries.errorText());
     }
-    for (const ZipEntry& entry : entries) {
+    for (const ZipEntry& entry : *entries) {
         std::printf("%u %" PRIu32 " %" PRIu32 " %s\n", unsigned{entry.method}, entry.compressedSize,
                     entry.uncompressedSize, entry.name.c_str());
     }
@@ -132,13 +131,12 @@ int extractJar(const std::string& path, const std::string& folder) {
     if (!readInput(path, archive)) {
         return exitFailure;
     }
-    std::vector<ZipFile> files;
-    std::string error;
-    if (!extractZipEntries(archive, files, error)) {
-        return fail(error);
+    const j2me::sys::Result<std::vector<ZipFile>> files = extractZipEntries(archive);
+    if (!files) {
+        return fail(files.errorText());
     }
     int status = exitSuccess;
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes] : *files) {
         if (!staysInside(name)) {
             std::fprintf(stderr, "refusing to write %s: it would leave %s\n", escapedName(name).c_str(),
                          folder.c_str());

@@ -146,9 +146,9 @@ TEST(DemoData, TwoRunsWriteIdenticalBytes) {
 TEST(DemoData, JarHoldsAManifestAndEveryFile) {
     DemoSet demo;
     Bytes jar = buildDemoJar(demo.files);
-    std::vector<j2me::ZipFile> entries;
-    std::string error;
-    ASSERT_TRUE(j2me::extractZipEntries(jar, entries, error)) << error;
+    const j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(jar);
+    ASSERT_TRUE(extracted) << extracted.errorText();
+    const std::vector<j2me::ZipFile>& entries = *extracted;
     ASSERT_EQ(entries.size(), demo.files.size() + 1);
     EXPECT_EQ(entries[0].first, "META-INF/MANIFEST.MF");
     for (std::size_t k = 0; k < demo.files.size(); ++k) {
