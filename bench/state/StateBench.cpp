@@ -100,10 +100,9 @@ void BM_DecompressState(benchmark::State& state) {
     std::vector<uint8_t> frame;
     compressor.compress(payload(), frame);
     std::vector<uint8_t> out;
-    std::string error;
     for (auto _ : state) {
-        if (!compressor.decompress(frame, payload().size(), out, error)) {
-            state.SkipWithError(error.c_str());
+        if (const j2me::sys::Result<void> read = compressor.decompress(frame, payload().size(), out); !read) {
+            state.SkipWithError(read.errorText().c_str());
             return;
         }
         benchmark::DoNotOptimize(out.data());

@@ -151,7 +151,6 @@ std::string checkContents(const Header& header) {
 std::string readFrames(std::span<const uint8_t> bytes, const Header& header, PayloadReading payloadReading,
                        StateFile& state) {
     BlockCompressor compressor;
-    std::string reason;
     std::vector<uint8_t> content;
     const auto thumbnailFrame = bytes.subspan(stateHeaderSize, header.thumbnailFrameSize);
     const std::size_t thumbnailSize = std::size_t(header.thumbnailWidth) * header.thumbnailHeight * 4;
@@ -163,8 +162,8 @@ std::string readFrames(std::span<const uint8_t> bytes, const Header& header, Pay
         return "This state file is damaged: its picture is not " + std::to_string(header.thumbnailWidth) +
                " x " + std::to_string(header.thumbnailHeight) + " pixels.";
     }
-    if (!compressor.decompress(thumbnailFrame, thumbnailSize, content, reason)) {
-        return "This state file is damaged: its picture cannot be read (" + reason + ").";
+    if (const sys::Result<void> read = compressor.decompress(thumbnailFrame, thumbnailSize, content); !read) {
+        return "This state file is damaged: its picture cannot be read (" + read.errorText() + ").";
     }
     state.thumbnail = {header.thumbnailWidth, header.thumbnailHeight, thumbnailPixels(content)};
     if (payloadReading == PayloadReading::Skipped) {
@@ -179,8 +178,9 @@ std::string readFrames(std::span<const uint8_t> bytes, const Header& header, Pay
         return "This state file is damaged: its game state is not the recorded " +
                std::to_string(header.payloadSize) + " bytes.";
     }
-    if (!compressor.decompress(payloadFrame, header.payloadSize, state.payload, reason)) {
-        return "This state file is damaged: its game state cannot be read (" + reason + ").";
+    if (const sys::Result<void> read = compressor.decompress(payloadFrame, header.payloadSize, state.payload);
+        !read) {
+        return "This state file is damaged: its game state cannot be read (" + read.errorText() + ").";
     }
     return {};
 }

@@ -225,10 +225,9 @@ TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
     std::vector<uint8_t> frame;
     ASSERT_TRUE(compressor.compress(std::vector<uint8_t>(100, 7), frame));
     std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_FALSE(compressor.decompress(frame, 99, out, error));
-    EXPECT_EQ(error, "the frame claims 100 bytes, more than it may hold");
-    EXPECT_TRUE(compressor.decompress(frame, 100, out, error));
+    EXPECT_EQ(compressor.decompress(frame, 99, out).errorText(),
+              "the frame claims 100 bytes, more than it may hold");
+    EXPECT_TRUE(compressor.decompress(frame, 100, out));
     EXPECT_EQ(out, std::vector<uint8_t>(100, 7));
 
     // A frame header alone that records 1 GB of content, with no blocks to give it.
@@ -236,8 +235,8 @@ TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
     uint64_t recorded = 0;
     ASSERT_TRUE(frameContentSize(claim, recorded));
     EXPECT_EQ(recorded, 1ull << 30);
-    EXPECT_FALSE(compressor.decompress(claim, std::size_t(1) << 31, out, error));
-    EXPECT_EQ(error, "the frame claims 1073741824 bytes, more than it may hold");
+    EXPECT_EQ(compressor.decompress(claim, std::size_t(1) << 31, out).errorText(),
+              "the frame claims 1073741824 bytes, more than it may hold");
     EXPECT_EQ(maxContentOfFrame(claim.size()), 3u * 128 * 1024);
 }
 
