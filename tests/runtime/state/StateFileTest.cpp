@@ -16,6 +16,11 @@ constexpr Sha256Digest gameA = {0xa1, 0xa2, 0xa3, 0xa4, 0, 0, 0, 0, 0, 0, 0, 0, 
                                 0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1f};
 constexpr Sha256Digest gameB = {0xb1};
 
+// What a failed result says, or "" for a success, so that one comparison shows either.
+template <typename T> std::string errorOf(const sys::Result<T>& result) {
+    return result ? std::string() : result.errorText();
+}
+
 // A payload that compresses some but not entirely, as a game's arrays and pictures do.
 std::vector<uint8_t> samplePayload(std::size_t size) {
     std::vector<uint8_t> payload(size);
@@ -38,9 +43,9 @@ StateFile sampleState() {
 }
 
 std::vector<uint8_t> sampleFile() {
-    StateFileBytes file = encodeStateFile(sampleState());
-    EXPECT_EQ(file.error, "");
-    return file.bytes;
+    sys::Result<std::vector<uint8_t>> file = encodeStateFile(sampleState());
+    EXPECT_EQ(errorOf(file), "");
+    return file ? std::move(file).value() : std::vector<uint8_t>();
 }
 
 void putLittleEndian(std::vector<uint8_t>& bytes, std::size_t offset, uint64_t value, std::size_t width) {
@@ -74,13 +79,13 @@ std::size_t payloadFrameStart(const std::vector<uint8_t>& bytes) {
 TEST(StateFileTest, GivesBackWhatWasWrittenWithThePixelsTopByteCleared) {
     StateFile state = sampleState();
     state.thumbnail.pixels[0] = 0xff112233;
-    const StateFileBytes file = encodeStateFile(state);
-    ASSERT_EQ(file.error, "");
-    const StateFileRead read = decodeStateFile(file.bytes, gameA);
-    ASSERT_EQ(read.error, "");
+    const sys::Result<std::vector<uint8_t>> file = encodeStateFile(state);
+    ASSERT_EQ(errorOf(file), "");
+    const sys::Result<StateFile> read = decodeStateFile(*file, gameA);
+    ASSERT_EQ(errorOf(read), "");
     state.thumbnail.pixels[0] = 0x112233;
-    EXPECT_EQ(read.state, state);
-    EXPECT_LT(file.bytes.size(), state.payload.size()) << "the payload is compressed";
+    EXPECT_EQ(*read, state);
+    EXPECT_LT(file->size(), state.payload.size()) << "the payload is compressed";
 }
 
 TEST(StateFileTest, WritesItsHeaderLittleEndianAtFixedOffsets) {
@@ -102,31 +107,31 @@ TEST(StateFileTest, WritesItsHeaderLittleEndianAtFixedOffsets) {
 TEST(StateFileTest, ReadsTheKeptFileOfVersionOne) {
     const std::string path = std::string(VP_STATE_FIXTURES) + "/sample-v1.vpstate";
     if (std::getenv("VP_REWRITE_STATE_FIXTURE") != nullptr) {
-        ASSERT_EQ(saveStateFile(path, sampleState()), "");
+        ASSERT_EQ(errorOf(saveStateFile(path, sampleState())), "");
     }
-    const StateFileRead read = loadStateFile(path, gameA);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.state, sampleState());
+    const sys::Result<StateFile> read = loadStateFile(path, gameA);
+    ASSERT_EQ(errorOf(read), "");
+    EXPECT_EQ(*read, sampleState());
 }
 
 TEST(StateFileTest, ReadsAnEmptyPayloadAndAnEmptyPicture) {
     StateFile state;
     state.gameData = gameB;
-    const StateFileRead read = decodeStateFile(encodeStateFile(state).bytes, gameB);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.state, state);
+    const sys::Result<StateFile> read = decodeStateFile(encodeStateFile(state).value(), gameB);
+    ASSERT_EQ(errorOf(read), "");
+    EXPECT_EQ(*read, state);
 }
 
 TEST(StateFileTest, ASlotListReadsThePictureWithoutThePayload) {
     std::vector<uint8_t> bytes = sampleFile();
     bytes[payloadFrameStart(bytes) + 20] ^= 0x55; // the payload frame alone is damaged
     reseal(bytes);
-    const StateFileRead summary = decodeStateFile(bytes, gameA, PayloadReading::Skipped);
-    ASSERT_EQ(summary.error, "");
-    EXPECT_EQ(summary.state.tick, sampleState().tick);
-    EXPECT_EQ(summary.state.thumbnail, sampleState().thumbnail);
-    EXPECT_TRUE(summary.state.payload.empty());
-    EXPECT_NE(decodeStateFile(bytes, gameA).error, "");
+    const sys::Result<StateFile> summary = decodeStateFile(bytes, gameA, PayloadReading::Skipped);
+    ASSERT_EQ(errorOf(summary), "");
+    EXPECT_EQ(summary->tick, sampleState().tick);
+    EXPECT_EQ(summary->thumbnail, sampleState().thumbnail);
+    EXPECT_TRUE(summary->payload.empty());
+    EXPECT_NE(errorOf(decodeStateFile(bytes, gameA)), "");
 }
 
 struct BadFile {
@@ -190,9 +195,9 @@ TEST(StateFileTest, RefusesEveryKindOfBadFileWithItsOwnMessage) {
         SCOPED_TRACE(bad.what);
         std::vector<uint8_t> bytes = sampleFile();
         bad.change(bytes);
-        const StateFileRead read = decodeStateFile(bytes, gameA);
-        EXPECT_FALSE(read.ok());
-        expectError(read.error, bad.error);
+        const sys::Result<StateFile> read = decodeStateFile(bytes, gameA);
+        ASSERT_FALSE(read.ok());
+        expectError(read.errorText(), bad.error);
     }
 }
 
@@ -206,18 +211,18 @@ TEST(StateFileTest, RefusesAPayloadOfTwoFrames) {
     bytes.insert(bytes.end() - stateChecksumSize, extraFrame.begin(), extraFrame.end());
     putLittleEndian(bytes, 68, getLittleEndian(bytes, 68, 8) + extraFrame.size(), 8);
     reseal(bytes);
-    EXPECT_EQ(decodeStateFile(bytes, gameA).error,
+    EXPECT_EQ(errorOf(decodeStateFile(bytes, gameA)),
               "This state file is damaged: its game state cannot be read (bytes follow the frame).");
 }
 
 TEST(StateFileTest, RefusesToWriteWhatItCouldNotReadBack) {
     StateFile wide = sampleState();
     wide.thumbnail = {1025, 1, std::vector<uint32_t>(1025)};
-    EXPECT_EQ(encodeStateFile(wide).error, "The state's picture is larger than 1024 pixels a side.");
+    EXPECT_EQ(errorOf(encodeStateFile(wide)), "The state's picture is larger than 1024 pixels a side.");
     StateFile mismatched = sampleState();
     mismatched.thumbnail.pixels.pop_back();
-    EXPECT_EQ(encodeStateFile(mismatched).error, "The state's picture does not have width x height pixels.");
-    EXPECT_TRUE(encodeStateFile(mismatched).bytes.empty());
+    EXPECT_EQ(errorOf(encodeStateFile(mismatched)),
+              "The state's picture does not have width x height pixels.");
 }
 
 TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
@@ -267,7 +272,7 @@ TEST(ThumbnailTest, KeepsEverySideWithinTheLargestThumbnail) {
         EXPECT_EQ(thumbnail.pixels.size(), std::size_t(thumbnail.width) * thumbnail.height);
         StateFile state;
         state.thumbnail = thumbnail;
-        EXPECT_EQ(encodeStateFile(state).error, "");
+        EXPECT_EQ(errorOf(encodeStateFile(state)), "");
     }
     EXPECT_EQ(makeThumbnail(std::vector<uint32_t>(5), 3, 2), Thumbnail{}) << "fewer pixels than 3 x 2";
 }
@@ -284,19 +289,19 @@ protected:
 };
 
 TEST_F(StateFileOnDiskTest, SavesAndLoadsThroughTheAtomicReplace) {
-    ASSERT_EQ(saveStateFile(path("slot1.vpstate"), sampleState()), "");
+    ASSERT_EQ(errorOf(saveStateFile(path("slot1.vpstate"), sampleState())), "");
     EXPECT_FALSE(fs::exists(path("slot1.vpstate.tmp")));
-    const StateFileRead read = loadStateFile(path("slot1.vpstate"), gameA);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.state, sampleState());
-    EXPECT_EQ(loadStateFile(path("slot1.vpstate"), gameB).error, "This state belongs to other game data.");
+    const sys::Result<StateFile> read = loadStateFile(path("slot1.vpstate"), gameA);
+    ASSERT_EQ(errorOf(read), "");
+    EXPECT_EQ(*read, sampleState());
+    EXPECT_EQ(errorOf(loadStateFile(path("slot1.vpstate"), gameB)), "This state belongs to other game data.");
 }
 
 TEST_F(StateFileOnDiskTest, TellsWhyAFileCannotBeSavedOrLoaded) {
     const std::string inMissingFolder = path("missing/slot.vpstate");
-    EXPECT_EQ(saveStateFile(inMissingFolder, sampleState()),
+    EXPECT_EQ(errorOf(saveStateFile(inMissingFolder, sampleState())),
               "The state could not be written to " + inMissingFolder + ".");
-    EXPECT_EQ(loadStateFile(path("none.vpstate"), gameA).error,
+    EXPECT_EQ(errorOf(loadStateFile(path("none.vpstate"), gameA)),
               "There is no state file " + path("none.vpstate") + ".");
 }
 
@@ -304,7 +309,7 @@ TEST_F(StateFileOnDiskTest, DoesNotReadAFileOfAGigabyte) {
     const std::string huge = path("huge.vpstate");
     { std::ofstream(huge) << "VPSTATE\x1a\x01"; }
     fs::resize_file(huge, std::uintmax_t(1) << 30); // sparse: nothing is written to the disk
-    EXPECT_EQ(loadStateFile(huge, gameA).error,
+    EXPECT_EQ(errorOf(loadStateFile(huge, gameA)),
               "The state file " + huge + " cannot be read or is larger than 320 MB.");
 }
 
