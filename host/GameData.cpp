@@ -16,10 +16,9 @@ namespace {
 
 constexpr std::string_view appTitle = "Veyra+";
 
-struct ImportOutcome {
-    std::string error; // empty unless the import failed
-    bool installed = false;
-    bool otherBuild = false; // skipped without asking: the layout is right but the digest is unknown
+enum class JarImport {
+    Installed,
+    OtherBuildSkipped, // skipped without asking: the layout is right but the digest is unknown
 };
 
 std::string_view asText(const std::vector<uint8_t>& bytes) {
@@ -98,18 +97,18 @@ std::string missingResourceText(std::string_view name) {
     return text;
 }
 
-ImportOutcome importJarFile(Host& host, const std::string& path, Interactive interactive) {
+j2me::sys::Result<JarImport> importJarFile(Host& host, const std::string& path, Interactive interactive) {
     j2me::sys::Result<std::vector<uint8_t>, j2me::JarFileError> read = j2me::readJarFile(path);
     if (!read) {
         if (read.error().kind == j2me::JarFileError::Unreadable) {
-            return {"The file could not be read."};
+            return j2me::sys::makeError("The file could not be read.");
         }
-        return {"This is not a readable JAR (" + read.errorText() + ")."};
+        return j2me::sys::makeError("This is not a readable JAR (" + read.errorText() + ").");
     }
     const std::vector<uint8_t> archive = std::move(read).value();
     j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(archive);
     if (!extracted) {
-        return {"This is not a readable JAR (" + extracted.errorText() + ")."};
+        return j2me::sys::makeError("This is not a readable JAR (" + extracted.errorText() + ").");
     }
     std::vector<j2me::ZipFile> files = std::move(extracted).value();
     j2me::ResourceTable table;
@@ -120,22 +119,22 @@ ImportOutcome importJarFile(Host& host, const std::string& path, Interactive int
     }
     for (std::string_view name : requiredResources) {
         if (table.find(name) == table.end()) {
-            return {missingResourceText(name)};
+            return j2me::sys::makeError(missingResourceText(name));
         }
     }
     const std::string digest = j2me::toHex(j2me::sha256(archive));
     if (!isAccepted(host, digest)) {
         if (interactive == Interactive::No) {
-            return {{}, false, true};
+            return JarImport::OtherBuildSkipped;
         }
         if (!playerAcceptsOtherBuild(host, digest)) {
-            return {"Import cancelled."};
+            return j2me::sys::makeError("Import cancelled.");
         }
         rememberAccepted(host, digest);
     }
     host.gameResources.jarTable = std::move(table);
     host.gameResources.dataFolder.clear();
-    return {{}, true};
+    return JarImport::Installed;
 }
 
 bool useFolderIfComplete(Host& host, const std::string& folder) {
@@ -155,7 +154,7 @@ bool useDataArgument(Host& host, const std::string& dataArg) {
     if (useFolderIfComplete(host, dataArg)) {
         return true;
     }
-    if (!host.platform.isFolder(dataArg) && importJar(host, dataArg, Interactive::Yes).empty()) {
+    if (!host.platform.isFolder(dataArg) && importJar(host, dataArg, Interactive::Yes)) {
         return true;
     }
     showError(host, "No game data in:\n" + dataArg);
@@ -163,9 +162,8 @@ bool useDataArgument(Host& host, const std::string& dataArg) {
 }
 
 bool useJarArgument(Host& host, const std::string& jarArg) {
-    std::string error = importJar(host, jarArg, Interactive::Yes);
-    if (!error.empty()) {
-        showError(host, error);
+    if (const j2me::sys::Result<void> imported = importJar(host, jarArg, Interactive::Yes); !imported) {
+        showError(host, imported.errorText());
         return false;
     }
     host.settings.jar = host.platform.absolutePath(jarArg);
@@ -176,12 +174,13 @@ bool useJarArgument(Host& host, const std::string& jarArg) {
 using OtherBuilds = std::vector<std::string>;
 
 bool installedQuietly(Host& host, const std::string& path, OtherBuilds& otherBuilds) {
-    const ImportOutcome outcome = importJarFile(host, path, Interactive::No);
+    const j2me::sys::Result<JarImport> outcome = importJarFile(host, path, Interactive::No);
     // The remembered JAR may be one of those beside the program: the player is asked once.
-    if (outcome.otherBuild && std::find(otherBuilds.begin(), otherBuilds.end(), path) == otherBuilds.end()) {
+    if (outcome && *outcome == JarImport::OtherBuildSkipped &&
+        std::find(otherBuilds.begin(), otherBuilds.end(), path) == otherBuilds.end()) {
         otherBuilds.push_back(path);
     }
-    return outcome.installed;
+    return outcome && *outcome == JarImport::Installed;
 }
 
 // The folder above, or nothing when the path has no separator left to cut at.
@@ -227,7 +226,8 @@ bool searchQuietly(Host& host, OtherBuilds& otherBuilds) {
 // digest, so the next start finds it without asking.
 bool playerTakesAnOtherBuild(Host& host, const OtherBuilds& otherBuilds) {
     for (const std::string& path : otherBuilds) {
-        if (importJarFile(host, path, Interactive::Yes).installed) {
+        if (const j2me::sys::Result<JarImport> outcome = importJarFile(host, path, Interactive::Yes);
+            outcome && *outcome == JarImport::Installed) {
             return true;
         }
     }
@@ -255,14 +255,14 @@ bool askForJar(Host& host) {
         if (!chosen) {
             return false;
         }
-        std::string error = importJar(host, *chosen, Interactive::Yes);
-        if (error.empty()) {
+        const j2me::sys::Result<void> imported = importJar(host, *chosen, Interactive::Yes);
+        if (imported) {
             host.settings.jar = host.platform.absolutePath(*chosen);
             saveSettings(host.settingsPath, host.settings);
             return true;
         }
-        if (host.dialogs.showMessage(error + "\n\nChoose another file?", MessageButtons::OkCancel,
-                                     MessageIcon::Warning) != MessageAnswer::Ok) {
+        if (host.dialogs.showMessage(imported.errorText() + "\n\nChoose another file?",
+                                     MessageButtons::OkCancel, MessageIcon::Warning) != MessageAnswer::Ok) {
             return false;
         }
     }
@@ -279,8 +279,10 @@ bool hasLayout(Platform& platform, const std::string& folder) {
     return true;
 }
 
-std::string importJar(Host& host, const std::string& path, Interactive interactive) {
-    return importJarFile(host, path, interactive).error;
+j2me::sys::Result<void> importJar(Host& host, const std::string& path, Interactive interactive) {
+    TRY(const JarImport outcome, importJarFile(host, path, interactive));
+    (void)outcome; // installed, or another build skipped without asking: neither is a failure
+    return {};
 }
 
 bool locateGameData(Host& host, const std::string& dataArg, const std::string& jarArg) {

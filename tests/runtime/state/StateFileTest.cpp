@@ -1,5 +1,6 @@
 #include "runtime/state/StateFile.h"
 #include "runtime/state/Compression.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,13 @@
 
 namespace fs = std::filesystem;
 using namespace j2me;
+using vptest::errorOf;
 
 namespace {
 
 constexpr Sha256Digest gameA = {0xa1, 0xa2, 0xa3, 0xa4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                 0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1f};
 constexpr Sha256Digest gameB = {0xb1};
-
-// What a failed result says, or "" for a success, so that one comparison shows either.
-template <typename T> std::string errorOf(const sys::Result<T>& result) {
-    return result ? std::string() : result.errorText();
-}
 
 // A payload that compresses some but not entirely, as a game's arrays and pictures do.
 std::vector<uint8_t> samplePayload(std::size_t size) {
