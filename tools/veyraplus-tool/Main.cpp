@@ -179,11 +179,11 @@ int listMidi(const std::string& path) {
     if (!readInput(path, bytes)) {
         return exitFailure;
     }
-    j2mehost::MidiSong song;
-    std::string error;
-    if (!j2mehost::readMidiFile(bytes, song, error)) {
-        return fail(error);
+    const j2me::sys::Result<j2mehost::MidiSong> read = j2mehost::readMidiFile(bytes);
+    if (!read) {
+        return fail(read.errorText());
     }
+    const j2mehost::MidiSong& song = *read;
     for (const j2mehost::MidiEvent& event : song.events) {
         std::printf("%.3f %08" PRIX32 "\n", event.time, event.message);
     }

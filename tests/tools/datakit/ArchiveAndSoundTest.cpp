@@ -70,9 +70,9 @@ struct TimedEvent {
 };
 
 std::vector<TimedEvent> eventsOf(const Bytes& file, double& duration) {
-    j2mehost::MidiSong song;
-    std::string error;
-    EXPECT_TRUE(j2mehost::readMidiFile(file, song, error)) << error;
+    const j2me::sys::Result<j2mehost::MidiSong> read = j2mehost::readMidiFile(file);
+    EXPECT_TRUE(read) << read.errorText();
+    const j2mehost::MidiSong song = read ? *read : j2mehost::MidiSong();
     std::vector<TimedEvent> events;
     for (const j2mehost::MidiEvent& event : song.events) {
         events.push_back({event.time, event.message});

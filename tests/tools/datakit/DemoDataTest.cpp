@@ -365,9 +365,9 @@ TEST(DemoData, MusicAndSoundDecode) {
     DemoSet demo;
     for (int track = 0; track < 5; ++track) {
         std::vector<uint8_t> file = demo.entry(ids::firstTrack + track);
-        j2mehost::MidiSong song;
-        std::string error;
-        ASSERT_TRUE(j2mehost::readMidiFile(file, song, error)) << track << ": " << error;
+        const j2me::sys::Result<j2mehost::MidiSong> read = j2mehost::readMidiFile(file);
+        ASSERT_TRUE(read) << track << ": " << read.errorText();
+        const j2mehost::MidiSong& song = *read;
         EXPECT_GT(song.events.size(), 300u) << track;
         EXPECT_GT(song.duration, 10000) << track;
         EXPECT_LT(song.duration, 120000) << track;
