@@ -97,11 +97,11 @@ int convertPicture(const std::string& ppmPath, const std::string& path) {
     if (!j2me::sys::readWholeFile(ppmPath, bytes)) {
         return fail("cannot read " + ppmPath);
     }
-    datakit::PpmPicture picture = datakit::readPpm(bytes);
-    if (!picture.ok) {
-        return fail(ppmPath + ": " + picture.error);
+    const j2me::sys::Result<datakit::PpmPicture> picture = datakit::readPpm(bytes);
+    if (!picture) {
+        return fail(ppmPath + ": " + picture.errorText());
     }
-    return writePng(path, picture.width, picture.height, picture.pixels);
+    return writePng(path, picture->width, picture->height, picture->pixels);
 }
 
 } // namespace
