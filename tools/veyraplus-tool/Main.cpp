@@ -166,11 +166,12 @@ int inflateFile(const std::string& path, bool zlib) {
 }
 
 int decodePngFile(const std::string& path, const std::string& outPath) {
-    const veyratool::PngToPamResult result = veyratool::convertPngToPam(path, outPath);
-    if (!result.ok) {
-        return fail(result.error);
+    const j2me::sys::Result<veyratool::PamPicture> result = veyratool::convertPngToPam(path, outPath);
+    if (!result) {
+        return fail(result.errorText());
     }
-    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", result.width, result.height, result.hasAlpha ? 1 : 0);
+    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", result->width, result->height,
+                result->hasAlpha ? 1 : 0);
     return exitSuccess;
 }
 
