@@ -3,6 +3,7 @@
 #include "runtime/io/Zip.h"
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/sys/SystemFonts.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Checksums.h"
 #include "tools/datakit/TextTable.h"
@@ -36,9 +37,8 @@ public:
         for (const DataFile& file : files) {
             byName[file.name] = &file.bytes;
             if (file.name.rfind("RP", 0) == 0) {
-                std::string error;
                 Pack& pack = packs[std::stoi(file.name.substr(2))];
-                EXPECT_TRUE(test::readPack(file.bytes, pack, error)) << file.name << ": " << error;
+                EXPECT_EQ(vptest::errorOf(test::readPack(file.bytes, pack)), "") << file.name;
             }
         }
     }
@@ -68,8 +68,7 @@ DecodedImage decodeImage(std::span<const uint8_t> png) {
 
 test::FrameTableRead readImageSet(const DemoSet& demo, int32_t id) {
     test::FrameTableRead table;
-    std::string error;
-    EXPECT_TRUE(test::readFrameTable(demo.entry(id), table, error)) << id << ": " << error;
+    EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(id), table)), "") << id;
     return table;
 }
 
@@ -93,8 +92,7 @@ void expectImageSetFitsItsSheet(const DemoSet& demo, int32_t id, std::size_t ima
 // Steps show existing frames and parts show existing images.
 AnimationBank expectBankFits(const DemoSet& demo, int32_t id, std::size_t images) {
     AnimationBank bank;
-    std::string error;
-    EXPECT_TRUE(test::readAnimationBank(demo.entry(id), bank, error)) << id << ": " << error;
+    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(id), bank)), "") << id;
     for (const Animation& animation : bank.animations) {
         for (const AnimationStep& step : animation.steps) {
             EXPECT_LT(step.frame, static_cast<int>(bank.frames.size())) << id;
@@ -163,8 +161,7 @@ TEST(DemoData, TextBanksHoldEveryTextInEveryLanguage) {
     std::set<std::u16string> englishTexts;
     for (int language = 0; language < languageCount; ++language) {
         test::TextTableRead table;
-        std::string error;
-        ASSERT_TRUE(test::readTextTable(demo.entry(ids::firstTextBank + language), table, error)) << error;
+        ASSERT_EQ(vptest::errorOf(test::readTextTable(demo.entry(ids::firstTextBank + language), table)), "");
         ASSERT_EQ(table.count(), highestTextId + 1);
         std::vector<std::string> expected = textBank(language);
         for (int id : used) {
