@@ -280,8 +280,11 @@ bool hasLayout(Platform& platform, const std::string& folder) {
 }
 
 j2me::sys::Result<void> importJar(Host& host, const std::string& path, Interactive interactive) {
-    TRY(const JarImport outcome, importJarFile(host, path, interactive));
-    (void)outcome; // installed, or another build skipped without asking: neither is a failure
+    // Installed, or another build skipped without asking: neither is a failure.
+    j2me::sys::Result<JarImport> outcome = importJarFile(host, path, interactive);
+    if (!outcome) {
+        return std::move(outcome).error();
+    }
     return {};
 }
 
