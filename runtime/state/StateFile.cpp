@@ -320,10 +320,10 @@ sys::Result<StateFile> loadStateFile(const std::string& path, const Sha256Digest
     return decodeStateFile(bytes, gameData, payload);
 }
 
-bool dataFolderDigest(const std::string& folder, Sha256Digest& digest) {
+sys::Result<Sha256Digest> dataFolderDigest(const std::string& folder) {
     std::vector<std::string> names;
     if (!sys::listRegularFiles(folder, names)) {
-        return false;
+        return sys::makeError("cannot list the data folder " + folder);
     }
     std::sort(names.begin(), names.end());
     Sha256 hash;
@@ -331,18 +331,17 @@ bool dataFolderDigest(const std::string& folder, Sha256Digest& digest) {
         hashLength(hash, name.size());
         hash.update(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
         uint64_t length = 0;
-        const bool read =
-            sys::readFileInChunks(folder + sys::pathSeparator + name, [&](std::span<const uint8_t> chunk) {
-                hash.update(chunk);
-                length += chunk.size();
-            });
+        const std::string path = folder + sys::pathSeparator + name;
+        const bool read = sys::readFileInChunks(path, [&](std::span<const uint8_t> chunk) {
+            hash.update(chunk);
+            length += chunk.size();
+        });
         if (!read) {
-            return false;
+            return sys::makeError("cannot read " + path);
         }
         hashLength(hash, length);
     }
-    digest = hash.finish();
-    return true;
+    return hash.finish();
 }
 
 } // namespace j2me

@@ -86,8 +86,8 @@ sys::Result<StateFile> loadStateFile(const std::string& path, const Sha256Digest
 // Names an extracted data folder by its contents: the SHA-256 over its regular files in byte order
 // of their names, each as its name's length (8 bytes), its name, its bytes and its length (8
 // bytes), so no two different folders give the same stream. A JAR is named by the SHA-256 of the
-// file itself, as the data import computes it. False when the folder or one of its files cannot
-// be read.
-bool dataFolderDigest(const std::string& folder, Sha256Digest& digest);
+// file itself, as the data import computes it. Fails, naming it, when the folder or one of its
+// files cannot be read.
+sys::Result<Sha256Digest> dataFolderDigest(const std::string& folder);
 
 } // namespace j2me

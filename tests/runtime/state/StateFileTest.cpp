@@ -316,23 +316,22 @@ TEST_F(StateFileOnDiskTest, NamesADataFolderByItsFilesNamesAndContents) {
         for (const auto& [file, text] : files) {
             std::ofstream(folder / name / file) << text;
         }
-        Sha256Digest digest{};
-        EXPECT_TRUE(dataFolderDigest((folder / name).string(), digest));
-        return digest;
+        const sys::Result<Sha256Digest> digest = dataFolderDigest((folder / name).string());
+        EXPECT_EQ(errorOf(digest), "");
+        return digest ? *digest : Sha256Digest{};
     };
     const Sha256Digest base = makeFolder("base", {{"RP1", "level"}, {"dual.png", "picture"}});
     fs::create_directories(folder / "base" / "sub"); // folders inside are not game data
-    Sha256Digest again{};
-    ASSERT_TRUE(dataFolderDigest((folder / "base").string(), again));
-    EXPECT_EQ(again, base);
+    const sys::Result<Sha256Digest> again = dataFolderDigest((folder / "base").string());
+    ASSERT_EQ(errorOf(again), "");
+    EXPECT_EQ(*again, base);
     EXPECT_EQ(makeFolder("reordered", {{"dual.png", "picture"}, {"RP1", "level"}}), base);
     EXPECT_NE(makeFolder("changed", {{"RP1", "levem"}, {"dual.png", "picture"}}), base);
     EXPECT_NE(makeFolder("renamed", {{"RP2", "level"}, {"dual.png", "picture"}}), base);
     // The same bytes cut between name and contents elsewhere.
     EXPECT_NE(makeFolder("shifted", {{"RP1l", "evel"}, {"dual.png", "picture"}}), base);
     EXPECT_NE(makeFolder("fewer", {{"RP1", "level"}}), base);
-    Sha256Digest none{};
-    EXPECT_FALSE(dataFolderDigest(path("absent"), none));
+    EXPECT_EQ(errorOf(dataFolderDigest(path("absent"))), "cannot list the data folder " + path("absent"));
 }
 
 } // namespace
