@@ -2,8 +2,6 @@
 #include "runtime/media/music/MidiFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    j2mehost::MidiSong song;
-    std::string error;
-    j2mehost::readMidiFile(std::span(data, size), song, error);
+    (void)j2mehost::readMidiFile(std::span(data, size));
     return 0;
 }

@@ -26,12 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::copy_n(bytes.begin() + 12, gameData.size(), gameData.begin());
     }
     const auto reading = (selector & 4) != 0 ? j2me::PayloadReading::Skipped : j2me::PayloadReading::Whole;
-    const j2me::StateFileRead read = j2me::decodeStateFile(bytes, gameData, reading);
-    if (!read.ok() || reading == j2me::PayloadReading::Skipped) {
+    const j2me::sys::Result<j2me::StateFile> read = j2me::decodeStateFile(bytes, gameData, reading);
+    if (!read || reading == j2me::PayloadReading::Skipped) {
         return 0;
     }
-    const j2me::StateFileBytes written = j2me::encodeStateFile(read.state);
-    if (!written.error.empty() || j2me::decodeStateFile(written.bytes, gameData).state != read.state) {
+    const j2me::sys::Result<std::vector<uint8_t>> written = j2me::encodeStateFile(*read);
+    if (!written) {
+        std::abort();
+    }
+    const j2me::sys::Result<j2me::StateFile> again = j2me::decodeStateFile(*written, gameData);
+    if (!again || *again != *read) {
         std::abort();
     }
     return 0;

@@ -16,10 +16,9 @@ namespace {
 
 constexpr std::string_view appTitle = "Veyra+";
 
-struct ImportOutcome {
-    std::string error; // empty unless the import failed
-    bool installed = false;
-    bool otherBuild = false; // skipped without asking: the layout is right but the digest is unknown
+enum class JarImport {
+    Installed,
+    OtherBuildSkipped, // skipped without asking: the layout is right but the digest is unknown
 };
 
 std::string_view asText(const std::vector<uint8_t>& bytes) {
@@ -98,17 +97,20 @@ std::string missingResourceText(std::string_view name) {
     return text;
 }
 
-ImportOutcome importJarFile(Host& host, const std::string& path, Interactive interactive) {
-    std::vector<uint8_t> archive;
-    std::string reason;
-    const j2me::JarFileRead read = j2me::readJarFile(path, archive, reason);
-    if (read == j2me::JarFileRead::Unreadable) {
-        return {"The file could not be read."};
+j2me::sys::Result<JarImport> importJarFile(Host& host, const std::string& path, Interactive interactive) {
+    j2me::sys::Result<std::vector<uint8_t>, j2me::JarFileError> read = j2me::readJarFile(path);
+    if (!read) {
+        if (read.error().kind == j2me::JarFileError::Unreadable) {
+            return j2me::sys::makeError("The file could not be read.");
+        }
+        return j2me::sys::makeError("This is not a readable JAR (" + read.errorText() + ").");
     }
-    std::vector<j2me::ZipFile> files;
-    if (read == j2me::JarFileRead::NotAnArchive || !j2me::extractZipEntries(archive, files, reason)) {
-        return {"This is not a readable JAR (" + reason + ")."};
+    const std::vector<uint8_t> archive = std::move(read).value();
+    j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(archive);
+    if (!extracted) {
+        return j2me::sys::makeError("This is not a readable JAR (" + extracted.errorText() + ").");
     }
+    std::vector<j2me::ZipFile> files = std::move(extracted).value();
     j2me::ResourceTable table;
     for (auto& [name, bytes] : files) {
         if (!isClassFile(name)) {
@@ -117,24 +119,24 @@ ImportOutcome importJarFile(Host& host, const std::string& path, Interactive int
     }
     for (std::string_view name : requiredResources) {
         if (table.find(name) == table.end()) {
-            return {missingResourceText(name)};
+            return j2me::sys::makeError(missingResourceText(name));
         }
     }
     const j2me::Sha256Digest archiveDigest = j2me::sha256(archive);
     const std::string digest = j2me::toHex(archiveDigest);
     if (!isAccepted(host, digest)) {
         if (interactive == Interactive::No) {
-            return {{}, false, true};
+            return JarImport::OtherBuildSkipped;
         }
         if (!playerAcceptsOtherBuild(host, digest)) {
-            return {"Import cancelled."};
+            return j2me::sys::makeError("Import cancelled.");
         }
         rememberAccepted(host, digest);
     }
     host.gameResources.jarTable = std::move(table);
     host.gameResources.dataFolder.clear();
     host.gameDataName = archiveDigest;
-    return {{}, true};
+    return JarImport::Installed;
 }
 
 bool useFolderIfComplete(Host& host, const std::string& folder) {
@@ -154,7 +156,7 @@ bool useDataArgument(Host& host, const std::string& dataArg) {
     if (useFolderIfComplete(host, dataArg)) {
         return true;
     }
-    if (!host.platform.isFolder(dataArg) && importJar(host, dataArg, Interactive::Yes).empty()) {
+    if (!host.platform.isFolder(dataArg) && importJar(host, dataArg, Interactive::Yes)) {
         return true;
     }
     showError(host, "No game data in:\n" + dataArg);
@@ -162,9 +164,8 @@ bool useDataArgument(Host& host, const std::string& dataArg) {
 }
 
 bool useJarArgument(Host& host, const std::string& jarArg) {
-    std::string error = importJar(host, jarArg, Interactive::Yes);
-    if (!error.empty()) {
-        showError(host, error);
+    if (const j2me::sys::Result<void> imported = importJar(host, jarArg, Interactive::Yes); !imported) {
+        showError(host, imported.errorText());
         return false;
     }
     host.settings.jar = host.platform.absolutePath(jarArg);
@@ -175,12 +176,13 @@ bool useJarArgument(Host& host, const std::string& jarArg) {
 using OtherBuilds = std::vector<std::string>;
 
 bool installedQuietly(Host& host, const std::string& path, OtherBuilds& otherBuilds) {
-    const ImportOutcome outcome = importJarFile(host, path, Interactive::No);
+    const j2me::sys::Result<JarImport> outcome = importJarFile(host, path, Interactive::No);
     // The remembered JAR may be one of those beside the program: the player is asked once.
-    if (outcome.otherBuild && std::find(otherBuilds.begin(), otherBuilds.end(), path) == otherBuilds.end()) {
+    if (outcome && *outcome == JarImport::OtherBuildSkipped &&
+        std::find(otherBuilds.begin(), otherBuilds.end(), path) == otherBuilds.end()) {
         otherBuilds.push_back(path);
     }
-    return outcome.installed;
+    return outcome && *outcome == JarImport::Installed;
 }
 
 // The folder above, or nothing when the path has no separator left to cut at.
@@ -226,7 +228,8 @@ bool searchQuietly(Host& host, OtherBuilds& otherBuilds) {
 // digest, so the next start finds it without asking.
 bool playerTakesAnOtherBuild(Host& host, const OtherBuilds& otherBuilds) {
     for (const std::string& path : otherBuilds) {
-        if (importJarFile(host, path, Interactive::Yes).installed) {
+        if (const j2me::sys::Result<JarImport> outcome = importJarFile(host, path, Interactive::Yes);
+            outcome && *outcome == JarImport::Installed) {
             return true;
         }
     }
@@ -254,14 +257,14 @@ bool askForJar(Host& host) {
         if (!chosen) {
             return false;
         }
-        std::string error = importJar(host, *chosen, Interactive::Yes);
-        if (error.empty()) {
+        const j2me::sys::Result<void> imported = importJar(host, *chosen, Interactive::Yes);
+        if (imported) {
             host.settings.jar = host.platform.absolutePath(*chosen);
             saveSettings(host.settingsPath, host.settings);
             return true;
         }
-        if (host.dialogs.showMessage(error + "\n\nChoose another file?", MessageButtons::OkCancel,
-                                     MessageIcon::Warning) != MessageAnswer::Ok) {
+        if (host.dialogs.showMessage(imported.errorText() + "\n\nChoose another file?",
+                                     MessageButtons::OkCancel, MessageIcon::Warning) != MessageAnswer::Ok) {
             return false;
         }
     }
@@ -278,8 +281,13 @@ bool hasLayout(Platform& platform, const std::string& folder) {
     return true;
 }
 
-std::string importJar(Host& host, const std::string& path, Interactive interactive) {
-    return importJarFile(host, path, interactive).error;
+j2me::sys::Result<void> importJar(Host& host, const std::string& path, Interactive interactive) {
+    // Installed, or another build skipped without asking: neither is a failure.
+    j2me::sys::Result<JarImport> outcome = importJarFile(host, path, interactive);
+    if (!outcome) {
+        return std::move(outcome).error();
+    }
+    return {};
 }
 
 bool locateGameData(Host& host, const std::string& dataArg, const std::string& jarArg) {

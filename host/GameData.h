@@ -2,6 +2,8 @@
 // Finding the game's data: an extracted folder, or the player's JAR, which is unpacked into a
 // resource table and checked for the game's resources and against the verified build's digest.
 
+#include "runtime/sys/Result.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -30,10 +32,10 @@ enum class Interactive { No, Yes };
 // Does the folder hold every required resource?
 bool hasLayout(Platform& platform, const std::string& folder);
 
-// Imports a JAR into the host's game resources. Empty on success; otherwise the text to show. A JAR of
+// Imports a JAR into the host's game resources; a failure carries the text to show. A JAR of
 // another build is used only after the player agrees in an interactive import; without asking it
-// is skipped: the result is empty and the table stays as it was.
-std::string importJar(Host& host, const std::string& path, Interactive interactive);
+// is skipped: the result is a success and the table stays as it was.
+j2me::sys::Result<void> importJar(Host& host, const std::string& path, Interactive interactive);
 
 // Finds the game data for the run and keeps it in the host's game resources: --data, else --jar, else the
 // search next to the program, the remembered JAR and the known folders, else a JAR of another build that

@@ -296,8 +296,8 @@ bool saveSettings(const std::string& path, const HostSettings& settings) {
         return true;
     }
     // A device or a pipe in the settings file's place is left alone; the log says so.
-    if (const std::string refusal = j2me::sys::refusalToReplace(path); !refusal.empty()) {
-        j2me::logLine("settings file " + path + " " + refusal + ": left alone");
+    if (const j2me::sys::Result<void> replaceable = j2me::sys::checkReplaceable(path); !replaceable) {
+        j2me::logLine("settings file " + path + " " + replaceable.errorText() + ": left alone");
     }
     return false;
 }

@@ -426,16 +426,16 @@ int runReplay(const ReplayOptions& options, const j2me::GameBinding& game, Diges
 
 int replayMain(std::span<const std::string> arguments, const j2me::GameBinding& game, DigestFunction digest,
                Console& console) {
-    CommandLineResult parsed = parseCommandLine(arguments);
-    if (!parsed.ok) {
-        console.err(parsed.error);
+    const j2me::sys::Result<ReplayCommand> parsed = parseCommandLine(arguments);
+    if (!parsed) {
+        console.err(parsed.errorText());
         return exitUsage;
     }
-    if (parsed.helpRequested) {
+    if (parsed->helpRequested) {
         console.out(usageText());
         return exitSuccess;
     }
-    return runReplay(parsed.options, game, digest, console);
+    return runReplay(parsed->options, game, digest, console);
 }
 
 } // namespace j2mehost

@@ -155,12 +155,6 @@ const OptionRule* findRule(const std::string& argument) {
 // screen only costs memory and time (a width of millions took gigabytes and minutes).
 constexpr int32_t widestScreen = 3200;
 
-CommandLineResult failure(std::string message) {
-    CommandLineResult result;
-    result.error = std::move(message);
-    return result;
-}
-
 } // namespace
 
 std::string_view usageText() {
@@ -208,21 +202,20 @@ int64_t parseInt64(const std::string& text) {
     return parseClamped(text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
-CommandLineResult parseCommandLine(std::span<const std::string> arguments) {
-    CommandLineResult result;
+j2me::sys::Result<ReplayCommand> parseCommandLine(std::span<const std::string> arguments) {
+    ReplayCommand result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--help") {
             result.helpRequested = true;
-            result.ok = true;
             return result;
         }
         const OptionRule* rule = findRule(arguments[i]);
         if (rule == nullptr) {
-            return failure("unknown option " + arguments[i] + "\n");
+            return j2me::sys::makeError("unknown option " + arguments[i] + "\n");
         }
         const std::size_t count = static_cast<std::size_t>(rule->valueCount);
         if (arguments.size() - i - 1 < count) {
-            return failure("missing value for " + arguments[i] + "\n");
+            return j2me::sys::makeError("missing value for " + arguments[i] + "\n");
         }
         rule->apply(result.options, arguments.subspan(i + 1, count));
         i += count;
@@ -235,9 +228,8 @@ CommandLineResult parseCommandLine(std::span<const std::string> arguments) {
         return failure("invalid value for --check-states\n");
     }
     if (result.options.width < 1 || result.options.width > widestScreen) {
-        return failure("invalid value for --width\n");
+        return j2me::sys::makeError("invalid value for --width\n");
     }
-    result.ok = true;
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The replay checker's options and its command line.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <map>
 #include <span>
@@ -42,16 +44,14 @@ struct ReplayOptions {
     std::string mismatchFolder;
 };
 
-struct CommandLineResult {
-    bool ok = false;
+struct ReplayCommand {
     bool helpRequested = false; // --help: print usageText() and exit 0; later arguments are not read
     ReplayOptions options;
-    std::string error; // the message for standard error, line feed included, when not ok
 };
 
 // Reads the arguments after the program's name, left to right. Every failure is a usage error
-// (exit code 2).
-CommandLineResult parseCommandLine(std::span<const std::string> arguments);
+// (exit code 2); its text is the message for standard error, line feed included.
+j2me::sys::Result<ReplayCommand> parseCommandLine(std::span<const std::string> arguments);
 
 // What --help prints: the options and the exit codes.
 std::string_view usageText();

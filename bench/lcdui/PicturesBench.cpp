@@ -24,10 +24,7 @@ constexpr int32_t screenHeight = 480;
 constexpr std::size_t screenBytes = std::size_t{screenWidth} * screenHeight * 4;
 
 void ensureFonts() {
-    static const bool loaded = [] {
-        std::string error;
-        return loadSystemFonts(error);
-    }();
+    static const bool loaded = loadSystemFonts().ok();
     benchmark::DoNotOptimize(loaded);
 }
 

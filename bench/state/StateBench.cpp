@@ -101,10 +101,9 @@ void BM_DecompressState(benchmark::State& state) {
     std::vector<uint8_t> frame;
     compressor.compress(payload(), frame);
     std::vector<uint8_t> out;
-    std::string error;
     for (auto _ : state) {
-        if (!compressor.decompress(frame, payload().size(), out, error)) {
-            state.SkipWithError(error.c_str());
+        if (const j2me::sys::Result<void> read = compressor.decompress(frame, payload().size(), out); !read) {
+            state.SkipWithError(read.errorText().c_str());
             return;
         }
         benchmark::DoNotOptimize(out.data());
@@ -125,13 +124,17 @@ void BM_EncodeAndDecodeStateFile(benchmark::State& state) {
     file.payload = payload();
     std::size_t size = 0;
     for (auto _ : state) {
-        const j2me::StateFileBytes bytes = j2me::encodeStateFile(file);
-        const j2me::StateFileRead read = j2me::decodeStateFile(bytes.bytes, file.gameData);
-        if (!read.ok()) {
-            state.SkipWithError(read.error.c_str());
+        const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::encodeStateFile(file);
+        if (!bytes) {
+            state.SkipWithError(bytes.errorText().c_str());
             return;
         }
-        size = bytes.bytes.size();
+        const j2me::sys::Result<j2me::StateFile> read = j2me::decodeStateFile(*bytes, file.gameData);
+        if (!read) {
+            state.SkipWithError(read.errorText().c_str());
+            return;
+        }
+        size = bytes->size();
     }
     state.counters["file"] = double(size);
     state.counters["thumbnail"] = double(file.thumbnail.pixels.size() * 4);

@@ -61,15 +61,14 @@ BENCHMARK(zlibBestText)->Unit(benchmark::kMillisecond);
 #endif
 
 void buildDemoData(benchmark::State& state) {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(rasteriser.errorText().c_str());
         return;
     }
     std::size_t total = 0;
     for (auto _ : state) {
-        std::vector<datakit::demo::DataFile> files = datakit::demo::buildDemoData(*rasteriser);
+        std::vector<datakit::demo::DataFile> files = datakit::demo::buildDemoData(**rasteriser);
         total = 0;
         for (const datakit::demo::DataFile& file : files) {
             total += file.bytes.size();

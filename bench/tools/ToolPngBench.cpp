@@ -59,9 +59,9 @@ void toolPng(benchmark::State& state) {
     const std::string& in = samplePng();
     const std::string out = scratchPath("veyraplus-bench-tool.pam");
     for (auto _ : state) {
-        const veyratool::PngToPamResult result = veyratool::convertPngToPam(in, out);
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
+        const j2me::sys::Result<veyratool::PamPicture> result = veyratool::convertPngToPam(in, out);
+        if (!result) {
+            state.SkipWithError(result.errorText().c_str());
             break;
         }
     }

@@ -202,11 +202,10 @@ SdlAudio::~SdlAudio() {
     }
 }
 
-bool SdlAudio::openStream(std::string& reason) {
+j2me::sys::Result<void> SdlAudio::openStream() {
     routeSoundSystemMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = SDL_GetError();
-        return false;
+        return j2me::sys::makeError(SDL_GetError());
     }
     stream_->audioInitialised = true;
     SDL_AudioSpec wanted{};
@@ -219,17 +218,15 @@ bool SdlAudio::openStream(std::string& reason) {
     // No changes allowed: SDL converts to whatever the device wants.
     stream_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (stream_->device == 0) {
-        reason = SDL_GetError();
-        return false;
+        return j2me::sys::makeError(SDL_GetError());
     }
     SDL_PauseAudioDevice(stream_->device, 0);
-    return true;
+    return {};
 }
 
-bool SdlAudio::open(std::string& reason) {
+j2me::sys::Result<void> SdlAudio::open() {
     if (stream_->device == 0) {
-        reason = "no audio output";
-        return false;
+        return j2me::sys::makeError("no audio output");
     }
     quietenFluidSynth();
     fluid_settings_t* settings = new_fluid_settings();
@@ -237,18 +234,17 @@ bool SdlAudio::open(std::string& reason) {
     fluid_settings_setnum(settings, "synth.gain", synthGain);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (synth == nullptr || fluid_synth_sfload(synth, soundFontPath_.c_str(), 1) == FLUID_FAILED) {
-        reason = "SoundFont not loaded: " + soundFontPath_;
         if (synth != nullptr) {
             delete_fluid_synth(synth);
         }
         delete_fluid_settings(settings);
-        return false;
+        return j2me::sys::makeError("SoundFont not loaded: " + soundFontPath_);
     }
     stream_->whileLocked([&] {
         stream_->settings = settings;
         stream_->synth = synth;
     });
-    return true;
+    return {};
 }
 
 void SdlAudio::send(uint32_t message) {

@@ -35,11 +35,11 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the audio stream; false, with SDL's reason, when there is no audio device.
-    bool openStream(std::string& reason);
+    // Opens the audio stream; fails with SDL's reason when there is no audio device.
+    j2me::sys::Result<void> openStream();
 
     // MidiDevice, on the sequencer thread.
-    bool open(std::string& reason) override;
+    j2me::sys::Result<void> open() override;
     void send(uint32_t message) override;
     void reset() override;
     void close() override;

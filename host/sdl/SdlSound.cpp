@@ -17,10 +17,9 @@ SdlSound::~SdlSound() {
 MusicEngine& SdlSound::engine() {
     if (!engine_) {
         audio_ = std::make_unique<SdlAudio>(chooseSoundFont(saveFolder_));
-        std::string reason;
         // Without a stream the synthesiser cannot open either; the engine then logs its device
         // line and keeps time as if it played.
-        audio_->openStream(reason);
+        (void)audio_->openStream();
         // What the sound library said while looking for a device belongs in the log, not on the
         // player's terminal.
         log_.appendWithoutLimit(takeSoundSystemMessages());

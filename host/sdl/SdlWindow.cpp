@@ -32,17 +32,16 @@ bool refusesVideoDriver(std::string_view driver, const char* requested) {
 }
 
 std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform) {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        platform.debugOutput("overlay texts are off: " + error + "\n");
+        platform.debugOutput("overlay texts are off: " + rasteriser.errorText() + "\n");
         return nullptr;
     }
     j2me::FaceRequest request;
     request.faceName = "Tahoma";
     request.pixelHeight = overlayEmHeight;
     // The face keeps what it needs of the rasteriser alive.
-    return rasteriser->openFace(request);
+    return (*rasteriser)->openFace(request);
 }
 
 bool SdlWindow::StreamingTexture::ensure(SDL_Renderer* renderer, int32_t w, int32_t h, SDL_BlendMode blend) {

@@ -11,19 +11,18 @@ MidiMapperDevice::~MidiMapperDevice() {
     close();
 }
 
-bool MidiMapperDevice::open(std::string& reason) {
+j2me::sys::Result<void> MidiMapperDevice::open() {
     if (handle_ != nullptr) {
-        return true;
+        return {};
     }
     const MMRESULT result = midiOutOpen(&handle_, MIDI_MAPPER, 0, 0, CALLBACK_NULL);
     if (result != MMSYSERR_NOERROR) {
         handle_ = nullptr;
         char text[MAXERRORLENGTH] = {};
         midiOutGetErrorTextA(result, text, MAXERRORLENGTH);
-        reason = "the MIDI mapper cannot be opened: " + std::string(text);
-        return false;
+        return j2me::sys::makeError("the MIDI mapper cannot be opened: " + std::string(text));
     }
-    return true;
+    return {};
 }
 
 void MidiMapperDevice::send(uint32_t message) {

@@ -24,7 +24,7 @@ class SteadySequencerClock;
 class MidiMapperDevice final : public MidiDevice {
 public:
     ~MidiMapperDevice() override;
-    bool open(std::string& reason) override;
+    j2me::sys::Result<void> open() override;
     void send(uint32_t message) override;
     void reset() override;
     void close() override;

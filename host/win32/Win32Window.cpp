@@ -72,16 +72,15 @@ BITMAPINFO topDownInfo(int32_t width, int32_t height) {
 } // namespace
 
 std::unique_ptr<j2me::GlyphFace> openOverlayFace(Platform& platform) {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        platform.debugOutput("overlay texts are off: " + error + "\n");
+        platform.debugOutput("overlay texts are off: " + rasteriser.errorText() + "\n");
         return nullptr;
     }
     j2me::FaceRequest request;
     request.faceName = "Tahoma";
     request.pixelHeight = overlayEmHeight;
-    return rasteriser->openFace(request);
+    return (*rasteriser)->openFace(request);
 }
 
 Win32Window::Win32Window(Platform& platform, const HostSettings& settings,

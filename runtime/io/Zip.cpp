@@ -44,24 +44,22 @@ bool hasRoom(std::span<const uint8_t> archive, uint64_t offset, uint64_t length)
 
 // Reads the directory record at `offset`; appends its entry unless it names a directory. Sets
 // `next` to the offset of the following record.
-bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std::vector<ZipEntry>& entries,
-                         uint64_t& next, std::string& error) {
+sys::Result<void> readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset,
+                                      std::vector<ZipEntry>& entries, uint64_t& next) {
     if (!hasRoom(archive, offset, directoryRecordSize) ||
         read32(archive, offset) != directoryRecordSignature) {
-        error = "corrupt central directory";
-        return false;
+        return sys::makeError("corrupt central directory");
     }
     std::size_t at = static_cast<std::size_t>(offset);
     uint16_t nameLength = read16(archive, at + 28);
     next = offset + directoryRecordSize + nameLength + read16(archive, at + 30) + read16(archive, at + 32);
     if (!hasRoom(archive, offset + directoryRecordSize, nameLength)) {
-        error = "corrupt entry name";
-        return false;
+        return sys::makeError("corrupt entry name");
     }
     ZipEntry entry;
     entry.name.assign(reinterpret_cast<const char*>(archive.data() + at + directoryRecordSize), nameLength);
     if (entry.name.empty() || entry.name.back() == '/') {
-        return true;
+        return {};
     }
     entry.method = read16(archive, at + 10);
     entry.compressedSize = read32(archive, at + 20);
@@ -69,8 +67,7 @@ bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std:
     uint64_t local = read32(archive, at + 42);
     if (!hasRoom(archive, local, localHeaderSize) ||
         read32(archive, static_cast<std::size_t>(local)) != localHeaderSignature) {
-        error = "corrupt local header";
-        return false;
+        return sys::makeError("corrupt local header");
     }
     std::size_t localAt = static_cast<std::size_t>(local);
     // The local header's own name and extra field lengths place the data; they may differ from the
@@ -78,11 +75,10 @@ bool readDirectoryRecord(std::span<const uint8_t> archive, uint64_t offset, std:
     entry.dataOffset =
         local + localHeaderSize + read16(archive, localAt + 26) + read16(archive, localAt + 28);
     if (!hasRoom(archive, entry.dataOffset, entry.compressedSize)) {
-        error = "truncated entry " + entry.name;
-        return false;
+        return sys::makeError("truncated entry " + entry.name);
     }
     entries.push_back(std::move(entry));
-    return true;
+    return {};
 }
 
 // The bytes an entry unpacks to: a stored entry is its data whatever its recorded size says.
@@ -92,104 +88,92 @@ uint64_t unpackedSize(const ZipEntry& entry) {
 
 // Checked on the directory's sizes before anything is decompressed: a deflated entry never
 // produces more than its recorded size, so no entry can exceed what was checked here.
-bool withinUnpackLimits(const std::vector<ZipEntry>& entries, std::string& error) {
+sys::Result<void> checkUnpackLimits(const std::vector<ZipEntry>& entries) {
     uint64_t total = 0;
     for (const ZipEntry& entry : entries) {
         if (unpackedSize(entry) > maxEntrySize) {
-            error = "oversized entry " + entry.name;
-            return false;
+            return sys::makeError("oversized entry " + entry.name);
         }
         total += unpackedSize(entry);
     }
     if (total > maxUnpackedSize) {
-        error = "unpacked archive too large";
-        return false;
+        return sys::makeError("unpacked archive too large");
     }
-    return true;
+    return {};
 }
 
-bool extractEntry(std::span<const uint8_t> archive, const ZipEntry& entry, std::vector<uint8_t>& bytes,
-                  std::string& error) {
+sys::Result<std::vector<uint8_t>> extractEntry(std::span<const uint8_t> archive, const ZipEntry& entry) {
     std::span<const uint8_t> data =
         archive.subspan(static_cast<std::size_t>(entry.dataOffset), entry.compressedSize);
     switch (entry.method) {
     case 0:
         // The uncompressed size of a stored entry is not compared with its data.
-        bytes.assign(data.begin(), data.end());
-        return true;
-    case 8:
+        return std::vector<uint8_t>(data.begin(), data.end());
+    case 8: {
         // Output beyond the recorded size would fail the size test anyway; stopping there keeps a
         // decompression bomb from taking memory.
+        std::vector<uint8_t> bytes;
         bytes.reserve(std::min<std::size_t>(entry.uncompressedSize, maxInflatedSize(data.size())) + 512);
         if (entry.compressedSize == 0 || !inflateRaw(data, bytes, {entry.uncompressedSize, Overflow::Fail}) ||
             bytes.size() != entry.uncompressedSize) {
-            error = "cannot decompress " + entry.name;
-            return false;
+            return sys::makeError("cannot decompress " + entry.name);
         }
-        return true;
+        return bytes;
+    }
     default:
-        error = "unsupported compression in " + entry.name;
-        return false;
+        return sys::makeError("unsupported compression in " + entry.name);
     }
 }
 
 } // namespace
 
-bool readZipDirectory(std::span<const uint8_t> archive, std::vector<ZipEntry>& entries, std::string& error) {
-    entries.clear();
+sys::Result<std::vector<ZipEntry>> readZipDirectory(std::span<const uint8_t> archive) {
     if (archive.size() < endRecordSize) {
-        error = "file is too small to be a JAR";
-        return false;
+        return sys::makeError("file is too small to be a JAR");
     }
     std::size_t end = 0;
     if (!findEndRecord(archive, end)) {
-        error = "not a ZIP/JAR archive";
-        return false;
+        return sys::makeError("not a ZIP/JAR archive");
     }
     uint16_t count = read16(archive, end + 10);
     uint64_t offset = read32(archive, end + 16);
+    std::vector<ZipEntry> entries;
     for (uint16_t i = 0; i < count; ++i) {
-        if (!readDirectoryRecord(archive, offset, entries, offset, error)) {
-            return false;
-        }
+        TRY_VOID(readDirectoryRecord(archive, offset, entries, offset));
     }
-    return true;
+    return entries;
 }
 
-bool extractZipEntries(std::span<const uint8_t> archive, std::vector<ZipFile>& files, std::string& error) {
-    files.clear();
-    std::vector<ZipEntry> entries;
-    if (!readZipDirectory(archive, entries, error) || !withinUnpackLimits(entries, error)) {
-        return false;
-    }
+sys::Result<std::vector<ZipFile>> extractZipEntries(std::span<const uint8_t> archive) {
+    TRY(const std::vector<ZipEntry> entries, readZipDirectory(archive));
+    TRY_VOID(checkUnpackLimits(entries));
+    std::vector<ZipFile> files;
     files.reserve(entries.size());
     for (const ZipEntry& entry : entries) {
-        std::vector<uint8_t> bytes;
-        if (!extractEntry(archive, entry, bytes, error)) {
-            files.clear();
-            return false;
-        }
+        TRY(std::vector<uint8_t> bytes, extractEntry(archive, entry));
         files.emplace_back(entry.name, std::move(bytes));
     }
-    return true;
+    return files;
 }
 
-JarFileRead readJarFile(const std::string& path, std::vector<uint8_t>& archive, std::string& error) {
-    archive.clear();
+sys::Result<std::vector<uint8_t>, JarFileError> readJarFile(const std::string& path) {
+    const JarFileError unreadable{JarFileError::Unreadable, "cannot read " + path};
     std::vector<uint8_t> start;
     if (!sys::readFileStart(path, endRecordSize, start)) {
-        return JarFileRead::Unreadable;
+        return unreadable;
     }
     if (start.size() < endRecordSize) {
-        archive = std::move(start);
-        return JarFileRead::Read;
+        return start;
     }
     const uint32_t signature = read32(start, 0);
     if (signature != localHeaderSignature && signature != endRecordSignature) {
-        error = "not a ZIP/JAR archive";
-        return JarFileRead::NotAnArchive;
+        return JarFileError{JarFileError::NotAnArchive, "not a ZIP/JAR archive"};
     }
-    return sys::readWholeFile(path, archive, maxJarSize) ? JarFileRead::Read : JarFileRead::Unreadable;
+    std::vector<uint8_t> archive;
+    if (!sys::readWholeFile(path, archive, maxJarSize)) {
+        return unreadable;
+    }
+    return archive;
 }
 
 } // namespace j2me

@@ -1,6 +1,8 @@
 #pragma once
 // Reading the game's JAR: the ZIP central directory and the decompression of its file entries.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,25 +30,29 @@ inline constexpr std::size_t maxJarSize = std::size_t{64} << 20;
 inline constexpr std::size_t maxEntrySize = std::size_t{16} << 20;
 inline constexpr std::size_t maxUnpackedSize = std::size_t{256} << 20;
 
-enum class JarFileRead {
-    Read,
-    Unreadable,   // missing, not a regular file, or larger than maxJarSize
-    NotAnArchive, // does not begin as a ZIP archive does; the error text says so
+// Why a JAR file gave no bytes; the reader of a file that was read but is no archive is told
+// apart from one that could not be read at all.
+struct JarFileError {
+    enum Kind {
+        Unreadable,   // missing, not a regular file, or larger than maxJarSize
+        NotAnArchive, // does not begin as a ZIP archive does
+    };
+    Kind kind;
+    std::string text;
 };
 
 // Reads a JAR file whole, after its first bytes showed it to be a ZIP archive (a local header, or
 // the end record of an empty archive) and its size to be within maxJarSize, so that a large file
 // of another kind is turned away without being read. A file too short to be checked is read as it
 // is and left to the archive reader.
-JarFileRead readJarFile(const std::string& path, std::vector<uint8_t>& archive, std::string& error);
+sys::Result<std::vector<uint8_t>, JarFileError> readJarFile(const std::string& path);
 
-// Lists the file entries (directory entries and empty names left out) in directory order. On false
-// `error` holds the reason and `entries` is to be discarded.
-bool readZipDirectory(std::span<const uint8_t> archive, std::vector<ZipEntry>& entries, std::string& error);
+// Lists the file entries (directory entries and empty names left out) in directory order.
+sys::Result<std::vector<ZipEntry>> readZipDirectory(std::span<const uint8_t> archive);
 
 // Reads the directory and decompresses every file entry, in directory order; all or nothing. An
 // entry larger than maxEntrySize, or entries adding up to more than maxUnpackedSize, fail the
 // archive before anything is decompressed.
-bool extractZipEntries(std::span<const uint8_t> archive, std::vector<ZipFile>& files, std::string& error);
+sys::Result<std::vector<ZipFile>> extractZipEntries(std::span<const uint8_t> archive);
 
 } // namespace j2me

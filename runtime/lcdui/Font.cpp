@@ -54,9 +54,8 @@ void discardRecords() {
 GlyphRasteriser& rasteriser() {
     FontState& state = fonts();
     if (!state.rasteriser) {
-        std::string error;
-        if (!loadSystemFonts(error)) {
-            logLine(error);
+        if (sys::Result<void> loaded = loadSystemFonts(); !loaded) {
+            logLine(loaded.errorText());
             state.rasteriser = std::make_unique<BlankRasteriser>();
         }
     }
@@ -147,13 +146,10 @@ void setGlyphRasteriser(std::unique_ptr<GlyphRasteriser> replacement) {
     fonts().rasteriser = std::move(replacement);
 }
 
-bool loadSystemFonts(std::string& error) {
-    std::unique_ptr<GlyphRasteriser> system = sys::openSystemGlyphRasteriser(error);
-    if (!system) {
-        return false;
-    }
+sys::Result<void> loadSystemFonts() {
+    TRY(std::unique_ptr<GlyphRasteriser> system, sys::openSystemGlyphRasteriser());
     setGlyphRasteriser(std::move(system));
-    return true;
+    return {};
 }
 
 int32_t Font::key() const {

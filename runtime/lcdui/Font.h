@@ -5,6 +5,7 @@
 
 #include "runtime/lang/Object.h"
 #include "runtime/sys/GlyphRasteriser.h"
+#include "runtime/sys/Result.h"
 
 #include <array>
 #include <memory>
@@ -87,8 +88,8 @@ int32_t textWidth(FontMetrics& metrics, std::u16string_view text);
 void configureFonts(const std::array<int32_t, 3>& pixelHeights, std::string faceName);
 // Replaces what draws the characters, discarding every record; null restores the system one.
 void setGlyphRasteriser(std::unique_ptr<GlyphRasteriser> rasteriser);
-// Installs the system's rasteriser now. False, with a message naming what to install, when its
-// font files are missing; the fonts then draw nothing until a rasteriser is installed.
-bool loadSystemFonts(std::string& error);
+// Installs the system's rasteriser now. Fails with a message naming what to install when its font
+// files are missing; the fonts then draw nothing until a rasteriser is installed.
+sys::Result<void> loadSystemFonts();
 
 } // namespace j2me

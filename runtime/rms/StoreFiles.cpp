@@ -108,8 +108,8 @@ bool SaveFolderStoreFiles::writeStoreFile(std::string_view name, std::span<const
         return true;
     }
     if (!sys::writeFileAtomic(path, bytes)) {
-        if (const std::string refusal = sys::refusalToReplace(path); !refusal.empty()) {
-            logLine("save record " + path + " " + refusal + ": left alone");
+        if (const sys::Result<void> replaceable = sys::checkReplaceable(path); !replaceable) {
+            logLine("save record " + path + " " + replaceable.errorText() + ": left alone");
         }
         return false;
     }

@@ -74,38 +74,33 @@ bool BlockCompressor::compress(std::span<const uint8_t> content, std::vector<uin
     return true;
 }
 
-bool BlockCompressor::decompress(std::span<const uint8_t> frame, std::size_t maxSize,
-                                 std::vector<uint8_t>& out, std::string& error) {
+sys::Result<void> BlockCompressor::decompress(std::span<const uint8_t> frame, std::size_t maxSize,
+                                              std::vector<uint8_t>& out) {
     uint64_t size = 0;
     if (!frameContentSize(frame, size)) {
-        error = "not a zstd frame that records its size";
-        return false;
+        return sys::makeError("not a zstd frame that records its size");
     }
     if (size > maxSize || size > maxContentOfFrame(frame.size())) {
-        error = "the frame claims " + std::to_string(size) + " bytes, more than it may hold";
-        return false;
+        return sys::makeError("the frame claims " + std::to_string(size) + " bytes, more than it may hold");
     }
     // Trailing bytes or a second frame would otherwise be decompressed as well, or ignored.
     const std::size_t frameSize = ZSTD_findFrameCompressedSize(frame.data(), frame.size());
     if (ZSTD_isError(frameSize) || frameSize != frame.size()) {
-        error = ZSTD_isError(frameSize) ? std::string("the frame is cut short or damaged")
-                                        : std::string("bytes follow the frame");
-        return false;
+        return sys::makeError(ZSTD_isError(frameSize) ? std::string("the frame is cut short or damaged")
+                                                      : std::string("bytes follow the frame"));
     }
     if (!contexts || contexts->decompression == nullptr) {
-        error = "out of memory";
-        return false;
+        return sys::makeError("out of memory");
     }
     out.resize(static_cast<std::size_t>(size));
     const std::size_t produced =
         ZSTD_decompressDCtx(contexts->decompression, out.data(), out.size(), frame.data(), frame.size());
     if (ZSTD_isError(produced) || produced != out.size()) {
-        error = ZSTD_isError(produced)
-                    ? std::string("the frame is damaged (") + ZSTD_getErrorName(produced) + ")"
-                    : std::string("the frame holds fewer bytes than it records");
-        return false;
+        return sys::makeError(ZSTD_isError(produced)
+                                  ? std::string("the frame is damaged (") + ZSTD_getErrorName(produced) + ")"
+                                  : std::string("the frame holds fewer bytes than it records"));
     }
-    return true;
+    return {};
 }
 
 } // namespace j2me

@@ -3,6 +3,8 @@
 // is one zstd frame that records its content size, so a reader knows what it must allocate before
 // it decompresses anything, and a checksum of its content.
 
+#include "runtime/sys/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,10 +36,10 @@ public:
 
     // Replaces `out` with the content of `frame`, which must be exactly one frame whose recorded
     // content size is at most `maxSize` (and at most what a frame of its length can hold). On
-    // failure `error` says why and `out` is not to be used. Nothing larger than the recorded size
-    // is ever allocated.
-    bool decompress(std::span<const uint8_t> frame, std::size_t maxSize, std::vector<uint8_t>& out,
-                    std::string& error);
+    // failure `out` is not to be used. Nothing larger than the recorded size is ever allocated;
+    // `out` is taken rather than returned so that its buffer serves again.
+    sys::Result<void> decompress(std::span<const uint8_t> frame, std::size_t maxSize,
+                                 std::vector<uint8_t>& out);
 
 private:
     struct Contexts;

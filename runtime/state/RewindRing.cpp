@@ -89,8 +89,7 @@ std::optional<int64_t> RewindRing::rewindTo(int64_t target, const Restore& resto
         std::upper_bound(keyframes.begin(), keyframes.end(), target,
                          [](int64_t tick, const Keyframe& keyframe) { return tick < keyframe.tick; });
     const Keyframe& start = *std::prev(after);
-    std::string error;
-    if (!compressor.decompress(start.frame, start.snapshotSize, scratch, error) || !restore(scratch)) {
+    if (!compressor.decompress(start.frame, start.snapshotSize, scratch) || !restore(scratch)) {
         return std::nullopt;
     }
     auto key = start.keys.begin();

@@ -61,16 +61,18 @@ std::vector<uint32_t> thumbnailPixels(std::span<const uint8_t> bytes) {
     return pixels;
 }
 
-std::string encodingError(const StateFile& state) {
+sys::Result<void> checkEncodable(const StateFile& state) {
     const Thumbnail& thumbnail = state.thumbnail;
     if (thumbnail.width > maxThumbnailSide || thumbnail.height > maxThumbnailSide) {
-        return "The state's picture is larger than " + std::to_string(maxThumbnailSide) + " pixels a side.";
+        return sys::makeError("The state's picture is larger than " + std::to_string(maxThumbnailSide) +
+                              " pixels a side.");
     }
     if (thumbnail.pixels.size() != std::size_t(thumbnail.width) * thumbnail.height) {
-        return "The state's picture does not have width x height pixels.";
+        return sys::makeError("The state's picture does not have width x height pixels.");
     }
     if (state.payload.size() > maxStatePayloadSize) {
-        return "The state is larger than " + std::to_string(maxStatePayloadSize >> 20) + " MB.";
+        return sys::makeError("The state is larger than " + std::to_string(maxStatePayloadSize >> 20) +
+                              " MB.");
     }
     return {};
 }
@@ -98,35 +100,36 @@ std::string tooLarge(const std::string& what) {
     return "This state file is too large to load: " + what + ".";
 }
 
-// Magic, version and length, before anything else is read; empty when the file passes.
-std::string checkFraming(std::span<const uint8_t> bytes) {
+// Magic, version and length, before anything else is read.
+sys::Result<void> checkFraming(std::span<const uint8_t> bytes) {
     const std::size_t magicSeen = std::min(bytes.size(), stateMagic.size());
     if (bytes.empty() || !std::equal(bytes.begin(), bytes.begin() + magicSeen, stateMagic.begin())) {
-        return std::string(notAStateFile);
+        return sys::makeError(std::string(notAStateFile));
     }
     if (bytes.size() < versionOffset + 4) {
-        return std::string(cutShort);
+        return sys::makeError(std::string(cutShort));
     }
     const uint64_t version = getLittleEndian(bytes, versionOffset, 4);
     if (version != stateFileVersion) {
-        return "This state file is of version " + std::to_string(version) + "; this program reads version " +
-               std::to_string(stateFileVersion) + ".";
+        return sys::makeError("This state file is of version " + std::to_string(version) +
+                              "; this program reads version " + std::to_string(stateFileVersion) + ".");
     }
     if (bytes.size() > maxStateFileSize) {
-        return tooLarge(std::to_string(bytes.size() >> 20) + " MB");
+        return sys::makeError(tooLarge(std::to_string(bytes.size() >> 20) + " MB"));
     }
     if (bytes.size() < stateHeaderSize + stateChecksumSize) {
-        return std::string(cutShort);
+        return sys::makeError(std::string(cutShort));
     }
     // Both frame lengths come from the file: add them without overflow (the payload's is 64-bit).
     const Header header = readHeader(bytes);
     const uint64_t room = bytes.size() - stateHeaderSize - stateChecksumSize;
     if (header.thumbnailFrameSize > room || header.payloadFrameSize > room - header.thumbnailFrameSize) {
-        return std::string(cutShort);
+        return sys::makeError(std::string(cutShort));
     }
     const uint64_t extra = room - header.thumbnailFrameSize - header.payloadFrameSize;
     if (extra != 0) {
-        return "This state file is damaged: " + std::to_string(extra) + " bytes follow its end.";
+        return sys::makeError("This state file is damaged: " + std::to_string(extra) +
+                              " bytes follow its end.");
     }
     return {};
 }
@@ -137,34 +140,35 @@ bool checksumMatches(std::span<const uint8_t> bytes) {
     return std::equal(digest.begin(), digest.end(), bytes.begin() + covered);
 }
 
-std::string checkContents(const Header& header) {
+sys::Result<void> checkContents(const Header& header) {
     if (header.thumbnailWidth > maxThumbnailSide || header.thumbnailHeight > maxThumbnailSide) {
-        return tooLarge("its picture is " + std::to_string(header.thumbnailWidth) + " x " +
-                        std::to_string(header.thumbnailHeight));
+        return sys::makeError(tooLarge("its picture is " + std::to_string(header.thumbnailWidth) + " x " +
+                                       std::to_string(header.thumbnailHeight)));
     }
     if (header.payloadSize > maxStatePayloadSize) {
-        return tooLarge("it holds " + std::to_string(header.payloadSize >> 20) + " MB");
+        return sys::makeError(tooLarge("it holds " + std::to_string(header.payloadSize >> 20) + " MB"));
     }
     return {};
 }
 
-std::string readFrames(std::span<const uint8_t> bytes, const Header& header, PayloadReading payloadReading,
-                       StateFile& state) {
+sys::Result<void> readFrames(std::span<const uint8_t> bytes, const Header& header,
+                             PayloadReading payloadReading, StateFile& state) {
     BlockCompressor compressor;
-    std::string reason;
     std::vector<uint8_t> content;
     const auto thumbnailFrame = bytes.subspan(stateHeaderSize, header.thumbnailFrameSize);
     const std::size_t thumbnailSize = std::size_t(header.thumbnailWidth) * header.thumbnailHeight * 4;
     uint64_t recorded = 0;
     if (!frameContentSize(thumbnailFrame, recorded)) {
-        return "This state file is damaged: its picture cannot be read (no zstd frame).";
+        return sys::makeError("This state file is damaged: its picture cannot be read (no zstd frame).");
     }
     if (recorded != thumbnailSize) {
-        return "This state file is damaged: its picture is not " + std::to_string(header.thumbnailWidth) +
-               " x " + std::to_string(header.thumbnailHeight) + " pixels.";
+        return sys::makeError("This state file is damaged: its picture is not " +
+                              std::to_string(header.thumbnailWidth) + " x " +
+                              std::to_string(header.thumbnailHeight) + " pixels.");
     }
-    if (!compressor.decompress(thumbnailFrame, thumbnailSize, content, reason)) {
-        return "This state file is damaged: its picture cannot be read (" + reason + ").";
+    if (const sys::Result<void> read = compressor.decompress(thumbnailFrame, thumbnailSize, content); !read) {
+        return sys::makeError("This state file is damaged: its picture cannot be read (" + read.errorText() +
+                              ").");
     }
     state.thumbnail = {header.thumbnailWidth, header.thumbnailHeight, thumbnailPixels(content)};
     if (payloadReading == PayloadReading::Skipped) {
@@ -173,14 +177,16 @@ std::string readFrames(std::span<const uint8_t> bytes, const Header& header, Pay
     const auto payloadFrame =
         bytes.subspan(stateHeaderSize + header.thumbnailFrameSize, header.payloadFrameSize);
     if (!frameContentSize(payloadFrame, recorded)) {
-        return "This state file is damaged: its game state cannot be read (no zstd frame).";
+        return sys::makeError("This state file is damaged: its game state cannot be read (no zstd frame).");
     }
     if (recorded != header.payloadSize) {
-        return "This state file is damaged: its game state is not the recorded " +
-               std::to_string(header.payloadSize) + " bytes.";
+        return sys::makeError("This state file is damaged: its game state is not the recorded " +
+                              std::to_string(header.payloadSize) + " bytes.");
     }
-    if (!compressor.decompress(payloadFrame, header.payloadSize, state.payload, reason)) {
-        return "This state file is damaged: its game state cannot be read (" + reason + ").";
+    if (const sys::Result<void> read = compressor.decompress(payloadFrame, header.payloadSize, state.payload);
+        !read) {
+        return sys::makeError("This state file is damaged: its game state cannot be read (" +
+                              read.errorText() + ").");
     }
     return {};
 }
@@ -248,22 +254,16 @@ Thumbnail makeThumbnail(std::span<const uint32_t> pixels, int32_t width, int32_t
     return thumbnail;
 }
 
-StateFileBytes encodeStateFile(const StateFile& state) {
-    StateFileBytes result;
-    result.error = encodingError(state);
-    if (!result.error.empty()) {
-        return result;
-    }
+sys::Result<std::vector<uint8_t>> encodeStateFile(const StateFile& state) {
+    TRY_VOID(checkEncodable(state));
     BlockCompressor compressor;
     std::vector<uint8_t> thumbnailFrame;
     std::vector<uint8_t> payloadFrame;
     if (!compressor.compress(thumbnailBytes(state.thumbnail), thumbnailFrame) ||
         !compressor.compress(state.payload, payloadFrame)) {
-        result.error = "The state could not be compressed (out of memory).";
-        return result;
+        return sys::makeError("The state could not be compressed (out of memory).");
     }
-    std::vector<uint8_t>& out = result.bytes;
-    out.assign(stateHeaderSize, 0);
+    std::vector<uint8_t> out(stateHeaderSize, 0);
     std::copy(stateMagic.begin(), stateMagic.end(), out.begin());
     putLittleEndian(out, versionOffset, stateFileVersion, 4);
     std::copy(state.gameData.begin(), state.gameData.end(), out.begin() + gameDataOffset);
@@ -278,65 +278,52 @@ StateFileBytes encodeStateFile(const StateFile& state) {
     out.insert(out.end(), payloadFrame.begin(), payloadFrame.end());
     const Sha256Digest checksum = sha256(out);
     out.insert(out.end(), checksum.begin(), checksum.end());
-    return result;
+    return out;
 }
 
-StateFileRead decodeStateFile(std::span<const uint8_t> bytes, const Sha256Digest& gameData,
-                              PayloadReading payload) {
-    StateFileRead read;
-    read.error = checkFraming(bytes);
-    if (!read.error.empty()) {
-        return read;
-    }
+sys::Result<StateFile> decodeStateFile(std::span<const uint8_t> bytes, const Sha256Digest& gameData,
+                                       PayloadReading payload) {
+    TRY_VOID(checkFraming(bytes));
     if (!checksumMatches(bytes)) {
-        read.error = checksumMismatch;
-        return read;
+        return sys::makeError(std::string(checksumMismatch));
     }
     if (!std::equal(gameData.begin(), gameData.end(), bytes.begin() + gameDataOffset)) {
-        read.error = otherGameData;
-        return read;
+        return sys::makeError(std::string(otherGameData));
     }
     const Header header = readHeader(bytes);
-    read.error = checkContents(header);
-    if (!read.error.empty()) {
-        return read;
-    }
-    StateFile& state = read.state;
+    TRY_VOID(checkContents(header));
+    StateFile state;
     std::copy_n(bytes.begin() + gameDataOffset, state.gameData.size(), state.gameData.begin());
     state.tick = getLittleEndian(bytes, tickOffset, 8);
     state.savedAtMillis = static_cast<int64_t>(getLittleEndian(bytes, savedAtOffset, 8));
-    read.error = readFrames(bytes, header, payload, state);
-    return read;
+    TRY_VOID(readFrames(bytes, header, payload, state));
+    return state;
 }
 
-std::string saveStateFile(const std::string& path, const StateFile& state) {
-    const StateFileBytes file = encodeStateFile(state);
-    if (!file.error.empty()) {
-        return file.error;
-    }
-    if (!sys::writeFileAtomic(path, file.bytes)) {
-        return "The state could not be written to " + path + ".";
+sys::Result<void> saveStateFile(const std::string& path, const StateFile& state) {
+    TRY(const std::vector<uint8_t> file, encodeStateFile(state));
+    if (!sys::writeFileAtomic(path, file)) {
+        return sys::makeError("The state could not be written to " + path + ".");
     }
     return {};
 }
 
-StateFileRead loadStateFile(const std::string& path, const Sha256Digest& gameData, PayloadReading payload) {
+sys::Result<StateFile> loadStateFile(const std::string& path, const Sha256Digest& gameData,
+                                     PayloadReading payload) {
     std::vector<uint8_t> bytes;
     if (!sys::readWholeFile(path, bytes, maxStateFileSize)) {
-        StateFileRead read;
-        read.error = sys::isRegularFile(path)
-                         ? "The state file " + path + " cannot be read or is larger than " +
-                               std::to_string(maxStateFileSize >> 20) + " MB."
-                         : "There is no state file " + path + ".";
-        return read;
+        return sys::makeError(sys::isRegularFile(path)
+                                  ? "The state file " + path + " cannot be read or is larger than " +
+                                        std::to_string(maxStateFileSize >> 20) + " MB."
+                                  : "There is no state file " + path + ".");
     }
     return decodeStateFile(bytes, gameData, payload);
 }
 
-bool dataFolderDigest(const std::string& folder, Sha256Digest& digest) {
+sys::Result<Sha256Digest> dataFolderDigest(const std::string& folder) {
     std::vector<std::string> names;
     if (!sys::listRegularFiles(folder, names)) {
-        return false;
+        return sys::makeError("cannot list the data folder " + folder);
     }
     std::sort(names.begin(), names.end());
     Sha256 hash;
@@ -344,18 +331,17 @@ bool dataFolderDigest(const std::string& folder, Sha256Digest& digest) {
         hashLength(hash, name.size());
         hash.update(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
         uint64_t length = 0;
-        const bool read =
-            sys::readFileInChunks(folder + sys::pathSeparator + name, [&](std::span<const uint8_t> chunk) {
-                hash.update(chunk);
-                length += chunk.size();
-            });
+        const std::string path = folder + sys::pathSeparator + name;
+        const bool read = sys::readFileInChunks(path, [&](std::span<const uint8_t> chunk) {
+            hash.update(chunk);
+            length += chunk.size();
+        });
         if (!read) {
-            return false;
+            return sys::makeError("cannot read " + path);
         }
         hashLength(hash, length);
     }
-    digest = hash.finish();
-    return true;
+    return hash.finish();
 }
 
 } // namespace j2me

@@ -20,6 +20,7 @@
 // an opaque block; this file gives it back byte for byte.
 
 #include "runtime/io/Sha256.h"
+#include "runtime/sys/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,45 +63,31 @@ struct StateFile {
 // for a picture of no pixels or fewer pixels than width x height.
 Thumbnail makeThumbnail(std::span<const uint32_t> pixels, int32_t width, int32_t height);
 
-// A file's bytes, or the text telling why there are none.
-struct StateFileBytes {
-    std::vector<uint8_t> bytes;
-    std::string error;
-};
-
-// A read state, or the text telling why it cannot be used (then `state` is not to be used).
-struct StateFileRead {
-    StateFile state;
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-};
-
 enum class PayloadReading { Whole, Skipped };
 
 // Fails for a thumbnail whose pixel count is not width x height or whose side is larger than
 // maxThumbnailSide, and for a payload larger than maxStatePayloadSize.
-StateFileBytes encodeStateFile(const StateFile& state);
+sys::Result<std::vector<uint8_t>> encodeStateFile(const StateFile& state);
 
 // Reads a state file held in memory, checked in this order: magic, version, size, checksum, game
 // data, then the thumbnail and the payload frames. With PayloadReading::Skipped the payload stays
 // empty and is not decompressed (a slot list needs only the tick, time and picture); its frame is
 // still covered by the checksum.
-StateFileRead decodeStateFile(std::span<const uint8_t> bytes, const Sha256Digest& gameData,
-                              PayloadReading payload = PayloadReading::Whole);
+sys::Result<StateFile> decodeStateFile(std::span<const uint8_t> bytes, const Sha256Digest& gameData,
+                                       PayloadReading payload = PayloadReading::Whole);
 
-// Encodes the state and replaces the file at `path` whole. Empty on success, else the text to show.
-std::string saveStateFile(const std::string& path, const StateFile& state);
+// Encodes the state and replaces the file at `path` whole; a failure carries the text to show.
+sys::Result<void> saveStateFile(const std::string& path, const StateFile& state);
 
 // Reads and decodes the file at `path`; a file larger than maxStateFileSize is not read.
-StateFileRead loadStateFile(const std::string& path, const Sha256Digest& gameData,
-                            PayloadReading payload = PayloadReading::Whole);
+sys::Result<StateFile> loadStateFile(const std::string& path, const Sha256Digest& gameData,
+                                     PayloadReading payload = PayloadReading::Whole);
 
 // Names an extracted data folder by its contents: the SHA-256 over its regular files in byte order
 // of their names, each as its name's length (8 bytes), its name, its bytes and its length (8
 // bytes), so no two different folders give the same stream. A JAR is named by the SHA-256 of the
-// file itself, as the data import computes it. False when the folder or one of its files cannot
-// be read.
-bool dataFolderDigest(const std::string& folder, Sha256Digest& digest);
+// file itself, as the data import computes it. Fails, naming it, when the folder or one of its
+// files cannot be read.
+sys::Result<Sha256Digest> dataFolderDigest(const std::string& folder);
 
 } // namespace j2me

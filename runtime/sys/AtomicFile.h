@@ -6,6 +6,8 @@
 // is the one replaced. Only regular files are replaced: a path at a device, a pipe, a socket or a
 // folder (directly or through a link) is refused and left as it is.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,9 +17,9 @@ namespace j2me::sys {
 
 bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
-// Why writeFileAtomic leaves `path` alone: empty when the path is missing or a regular file
-// (directly or through a link), else what it is, as "is a FIFO, not a regular file".
-std::string refusalToReplace(const std::string& path);
+// Whether writeFileAtomic may replace `path`: it may when the path is missing or a regular file
+// (directly or through a link); else the error says what it is, as "is a FIFO, not a regular file".
+Result<void> checkReplaceable(const std::string& path);
 
 // True when `path` (through any links) is an existing device, pipe or socket: a file that takes
 // a stream of bytes but cannot be replaced.

@@ -4,6 +4,7 @@
 #include "game/j.h"
 #include "runtime/io/Resources.h"
 #include "tests/game/DrawFixtures.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
 
@@ -291,8 +292,7 @@ void expectSameBank(g& bank, const datakit::AnimationBank& expected) {
 
 datakit::AnimationBank readByDataKit(const Arr<int8_t>& bytes) {
     datakit::AnimationBank bank;
-    std::string error;
-    EXPECT_TRUE(datakit::test::readAnimationBank(plainBytes(bytes), bank, error)) << error;
+    EXPECT_EQ(vptest::errorOf(datakit::test::readAnimationBank(plainBytes(bytes), bank)), "");
     return bank;
 }
 

@@ -11,14 +11,14 @@
 namespace j2mehost {
 namespace {
 
-CommandLineResult parse(std::vector<std::string> arguments) {
+j2me::sys::Result<ReplayCommand> parse(std::vector<std::string> arguments) {
     return parseCommandLine(arguments);
 }
 
 TEST(ReplayCommandLine, DefaultsWithoutArguments) {
-    CommandLineResult result = parse({});
-    ASSERT_TRUE(result.ok);
-    const ReplayOptions& o = result.options;
+    j2me::sys::Result<ReplayCommand> result = parse({});
+    ASSERT_TRUE(result.ok());
+    const ReplayOptions& o = result->options;
     EXPECT_EQ(o.ticks, 100);
     EXPECT_EQ(o.seed, 12345);
     EXPECT_EQ(o.width, 800);
@@ -30,37 +30,37 @@ TEST(ReplayCommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(ReplayCommandLine, ReadsEveryOption) {
-    CommandLineResult result = parse({"--data",
-                                      "d",
-                                      "--ticks",
-                                      "7",
-                                      "--seed",
-                                      "-9000000000",
-                                      "--script",
-                                      "s.txt",
-                                      "--trace",
-                                      "t.txt",
-                                      "--width",
-                                      "854",
-                                      "--dump",
-                                      "3",
-                                      "dump.txt",
-                                      "--calls",
-                                      "4",
-                                      "calls.txt",
-                                      "--save-in",
-                                      "in",
-                                      "--save-out",
-                                      "out",
-                                      "--describe",
-                                      "--trace-throws",
-                                      "2",
-                                      "--quiet",
-                                      "--font-metrics",
-                                      "fm.txt",
-                                      "--options-menu"});
-    ASSERT_TRUE(result.ok) << result.error;
-    const ReplayOptions& o = result.options;
+    j2me::sys::Result<ReplayCommand> result = parse({"--data",
+                                                     "d",
+                                                     "--ticks",
+                                                     "7",
+                                                     "--seed",
+                                                     "-9000000000",
+                                                     "--script",
+                                                     "s.txt",
+                                                     "--trace",
+                                                     "t.txt",
+                                                     "--width",
+                                                     "854",
+                                                     "--dump",
+                                                     "3",
+                                                     "dump.txt",
+                                                     "--calls",
+                                                     "4",
+                                                     "calls.txt",
+                                                     "--save-in",
+                                                     "in",
+                                                     "--save-out",
+                                                     "out",
+                                                     "--describe",
+                                                     "--trace-throws",
+                                                     "2",
+                                                     "--quiet",
+                                                     "--font-metrics",
+                                                     "fm.txt",
+                                                     "--options-menu"});
+    ASSERT_TRUE(result.ok()) << result.errorText();
+    const ReplayOptions& o = result->options;
     EXPECT_EQ(o.dataFolder, "d");
     EXPECT_EQ(o.ticks, 7);
     EXPECT_EQ(o.seed, -9000000000LL);
@@ -83,25 +83,25 @@ TEST(ReplayCommandLine, VerificationAndMidShotsTurnInterpolationOn) {
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{"--interpolation"}, std::vector<std::string>{"--verify-replay"},
           std::vector<std::string>{"--mid-shot", "5", "m.ppm"}}) {
-        CommandLineResult result = parse(arguments);
-        ASSERT_TRUE(result.ok);
-        EXPECT_TRUE(result.options.interpolation) << arguments[0];
-        EXPECT_EQ(result.options.verify, arguments[0] == "--verify-replay");
+        j2me::sys::Result<ReplayCommand> result = parse(arguments);
+        ASSERT_TRUE(result.ok());
+        EXPECT_TRUE(result->options.interpolation) << arguments[0];
+        EXPECT_EQ(result->options.verify, arguments[0] == "--verify-replay");
     }
 }
 
 TEST(ReplayCommandLine, ShotsOfOneTickKeepTheirOrder) {
-    CommandLineResult result = parse({"--shot", "10", "b.ppm", "--shot", "2", "x.ppm", "--shot", "10",
-                                      "a.ppm", "--mid-shot", "10", "m.ppm"});
-    ASSERT_TRUE(result.ok);
-    auto [first, last] = result.options.shots.equal_range(10);
+    j2me::sys::Result<ReplayCommand> result = parse({"--shot", "10", "b.ppm", "--shot", "2", "x.ppm",
+                                                     "--shot", "10", "a.ppm", "--mid-shot", "10", "m.ppm"});
+    ASSERT_TRUE(result.ok());
+    auto [first, last] = result->options.shots.equal_range(10);
     std::vector<std::string> files;
     for (auto shot = first; shot != last; ++shot) {
         files.push_back(shot->second);
     }
     EXPECT_EQ(files, (std::vector<std::string>{"b.ppm", "a.ppm"}));
-    EXPECT_EQ(result.options.shots.size(), 3u);
-    EXPECT_EQ(result.options.midShots.count(10), 1u);
+    EXPECT_EQ(result->options.shots.size(), 3u);
+    EXPECT_EQ(result->options.midShots.count(10), 1u);
 }
 
 TEST(ReplayCommandLine, UsageErrorsNameTheArgument) {
@@ -125,25 +125,25 @@ TEST(ReplayCommandLine, UsageErrorsNameTheArgument) {
         {{"--width", "4473924"}, "invalid value for --width\n"},
     };
     for (const Case& c : cases) {
-        CommandLineResult result = parse(c.arguments);
-        EXPECT_FALSE(result.ok) << c.error;
-        EXPECT_EQ(result.error, c.error);
+        j2me::sys::Result<ReplayCommand> result = parse(c.arguments);
+        ASSERT_FALSE(result.ok()) << c.error;
+        EXPECT_EQ(result.errorText(), c.error);
     }
 }
 
 TEST(ReplayCommandLine, WidthsUpToTheWidestLayoutAreTaken) {
     for (const char* width : {"1", "3200"}) {
-        CommandLineResult result = parse({"--width", width});
-        EXPECT_TRUE(result.ok) << width;
-        EXPECT_EQ(result.options.width, std::stoi(width));
+        j2me::sys::Result<ReplayCommand> result = parse({"--width", width});
+        EXPECT_TRUE(result.ok()) << width;
+        EXPECT_EQ(result->options.width, std::stoi(width));
     }
 }
 
 TEST(ReplayCommandLine, HelpStopsReadingAndDocumentsTheExitCodes) {
-    CommandLineResult result = parse({"--ticks", "5", "--help", "--bogus", "--width", "0"});
-    EXPECT_TRUE(result.ok);
-    EXPECT_TRUE(result.helpRequested);
-    EXPECT_FALSE(parse({"--ticks", "5"}).helpRequested);
+    j2me::sys::Result<ReplayCommand> result = parse({"--ticks", "5", "--help", "--bogus", "--width", "0"});
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(result->helpRequested);
+    EXPECT_FALSE(parse({"--ticks", "5"})->helpRequested);
     const std::string_view usage = usageText();
     for (std::string_view part : {"--data DIR", "--quiet", "Exit codes: 0 success; 1 when --verify-replay",
                                   "unreadable inputs (the data folder included); 3 when the game ended"}) {

@@ -60,13 +60,13 @@ protected:
     // folder must be there: the test's own folder stands in (a later --data wins).
     int run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--width", "200", "--data", folder.string()});
-        CommandLineResult parsed = parseCommandLine(arguments);
-        if (!parsed.ok) {
-            console.err(parsed.error);
+        j2me::sys::Result<ReplayCommand> parsed = parseCommandLine(arguments);
+        if (!parsed) {
+            console.err(parsed.errorText());
             return exitUsage;
         }
-        parsed.options.mismatchFolder = folder.string();
-        return runReplay(parsed.options, standin::standInGame(), standin::standInDigest, console);
+        parsed->options.mismatchFolder = folder.string();
+        return runReplay(parsed->options, standin::standInGame(), standin::standInDigest, console);
     }
 
     std::string script(const std::string& text) {

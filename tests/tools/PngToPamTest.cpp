@@ -52,11 +52,11 @@ TEST_F(PngToPam, WritesTheSamplesOfAnRgbaPictureUnchanged) {
         const std::vector<uint8_t> samples = rgbaSamples(width, height);
         const std::string in =
             writeInput("rgba.png", testsupport::pngFile(width, height, testsupport::pngRgba, samples));
-        const PngToPamResult result = convertPngToPam(in, work + "/rgba.pam");
-        ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.width, width);
-        EXPECT_EQ(result.height, height);
-        EXPECT_TRUE(result.hasAlpha);
+        const j2me::sys::Result<PamPicture> result = convertPngToPam(in, work + "/rgba.pam");
+        ASSERT_TRUE(result) << result.errorText();
+        EXPECT_EQ(result->width, width);
+        EXPECT_EQ(result->height, height);
+        EXPECT_TRUE(result->hasAlpha);
         std::vector<uint8_t> expected;
         const std::string header = pamHeader(width, height);
         expected.insert(expected.end(), header.begin(), header.end());
@@ -84,9 +84,9 @@ TEST_F(PngToPam, FailuresSayWhyAndLeaveNoOutput) {
     };
     for (const auto& failure : cases) {
         SCOPED_TRACE(failure.in);
-        const PngToPamResult result = convertPngToPam(failure.in, failure.out);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, failure.error);
+        const j2me::sys::Result<PamPicture> result = convertPngToPam(failure.in, failure.out);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.errorText(), failure.error);
         EXPECT_FALSE(j2me::sys::isRegularFile(failure.out));
     }
 }

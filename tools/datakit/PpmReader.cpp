@@ -64,37 +64,30 @@ private:
     std::size_t at_ = 2;
 };
 
-PpmPicture failure(std::string reason) {
-    PpmPicture picture;
-    picture.error = std::move(reason);
-    return picture;
-}
-
 } // namespace
 
-PpmPicture readPpm(std::span<const uint8_t> bytes) {
+j2me::sys::Result<PpmPicture> readPpm(std::span<const uint8_t> bytes) {
     if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') {
-        return failure("not a binary PPM picture (P6)");
+        return j2me::sys::makeError("not a binary PPM picture (P6)");
     }
     HeaderReader header(bytes);
     std::optional<uint32_t> width = header.number();
     std::optional<uint32_t> height = header.number();
     std::optional<uint32_t> maximum = header.number();
     if (!width || !height || !maximum || !header.skipOneBlank()) {
-        return failure("the PPM header is malformed");
+        return j2me::sys::makeError("the PPM header is malformed");
     }
     if (*width == 0 || *height == 0 || uint64_t{*width} * *height > largestPixelCount) {
-        return failure("the PPM picture's size is out of range");
+        return j2me::sys::makeError("the PPM picture's size is out of range");
     }
     if (*maximum == 0 || *maximum > 255) {
-        return failure("only PPM samples of one byte are read");
+        return j2me::sys::makeError("only PPM samples of one byte are read");
     }
     const std::size_t count = static_cast<std::size_t>(*width) * *height;
     if (bytes.size() - header.position() < count * 3) {
-        return failure("the PPM picture is cut short");
+        return j2me::sys::makeError("the PPM picture is cut short");
     }
     PpmPicture picture;
-    picture.ok = true;
     picture.width = static_cast<int32_t>(*width);
     picture.height = static_cast<int32_t>(*height);
     picture.pixels.resize(count);

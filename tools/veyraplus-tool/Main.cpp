@@ -56,12 +56,11 @@ int listJar(const std::string& path) {
     if (!readInput(path, archive)) {
         return exitFailure;
     }
-    std::vector<ZipEntry> entries;
-    std::string error;
-    if (!readZipDirectory(archive, entries, error)) {
-        return fail(error);
+    const j2me::sys::Result<std::vector<ZipEntry>> entries = readZipDirectory(archive);
+    if (!entries) {
+        return fail(entries.errorText());
     }
-    for (const ZipEntry& entry : entries) {
+    for (const ZipEntry& entry : *entries) {
         std::printf("%u %" PRIu32 " %" PRIu32 " %s\n", unsigned{entry.method}, entry.compressedSize,
                     entry.uncompressedSize, entry.name.c_str());
     }
@@ -132,13 +131,12 @@ int extractJar(const std::string& path, const std::string& folder) {
     if (!readInput(path, archive)) {
         return exitFailure;
     }
-    std::vector<ZipFile> files;
-    std::string error;
-    if (!extractZipEntries(archive, files, error)) {
-        return fail(error);
+    const j2me::sys::Result<std::vector<ZipFile>> files = extractZipEntries(archive);
+    if (!files) {
+        return fail(files.errorText());
     }
     int status = exitSuccess;
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes] : *files) {
         if (!staysInside(name)) {
             std::fprintf(stderr, "refusing to write %s: it would leave %s\n", escapedName(name).c_str(),
                          folder.c_str());
@@ -168,11 +166,12 @@ int inflateFile(const std::string& path, bool zlib) {
 }
 
 int decodePngFile(const std::string& path, const std::string& outPath) {
-    const veyratool::PngToPamResult result = veyratool::convertPngToPam(path, outPath);
-    if (!result.ok) {
-        return fail(result.error);
+    const j2me::sys::Result<veyratool::PamPicture> result = veyratool::convertPngToPam(path, outPath);
+    if (!result) {
+        return fail(result.errorText());
     }
-    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", result.width, result.height, result.hasAlpha ? 1 : 0);
+    std::printf("%" PRId32 "x%" PRId32 " alpha=%d\n", result->width, result->height,
+                result->hasAlpha ? 1 : 0);
     return exitSuccess;
 }
 
@@ -181,11 +180,11 @@ int listMidi(const std::string& path) {
     if (!readInput(path, bytes)) {
         return exitFailure;
     }
-    j2mehost::MidiSong song;
-    std::string error;
-    if (!j2mehost::readMidiFile(bytes, song, error)) {
-        return fail(error);
+    const j2me::sys::Result<j2mehost::MidiSong> read = j2mehost::readMidiFile(bytes);
+    if (!read) {
+        return fail(read.errorText());
     }
+    const j2mehost::MidiSong& song = *read;
     for (const j2mehost::MidiEvent& event : song.events) {
         std::printf("%.3f %08" PRIX32 "\n", event.time, event.message);
     }

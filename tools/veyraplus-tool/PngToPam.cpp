@@ -64,7 +64,7 @@ private:
 // Opens the output only once the picture has decoded, so a damaged PNG leaves no file behind.
 class PamFileSink final : public j2me::PngRowSink {
 public:
-    PamFileSink(const std::string& path, PngToPamResult& result) : path_(path), result_(result) {}
+    PamFileSink(const std::string& path, PamPicture& result) : path_(path), result_(result) {}
     ~PamFileSink() override { close(); }
     PamFileSink(const PamFileSink&) = delete;
     PamFileSink& operator=(const PamFileSink&) = delete;
@@ -114,7 +114,7 @@ private:
     }
 
     std::string path_;
-    PngToPamResult& result_;
+    PamPicture& result_;
     std::FILE* file_ = nullptr;
     std::optional<PamTupleWriter> writer_;
     bool opened_ = false;
@@ -123,26 +123,22 @@ private:
 
 } // namespace
 
-PngToPamResult convertPngToPam(const std::string& inPath, const std::string& outPath) {
-    PngToPamResult result;
+j2me::sys::Result<PamPicture> convertPngToPam(const std::string& inPath, const std::string& outPath) {
     std::vector<uint8_t> bytes;
     if (!j2me::sys::readWholeFile(inPath, bytes)) {
-        result.error = "cannot read " + inPath;
-        return result;
+        return j2me::sys::makeError("cannot read " + inPath);
     }
-    PamFileSink sink(outPath, result);
+    PamPicture picture;
+    PamFileSink sink(outPath, picture);
     const bool decoded = j2me::decodePngRows(bytes, sink);
     if (sink.writeFailed() || (decoded && !sink.finish())) {
         sink.removeOutput();
-        result.error = "cannot write " + outPath;
-        return result;
+        return j2me::sys::makeError("cannot write " + outPath);
     }
     if (!decoded) {
-        result.error = "PNG decode failed";
-        return result;
+        return j2me::sys::makeError("PNG decode failed");
     }
-    result.ok = true;
-    return result;
+    return picture;
 }
 
 } // namespace veyratool

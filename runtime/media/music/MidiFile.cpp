@@ -174,19 +174,16 @@ void convertToTime(std::vector<TimedRecord>& records, int64_t latestTrackEnd, ui
 
 } // namespace
 
-bool readMidiFile(std::span<const uint8_t> bytes, MidiSong& song, std::string& error) {
-    song = MidiSong();
+j2me::sys::Result<MidiSong> readMidiFile(std::span<const uint8_t> bytes) {
     if (bytes.size() < 14 || !std::equal(bytes.begin(), bytes.begin() + 4, "MThd")) {
-        error = "not a MIDI file";
-        return false;
+        return j2me::sys::makeError("not a MIDI file");
     }
     uint64_t headerLength = readBigEndian(bytes, 4, 4);
     uint32_t format = readBigEndian(bytes, 8, 2);
     uint32_t trackCount = readBigEndian(bytes, 10, 2);
     uint32_t division = readBigEndian(bytes, 12, 2);
     if (format > 1 || division == 0 || (division & 0x8000) != 0) {
-        error = "unsupported MIDI format";
-        return false;
+        return j2me::sys::makeError("unsupported MIDI format");
     }
     std::vector<TimedRecord> records;
     int64_t latestTrackEnd = 0;
@@ -200,25 +197,23 @@ bool readMidiFile(std::span<const uint8_t> bytes, MidiSong& song, std::string& e
         uint64_t length = readBigEndian(bytes, at + 4, 4);
         if (!std::equal(bytes.begin() + at, bytes.begin() + at + 4, "MTrk") ||
             length > bytes.size() - at - 8) {
-            error = "bad MIDI track";
-            return false;
+            return j2me::sys::makeError("bad MIDI track");
         }
         TrackReader reader(bytes.subspan(at + 8, static_cast<std::size_t>(length)), records);
         switch (reader.read()) {
         case TrackEnd::Truncated:
-            error = "truncated MIDI track";
-            return false;
+            return j2me::sys::makeError("truncated MIDI track");
         case TrackEnd::DataWithoutStatus:
-            error = "MIDI data without status";
-            return false;
+            return j2me::sys::makeError("MIDI data without status");
         case TrackEnd::Normal:
             break;
         }
         latestTrackEnd = std::max(latestTrackEnd, reader.finalTick());
         offset = at + 8 + length;
     }
+    MidiSong song;
     convertToTime(records, latestTrackEnd, division, song);
-    return true;
+    return song;
 }
 
 } // namespace j2mehost

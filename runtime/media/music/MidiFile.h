@@ -2,6 +2,7 @@
 // Reading Standard MIDI Files (formats 0 and 1, metrical timing) into a MidiSong.
 
 #include "runtime/media/music/MidiSong.h"
+#include "runtime/sys/Result.h"
 
 #include <cstdint>
 #include <span>
@@ -9,9 +10,8 @@
 
 namespace j2mehost {
 
-// Clears `song` and fills it from the file's bytes. On false `error` holds the reason and the song
-// is not to be used. Tempo changes, other meta events and system-exclusive data are applied or
-// dropped; only short messages reach the song.
-bool readMidiFile(std::span<const uint8_t> bytes, MidiSong& song, std::string& error);
+// The song in the file's bytes, or why there is none. Tempo changes, other meta events and
+// system-exclusive data are applied or dropped; only short messages reach the song.
+j2me::sys::Result<MidiSong> readMidiFile(std::span<const uint8_t> bytes);
 
 } // namespace j2mehost

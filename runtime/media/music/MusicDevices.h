@@ -3,6 +3,8 @@
 // for in-memory WAV files. The shipped pair renders both into one audio stream (host/sdl); tests
 // record what reaches them.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,9 +15,9 @@ namespace j2mehost {
 class MidiDevice {
 public:
     virtual ~MidiDevice() = default;
-    // Opens the synthesiser. False, with a short reason for the log, when there is none to play
+    // Opens the synthesiser. Fails, with a short reason for the log, when there is none to play
     // through; the engine then keeps time and state without sending anything.
-    virtual bool open(std::string& reason) = 0;
+    virtual j2me::sys::Result<void> open() = 0;
     // A short message packed as status | data1 << 8 | data2 << 16.
     virtual void send(uint32_t message) = 0;
     // Every note off and every controller back to its default.

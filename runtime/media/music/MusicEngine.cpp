@@ -122,13 +122,13 @@ std::shared_ptr<const MidiSong> MusicEngine::songFor(std::span<const uint8_t> fi
     if (auto cached = songCache_.find(hash); cached != songCache_.end()) {
         return cached->second;
     }
-    auto song = std::make_shared<MidiSong>();
-    std::string error;
+    j2me::sys::Result<MidiSong> read = readMidiFile(file);
     // A file that fails is not cached: it is read and reported again on every play.
-    if (!readMidiFile(file, *song, error)) {
-        logLines_("music: " + error);
+    if (!read) {
+        logLines_("music: " + read.errorText());
         return nullptr;
     }
+    auto song = std::make_shared<const MidiSong>(std::move(read).value());
     logLines_(trackLine(*song));
     songCache_.emplace(hash, song);
     return song;

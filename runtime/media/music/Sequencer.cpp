@@ -132,12 +132,11 @@ void Sequencer::run() {
 
 void Sequencer::openDevice(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    std::string reason;
-    const bool opened = device_.open(reason);
+    const j2me::sys::Result<void> opened = device_.open();
     lock.lock();
-    deviceOpen_ = opened;
+    deviceOpen_ = opened.ok();
     if (!opened) {
-        messages_.push_back("music: no MIDI output device (" + reason + ")");
+        messages_.push_back("music: no MIDI output device (" + opened.errorText() + ")");
     }
 }
 

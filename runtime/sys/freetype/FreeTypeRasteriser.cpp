@@ -171,39 +171,33 @@ private:
     std::shared_ptr<SharedFiles> files_;
 };
 
-bool readFontFile(FT_Library library, const std::string& path, std::vector<uint8_t>& bytes,
-                  std::string& error) {
+Result<void> readFontFile(FT_Library library, const std::string& path, std::vector<uint8_t>& bytes) {
     if (!readWholeFile(path, bytes)) {
-        error = "cannot read font file " + path;
-        return false;
+        return makeError("cannot read font file " + path);
     }
     FT_Face face = openFaceFrom(library, bytes);
     if (face == nullptr) {
-        error = "cannot use font file " + path;
-        return false;
+        return makeError("cannot use font file " + path);
     }
     FT_Done_Face(face);
-    return true;
+    return {};
 }
 
 } // namespace
 
-std::unique_ptr<GlyphRasteriser> openFreeTypeRasteriser(const FontFiles& files, std::string& error) {
+Result<std::unique_ptr<GlyphRasteriser>> openFreeTypeRasteriser(const FontFiles& files) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
-        error = "cannot start the FreeType library";
-        return nullptr;
+        return makeError("cannot start the FreeType library");
     }
     auto shared = std::make_shared<SharedFiles>();
     shared->library.reset(library);
     // The classic TrueType interpreter hints both directions, as the Windows renderer does.
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
     FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
-    if (!readFontFile(library, files.regular, shared->regular, error) ||
-        !readFontFile(library, files.bold, shared->bold, error)) {
-        return nullptr;
-    }
-    return std::make_unique<FreeTypeRasteriser>(std::move(shared));
+    TRY_VOID(readFontFile(library, files.regular, shared->regular));
+    TRY_VOID(readFontFile(library, files.bold, shared->bold));
+    return std::unique_ptr<GlyphRasteriser>(std::make_unique<FreeTypeRasteriser>(std::move(shared)));
 }
 
 } // namespace j2me::sys

@@ -4,6 +4,7 @@
 // and a slanted outline for italic when the face has no italic of its own.
 
 #include "runtime/sys/GlyphRasteriser.h"
+#include "runtime/sys/Result.h"
 
 #include <memory>
 #include <string>
@@ -15,9 +16,9 @@ struct FontFiles {
     std::string bold;    // used for weight 700
 };
 
-// Reads and checks both files; null with "cannot read font file " + path (or "cannot use ...")
-// in `error` when one fails. Every face request is served from these two files.
-std::unique_ptr<GlyphRasteriser> openFreeTypeRasteriser(const FontFiles& files, std::string& error);
+// Reads and checks both files; "cannot read font file " + path (or "cannot use ...") when one
+// fails. Every face request is served from these two files.
+Result<std::unique_ptr<GlyphRasteriser>> openFreeTypeRasteriser(const FontFiles& files);
 
 } // namespace j2me::sys
 
@@ -27,6 +28,6 @@ namespace j2me::sys {
 extern const FontFiles debianTahoma;
 
 // openFreeTypeRasteriser for the Tahoma files, its failure message extended by how to install them.
-std::unique_ptr<GlyphRasteriser> openTahoma(const FontFiles& files, std::string& error);
+Result<std::unique_ptr<GlyphRasteriser>> openTahoma(const FontFiles& files);
 
 } // namespace j2me::sys

@@ -56,16 +56,15 @@ void registerTahomaFiles() {
 
 } // namespace
 
-std::unique_ptr<GlyphRasteriser> openSystemGlyphRasteriser(std::string& error) {
+Result<std::unique_ptr<GlyphRasteriser>> openSystemGlyphRasteriser() {
     if (!familyInstalled()) {
         registerTahomaFiles();
     }
     const std::string selected = selectedFaceName(tahoma);
     if (selected != tahoma) {
-        error = "the Tahoma font is not installed (the system offers " +
-                (selected.empty() ? std::string("no face") : selected) +
-                " in its place); under wine, install the Debian package fonts-wine";
-        return nullptr;
+        return makeError("the Tahoma font is not installed (the system offers " +
+                         (selected.empty() ? std::string("no face") : selected) +
+                         " in its place); under wine, install the Debian package fonts-wine");
     }
     return openGdiRasteriser();
 }

@@ -98,12 +98,12 @@ int openTemporary(const std::string& temporary) {
 
 } // namespace
 
-std::string refusalToReplace(const std::string& path) {
+Result<void> checkReplaceable(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
         return {};
     }
-    return std::string("is ") + describeKind(status.st_mode) + ", not a regular file";
+    return makeError(std::string("is ") + describeKind(status.st_mode) + ", not a regular file");
 }
 
 bool isSpecialFile(const std::string& path) {
@@ -127,7 +127,7 @@ bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes)
 
 bool writeFileAtomic(const std::string& requestedPath, std::span<const uint8_t> bytes) {
     const std::string path = replacedFile(requestedPath);
-    if (!refusalToReplace(path).empty()) {
+    if (!checkReplaceable(path)) {
         return false;
     }
     const std::string temporary = path + ".tmp";

@@ -65,17 +65,17 @@ DWORD streamTypeOf(const std::wstring& path) {
 
 } // namespace
 
-std::string refusalToReplace(const std::string& path) {
+Result<void> checkReplaceable(const std::string& path) {
     const std::wstring wide = widen(path);
     switch (streamTypeOf(wide)) {
     case FILE_TYPE_CHAR:
-        return "is a device, not a regular file";
+        return makeError("is a device, not a regular file");
     case FILE_TYPE_PIPE:
-        return "is a pipe, not a regular file";
+        return makeError("is a pipe, not a regular file");
     case FILE_TYPE_DISK: {
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return "is a folder, not a regular file";
+            return makeError("is a folder, not a regular file");
         }
         return {};
     }
@@ -102,7 +102,7 @@ bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes)
 }
 
 bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
-    if (!refusalToReplace(path).empty()) {
+    if (!checkReplaceable(path)) {
         return false;
     }
     const std::wstring target = replacedFile(widen(path));

@@ -55,8 +55,7 @@ TEST(SoundSystemMessagesTest, TheSoundLibrarysMessagesAreKeptForTheLog) {
     testing::internal::CaptureStderr();
     {
         SdlAudio audio(chooseSoundFont(""));
-        std::string reason;
-        audio.openStream(reason);
+        (void)audio.openStream();
     }
     const std::string printed = testing::internal::GetCapturedStderr();
     unsetenv("AUDIODEV");
@@ -82,8 +81,8 @@ protected:
 
 TEST_F(SdlAudioTest, AMidiFilePlaysToItsEndAndThePlayerThenReadsPrefetched) {
     SdlAudio audio(chooseSoundFont(""));
-    std::string reason;
-    ASSERT_TRUE(audio.openStream(reason)) << reason;
+    const j2me::sys::Result<void> stream = audio.openStream();
+    ASSERT_TRUE(stream) << stream.errorText();
     SteadySequencerClock clock;
     std::vector<std::string> logLines;
     MusicEngine engine(
@@ -111,8 +110,8 @@ TEST_F(SdlAudioTest, AMidiFilePlaysToItsEndAndThePlayerThenReadsPrefetched) {
 
 TEST_F(SdlAudioTest, WavFilesAreDecodedBySdlAndOtherBytesRefused) {
     SdlAudio audio(chooseSoundFont(""));
-    std::string reason;
-    ASSERT_TRUE(audio.openStream(reason)) << reason;
+    const j2me::sys::Result<void> stream = audio.openStream();
+    ASSERT_TRUE(stream) << stream.errorText();
     const std::vector<uint8_t> pcm = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A',  'V', 'E',
                                       'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,    1,   0,
                                       0x40, 0x1F, 0,   0,   0x80, 0x3E, 0, 0, 2,   0,    16,  0,
@@ -125,10 +124,11 @@ TEST_F(SdlAudioTest, WavFilesAreDecodedBySdlAndOtherBytesRefused) {
 
 TEST_F(SdlAudioTest, AMissingSoundFontLeavesTheSynthesiserClosedWithTheReason) {
     SdlAudio audio("/nonexistent/none.sf2");
-    std::string reason;
-    ASSERT_TRUE(audio.openStream(reason)) << reason;
-    EXPECT_FALSE(audio.open(reason));
-    EXPECT_EQ(reason, "SoundFont not loaded: /nonexistent/none.sf2");
+    const j2me::sys::Result<void> stream = audio.openStream();
+    ASSERT_TRUE(stream) << stream.errorText();
+    const j2me::sys::Result<void> synthesiser = audio.open();
+    ASSERT_FALSE(synthesiser);
+    EXPECT_EQ(synthesiser.errorText(), "SoundFont not loaded: /nonexistent/none.sf2");
     audio.send(0x403C90); // ignored, no crash
 }
 

@@ -23,9 +23,9 @@ TEST(Zip, ArchivesWrittenByJarAndZipExtractAsUnzipDoes) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> archive;
         ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".jar", archive));
-        std::vector<ZipFile> files;
-        std::string error;
-        ASSERT_TRUE(extractZipEntries(archive, files, error)) << error;
+        const sys::Result<std::vector<ZipFile>> extracted = extractZipEntries(archive);
+        ASSERT_TRUE(extracted) << extracted.errorText();
+        const std::vector<ZipFile>& files = *extracted;
         std::ostringstream actual;
         for (const auto& [entryName, bytes] : files) {
             actual << entryName << ' ' << toHex(sha256(bytes)) << '\n';
@@ -152,9 +152,11 @@ struct ExtractResult {
 };
 
 ExtractResult extract(const std::vector<uint8_t>& archive) {
-    ExtractResult r;
-    r.ok = extractZipEntries(archive, r.files, r.error);
-    return r;
+    sys::Result<std::vector<ZipFile>> extracted = extractZipEntries(archive);
+    if (!extracted) {
+        return {false, {}, extracted.errorText()};
+    }
+    return {true, std::move(extracted).value(), ""};
 }
 
 struct FailureCase {
@@ -257,9 +259,9 @@ TEST(Zip, DataIsPlacedByTheLocalHeaderLengths) {
     entry.centralExtra = 4;
     entry.comment = "note";
     auto archive = buildArchive({entry, stored("Name With Spaces.TXT", "second")});
-    std::vector<ZipEntry> entries;
-    std::string error;
-    ASSERT_TRUE(readZipDirectory(archive, entries, error)) << error;
+    const sys::Result<std::vector<ZipEntry>> listed = readZipDirectory(archive);
+    ASSERT_TRUE(listed) << listed.errorText();
+    const std::vector<ZipEntry>& entries = *listed;
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].method, 8);
     EXPECT_EQ(entries[0].compressedSize, 12u);
@@ -352,30 +354,33 @@ TEST_F(JarFile, OnlyFilesThatBeginAsArchivesOfAJarsSizeAreRead) {
 
     const struct {
         std::string path;
-        JarFileRead result;
+        bool read;
+        JarFileError::Kind failure;
         std::string error;
     } cases[] = {
-        {write("game.jar", archive), JarFileRead::Read, ""},
-        {write("empty.jar", empty), JarFileRead::Read, ""},
-        {write("tiny.jar", {'P', 'K'}), JarFileRead::Read, ""}, // left to the reader: "too small"
-        {largest, JarFileRead::Read, ""},
-        {write("text.jar", std::vector<uint8_t>(100, 'x')), JarFileRead::NotAnArchive,
+        {write("game.jar", archive), true, {}, ""},
+        {write("empty.jar", empty), true, {}, ""},
+        {write("tiny.jar", {'P', 'K'}), true, {}, ""}, // left to the reader: "too small"
+        {largest, true, {}, ""},
+        {write("text.jar", std::vector<uint8_t>(100, 'x')), false, JarFileError::NotAnArchive,
          "not a ZIP/JAR archive"},
-        {hugeOther, JarFileRead::NotAnArchive, "not a ZIP/JAR archive"},
-        {tooLarge, JarFileRead::Unreadable, ""},
-        {hugeJar, JarFileRead::Unreadable, ""},
-        {(folder / "missing.jar").string(), JarFileRead::Unreadable, ""},
-        {folder.string(), JarFileRead::Unreadable, ""},
-        {pipe, JarFileRead::Unreadable, ""},
+        {hugeOther, false, JarFileError::NotAnArchive, "not a ZIP/JAR archive"},
+        {tooLarge, false, JarFileError::Unreadable, "cannot read " + tooLarge},
+        {hugeJar, false, JarFileError::Unreadable, "cannot read " + hugeJar},
+        {(folder / "missing.jar").string(), false, JarFileError::Unreadable,
+         "cannot read " + (folder / "missing.jar").string()},
+        {folder.string(), false, JarFileError::Unreadable, "cannot read " + folder.string()},
+        {pipe, false, JarFileError::Unreadable, "cannot read " + pipe},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        std::vector<uint8_t> read;
-        std::string error;
-        EXPECT_EQ(readJarFile(c.path, read, error), c.result);
-        EXPECT_EQ(error, c.error);
-        if (c.result == JarFileRead::Read) {
-            EXPECT_EQ(read.size(), std::filesystem::file_size(c.path));
+        const sys::Result<std::vector<uint8_t>, JarFileError> read = readJarFile(c.path);
+        ASSERT_EQ(read.ok(), c.read);
+        if (c.read) {
+            EXPECT_EQ(read->size(), std::filesystem::file_size(c.path));
+        } else {
+            EXPECT_EQ(read.error().kind, c.failure);
+            EXPECT_EQ(read.errorText(), c.error);
         }
     }
 }

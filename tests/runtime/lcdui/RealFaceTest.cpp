@@ -32,8 +32,8 @@ protected:
                          << regular << " and " << bold << ")";
         }
         configureFonts({16, 20, 24}, "Tahoma");
-        std::string error;
-        ASSERT_TRUE(loadSystemFonts(error)) << error;
+        sys::Result<void> loaded = loadSystemFonts();
+        ASSERT_TRUE(loaded) << loaded.errorText();
     }
 
     static std::string drawn(const std::u16string& text, int32_t style, int32_t size, int32_t width) {
@@ -133,9 +133,9 @@ TEST_F(RealFace, ItalicLeansRightAboveTheBaseline) {
 }
 
 TEST(SystemFonts, MissingFilesNameThePackageToInstall) {
-    std::string error;
-    EXPECT_EQ(sys::openTahoma({"/nonexistent/tahoma.ttf", "/nonexistent/tahomabd.ttf"}, error), nullptr);
-    EXPECT_EQ(error,
+    auto rasteriser = sys::openTahoma({"/nonexistent/tahoma.ttf", "/nonexistent/tahomabd.ttf"});
+    ASSERT_FALSE(rasteriser);
+    EXPECT_EQ(rasteriser.errorText(),
               "cannot read font file /nonexistent/tahoma.ttf; the Tahoma font comes with the Debian package "
               "fonts-wine (apt-get install fonts-wine)");
 }

@@ -1,5 +1,6 @@
 #include "runtime/state/StateFile.h"
 #include "runtime/state/Compression.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 namespace fs = std::filesystem;
 using namespace j2me;
+using vptest::errorOf;
 
 namespace {
 
@@ -38,9 +40,9 @@ StateFile sampleState() {
 }
 
 std::vector<uint8_t> sampleFile() {
-    StateFileBytes file = encodeStateFile(sampleState());
-    EXPECT_EQ(file.error, "");
-    return file.bytes;
+    sys::Result<std::vector<uint8_t>> file = encodeStateFile(sampleState());
+    EXPECT_EQ(errorOf(file), "");
+    return file ? std::move(file).value() : std::vector<uint8_t>();
 }
 
 void putLittleEndian(std::vector<uint8_t>& bytes, std::size_t offset, uint64_t value, std::size_t width) {
@@ -74,13 +76,13 @@ std::size_t payloadFrameStart(const std::vector<uint8_t>& bytes) {
 TEST(StateFileTest, GivesBackWhatWasWrittenWithThePixelsTopByteCleared) {
     StateFile state = sampleState();
     state.thumbnail.pixels[0] = 0xff112233;
-    const StateFileBytes file = encodeStateFile(state);
-    ASSERT_EQ(file.error, "");
-    const StateFileRead read = decodeStateFile(file.bytes, gameA);
-    ASSERT_EQ(read.error, "");
+    const sys::Result<std::vector<uint8_t>> file = encodeStateFile(state);
+    ASSERT_EQ(errorOf(file), "");
+    const sys::Result<StateFile> read = decodeStateFile(*file, gameA);
+    ASSERT_EQ(errorOf(read), "");
     state.thumbnail.pixels[0] = 0x112233;
-    EXPECT_EQ(read.state, state);
-    EXPECT_LT(file.bytes.size(), state.payload.size()) << "the payload is compressed";
+    EXPECT_EQ(*read, state);
+    EXPECT_LT(file->size(), state.payload.size()) << "the payload is compressed";
 }
 
 TEST(StateFileTest, WritesItsHeaderLittleEndianAtFixedOffsets) {
@@ -102,31 +104,31 @@ TEST(StateFileTest, WritesItsHeaderLittleEndianAtFixedOffsets) {
 TEST(StateFileTest, ReadsTheKeptFileOfVersionOne) {
     const std::string path = std::string(VP_STATE_FIXTURES) + "/sample-v1.vpstate";
     if (std::getenv("VP_REWRITE_STATE_FIXTURE") != nullptr) {
-        ASSERT_EQ(saveStateFile(path, sampleState()), "");
+        ASSERT_EQ(errorOf(saveStateFile(path, sampleState())), "");
     }
-    const StateFileRead read = loadStateFile(path, gameA);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.state, sampleState());
+    const sys::Result<StateFile> read = loadStateFile(path, gameA);
+    ASSERT_EQ(errorOf(read), "");
+    EXPECT_EQ(*read, sampleState());
 }
 
 TEST(StateFileTest, ReadsAnEmptyPayloadAndAnEmptyPicture) {
     StateFile state;
     state.gameData = gameB;
-    const StateFileRead read = decodeStateFile(encodeStateFile(state).bytes, gameB);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.state, state);
+    const sys::Result<StateFile> read = decodeStateFile(encodeStateFile(state).value(), gameB);
+    ASSERT_EQ(errorOf(read), "");
+    EXPECT_EQ(*read, state);
 }
 
 TEST(StateFileTest, ASlotListReadsThePictureWithoutThePayload) {
     std::vector<uint8_t> bytes = sampleFile();
     bytes[payloadFrameStart(bytes) + 20] ^= 0x55; // the payload frame alone is damaged
     reseal(bytes);
-    const StateFileRead summary = decodeStateFile(bytes, gameA, PayloadReading::Skipped);
-    ASSERT_EQ(summary.error, "");
-    EXPECT_EQ(summary.state.tick, sampleState().tick);
-    EXPECT_EQ(summary.state.thumbnail, sampleState().thumbnail);
-    EXPECT_TRUE(summary.state.payload.empty());
-    EXPECT_NE(decodeStateFile(bytes, gameA).error, "");
+    const sys::Result<StateFile> summary = decodeStateFile(bytes, gameA, PayloadReading::Skipped);
+    ASSERT_EQ(errorOf(summary), "");
+    EXPECT_EQ(summary->tick, sampleState().tick);
+    EXPECT_EQ(summary->thumbnail, sampleState().thumbnail);
+    EXPECT_TRUE(summary->payload.empty());
+    EXPECT_NE(errorOf(decodeStateFile(bytes, gameA)), "");
 }
 
 struct BadFile {
@@ -190,9 +192,9 @@ TEST(StateFileTest, RefusesEveryKindOfBadFileWithItsOwnMessage) {
         SCOPED_TRACE(bad.what);
         std::vector<uint8_t> bytes = sampleFile();
         bad.change(bytes);
-        const StateFileRead read = decodeStateFile(bytes, gameA);
-        EXPECT_FALSE(read.ok());
-        expectError(read.error, bad.error);
+        const sys::Result<StateFile> read = decodeStateFile(bytes, gameA);
+        ASSERT_FALSE(read.ok());
+        expectError(read.errorText(), bad.error);
     }
 }
 
@@ -206,18 +208,18 @@ TEST(StateFileTest, RefusesAPayloadOfTwoFrames) {
     bytes.insert(bytes.end() - stateChecksumSize, extraFrame.begin(), extraFrame.end());
     putLittleEndian(bytes, 68, getLittleEndian(bytes, 68, 8) + extraFrame.size(), 8);
     reseal(bytes);
-    EXPECT_EQ(decodeStateFile(bytes, gameA).error,
+    EXPECT_EQ(errorOf(decodeStateFile(bytes, gameA)),
               "This state file is damaged: its game state cannot be read (bytes follow the frame).");
 }
 
 TEST(StateFileTest, RefusesToWriteWhatItCouldNotReadBack) {
     StateFile wide = sampleState();
     wide.thumbnail = {1025, 1, std::vector<uint32_t>(1025)};
-    EXPECT_EQ(encodeStateFile(wide).error, "The state's picture is larger than 1024 pixels a side.");
+    EXPECT_EQ(errorOf(encodeStateFile(wide)), "The state's picture is larger than 1024 pixels a side.");
     StateFile mismatched = sampleState();
     mismatched.thumbnail.pixels.pop_back();
-    EXPECT_EQ(encodeStateFile(mismatched).error, "The state's picture does not have width x height pixels.");
-    EXPECT_TRUE(encodeStateFile(mismatched).bytes.empty());
+    EXPECT_EQ(errorOf(encodeStateFile(mismatched)),
+              "The state's picture does not have width x height pixels.");
 }
 
 TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
@@ -225,10 +227,9 @@ TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
     std::vector<uint8_t> frame;
     ASSERT_TRUE(compressor.compress(std::vector<uint8_t>(100, 7), frame));
     std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_FALSE(compressor.decompress(frame, 99, out, error));
-    EXPECT_EQ(error, "the frame claims 100 bytes, more than it may hold");
-    EXPECT_TRUE(compressor.decompress(frame, 100, out, error));
+    EXPECT_EQ(compressor.decompress(frame, 99, out).errorText(),
+              "the frame claims 100 bytes, more than it may hold");
+    EXPECT_TRUE(compressor.decompress(frame, 100, out));
     EXPECT_EQ(out, std::vector<uint8_t>(100, 7));
 
     // A frame header alone that records 1 GB of content, with no blocks to give it.
@@ -236,8 +237,8 @@ TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
     uint64_t recorded = 0;
     ASSERT_TRUE(frameContentSize(claim, recorded));
     EXPECT_EQ(recorded, 1ull << 30);
-    EXPECT_FALSE(compressor.decompress(claim, std::size_t(1) << 31, out, error));
-    EXPECT_EQ(error, "the frame claims 1073741824 bytes, more than it may hold");
+    EXPECT_EQ(compressor.decompress(claim, std::size_t(1) << 31, out).errorText(),
+              "the frame claims 1073741824 bytes, more than it may hold");
     EXPECT_EQ(maxContentOfFrame(claim.size()), 3u * 128 * 1024);
 }
 
@@ -268,7 +269,7 @@ TEST(ThumbnailTest, KeepsEverySideWithinTheLargestThumbnail) {
         EXPECT_EQ(thumbnail.pixels.size(), std::size_t(thumbnail.width) * thumbnail.height);
         StateFile state;
         state.thumbnail = thumbnail;
-        EXPECT_EQ(encodeStateFile(state).error, "");
+        EXPECT_EQ(errorOf(encodeStateFile(state)), "");
     }
     EXPECT_EQ(makeThumbnail(std::vector<uint32_t>(5), 3, 2), Thumbnail{}) << "fewer pixels than 3 x 2";
 }
@@ -285,19 +286,19 @@ protected:
 };
 
 TEST_F(StateFileOnDiskTest, SavesAndLoadsThroughTheAtomicReplace) {
-    ASSERT_EQ(saveStateFile(path("slot1.vpstate"), sampleState()), "");
+    ASSERT_EQ(errorOf(saveStateFile(path("slot1.vpstate"), sampleState())), "");
     EXPECT_FALSE(fs::exists(path("slot1.vpstate.tmp")));
-    const StateFileRead read = loadStateFile(path("slot1.vpstate"), gameA);
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.state, sampleState());
-    EXPECT_EQ(loadStateFile(path("slot1.vpstate"), gameB).error, "This state belongs to other game data.");
+    const sys::Result<StateFile> read = loadStateFile(path("slot1.vpstate"), gameA);
+    ASSERT_EQ(errorOf(read), "");
+    EXPECT_EQ(*read, sampleState());
+    EXPECT_EQ(errorOf(loadStateFile(path("slot1.vpstate"), gameB)), "This state belongs to other game data.");
 }
 
 TEST_F(StateFileOnDiskTest, TellsWhyAFileCannotBeSavedOrLoaded) {
     const std::string inMissingFolder = path("missing/slot.vpstate");
-    EXPECT_EQ(saveStateFile(inMissingFolder, sampleState()),
+    EXPECT_EQ(errorOf(saveStateFile(inMissingFolder, sampleState())),
               "The state could not be written to " + inMissingFolder + ".");
-    EXPECT_EQ(loadStateFile(path("none.vpstate"), gameA).error,
+    EXPECT_EQ(errorOf(loadStateFile(path("none.vpstate"), gameA)),
               "There is no state file " + path("none.vpstate") + ".");
 }
 
@@ -305,7 +306,7 @@ TEST_F(StateFileOnDiskTest, DoesNotReadAFileOfAGigabyte) {
     const std::string huge = path("huge.vpstate");
     { std::ofstream(huge) << "VPSTATE\x1a\x01"; }
     fs::resize_file(huge, std::uintmax_t(1) << 30); // sparse: nothing is written to the disk
-    EXPECT_EQ(loadStateFile(huge, gameA).error,
+    EXPECT_EQ(errorOf(loadStateFile(huge, gameA)),
               "The state file " + huge + " cannot be read or is larger than 320 MB.");
 }
 
@@ -315,23 +316,22 @@ TEST_F(StateFileOnDiskTest, NamesADataFolderByItsFilesNamesAndContents) {
         for (const auto& [file, text] : files) {
             std::ofstream(folder / name / file) << text;
         }
-        Sha256Digest digest{};
-        EXPECT_TRUE(dataFolderDigest((folder / name).string(), digest));
-        return digest;
+        const sys::Result<Sha256Digest> digest = dataFolderDigest((folder / name).string());
+        EXPECT_EQ(errorOf(digest), "");
+        return digest ? *digest : Sha256Digest{};
     };
     const Sha256Digest base = makeFolder("base", {{"RP1", "level"}, {"dual.png", "picture"}});
     fs::create_directories(folder / "base" / "sub"); // folders inside are not game data
-    Sha256Digest again{};
-    ASSERT_TRUE(dataFolderDigest((folder / "base").string(), again));
-    EXPECT_EQ(again, base);
+    const sys::Result<Sha256Digest> again = dataFolderDigest((folder / "base").string());
+    ASSERT_EQ(errorOf(again), "");
+    EXPECT_EQ(*again, base);
     EXPECT_EQ(makeFolder("reordered", {{"dual.png", "picture"}, {"RP1", "level"}}), base);
     EXPECT_NE(makeFolder("changed", {{"RP1", "levem"}, {"dual.png", "picture"}}), base);
     EXPECT_NE(makeFolder("renamed", {{"RP2", "level"}, {"dual.png", "picture"}}), base);
     // The same bytes cut between name and contents elsewhere.
     EXPECT_NE(makeFolder("shifted", {{"RP1l", "evel"}, {"dual.png", "picture"}}), base);
     EXPECT_NE(makeFolder("fewer", {{"RP1", "level"}}), base);
-    Sha256Digest none{};
-    EXPECT_FALSE(dataFolderDigest(path("absent"), none));
+    EXPECT_EQ(errorOf(dataFolderDigest(path("absent"))), "cannot list the data folder " + path("absent"));
 }
 
 } // namespace

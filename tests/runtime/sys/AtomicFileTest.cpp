@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using j2me::sys::checkReplaceable;
 using j2me::sys::isSpecialFile;
 using j2me::sys::readWholeFile;
-using j2me::sys::refusalToReplace;
 using j2me::sys::writeFileAtomic;
 using j2me::sys::writeToSpecialFile;
 
@@ -105,7 +105,9 @@ TEST_F(AtomicFileTest, ASpecialFileIsRefusedAndLeftInPlace) {
         {"device-link", "is a character device, not a regular file", vpspecial::isCharDevice},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(refusalToReplace(path(c.name)), c.refusal) << c.name;
+        const j2me::sys::Result<void> replaceable = checkReplaceable(path(c.name));
+        ASSERT_FALSE(replaceable) << c.name;
+        EXPECT_EQ(replaceable.errorText(), c.refusal) << c.name;
         EXPECT_TRUE(isSpecialFile(path(c.name))) << c.name;
         EXPECT_FALSE(writeFileAtomic(path(c.name), std::string_view("settings"))) << c.name;
         EXPECT_TRUE(c.stillThere(path(c.name))) << c.name;
@@ -114,9 +116,9 @@ TEST_F(AtomicFileTest, ASpecialFileIsRefusedAndLeftInPlace) {
     EXPECT_TRUE(fs::is_symlink(folder / "fifo-link"));
     EXPECT_TRUE(fs::is_symlink(folder / "device-link"));
     EXPECT_TRUE(vpspecial::isCharDevice("/dev/null"));
-    EXPECT_EQ(refusalToReplace(path("missing")), "");
+    EXPECT_TRUE(checkReplaceable(path("missing")));
     ASSERT_TRUE(writeFileAtomic(path("plain"), std::string_view("x")));
-    EXPECT_EQ(refusalToReplace(path("plain")), "");
+    EXPECT_TRUE(checkReplaceable(path("plain")));
     EXPECT_FALSE(isSpecialFile(path("plain")));
     EXPECT_FALSE(isSpecialFile(folder.string()));
 }

@@ -13,9 +13,9 @@ namespace {
 class SystemGlyphs : public testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
-        ASSERT_TRUE(rasteriser) << error;
+        auto opened = j2me::sys::openSystemGlyphRasteriser();
+        ASSERT_TRUE(opened) << opened.errorText();
+        rasteriser = std::move(opened).value();
     }
 
     std::unique_ptr<j2me::GlyphFace> face(int32_t pixelHeight, bool bold = false, bool italic = false) {

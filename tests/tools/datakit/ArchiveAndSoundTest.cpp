@@ -29,9 +29,9 @@ TEST(ZipWriter, StoredAndDeflatedEntriesExtractInOrder) {
     zip.add("empty-stored", {}, ZipMethod::Stored);
     Bytes archive = zip.finish("made by the data kit");
 
-    std::vector<j2me::ZipEntry> entries;
-    std::string error;
-    ASSERT_TRUE(j2me::readZipDirectory(archive, entries, error)) << error;
+    const j2me::sys::Result<std::vector<j2me::ZipEntry>> listed = j2me::readZipDirectory(archive);
+    ASSERT_TRUE(listed) << listed.errorText();
+    const std::vector<j2me::ZipEntry>& entries = *listed;
     ASSERT_EQ(entries.size(), 6u);
     const uint16_t methods[] = {8, 0, 8, 0, 8, 0};
     for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -39,8 +39,9 @@ TEST(ZipWriter, StoredAndDeflatedEntriesExtractInOrder) {
     }
     EXPECT_LT(entries[2].compressedSize, text.size() / 4);
 
-    std::vector<j2me::ZipFile> files;
-    ASSERT_TRUE(j2me::extractZipEntries(archive, files, error)) << error;
+    const j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(archive);
+    ASSERT_TRUE(extracted) << extracted.errorText();
+    const std::vector<j2me::ZipFile>& files = *extracted;
     ASSERT_EQ(files.size(), 6u);
     EXPECT_EQ(files[1], (j2me::ZipFile{"RP1", text}));
     EXPECT_EQ(files[2], (j2me::ZipFile{"RP2", text}));
@@ -69,9 +70,9 @@ struct TimedEvent {
 };
 
 std::vector<TimedEvent> eventsOf(const Bytes& file, double& duration) {
-    j2mehost::MidiSong song;
-    std::string error;
-    EXPECT_TRUE(j2mehost::readMidiFile(file, song, error)) << error;
+    const j2me::sys::Result<j2mehost::MidiSong> read = j2mehost::readMidiFile(file);
+    EXPECT_TRUE(read) << read.errorText();
+    const j2mehost::MidiSong song = read ? *read : j2mehost::MidiSong();
     std::vector<TimedEvent> events;
     for (const j2mehost::MidiEvent& event : song.events) {
         events.push_back({event.time, event.message});

@@ -3,6 +3,7 @@
 #include "runtime/io/Zip.h"
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/sys/SystemFonts.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Checksums.h"
 #include "tools/datakit/TextTable.h"
@@ -21,13 +22,12 @@ namespace {
 using test::Pack;
 
 std::vector<DataFile> buildWithSystemFace() {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        ADD_FAILURE() << error;
+        ADD_FAILURE() << rasteriser.errorText();
         return {};
     }
-    return buildDemoData(*rasteriser);
+    return buildDemoData(**rasteriser);
 }
 
 // The demo data with its packs parsed, looked up by resource id as the resource manager does.
@@ -37,9 +37,8 @@ public:
         for (const DataFile& file : files) {
             byName[file.name] = &file.bytes;
             if (file.name.rfind("RP", 0) == 0) {
-                std::string error;
                 Pack& pack = packs[std::stoi(file.name.substr(2))];
-                EXPECT_TRUE(test::readPack(file.bytes, pack, error)) << file.name << ": " << error;
+                EXPECT_EQ(vptest::errorOf(test::readPack(file.bytes, pack)), "") << file.name;
             }
         }
     }
@@ -69,8 +68,7 @@ DecodedImage decodeImage(std::span<const uint8_t> png) {
 
 test::FrameTableRead readImageSet(const DemoSet& demo, int32_t id) {
     test::FrameTableRead table;
-    std::string error;
-    EXPECT_TRUE(test::readFrameTable(demo.entry(id), table, error)) << id << ": " << error;
+    EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(id), table)), "") << id;
     return table;
 }
 
@@ -94,8 +92,7 @@ void expectImageSetFitsItsSheet(const DemoSet& demo, int32_t id, std::size_t ima
 // Steps show existing frames and parts show existing images.
 AnimationBank expectBankFits(const DemoSet& demo, int32_t id, std::size_t images) {
     AnimationBank bank;
-    std::string error;
-    EXPECT_TRUE(test::readAnimationBank(demo.entry(id), bank, error)) << id << ": " << error;
+    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(id), bank)), "") << id;
     for (const Animation& animation : bank.animations) {
         for (const AnimationStep& step : animation.steps) {
             EXPECT_LT(step.frame, static_cast<int>(bank.frames.size())) << id;
@@ -147,9 +144,9 @@ TEST(DemoData, TwoRunsWriteIdenticalBytes) {
 TEST(DemoData, JarHoldsAManifestAndEveryFile) {
     DemoSet demo;
     Bytes jar = buildDemoJar(demo.files);
-    std::vector<j2me::ZipFile> entries;
-    std::string error;
-    ASSERT_TRUE(j2me::extractZipEntries(jar, entries, error)) << error;
+    const j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(jar);
+    ASSERT_TRUE(extracted) << extracted.errorText();
+    const std::vector<j2me::ZipFile>& entries = *extracted;
     ASSERT_EQ(entries.size(), demo.files.size() + 1);
     EXPECT_EQ(entries[0].first, "META-INF/MANIFEST.MF");
     for (std::size_t k = 0; k < demo.files.size(); ++k) {
@@ -164,8 +161,7 @@ TEST(DemoData, TextBanksHoldEveryTextInEveryLanguage) {
     std::set<std::u16string> englishTexts;
     for (int language = 0; language < languageCount; ++language) {
         test::TextTableRead table;
-        std::string error;
-        ASSERT_TRUE(test::readTextTable(demo.entry(ids::firstTextBank + language), table, error)) << error;
+        ASSERT_EQ(vptest::errorOf(test::readTextTable(demo.entry(ids::firstTextBank + language), table)), "");
         ASSERT_EQ(table.count(), highestTextId + 1);
         std::vector<std::string> expected = textBank(language);
         for (int id : used) {
@@ -366,9 +362,9 @@ TEST(DemoData, MusicAndSoundDecode) {
     DemoSet demo;
     for (int track = 0; track < 5; ++track) {
         std::vector<uint8_t> file = demo.entry(ids::firstTrack + track);
-        j2mehost::MidiSong song;
-        std::string error;
-        ASSERT_TRUE(j2mehost::readMidiFile(file, song, error)) << track << ": " << error;
+        const j2me::sys::Result<j2mehost::MidiSong> read = j2mehost::readMidiFile(file);
+        ASSERT_TRUE(read) << track << ": " << read.errorText();
+        const j2mehost::MidiSong& song = *read;
         EXPECT_GT(song.events.size(), 300u) << track;
         EXPECT_GT(song.duration, 10000) << track;
         EXPECT_LT(song.duration, 120000) << track;

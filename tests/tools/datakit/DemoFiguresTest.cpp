@@ -5,6 +5,7 @@
 
 #include "tools/datakit/demo/fighters/DemoFigures.h"
 #include "runtime/io/Png.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/drawing/Picture.h"
@@ -27,9 +28,8 @@ struct ReadSet {
 
 ReadSet readSet(FigureSprites sprites, uint16_t sheetId) {
     ReadSet set{std::move(sprites), {}, {}};
-    std::string error;
-    EXPECT_TRUE(test::readAnimationBank(set.sprites.bank, set.bank, error)) << error;
-    EXPECT_TRUE(test::readFrameTable(set.sprites.imageSet, set.images, error)) << error;
+    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(set.sprites.bank, set.bank)), "");
+    EXPECT_EQ(vptest::errorOf(test::readFrameTable(set.sprites.imageSet, set.images)), "");
     EXPECT_EQ(set.images.imageId, sheetId);
     return set;
 }

@@ -1,6 +1,7 @@
 #include "tools/datakit/demo/world/DemoLevels.h"
 #include "runtime/io/Png.h"
 #include "runtime/sys/SystemFonts.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/PngWriter.h"
@@ -28,15 +29,15 @@ namespace {
 class DemoPacks {
 public:
     DemoPacks() {
-        std::string error;
-        std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+        auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
         if (!rasteriser) {
-            ADD_FAILURE() << error;
+            ADD_FAILURE() << rasteriser.errorText();
             return;
         }
-        for (const DataFile& file : buildDemoData(*rasteriser)) {
+        for (const DataFile& file : buildDemoData(**rasteriser)) {
             if (file.name.rfind("RP", 0) == 0) {
-                EXPECT_TRUE(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))], error))
+                EXPECT_EQ(vptest::errorOf(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))])),
+                          "")
                     << file.name;
             }
         }
@@ -71,8 +72,7 @@ struct DecodedLevel {
 
 DecodedLayer decodeLayer(const std::vector<uint8_t>& bytes, bool last) {
     DecodedLayer layer;
-    std::string error;
-    EXPECT_TRUE(test::decodeLayerStream(bytes, layer.read, error)) << error;
+    EXPECT_EQ(vptest::errorOf(test::decodeLayerStream(bytes, layer.read)), "");
     EXPECT_FALSE(layer.read.readPastEnd);
     for (const test::LevelCall& call : layer.read.calls) {
         if (call.kind == test::LevelCall::LayerImage) {
@@ -219,9 +219,8 @@ struct SpriteSetRead {
 // image of the set, and every image lies inside the sheet.
 SpriteSetRead readSpriteSet(const DemoPacks& demo, int32_t bankId, int32_t imagesId) {
     SpriteSetRead set;
-    std::string error;
-    EXPECT_TRUE(test::readAnimationBank(demo.entry(bankId), set.bank, error)) << bankId << ": " << error;
-    EXPECT_TRUE(test::readFrameTable(demo.entry(imagesId), set.images, error)) << imagesId << ": " << error;
+    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(bankId), set.bank)), "") << bankId;
+    EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(imagesId), set.images)), "") << imagesId;
     set.sheet = decodeImage(demo.entry(set.images.imageId));
     EXPECT_TRUE(set.sheet.hasAlpha) << imagesId;
     for (const auto& v : set.images.frames) {
@@ -414,9 +413,9 @@ public:
         auto found = sprites.find(bankId);
         if (found == sprites.end()) {
             StillSprites set;
-            std::string error;
-            EXPECT_TRUE(test::readAnimationBank(demo.entry(bankId), set.bank, error)) << bankId << error;
-            EXPECT_TRUE(test::readFrameTable(demo.entry(imagesId), set.images, error)) << imagesId << error;
+            EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(bankId), set.bank)), "") << bankId;
+            EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(imagesId), set.images)), "")
+                << imagesId;
             set.sheet = decodeImage(demo.entry(set.images.imageId));
             found = sprites.emplace(bankId, std::move(set)).first;
         }

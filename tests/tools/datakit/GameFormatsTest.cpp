@@ -1,3 +1,4 @@
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/GameRecords.h"
@@ -19,8 +20,7 @@ TEST(ResourcePackWriter, EntriesReadBackWithTwoAndFourByteSizes) {
     for (SizeWidth width : {SizeWidth::Two, SizeWidth::Four, SizeWidth::Smallest}) {
         Bytes file = encodePack(entries, width);
         Pack pack;
-        std::string error;
-        ASSERT_TRUE(test::readPack(file, pack, error)) << error;
+        ASSERT_EQ(vptest::errorOf(test::readPack(file, pack)), "");
         EXPECT_EQ(file[0], width == SizeWidth::Four ? 1 : 0);
         ASSERT_EQ(pack.entrySizes.size(), entries.size());
         EXPECT_EQ(pack.offsetOf(3), 30);
@@ -36,12 +36,11 @@ TEST(ResourcePackWriter, LargeEntriesNeedFourByteSizes) {
     Bytes file = encodePack(entries);
     EXPECT_EQ(file[0], 1);
     Pack pack;
-    std::string error;
-    ASSERT_TRUE(test::readPack(file, pack, error));
+    ASSERT_EQ(vptest::errorOf(test::readPack(file, pack)), "");
     EXPECT_EQ(pack.entrySizes[0], 70000);
     EXPECT_THROW(encodePack(entries, SizeWidth::Two), std::runtime_error);
     // An empty pack is valid: the layout check only needs the file.
-    ASSERT_TRUE(test::readPack(encodePack({}), pack, error));
+    ASSERT_EQ(vptest::errorOf(test::readPack(encodePack({}), pack)), "");
     EXPECT_TRUE(pack.entrySizes.empty());
 }
 
@@ -78,8 +77,7 @@ TEST(FrameTableWriter, MasksRoundTripWithTheGamesSignedness) {
         FrameTable table{4321, c.frames};
         Bytes file = encodeFrameTable(table, c.mask);
         test::FrameTableRead read;
-        std::string error;
-        ASSERT_TRUE(test::readFrameTable(file, read, error)) << c.name << ": " << error;
+        ASSERT_EQ(vptest::errorOf(test::readFrameTable(file, read)), "") << c.name;
         EXPECT_EQ(read.imageId, 4321);
         EXPECT_EQ(file.size(), 9 + c.columnBytes) << c.name;
         ASSERT_EQ(read.frames.size(), c.frames.size()) << c.name;
@@ -122,8 +120,7 @@ TEST(AnimationBankWriter, RoundTripsThroughTheVariableLengthForms) {
     AnimationBank bank = sampleBank();
     Bytes file = encodeAnimationBank(bank);
     AnimationBank read;
-    std::string error;
-    ASSERT_TRUE(test::readAnimationBank(file, read, error)) << error;
+    ASSERT_EQ(vptest::errorOf(test::readAnimationBank(file, read)), "");
     EXPECT_EQ(read, bank);
 }
 
@@ -168,8 +165,7 @@ TEST(TextTableWriter, TextsOfOneTwoAndThreeByteCharactersReadBack) {
                                       "Ελληνικά", "€ 5 – ok", "line one\nline two"};
     Bytes resource = encodeTextTable(texts);
     test::TextTableRead table;
-    std::string error;
-    ASSERT_TRUE(test::readTextTable(resource, table, error)) << error;
+    ASSERT_EQ(vptest::errorOf(test::readTextTable(resource, table)), "");
     ASSERT_EQ(table.count(), static_cast<int>(texts.size()));
     for (std::size_t k = 0; k < texts.size(); ++k) {
         EXPECT_EQ(table.text(static_cast<int>(k)), utf16Of(texts[k])) << k;

@@ -45,7 +45,7 @@ std::vector<uint8_t> Pack::entry(int index) const {
     return std::vector<uint8_t>(start, start + entrySizes[index]);
 }
 
-bool readPack(std::span<const uint8_t> bytes, Pack& pack, std::string& error) {
+j2me::sys::Result<void> readPack(std::span<const uint8_t> bytes, Pack& pack) {
     DataReader in(bytes);
     pack = {};
     int flags = in.readByte();
@@ -58,20 +58,18 @@ bool readPack(std::span<const uint8_t> bytes, Pack& pack, std::string& error) {
     }
     int32_t length = in.readInt();
     if (length < 0) {
-        error = "NegativeArraySizeException";
-        return false;
+        return j2me::sys::makeError("NegativeArraySizeException");
     }
     for (int32_t k = 0; k < length; ++k) {
         pack.packData.push_back(static_cast<uint8_t>(in.readByte()));
     }
     if (in.failed) {
-        error = "EOFException";
-        return false;
+        return j2me::sys::makeError("EOFException");
     }
-    return true;
+    return {};
 }
 
-bool readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table, std::string& error) {
+j2me::sys::Result<void> readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table) {
     static constexpr int groupOfValue[10] = {0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
     static constexpr bool unsignedByte[10] = {false, false, true, true, true, true, false, false, true, true};
     DataReader in(bytes);
@@ -80,8 +78,7 @@ bool readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table, std::
     in.readByte();
     int blockLength = in.readShort();
     if (blockLength < 4) {
-        error = "NegativeArraySizeException";
-        return false;
+        return j2me::sys::makeError("NegativeArraySizeException");
     }
     int mask = in.readShort();
     int frames = in.readShort() & 0xFFF;
@@ -98,8 +95,7 @@ bool readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table, std::
         columns.push_back(static_cast<uint8_t>(in.readByte()));
     }
     if (in.failed) {
-        error = "EOFException";
-        return false;
+        return j2me::sys::makeError("EOFException");
     }
     table.frames.assign(static_cast<std::size_t>(frames), {});
     DataReader column(columns);
@@ -113,10 +109,9 @@ bool readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table, std::
         }
     }
     if (column.failed) {
-        error = "EOFException";
-        return false;
+        return j2me::sys::makeError("EOFException");
     }
-    return true;
+    return {};
 }
 
 namespace {
@@ -154,7 +149,7 @@ int sum(const std::vector<int>& values) {
 
 } // namespace
 
-bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std::string& error) {
+j2me::sys::Result<void> readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank) {
     DataReader in(bytes);
     bank = {};
     in.readByte();
@@ -190,8 +185,7 @@ bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std:
     int durationCount = in.readUnsignedShort();
     std::vector<int> durations = readList(in, durationCount, ub);
     if (in.failed) {
-        error = "EOFException";
-        return false;
+        return j2me::sys::makeError("EOFException");
     }
     int step = 0;
     for (int a = 0; a < animations; ++a) {
@@ -200,8 +194,7 @@ bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std:
         for (int k = 0; k < stepsOf[a]; ++k, ++step) {
             int index = descriptors[step] & 63;
             if (index >= durationCount) {
-                error = "ArrayIndexOutOfBoundsException";
-                return false;
+                return j2me::sys::makeError("ArrayIndexOutOfBoundsException");
             }
             animation.steps.push_back({durations[index], (descriptors[step] >> 6) & 3,
                                        (descriptors[step] >> 8) & 3, frameOf[step], signedBits(dx[step], 10),
@@ -223,16 +216,15 @@ bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std:
         }
         bank.frames.push_back(frame);
     }
-    return true;
+    return {};
 }
 
-bool readTextTable(std::span<const uint8_t> resource, TextTableRead& table, std::string& error) {
+j2me::sys::Result<void> readTextTable(std::span<const uint8_t> resource, TextTableRead& table) {
     DataReader in(resource);
     table = {};
     int count = in.readShort();
     if (count + 1 < 0 || static_cast<int64_t>(resource.size()) - (count + 1) * 2 < 0) {
-        error = "NegativeArraySizeException";
-        return false;
+        return j2me::sys::makeError("NegativeArraySizeException");
     }
     table.offsets.assign(static_cast<std::size_t>(count + 1), 0);
     table.bytes.assign(resource.size() - static_cast<std::size_t>(count + 1) * 2, 0);
@@ -242,8 +234,7 @@ bool readTextTable(std::span<const uint8_t> resource, TextTableRead& table, std:
         int length = in.readShort();
         if (length > 0) {
             if (total + length > static_cast<int>(table.bytes.size())) {
-                error = "IndexOutOfBoundsException";
-                return false;
+                return j2me::sys::makeError("IndexOutOfBoundsException");
             }
             for (int b = 0; b < length; ++b) {
                 table.bytes[total + b] = static_cast<uint8_t>(in.readByte());
@@ -253,10 +244,9 @@ bool readTextTable(std::span<const uint8_t> resource, TextTableRead& table, std:
     }
     table.offsets[count] = static_cast<char16_t>(total);
     if (in.failed) {
-        error = "EOFException";
-        return false;
+        return j2me::sys::makeError("EOFException");
     }
-    return true;
+    return {};
 }
 
 std::u16string TextTableRead::text(int id) const {
@@ -505,7 +495,7 @@ int bitsNeeded(int count) {
     return bits;
 }
 
-bool decodeTiles(LevelBits& in, LevelRead& read, bool wide, std::string& error) {
+j2me::sys::Result<void> decodeTiles(LevelBits& in, LevelRead& read, bool wide) {
     int slot = in.bits(8);
     int perRow = in.bits(12);
     int image = signedBits(in.bits(17), 17);
@@ -520,16 +510,14 @@ bool decodeTiles(LevelBits& in, LevelRead& read, bool wide, std::string& error) 
     int codeWidth = in.bits(4);
     for (int k = 0; k <= perRow; ++k) {
         if (k > count) {
-            error = "ArrayIndexOutOfBoundsException";
-            return false;
+            return j2me::sys::makeError("ArrayIndexOutOfBoundsException");
         }
         codes[k] = static_cast<int16_t>(k);
     }
     for (int k = perRow + 1; k <= count - 1; ++k) {
         int v = in.bits(codeWidth);
         if (perRow == 0) {
-            error = "ArithmeticException";
-            return false;
+            return j2me::sys::makeError("ArithmeticException");
         }
         codes[k + 1] = static_cast<int16_t>(((v - 1) / perRow) << 12 | ((v - 1) % perRow + 1));
     }
@@ -551,15 +539,13 @@ bool decodeTiles(LevelBits& in, LevelRead& read, bool wide, std::string& error) 
             read.ops.push_back(op);
             if (op == 2) {
                 if (!inTable(current)) {
-                    error = "ArrayIndexOutOfBoundsException";
-                    return false;
+                    return j2me::sys::makeError("ArrayIndexOutOfBoundsException");
                 }
                 current = saved[current];
             } else if (op == 3) {
                 int v = in.bits(codeBits);
                 if (!inTable(current)) {
-                    error = "ArrayIndexOutOfBoundsException";
-                    return false;
+                    return j2me::sys::makeError("ArrayIndexOutOfBoundsException");
                 }
                 saved[current] = v;
                 current = v;
@@ -576,17 +562,16 @@ bool decodeTiles(LevelBits& in, LevelRead& read, bool wide, std::string& error) 
                 current = v;
             }
             if (!inTable(current)) {
-                error = "ArrayIndexOutOfBoundsException";
-                return false;
+                return j2me::sys::makeError("ArrayIndexOutOfBoundsException");
             }
             read.calls.push_back({LevelCall::Tile, {x, y, codes[current]}});
             ++x;
         }
     }
-    return true;
+    return {};
 }
 
-bool decodeObjects(LevelBits& in, LevelRead& read, bool wide, std::string& error) {
+j2me::sys::Result<void> decodeObjects(LevelBits& in, LevelRead& read, bool wide) {
     int stride = in.bits(16);
     int originX = in.bits(10);
     int originY = in.bits(10);
@@ -604,8 +589,7 @@ bool decodeObjects(LevelBits& in, LevelRead& read, bool wide, std::string& error
         }
         for (int p : positions) {
             if (stride == 0) {
-                error = "ArithmeticException";
-                return false;
+                return j2me::sys::makeError("ArithmeticException");
             }
             placeObject(in, read, type, originX + p % stride, originY + p / stride);
         }
@@ -613,12 +597,12 @@ bool decodeObjects(LevelBits& in, LevelRead& read, bool wide, std::string& error
             in.bits(6);
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool decodeLayerStream(std::span<const uint8_t> bytes, LevelRead& read, std::string& error) {
+j2me::sys::Result<void> decodeLayerStream(std::span<const uint8_t> bytes, LevelRead& read) {
     read = {};
     LevelBits in(bytes, read);
     int flags = in.bits(8);
@@ -634,13 +618,13 @@ bool decodeLayerStream(std::span<const uint8_t> bytes, LevelRead& read, std::str
             in.bits(6);
         }
     }
-    if (in.bit() && !decodeTiles(in, read, wide, error)) {
-        return false;
+    if (in.bit()) {
+        TRY_VOID(decodeTiles(in, read, wide));
     }
-    if (in.bit() && !decodeObjects(in, read, wide, error)) {
-        return false;
+    if (in.bit()) {
+        TRY_VOID(decodeObjects(in, read, wide));
     }
-    return true;
+    return {};
 }
 
 } // namespace datakit::test

@@ -4,6 +4,7 @@
 // the signedness of the game's reading code; failures the game would raise as Java exceptions
 // come back as a `false` result with the exception's name.
 
+#include "runtime/sys/Result.h"
 #include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/GameRecords.h"
 #include "tools/datakit/LevelData.h"
@@ -45,18 +46,18 @@ struct Pack {
     std::vector<uint8_t> entry(int index) const;
 };
 
-// The pack parser; false with "NegativeArraySizeException" or "EOFException".
-bool readPack(std::span<const uint8_t> bytes, Pack& pack, std::string& error);
+// The pack parser; fails with "NegativeArraySizeException" or "EOFException".
+j2me::sys::Result<void> readPack(std::span<const uint8_t> bytes, Pack& pack);
 
 struct FrameTableRead {
     int imageId = 0;
     std::vector<std::array<int16_t, 10>> frames;
 };
 
-bool readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table, std::string& error);
+j2me::sys::Result<void> readFrameTable(std::span<const uint8_t> bytes, FrameTableRead& table);
 
 // The animation bank, read into the writer's description (durations resolved through the table).
-bool readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank, std::string& error);
+j2me::sys::Result<void> readAnimationBank(std::span<const uint8_t> bytes, AnimationBank& bank);
 
 // The text table as the canvas base loads it, and one text as it decodes it (before any of its
 // text substitutions).
@@ -67,7 +68,7 @@ struct TextTableRead {
     int count() const { return static_cast<int>(offsets.size()) - 1; }
 };
 
-bool readTextTable(std::span<const uint8_t> resource, TextTableRead& table, std::string& error);
+j2me::sys::Result<void> readTextTable(std::span<const uint8_t> resource, TextTableRead& table);
 
 std::vector<LevelEntry> readLevelDirectory(std::span<const uint8_t> bytes);
 std::vector<uint32_t> readMenuTable(std::span<const uint8_t> bytes);
@@ -112,6 +113,6 @@ struct LevelRead {
 // Decodes a layer stream exactly as the canvas base does (its bit reader supplies one bits past
 // the end) and reads each object's fields as the game's object callback does. False with the
 // name of the Java exception the game would meet.
-bool decodeLayerStream(std::span<const uint8_t> bytes, LevelRead& read, std::string& error);
+j2me::sys::Result<void> decodeLayerStream(std::span<const uint8_t> bytes, LevelRead& read);
 
 } // namespace datakit::test

@@ -47,15 +47,16 @@ std::vector<uint8_t> bytesOf(std::string_view text) {
 }
 
 TEST(PpmReaderTest, ReadsPicturesWithCommentsAndScalesSmallSamples) {
-    const PpmPicture plain = readPpm(bytesOf("P6\n# a shot\n2 1\n255\n\x01\x02\x03\xFF\x80\x00"sv));
-    ASSERT_TRUE(plain.ok) << plain.error;
-    EXPECT_EQ(plain.width, 2);
-    EXPECT_EQ(plain.height, 1);
-    EXPECT_EQ(plain.pixels, (std::vector<uint32_t>{0xFF010203, 0xFFFF8000}));
+    const j2me::sys::Result<PpmPicture> plain =
+        readPpm(bytesOf("P6\n# a shot\n2 1\n255\n\x01\x02\x03\xFF\x80\x00"sv));
+    ASSERT_TRUE(plain) << plain.errorText();
+    EXPECT_EQ(plain->width, 2);
+    EXPECT_EQ(plain->height, 1);
+    EXPECT_EQ(plain->pixels, (std::vector<uint32_t>{0xFF010203, 0xFFFF8000}));
 
-    const PpmPicture small = readPpm(bytesOf("P6 1 1 15 \x0F\x00\x05"sv));
-    ASSERT_TRUE(small.ok) << small.error;
-    EXPECT_EQ(small.pixels, std::vector<uint32_t>{0xFFFF0055});
+    const j2me::sys::Result<PpmPicture> small = readPpm(bytesOf("P6 1 1 15 \x0F\x00\x05"sv));
+    ASSERT_TRUE(small) << small.errorText();
+    EXPECT_EQ(small->pixels, std::vector<uint32_t>{0xFFFF0055});
 }
 
 TEST(PpmReaderTest, RefusesMalformedPicturesWithAReason) {
@@ -73,10 +74,9 @@ TEST(PpmReaderTest, RefusesMalformedPicturesWithAReason) {
         {"P6\n2 2\n255\n\x01\x02\x03", "the PPM picture is cut short"},
     };
     for (const auto& [text, reason] : cases) {
-        const PpmPicture picture = readPpm(bytesOf(text));
-        EXPECT_FALSE(picture.ok) << text;
-        EXPECT_EQ(picture.error, reason) << text;
-        EXPECT_TRUE(picture.pixels.empty());
+        const j2me::sys::Result<PpmPicture> picture = readPpm(bytesOf(text));
+        ASSERT_FALSE(picture) << text;
+        EXPECT_EQ(picture.errorText(), reason) << text;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/LevelData.h"
 
@@ -11,8 +12,7 @@ using test::LevelRead;
 
 LevelRead decode(const Bytes& bytes) {
     LevelRead read;
-    std::string error;
-    EXPECT_TRUE(test::decodeLayerStream(bytes, read, error)) << error;
+    EXPECT_EQ(vptest::errorOf(test::decodeLayerStream(bytes, read)), "");
     EXPECT_FALSE(read.readPastEnd);
     return read;
 }
@@ -195,9 +195,7 @@ TEST(LayerStreamReader, FirstCellMustNotUsePredictionBeforeAnyCode) {
     out.bits(0, 1); // P0
     out.bits(2, 2); // op 2 with no previous code
     LevelRead read;
-    std::string error;
-    EXPECT_FALSE(test::decodeLayerStream(out.finish(), read, error));
-    EXPECT_EQ(error, "ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(vptest::errorOf(test::decodeLayerStream(out.finish(), read)), "ArrayIndexOutOfBoundsException");
 }
 
 TEST(LayerStreamWriter, KindsAndObjectsOfEveryTypeReadBackInPositionOrder) {

@@ -40,14 +40,13 @@ int fail(const std::string& reason) {
 }
 
 int generate(const std::string& folder, const std::string& jarPath, bool withFights) {
-    std::string error;
-    std::unique_ptr<j2me::GlyphRasteriser> rasteriser = j2me::sys::openSystemGlyphRasteriser(error);
+    auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
     if (!rasteriser) {
-        return fail(error);
+        return fail(rasteriser.errorText());
     }
     std::vector<datakit::demo::DataFile> files;
     try {
-        files = datakit::demo::buildDemoData(*rasteriser, withFights);
+        files = datakit::demo::buildDemoData(**rasteriser, withFights);
     } catch (const datakit::FormatError& failure) {
         return fail(failure.what());
     }
@@ -98,11 +97,11 @@ int convertPicture(const std::string& ppmPath, const std::string& path) {
     if (!j2me::sys::readWholeFile(ppmPath, bytes)) {
         return fail("cannot read " + ppmPath);
     }
-    datakit::PpmPicture picture = datakit::readPpm(bytes);
-    if (!picture.ok) {
-        return fail(ppmPath + ": " + picture.error);
+    const j2me::sys::Result<datakit::PpmPicture> picture = datakit::readPpm(bytes);
+    if (!picture) {
+        return fail(ppmPath + ": " + picture.errorText());
     }
-    return writePng(path, picture.width, picture.height, picture.pixels);
+    return writePng(path, picture->width, picture->height, picture->pixels);
 }
 
 } // namespace

@@ -9,16 +9,18 @@
 namespace j2mehost {
 namespace {
 
-struct Result {
+struct ReadOutcome {
     bool ok;
     MidiSong song;
     std::string error;
 };
 
-Result read(const std::vector<uint8_t>& bytes) {
-    Result r;
-    r.ok = readMidiFile(bytes, r.song, r.error);
-    return r;
+ReadOutcome read(const std::vector<uint8_t>& bytes) {
+    j2me::sys::Result<MidiSong> read = readMidiFile(bytes);
+    if (!read) {
+        return {false, {}, read.errorText()};
+    }
+    return {true, std::move(read).value(), ""};
 }
 
 // Files written by mido, abc2midi and csvmidi (make_midis.sh); each .expected is what mido reads.
@@ -28,7 +30,7 @@ TEST(MidiFile, FilesWrittenByMidiToolsReadAsMidoReadsThem) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(j2me::sys::readWholeFile(dir + "/" + name + ".mid", bytes));
-        Result r = read(bytes);
+        ReadOutcome r = read(bytes);
         ASSERT_TRUE(r.ok) << r.error;
         std::ifstream expected(dir + "/" + name + ".expected");
         std::string line;
@@ -114,7 +116,7 @@ std::vector<FailureCase> failureCases() {
 class MidiFailures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(MidiFailures, ReportTheirText) {
-    Result r = read(GetParam().bytes);
+    ReadOutcome r = read(GetParam().bytes);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, GetParam().error);
 }
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(MidiFile, MidiFailures, testing::ValuesIn(failureCases(
 
 TEST(MidiFile, RunningStatusAndPacking) {
     // Note on 3C 40, then 3C 00 by running status; program change C5 07 takes one data byte.
-    Result r = read(midiFile(
+    ReadOutcome r = read(midiFile(
         0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0x3C, 0x00, 0x00, 0xC5, 0x07, 0x00, 0xFF, 0x2F, 0x00}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 3u);
@@ -135,7 +137,7 @@ TEST(MidiFile, RunningStatusAndPacking) {
 
 TEST(MidiFile, TempoChangeAppliesFromItsTick) {
     // Tempo 250,000 at tick 480 (delta 83 60), a note at tick 960: 500 ms + 250 ms.
-    Result r = read(midiFile(
+    ReadOutcome r = read(midiFile(
         0, 1, 480, {{0x83, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x83, 0x60, 0x90, 0x3C, 0x40}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 1u);
@@ -144,7 +146,7 @@ TEST(MidiFile, TempoChangeAppliesFromItsTick) {
 
 TEST(MidiFile, LateEndOfTrackLengthensTheSong) {
     // Last event at tick 100, end of track at tick 580 (delta 480 = 83 60): 500 ms more.
-    Result r = read(midiFile(
+    ReadOutcome r = read(midiFile(
         0, 1, 480, {{0x64, 0x90, 0x3C, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x3E, 0x40}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 1u) << "bytes after the end of track are ignored";
@@ -153,7 +155,7 @@ TEST(MidiFile, LateEndOfTrackLengthensTheSong) {
 
 TEST(MidiFile, EqualTicksKeepTrackOrderAndMissingTracksEndTheFile) {
     // Three tracks announced, two present; both play at tick 10.
-    Result r = read(
+    ReadOutcome r = read(
         midiFile(1, 3, 96, {{0x0A, 0x90, 0x01, 0x01}, {0x05, 0xB0, 0x07, 0x10, 0x05, 0x91, 0x02, 0x02}}));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.song.events.size(), 3u);
@@ -165,7 +167,7 @@ TEST(MidiFile, EqualTicksKeepTrackOrderAndMissingTracksEndTheFile) {
 TEST(MidiFile, MetaAndSystemExclusiveEventsAreSkipped) {
     // A sysex that keeps running status, a text meta event, a zero tempo (back to the default), and a
     // meta event whose length runs past the track, which just ends it.
-    Result r =
+    ReadOutcome r =
         read(midiFile(0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x3C, 0x00,
                                    0x00, 0xFF, 0x01, 0x02, 'h',  'i',  0x00, 0xFF, 0x51, 0x03, 0x00, 0x00,
                                    0x00, 0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x01, 0x40, 'x'}}));

@@ -28,11 +28,13 @@ class RecordingMidiDevice final : public MidiDevice {
 public:
     explicit RecordingMidiDevice(SequencerClock& clock, bool opens = true) : clock_(clock), opens_(opens) {}
 
-    bool open(std::string& reason) override {
+    j2me::sys::Result<void> open() override {
         std::lock_guard lock(mutex_);
         log_.push_back("open");
-        reason = "test device refused";
-        return opens_;
+        if (!opens_) {
+            return j2me::sys::makeError("test device refused");
+        }
+        return {};
     }
     void send(uint32_t message) override {
         std::unique_lock lock(mutex_);
