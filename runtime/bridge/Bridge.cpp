@@ -498,27 +498,28 @@ std::string saveGameState(const std::string& path, const Sha256Digest& gameData,
         std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
         screen.width, screen.height);
     state.payload = std::move(snapshot.bytes);
-    return saveStateFile(path, state);
+    sys::Result<void> saved = saveStateFile(path, state);
+    return saved.ok() ? std::string() : saved.errorText();
 }
 
 namespace {
 
 GameStateRead readGameState(const std::string& path, const Sha256Digest& gameData, bool restore) {
     GameStateRead result;
-    StateFileRead read =
+    sys::Result<StateFile> read =
         loadStateFile(path, gameData, restore ? PayloadReading::Whole : PayloadReading::Skipped);
     if (!read.ok()) {
-        result.error = read.error;
+        result.error = read.errorText();
         return result;
     }
-    if (read.state.tick > static_cast<uint64_t>(INT32_MAX)) {
+    if (read->tick > static_cast<uint64_t>(INT32_MAX)) {
         result.error = "This state file is damaged: its tick is out of range.";
         return result;
     }
-    result.tick = static_cast<int64_t>(read.state.tick);
-    result.savedAtMillis = read.state.savedAtMillis;
+    result.tick = static_cast<int64_t>(read->tick);
+    result.savedAtMillis = read->savedAtMillis;
     if (restore) {
-        if (std::string error = restoreSnapshot(read.state.payload); !error.empty()) {
+        if (std::string error = restoreSnapshot(read->payload); !error.empty()) {
             result.error = "This state cannot be restored: " + error + ".";
             return result;
         }
@@ -542,7 +543,12 @@ GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameDat
 }
 
 bool dataFolderName(const std::string& folder, Sha256Digest& digest) {
-    return dataFolderDigest(folder, digest);
+    sys::Result<Sha256Digest> named = dataFolderDigest(folder);
+    if (!named.ok()) {
+        return false;
+    }
+    digest = *named;
+    return true;
 }
 
 void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget) {
