@@ -15,7 +15,10 @@ namespace j2me {
 
 namespace {
 
-// The run loop of a block, for each set's own span loops, which it takes inlined.
+// The run loop of a block, for each set's own span loops, which it takes inlined. A mirrored row
+// walks its runs from the last, so that its pixels too are written left to right: a short span's
+// masked block reads destination pixels beyond the span, and reading pixels just stored by the
+// run before costs a stall until those stores are done.
 template <auto copy, auto blend, auto copyReversed, auto blendReversed>
 [[gnu::always_inline]] inline void drawBlockWith(const BlockDraw& draw) {
     const BlockRuns& block = *draw.block;
@@ -24,23 +27,31 @@ template <auto copy, auto blend, auto copyReversed, auto blendReversed>
         const std::size_t j = draw.upwards ? draw.firstRow - r : draw.firstRow + r;
         const uint32_t* from = draw.from + static_cast<std::ptrdiff_t>(j) * draw.fromStride;
         uint32_t* to = draw.to + static_cast<std::ptrdiff_t>(r) * draw.toStride;
-        for (const AlphaRun& run : block.row(j)) {
+        const std::span<const AlphaRun> runs = block.row(j);
+        if (draw.reversed) {
+            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                const uint32_t begin = std::max(run->begin, low), end = std::min(run->end, high);
+                if (begin >= end) {
+                    continue;
+                }
+                uint32_t* at = to + (high - end);
+                if (run->opaque) {
+                    copyReversed(at, from + (end - 1), end - begin);
+                } else {
+                    blendReversed(at, from + (end - 1), end - begin);
+                }
+            }
+            continue;
+        }
+        for (const AlphaRun& run : runs) {
             const uint32_t begin = std::max(run.begin, low), end = std::min(run.end, high);
             if (begin >= end) {
                 continue;
             }
-            const std::size_t length = end - begin;
-            if (draw.reversed) {
-                uint32_t* at = to + (high - end);
-                if (run.opaque) {
-                    copyReversed(at, from + (end - 1), length);
-                } else {
-                    blendReversed(at, from + (end - 1), length);
-                }
-            } else if (run.opaque) {
-                copy(to + (begin - low), from + begin, length);
+            if (run.opaque) {
+                copy(to + (begin - low), from + begin, end - begin);
             } else {
-                blend(to + (begin - low), from + begin, length);
+                blend(to + (begin - low), from + begin, end - begin);
             }
         }
     }
@@ -285,6 +296,10 @@ VP_AVX2 inline __m256i load8(const uint32_t* p) {
 VP_AVX2 inline void store8(uint32_t* p, __m256i value) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
 }
+// For a pixel row, whose pixels are 4-byte aligned, at a 32-byte boundary.
+VP_AVX2 inline void storeAligned8(uint32_t* p, __m256i value) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), value);
+}
 VP_AVX2 inline __m256i reversed8(__m256i value) {
     return _mm256_permutevar8x32_epi32(value, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
@@ -436,23 +451,33 @@ VP_AVX2 void copyOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
 
 VP_AVX2 void copyReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
     if (count < 8) {
-        // The span lies in the last lanes of the block that ends at `from`.
-        const __m256i source =
-            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - 7), lastLanes(count));
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), firstLanes(count), reversed8(source));
+        // As the forward copy: two blocks of four that may overlap, or single pixels, since a
+        // masked store costs more than a few plain ones.
+        if (count >= 4) {
+            const __m128i head = pixels_sse2::load(from - 3), tail = pixels_sse2::load(from - (count - 1));
+            pixels_sse2::store(to, _mm_shuffle_epi32(head, 0x1B));
+            pixels_sse2::store(to + count - 4, _mm_shuffle_epi32(tail, 0x1B));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = *(from - i);
+            }
+        }
         return;
     }
-    std::size_t i = 0;
+    // One unaligned block at each end and aligned ones between: a store across two cache lines
+    // costs two, and a long mirrored row is bound by its stores.
+    store8(to, reversed8(load8(from - 7)));
+    std::size_t i = 8 - ((reinterpret_cast<uintptr_t>(to) / sizeof(uint32_t)) & 7);
     for (; i + 32 <= count; i += 32) {
         const __m256i a = load8(from - i - 7), b = load8(from - i - 15), c = load8(from - i - 23),
                       d = load8(from - i - 31);
-        store8(to + i, reversed8(a));
-        store8(to + i + 8, reversed8(b));
-        store8(to + i + 16, reversed8(c));
-        store8(to + i + 24, reversed8(d));
+        storeAligned8(to + i, reversed8(a));
+        storeAligned8(to + i + 8, reversed8(b));
+        storeAligned8(to + i + 16, reversed8(c));
+        storeAligned8(to + i + 24, reversed8(d));
     }
     for (; i + 8 <= count; i += 8) {
-        store8(to + i, reversed8(load8(from - i - 7)));
+        storeAligned8(to + i, reversed8(load8(from - i - 7)));
     }
     if (i < count) {
         store8(to + count - 8, reversed8(load8(from - (count - 1))));
