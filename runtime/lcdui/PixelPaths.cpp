@@ -495,13 +495,14 @@ VP_AVX2 void copyReversedOpaque(uint32_t* to, const uint32_t* from, std::size_t 
     store8(to + count - 8, _mm256_or_si256(reversed8(load8(from - (count - 1))), opaque8()));
 }
 
-// One block of eight source pixels: stored when all are opaque, skipped when all are clear.
-VP_AVX2 inline void blendBlock8(uint32_t* to, __m256i source) {
+// One block of eight source pixels over the destination pixels `under`: stored when all are
+// opaque, skipped when all are clear.
+VP_AVX2 inline void blendBlock8(uint32_t* to, __m256i under, __m256i source) {
     const __m256i alpha = _mm256_and_si256(source, opaque8());
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque8())) == -1) {
         store8(to, source);
     } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) != -1) {
-        store8(to, blend8(load8(to), source));
+        store8(to, blend8(under, source));
     }
 }
 
@@ -511,28 +512,38 @@ VP_AVX2 inline void blendLastBlock(uint32_t* to, __m256i source, __m256i lanes) 
     _mm256_maskstore_epi32(at, lanes, blend8(_mm256_maskload_epi32(at, lanes), source));
 }
 
+// A span of eight or more ends with a block that may overlap the one before it. It is blended
+// from the destination pixels as they were before the span and stored last, so the pixels both
+// blocks cover get the same value twice; masked loads and stores, slow on some processors and
+// a stall when they read what was just stored, are left to the shortest spans.
 VP_AVX2 void blendForward(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        blendBlock8(to + i, load8(from + i));
+    if (count < 8) {
+        const __m256i lanes = firstLanes(count);
+        blendLastBlock(to, _mm256_maskload_epi32(reinterpret_cast<const int*>(from), lanes), lanes);
+        return;
     }
-    if (i < count) {
-        const __m256i lanes = firstLanes(count - i);
-        blendLastBlock(to + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(from + i), lanes), lanes);
+    const std::size_t last = count - 8;
+    const __m256i lastUnder = load8(to + last), lastSource = load8(from + last);
+    for (std::size_t i = 0; i < last; i += 8) {
+        blendBlock8(to + i, load8(to + i), load8(from + i));
     }
+    blendBlock8(to + last, lastUnder, lastSource);
 }
 
 VP_AVX2 void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        blendBlock8(to + i, reversed8(load8(from - i - 7)));
-    }
-    if (i < count) {
-        // The rest lies in the last lanes of the block that ends at from - i.
+    if (count < 8) {
+        // The span lies in the last lanes of the block that ends at `from`.
         const __m256i source =
-            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - i - 7), lastLanes(count - i));
-        blendLastBlock(to + i, reversed8(source), firstLanes(count - i));
+            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - 7), lastLanes(count));
+        blendLastBlock(to, reversed8(source), firstLanes(count));
+        return;
     }
+    const std::size_t last = count - 8;
+    const __m256i lastUnder = load8(to + last), lastSource = reversed8(load8(from - (count - 1)));
+    for (std::size_t i = 0; i < last; i += 8) {
+        blendBlock8(to + i, load8(to + i), reversed8(load8(from - i - 7)));
+    }
+    blendBlock8(to + last, lastUnder, lastSource);
 }
 
 VP_AVX2 void drawBlock(const BlockDraw& draw) {
