@@ -2,7 +2,6 @@
 // Where an image's pixels are opaque, translucent or clear, row by row. Most of a sprite is opaque
 // or clear, so drawing it copies whole runs and skips whole gaps, and blends only the rest.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -48,7 +47,8 @@ private:
     void addRow(const uint32_t* pixels, uint32_t width);
     void cutBlock(BlockRuns& block) const;
 
-    mutable std::array<BlockRuns, 256> blocks_{};
+    // One place per 128 pixels of the image (16 to 4096 places): room for each tile of a sheet.
+    mutable std::vector<BlockRuns> blocks_;
 
     std::vector<uint32_t> rowStart_;
     std::vector<AlphaRun> runs_;

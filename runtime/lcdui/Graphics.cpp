@@ -531,7 +531,7 @@ void Graphics::fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     }
 }
 
-void Graphics::drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+void Graphics::drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                           int32_t transform, int32_t xDest, int32_t yDest, int32_t anchor) {
     if (!src) {
         throwNullPointer();

@@ -61,7 +61,7 @@ public:
     void fillArc(int32_t x, int32_t y, int32_t width, int32_t height, int32_t startAngle, int32_t arcAngle);
     void drawArc(int32_t x, int32_t y, int32_t width, int32_t height, int32_t startAngle, int32_t arcAngle);
     void fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
-    void drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+    void drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                     int32_t transform, int32_t xDest, int32_t yDest, int32_t anchor);
     void drawImage(Ref<Image> img, int32_t x, int32_t y, int32_t anchor);
     void drawString(Ref<String> s, int32_t x, int32_t y, int32_t anchor);
