@@ -214,13 +214,28 @@ void copyOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
     }
 }
 
+// As the forward copy: four blocks a pass, and a last block that may overlap the one before.
 void copyReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = *(from - i);
+        }
+        return;
+    }
     std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = load(from - i - 3), b = load(from - i - 7), c = load(from - i - 11),
+                      d = load(from - i - 15);
+        store(to + i, reversed(a));
+        store(to + i + 4, reversed(b));
+        store(to + i + 8, reversed(c));
+        store(to + i + 12, reversed(d));
+    }
     for (; i + 4 <= count; i += 4) {
         store(to + i, reversed(load(from - i - 3)));
     }
-    for (; i < count; ++i) {
-        to[i] = *(from - i);
+    if (i < count) {
+        store(to + count - 4, reversed(load(from - (count - 1))));
     }
 }
 
@@ -235,35 +250,48 @@ void copyReversedOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
     }
 }
 
-// One block of four source pixels: stored when all are opaque, skipped when all are clear.
-void blendBlock(uint32_t* to, __m128i source) {
+// One block of four source pixels over the destination pixels `under`: stored when all are
+// opaque, skipped when all are clear.
+void blendBlock(uint32_t* to, __m128i under, __m128i source) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(opaqueAlpha));
     const __m128i alpha = _mm_and_si128(source, alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
         store(to, source);
     } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF) {
-        store(to, blend4(load(to), source));
+        store(to, blend4(under, source));
     }
 }
 
+// A span of four or more ends with a block that may overlap the one before it, blended from the
+// destination pixels as they were and stored last, so the pixels both cover get one value.
 void blendForward(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        blendBlock(to + i, load(from + i));
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = blend(to[i], from[i]);
+        }
+        return;
     }
-    for (; i < count; ++i) {
-        to[i] = blend(to[i], from[i]);
+    const std::size_t last = count - 4;
+    const __m128i lastUnder = load(to + last), lastSource = load(from + last);
+    for (std::size_t i = 0; i < last; i += 4) {
+        blendBlock(to + i, load(to + i), load(from + i));
     }
+    blendBlock(to + last, lastUnder, lastSource);
 }
 
 void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        blendBlock(to + i, reversed(load(from - i - 3)));
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = blend(to[i], *(from - i));
+        }
+        return;
     }
-    for (; i < count; ++i) {
-        to[i] = blend(to[i], *(from - i));
+    const std::size_t last = count - 4;
+    const __m128i lastUnder = load(to + last), lastSource = reversed(load(from - (count - 1)));
+    for (std::size_t i = 0; i < last; i += 4) {
+        blendBlock(to + i, load(to + i), reversed(load(from - i - 3)));
     }
+    blendBlock(to + last, lastUnder, lastSource);
 }
 
 void drawBlock(const BlockDraw& draw) {
