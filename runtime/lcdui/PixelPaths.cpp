@@ -460,6 +460,27 @@ VP_AVX2 void copyRows(uint32_t* to, std::ptrdiff_t toStride, const uint32_t* fro
         plain::copyRows(to, toStride, from, fromStride, count, rows);
         return;
     }
+    // A tile's rows: two or four blocks a row, the later ones overlapping the earlier, chosen once
+    // for all rows instead of a loop within each.
+    if (count > 8 && count <= 16) {
+        for (std::size_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+            const __m256i head = load8(from), tail = load8(from + count - 8);
+            store8(to, head);
+            store8(to + count - 8, tail);
+        }
+        return;
+    }
+    if (count > 16 && count <= 32) {
+        for (std::size_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+            const __m256i a = load8(from), b = load8(from + 8), c = load8(from + count - 16),
+                          d = load8(from + count - 8);
+            store8(to, a);
+            store8(to + 8, b);
+            store8(to + count - 16, c);
+            store8(to + count - 8, d);
+        }
+        return;
+    }
     for (std::size_t r = 0; r < rows; ++r) {
         copyShort(to + static_cast<std::ptrdiff_t>(r) * toStride,
                   from + static_cast<std::ptrdiff_t>(r) * fromStride, count);
