@@ -248,15 +248,6 @@ PixelBox Graphics::writeBox() {
     return effectiveClip();
 }
 
-PixelBox Graphics::effectiveClip() const {
-    PixelBox box;
-    box.left = std::max(clipX, 0);
-    box.top = std::max(clipY, 0);
-    box.right = static_cast<int32_t>(std::min<int64_t>(int64_t{clipX} + clipW, target->width));
-    box.bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{clipY} + clipH, target->height));
-    return box;
-}
-
 void Graphics::plot(int32_t x, int32_t y) {
     plotPixel(*target, writeBox(), x, y, color);
 }

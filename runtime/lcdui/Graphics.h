@@ -11,6 +11,9 @@
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Image.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace j2me {
 
 // A rectangle of device pixels, right and bottom exclusive.
@@ -68,7 +71,14 @@ public:
     void drawChars(Arr<char16_t> data, int32_t offset, int32_t length, int32_t x, int32_t y, int32_t anchor);
 
     // Device-coordinate primitives, shared with the replay of recorded paints.
-    PixelBox effectiveClip() const;
+    PixelBox effectiveClip() const {
+        PixelBox box;
+        box.left = std::max(clipX, 0);
+        box.top = std::max(clipY, 0);
+        box.right = static_cast<int32_t>(std::min<int64_t>(int64_t{clipX} + clipW, target->width));
+        box.bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{clipY} + clipH, target->height));
+        return box;
+    }
     // Writes the colour into one pixel inside the effective clip.
     void plot(int32_t x, int32_t y);
     // Writes the colour into x1..x2 (inclusive) of row y, cut to the effective clip.

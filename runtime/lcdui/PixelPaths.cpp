@@ -630,9 +630,9 @@ const PixelPaths& portablePaths() {
     return portable::paths;
 }
 
-const PixelPaths* chosenPaths = nullptr;
-
 } // namespace
+
+const PixelPaths* chosenPixelPaths = nullptr;
 
 bool widePixelPathsSupported() {
 #if VP_PIXELS_AVX2
@@ -643,29 +643,27 @@ bool widePixelPathsSupported() {
 #endif
 }
 
-const PixelPaths& pixelPaths() {
-    if (chosenPaths == nullptr) {
+const PixelPaths& choosePixelPaths() {
 #if VP_PIXELS_AVX2
-        chosenPaths = widePixelPathsSupported() ? &wide::paths : &portablePaths();
+    chosenPixelPaths = widePixelPathsSupported() ? &wide::paths : &portablePaths();
 #else
-        chosenPaths = &portablePaths();
+    chosenPixelPaths = &portablePaths();
 #endif
-    }
-    return *chosenPaths;
+    return *chosenPixelPaths;
 }
 
 bool usePixelPaths(PixelPathKind kind) {
     switch (kind) {
     case PixelPathKind::plain:
-        chosenPaths = &plain::paths;
+        chosenPixelPaths = &plain::paths;
         return true;
     case PixelPathKind::portable:
-        chosenPaths = &portablePaths();
+        chosenPixelPaths = &portablePaths();
         return true;
     case PixelPathKind::wide:
 #if VP_PIXELS_AVX2
         if (widePixelPathsSupported()) {
-            chosenPaths = &wide::paths;
+            chosenPixelPaths = &wide::paths;
             return true;
         }
 #endif
