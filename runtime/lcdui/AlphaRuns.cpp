@@ -68,17 +68,13 @@ void AlphaRuns::addRow(const uint32_t* pixels, uint32_t width) {
     runs_.resize(kept);
 }
 
-const BlockRuns& AlphaRuns::block(int32_t x, int32_t y, int32_t width, int32_t height) const {
-    const auto hash = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
-                      static_cast<uint32_t>(width) * 0xC2B2AE3Du ^ static_cast<uint32_t>(height);
-    BlockRuns& block = blocks_[(hash ^ hash >> 16) & (blocks_.size() - 1)];
-    if (block.x != x || block.y != y || block.width != width || block.height != height) {
-        block.x = x;
-        block.y = y;
-        block.width = width;
-        block.height = height;
-        cutBlock(block);
-    }
+BlockRuns& AlphaRuns::recutBlock(BlockRuns& block, int32_t x, int32_t y, int32_t width,
+                                 int32_t height) const {
+    block.x = x;
+    block.y = y;
+    block.width = width;
+    block.height = height;
+    cutBlock(block);
     return block;
 }
 
