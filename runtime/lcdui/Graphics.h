@@ -16,6 +16,8 @@
 
 namespace j2me {
 
+struct PixelPaths;
+
 // A rectangle of device pixels, right and bottom exclusive.
 struct PixelBox {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -95,6 +97,8 @@ private:
     PixelBox writeBox();
     void copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                     int32_t transform, int32_t left, int32_t top, const PixelBox& box);
+    bool copyOpaqueRows(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+                        int32_t left, int32_t top, const PixelBox& box, const PixelPaths& paths);
     void drawGlyphs(FontMetrics& metrics, std::u16string_view text, int32_t x, int32_t y);
     void fillEllipseRows(double cx, double cy, double rx, double ry, int32_t x, int32_t y, int32_t width,
                          int32_t height, int32_t startAngle, int32_t arcAngle);
