@@ -23,6 +23,7 @@ template <auto copy, auto blend, auto copyReversed, auto blendReversed>
 [[gnu::always_inline]] inline void drawBlockWith(const BlockDraw& draw) {
     const BlockRuns& block = *draw.block;
     const uint32_t low = draw.columnLow, high = draw.columnHigh;
+    const bool whole = low == 0 && high == static_cast<uint32_t>(block.width);
     for (std::size_t r = 0; r < draw.rows; ++r) {
         const std::size_t j = draw.upwards ? draw.firstRow - r : draw.firstRow + r;
         const uint32_t* from = draw.from + static_cast<std::ptrdiff_t>(j) * draw.fromStride;
@@ -39,6 +40,17 @@ template <auto copy, auto blend, auto copyReversed, auto blendReversed>
                     copyReversed(at, from + (end - 1), end - begin);
                 } else {
                     blendReversed(at, from + (end - 1), end - begin);
+                }
+            }
+            continue;
+        }
+        if (whole) {
+            // Every run lies inside the columns drawn: no cutting.
+            for (const AlphaRun& run : runs) {
+                if (run.opaque) {
+                    copy(to + run.begin, from + run.begin, run.end - run.begin);
+                } else {
+                    blend(to + run.begin, from + run.begin, run.end - run.begin);
                 }
             }
             continue;
