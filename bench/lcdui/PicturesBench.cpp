@@ -3,10 +3,12 @@
 // with a sprite sheet's frames as they are and mirrored, a line of text, and an in-between picture
 // replaying a typical play paint at 1120 × 480. Goals: the fill at 0.9 × memset or more, the opaque
 // copy at 0.9 × memcpy, the alpha image at 0.6 × memcpy and mirrored within 10 % of that. The
-// sprite sheet's small frames, a few pixels of soft edge on every row, show the cost per run.
+// sprite sheet's small frames, a few pixels of soft edge on every row, show the cost per run. Each
+// runs with the portable span loops (/portable) and the AVX2 ones (/wide).
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Graphics.h"
+#include "runtime/lcdui/PixelPaths.h"
 #include "runtime/lcdui/Recording.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +29,20 @@ void ensureFonts() {
     static const bool loaded = loadSystemFonts().ok();
     benchmark::DoNotOptimize(loaded);
 }
+
+// Each drawing benchmark runs with the portable span loops and with the AVX2 ones; the AVX2 run is
+// skipped on a processor without them.
+bool choosePaths(benchmark::State& state, PixelPathKind kind) {
+    if (!usePixelPaths(kind)) {
+        state.SkipWithError("this processor has no AVX2");
+        return false;
+    }
+    return true;
+}
+
+#define VP_PICTURES_BENCHMARK(name)                                                                          \
+    BENCHMARK_CAPTURE(name, portable, PixelPathKind::portable);                                              \
+    BENCHMARK_CAPTURE(name, wide, PixelPathKind::wide)
 
 // A sprite-like image: transparent surroundings, an opaque body and a soft edge between them.
 Ref<Image> spriteImage(int32_t width, int32_t height) {
@@ -66,7 +82,10 @@ void BM_Memset(benchmark::State& state) {
 }
 BENCHMARK(BM_Memset);
 
-void BM_FillRectOpaque(benchmark::State& state) {
+void BM_FillRectOpaque(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
     Ref<Graphics> g = screen->getGraphics();
     g->setColor(0x404040);
@@ -76,7 +95,7 @@ void BM_FillRectOpaque(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * screenBytes));
 }
-BENCHMARK(BM_FillRectOpaque);
+VP_PICTURES_BENCHMARK(BM_FillRectOpaque);
 
 void BM_Memcpy(benchmark::State& state) {
     std::vector<uint32_t> from(screenBytes / 4, 0xFF123456u), to(screenBytes / 4);
@@ -88,7 +107,10 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-void BM_DrawRegionOpaque(benchmark::State& state) {
+void BM_DrawRegionOpaque(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
     Ref<Graphics> g = screen->getGraphics();
     Ref<Image> picture = patternImage(screenWidth, screenHeight);
@@ -98,7 +120,7 @@ void BM_DrawRegionOpaque(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * screenBytes));
 }
-BENCHMARK(BM_DrawRegionOpaque);
+VP_PICTURES_BENCHMARK(BM_DrawRegionOpaque);
 
 void drawSpriteOverTheScreen(benchmark::State& state, int32_t transform) {
     Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
@@ -111,15 +133,21 @@ void drawSpriteOverTheScreen(benchmark::State& state, int32_t transform) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * screenBytes));
 }
 
-void BM_DrawRegionAlpha(benchmark::State& state) {
+void BM_DrawRegionAlpha(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     drawSpriteOverTheScreen(state, Graphics::TRANS_NONE);
 }
-BENCHMARK(BM_DrawRegionAlpha);
+VP_PICTURES_BENCHMARK(BM_DrawRegionAlpha);
 
-void BM_DrawRegionAlphaMirrored(benchmark::State& state) {
+void BM_DrawRegionAlphaMirrored(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     drawSpriteOverTheScreen(state, Graphics::TRANS_MIRROR);
 }
-BENCHMARK(BM_DrawRegionAlphaMirrored);
+VP_PICTURES_BENCHMARK(BM_DrawRegionAlphaMirrored);
 
 // A sheet of sprite frames, each transparent around an opaque body with a soft edge.
 Ref<Image> spriteSheet(int32_t frameWidth, int32_t frameHeight, int32_t frames) {
@@ -155,17 +183,26 @@ void drawSpriteSheetOverTheScreen(benchmark::State& state, int32_t transform) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * screenBytes));
 }
 
-void BM_DrawSpriteSheet(benchmark::State& state) {
+void BM_DrawSpriteSheet(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     drawSpriteSheetOverTheScreen(state, Graphics::TRANS_NONE);
 }
-BENCHMARK(BM_DrawSpriteSheet);
+VP_PICTURES_BENCHMARK(BM_DrawSpriteSheet);
 
-void BM_DrawSpriteSheetMirrored(benchmark::State& state) {
+void BM_DrawSpriteSheetMirrored(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     drawSpriteSheetOverTheScreen(state, Graphics::TRANS_MIRROR);
 }
-BENCHMARK(BM_DrawSpriteSheetMirrored);
+VP_PICTURES_BENCHMARK(BM_DrawSpriteSheetMirrored);
 
-void BM_DrawStringLine(benchmark::State& state) {
+void BM_DrawStringLine(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     ensureFonts();
     Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
     Ref<Graphics> g = screen->getGraphics();
@@ -177,7 +214,7 @@ void BM_DrawStringLine(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawStringLine);
+VP_PICTURES_BENCHMARK(BM_DrawStringLine);
 
 // A typical play paint: a wrap-around background layer, a layer of alpha tiles, 40 actors with
 // two sprites and a shadow each, and a HUD with bars, icons and two lines of text.
@@ -246,7 +283,10 @@ public:
     std::vector<Ref<Object>> actors;
 };
 
-void BM_DrawInBetweenTypicalPaint(benchmark::State& state) {
+void BM_DrawInBetweenTypicalPaint(benchmark::State& state, PixelPathKind kind) {
+    if (!choosePaths(state, kind)) {
+        return;
+    }
     ensureFonts();
     // The bridge's in-between picture needs a started game and its screen; the paints themselves
     // are recorded here directly, as the paint driver would.
@@ -270,6 +310,8 @@ void BM_DrawInBetweenTypicalPaint(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(recording().latest.commands.size());
 }
-BENCHMARK(BM_DrawInBetweenTypicalPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawInBetweenTypicalPaint, portable, PixelPathKind::portable)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawInBetweenTypicalPaint, wide, PixelPathKind::wide)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "runtime/lcdui/AlphaRuns.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace j2me {
 
@@ -19,7 +20,9 @@ constexpr uint32_t shortestOwnRun = 8;
 
 } // namespace
 
-AlphaRuns::AlphaRuns(const uint32_t* pixels, int32_t width, int32_t height) {
+AlphaRuns::AlphaRuns(const uint32_t* pixels, int32_t width, int32_t height)
+    : blocks_(std::bit_ceil(std::clamp<std::size_t>(
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 128, 16, 4096))) {
     rowStart_.reserve(static_cast<std::size_t>(height) + 1);
     rowStart_.push_back(0);
     for (int32_t y = 0; y < height; ++y) {
@@ -65,17 +68,13 @@ void AlphaRuns::addRow(const uint32_t* pixels, uint32_t width) {
     runs_.resize(kept);
 }
 
-const BlockRuns& AlphaRuns::block(int32_t x, int32_t y, int32_t width, int32_t height) const {
-    const auto hash = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
-                      static_cast<uint32_t>(width) * 0xC2B2AE3Du ^ static_cast<uint32_t>(height);
-    BlockRuns& block = blocks_[(hash ^ hash >> 16) % blocks_.size()];
-    if (block.x != x || block.y != y || block.width != width || block.height != height) {
-        block.x = x;
-        block.y = y;
-        block.width = width;
-        block.height = height;
-        cutBlock(block);
-    }
+BlockRuns& AlphaRuns::recutBlock(BlockRuns& block, int32_t x, int32_t y, int32_t width,
+                                 int32_t height) const {
+    block.x = x;
+    block.y = y;
+    block.width = width;
+    block.height = height;
+    cutBlock(block);
     return block;
 }
 

@@ -2,7 +2,6 @@
 // Where an image's pixels are opaque, translucent or clear, row by row. Most of a sprite is opaque
 // or clear, so drawing it copies whole runs and skips whole gaps, and blends only the rest.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -42,13 +41,23 @@ public:
 
     // The runs of columns x..x + width - 1 in rows y..y + height - 1. The blocks drawn lately are
     // kept: a sheet's tiles and a sprite's frames are drawn again and again.
-    const BlockRuns& block(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    const BlockRuns& block(int32_t x, int32_t y, int32_t width, int32_t height) const {
+        const auto hash = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
+                          static_cast<uint32_t>(width) * 0xC2B2AE3Du ^ static_cast<uint32_t>(height);
+        BlockRuns& kept = blocks_[(hash ^ hash >> 16) & (blocks_.size() - 1)];
+        if (kept.x == x && kept.y == y && kept.width == width && kept.height == height) {
+            return kept;
+        }
+        return recutBlock(kept, x, y, width, height);
+    }
 
 private:
     void addRow(const uint32_t* pixels, uint32_t width);
+    BlockRuns& recutBlock(BlockRuns& block, int32_t x, int32_t y, int32_t width, int32_t height) const;
     void cutBlock(BlockRuns& block) const;
 
-    mutable std::array<BlockRuns, 256> blocks_{};
+    // One place per 128 pixels of the image (16 to 4096 places): room for each tile of a sheet.
+    mutable std::vector<BlockRuns> blocks_;
 
     std::vector<uint32_t> rowStart_;
     std::vector<AlphaRun> runs_;

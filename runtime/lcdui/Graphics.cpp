@@ -248,15 +248,6 @@ PixelBox Graphics::writeBox() {
     return effectiveClip();
 }
 
-PixelBox Graphics::effectiveClip() const {
-    PixelBox box;
-    box.left = std::max(clipX, 0);
-    box.top = std::max(clipY, 0);
-    box.right = static_cast<int32_t>(std::min<int64_t>(int64_t{clipX} + clipW, target->width));
-    box.bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{clipY} + clipH, target->height));
-    return box;
-}
-
 void Graphics::plot(int32_t x, int32_t y) {
     plotPixel(*target, writeBox(), x, y, color);
 }
@@ -531,7 +522,7 @@ void Graphics::fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     }
 }
 
-void Graphics::drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+void Graphics::drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                           int32_t transform, int32_t xDest, int32_t yDest, int32_t anchor) {
     if (!src) {
         throwNullPointer();
@@ -581,8 +572,12 @@ void Graphics::drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t wi
 
 void Graphics::copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                           int32_t transform, int32_t left, int32_t top, const PixelBox& box) {
-    const RegionMapping m = mappingFor(transform, width, height);
     const PixelPaths& paths = pixelPaths();
+    if (transform == TRANS_NONE && paths.kind != PixelPathKind::plain && &source != target.get() &&
+        copyOpaqueRows(source, xSrc, ySrc, width, height, left, top, box, paths)) {
+        return;
+    }
+    const RegionMapping m = mappingFor(transform, width, height);
     const RegionWalk walk{source, xSrc, ySrc, width, height, m, left, top, box};
     if (paths.kind == PixelPathKind::plain || &source == target.get()) {
         copyPixelByPixel(*target, walk);
@@ -591,6 +586,22 @@ void Graphics::copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32
     } else {
         copyAcrossRows(*target, walk);
     }
+}
+
+// The most common region of all, a tile or frame drawn as it is and opaque throughout, copied
+// row by row without working out a transform; false, drawing nothing, for any other.
+bool Graphics::copyOpaqueRows(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+                              int32_t left, int32_t top, const PixelBox& box, const PixelPaths& paths) {
+    if (source.hasAlpha ? !source.alphaRuns().block(xSrc, ySrc, width, height).opaque : !source.opaque) {
+        return false;
+    }
+    const auto sourceStride = static_cast<int64_t>(source.width);
+    const uint32_t* from = source.pixels.data() + (int64_t{ySrc} + box.top - top) * sourceStride +
+                           (int64_t{xSrc} + box.left - left);
+    paths.copyRows(pixelRow(*target, box.top) + box.left, target->width, from, sourceStride,
+                   static_cast<std::size_t>(box.right - box.left),
+                   static_cast<std::size_t>(box.bottom - box.top));
+    return true;
 }
 
 void Graphics::drawImage(Ref<Image> img, int32_t x, int32_t y, int32_t anchor) {

@@ -11,7 +11,12 @@
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Image.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace j2me {
+
+struct PixelPaths;
 
 // A rectangle of device pixels, right and bottom exclusive.
 struct PixelBox {
@@ -61,14 +66,21 @@ public:
     void fillArc(int32_t x, int32_t y, int32_t width, int32_t height, int32_t startAngle, int32_t arcAngle);
     void drawArc(int32_t x, int32_t y, int32_t width, int32_t height, int32_t startAngle, int32_t arcAngle);
     void fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
-    void drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+    void drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                     int32_t transform, int32_t xDest, int32_t yDest, int32_t anchor);
     void drawImage(Ref<Image> img, int32_t x, int32_t y, int32_t anchor);
     void drawString(Ref<String> s, int32_t x, int32_t y, int32_t anchor);
     void drawChars(Arr<char16_t> data, int32_t offset, int32_t length, int32_t x, int32_t y, int32_t anchor);
 
     // Device-coordinate primitives, shared with the replay of recorded paints.
-    PixelBox effectiveClip() const;
+    PixelBox effectiveClip() const {
+        PixelBox box;
+        box.left = std::max(clipX, 0);
+        box.top = std::max(clipY, 0);
+        box.right = static_cast<int32_t>(std::min<int64_t>(int64_t{clipX} + clipW, target->width));
+        box.bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{clipY} + clipH, target->height));
+        return box;
+    }
     // Writes the colour into one pixel inside the effective clip.
     void plot(int32_t x, int32_t y);
     // Writes the colour into x1..x2 (inclusive) of row y, cut to the effective clip.
@@ -85,6 +97,8 @@ private:
     PixelBox writeBox();
     void copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                     int32_t transform, int32_t left, int32_t top, const PixelBox& box);
+    bool copyOpaqueRows(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+                        int32_t left, int32_t top, const PixelBox& box, const PixelPaths& paths);
     void drawGlyphs(FontMetrics& metrics, std::u16string_view text, int32_t x, int32_t y);
     void fillEllipseRows(double cx, double cy, double rx, double ry, int32_t x, int32_t y, int32_t width,
                          int32_t height, int32_t startAngle, int32_t arcAngle);

@@ -109,10 +109,8 @@ Ref<Image> Image::snapshotOf(const Image& image) {
     return copy;
 }
 
-const AlphaRuns& Image::alphaRuns() const {
-    if (!runs_) {
-        runs_ = std::make_unique<const AlphaRuns>(pixels.data(), width, height);
-    }
+const AlphaRuns& Image::findAlphaRuns() const {
+    runs_ = std::make_unique<const AlphaRuns>(pixels.data(), width, height);
     return *runs_;
 }
 

@@ -45,7 +45,7 @@ public:
 
     // The rows' runs of opaque, translucent and clear pixels, found at the first need and kept
     // until the pixels change.
-    const AlphaRuns& alphaRuns() const;
+    const AlphaRuns& alphaRuns() const { return runs_ ? *runs_ : findAlphaRuns(); }
     // Whoever writes the pixel vector other than through a Graphics calls this: the runs are
     // found anew, and the image counts as opaque only when `allOpaque` says every pixel is.
     void pixelsChanged(bool allOpaque = false);
@@ -65,6 +65,8 @@ public:
     bool opaque = false;
 
 private:
+    const AlphaRuns& findAlphaRuns() const;
+
     mutable std::unique_ptr<const AlphaRuns> runs_;
 };
 

@@ -15,32 +15,55 @@ namespace j2me {
 
 namespace {
 
-// The run loop of a block, for each set's own span loops, which it takes inlined.
+// The run loop of a block, for each set's own span loops, which it takes inlined. A mirrored row
+// walks its runs from the last, so that its pixels too are written left to right: a short span's
+// masked block reads destination pixels beyond the span, and reading pixels just stored by the
+// run before costs a stall until those stores are done.
 template <auto copy, auto blend, auto copyReversed, auto blendReversed>
 [[gnu::always_inline]] inline void drawBlockWith(const BlockDraw& draw) {
     const BlockRuns& block = *draw.block;
     const uint32_t low = draw.columnLow, high = draw.columnHigh;
+    const bool whole = low == 0 && high == static_cast<uint32_t>(block.width);
     for (std::size_t r = 0; r < draw.rows; ++r) {
         const std::size_t j = draw.upwards ? draw.firstRow - r : draw.firstRow + r;
         const uint32_t* from = draw.from + static_cast<std::ptrdiff_t>(j) * draw.fromStride;
         uint32_t* to = draw.to + static_cast<std::ptrdiff_t>(r) * draw.toStride;
-        for (const AlphaRun& run : block.row(j)) {
+        const std::span<const AlphaRun> runs = block.row(j);
+        if (draw.reversed) {
+            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                const uint32_t begin = std::max(run->begin, low), end = std::min(run->end, high);
+                if (begin >= end) {
+                    continue;
+                }
+                uint32_t* at = to + (high - end);
+                if (run->opaque) {
+                    copyReversed(at, from + (end - 1), end - begin);
+                } else {
+                    blendReversed(at, from + (end - 1), end - begin);
+                }
+            }
+            continue;
+        }
+        if (whole) {
+            // Every run lies inside the columns drawn: no cutting.
+            for (const AlphaRun& run : runs) {
+                if (run.opaque) {
+                    copy(to + run.begin, from + run.begin, run.end - run.begin);
+                } else {
+                    blend(to + run.begin, from + run.begin, run.end - run.begin);
+                }
+            }
+            continue;
+        }
+        for (const AlphaRun& run : runs) {
             const uint32_t begin = std::max(run.begin, low), end = std::min(run.end, high);
             if (begin >= end) {
                 continue;
             }
-            const std::size_t length = end - begin;
-            if (draw.reversed) {
-                uint32_t* at = to + (high - end);
-                if (run.opaque) {
-                    copyReversed(at, from + (end - 1), length);
-                } else {
-                    blendReversed(at, from + (end - 1), length);
-                }
-            } else if (run.opaque) {
-                copy(to + (begin - low), from + begin, length);
+            if (run.opaque) {
+                copy(to + (begin - low), from + begin, end - begin);
             } else {
-                blend(to + (begin - low), from + begin, length);
+                blend(to + (begin - low), from + begin, end - begin);
             }
         }
     }
@@ -203,13 +226,28 @@ void copyOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
     }
 }
 
+// As the forward copy: four blocks a pass, and a last block that may overlap the one before.
 void copyReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = *(from - i);
+        }
+        return;
+    }
     std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = load(from - i - 3), b = load(from - i - 7), c = load(from - i - 11),
+                      d = load(from - i - 15);
+        store(to + i, reversed(a));
+        store(to + i + 4, reversed(b));
+        store(to + i + 8, reversed(c));
+        store(to + i + 12, reversed(d));
+    }
     for (; i + 4 <= count; i += 4) {
         store(to + i, reversed(load(from - i - 3)));
     }
-    for (; i < count; ++i) {
-        to[i] = *(from - i);
+    if (i < count) {
+        store(to + count - 4, reversed(load(from - (count - 1))));
     }
 }
 
@@ -224,35 +262,48 @@ void copyReversedOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
     }
 }
 
-// One block of four source pixels: stored when all are opaque, skipped when all are clear.
-void blendBlock(uint32_t* to, __m128i source) {
+// One block of four source pixels over the destination pixels `under`: stored when all are
+// opaque, skipped when all are clear.
+void blendBlock(uint32_t* to, __m128i under, __m128i source) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(opaqueAlpha));
     const __m128i alpha = _mm_and_si128(source, alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
         store(to, source);
     } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF) {
-        store(to, blend4(load(to), source));
+        store(to, blend4(under, source));
     }
 }
 
+// A span of four or more ends with a block that may overlap the one before it, blended from the
+// destination pixels as they were and stored last, so the pixels both cover get one value.
 void blendForward(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        blendBlock(to + i, load(from + i));
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = blend(to[i], from[i]);
+        }
+        return;
     }
-    for (; i < count; ++i) {
-        to[i] = blend(to[i], from[i]);
+    const std::size_t last = count - 4;
+    const __m128i lastUnder = load(to + last), lastSource = load(from + last);
+    for (std::size_t i = 0; i < last; i += 4) {
+        blendBlock(to + i, load(to + i), load(from + i));
     }
+    blendBlock(to + last, lastUnder, lastSource);
 }
 
 void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        blendBlock(to + i, reversed(load(from - i - 3)));
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = blend(to[i], *(from - i));
+        }
+        return;
     }
-    for (; i < count; ++i) {
-        to[i] = blend(to[i], *(from - i));
+    const std::size_t last = count - 4;
+    const __m128i lastUnder = load(to + last), lastSource = reversed(load(from - (count - 1)));
+    for (std::size_t i = 0; i < last; i += 4) {
+        blendBlock(to + i, load(to + i), reversed(load(from - i - 3)));
     }
+    blendBlock(to + last, lastUnder, lastSource);
 }
 
 void drawBlock(const BlockDraw& draw) {
@@ -284,6 +335,10 @@ VP_AVX2 inline __m256i load8(const uint32_t* p) {
 }
 VP_AVX2 inline void store8(uint32_t* p, __m256i value) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
+}
+// For a pixel row, whose pixels are 4-byte aligned, at a 32-byte boundary.
+VP_AVX2 inline void storeAligned8(uint32_t* p, __m256i value) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), value);
 }
 VP_AVX2 inline __m256i reversed8(__m256i value) {
     return _mm256_permutevar8x32_epi32(value, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -417,6 +472,27 @@ VP_AVX2 void copyRows(uint32_t* to, std::ptrdiff_t toStride, const uint32_t* fro
         plain::copyRows(to, toStride, from, fromStride, count, rows);
         return;
     }
+    // A tile's rows: two or four blocks a row, the later ones overlapping the earlier, chosen once
+    // for all rows instead of a loop within each.
+    if (count > 8 && count <= 16) {
+        for (std::size_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+            const __m256i head = load8(from), tail = load8(from + count - 8);
+            store8(to, head);
+            store8(to + count - 8, tail);
+        }
+        return;
+    }
+    if (count > 16 && count <= 32) {
+        for (std::size_t r = 0; r < rows; ++r, to += toStride, from += fromStride) {
+            const __m256i a = load8(from), b = load8(from + 8), c = load8(from + count - 16),
+                          d = load8(from + count - 8);
+            store8(to, a);
+            store8(to + 8, b);
+            store8(to + count - 16, c);
+            store8(to + count - 8, d);
+        }
+        return;
+    }
     for (std::size_t r = 0; r < rows; ++r) {
         copyShort(to + static_cast<std::ptrdiff_t>(r) * toStride,
                   from + static_cast<std::ptrdiff_t>(r) * fromStride, count);
@@ -436,23 +512,33 @@ VP_AVX2 void copyOpaque(uint32_t* to, const uint32_t* from, std::size_t count) {
 
 VP_AVX2 void copyReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
     if (count < 8) {
-        // The span lies in the last lanes of the block that ends at `from`.
-        const __m256i source =
-            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - 7), lastLanes(count));
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), firstLanes(count), reversed8(source));
+        // As the forward copy: two blocks of four that may overlap, or single pixels, since a
+        // masked store costs more than a few plain ones.
+        if (count >= 4) {
+            const __m128i head = pixels_sse2::load(from - 3), tail = pixels_sse2::load(from - (count - 1));
+            pixels_sse2::store(to, _mm_shuffle_epi32(head, 0x1B));
+            pixels_sse2::store(to + count - 4, _mm_shuffle_epi32(tail, 0x1B));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = *(from - i);
+            }
+        }
         return;
     }
-    std::size_t i = 0;
+    // One unaligned block at each end and aligned ones between: a store across two cache lines
+    // costs two, and a long mirrored row is bound by its stores.
+    store8(to, reversed8(load8(from - 7)));
+    std::size_t i = 8 - ((reinterpret_cast<uintptr_t>(to) / sizeof(uint32_t)) & 7);
     for (; i + 32 <= count; i += 32) {
         const __m256i a = load8(from - i - 7), b = load8(from - i - 15), c = load8(from - i - 23),
                       d = load8(from - i - 31);
-        store8(to + i, reversed8(a));
-        store8(to + i + 8, reversed8(b));
-        store8(to + i + 16, reversed8(c));
-        store8(to + i + 24, reversed8(d));
+        storeAligned8(to + i, reversed8(a));
+        storeAligned8(to + i + 8, reversed8(b));
+        storeAligned8(to + i + 16, reversed8(c));
+        storeAligned8(to + i + 24, reversed8(d));
     }
     for (; i + 8 <= count; i += 8) {
-        store8(to + i, reversed8(load8(from - i - 7)));
+        storeAligned8(to + i, reversed8(load8(from - i - 7)));
     }
     if (i < count) {
         store8(to + count - 8, reversed8(load8(from - (count - 1))));
@@ -470,13 +556,14 @@ VP_AVX2 void copyReversedOpaque(uint32_t* to, const uint32_t* from, std::size_t 
     store8(to + count - 8, _mm256_or_si256(reversed8(load8(from - (count - 1))), opaque8()));
 }
 
-// One block of eight source pixels: stored when all are opaque, skipped when all are clear.
-VP_AVX2 inline void blendBlock8(uint32_t* to, __m256i source) {
+// One block of eight source pixels over the destination pixels `under`: stored when all are
+// opaque, skipped when all are clear.
+VP_AVX2 inline void blendBlock8(uint32_t* to, __m256i under, __m256i source) {
     const __m256i alpha = _mm256_and_si256(source, opaque8());
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque8())) == -1) {
         store8(to, source);
     } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) != -1) {
-        store8(to, blend8(load8(to), source));
+        store8(to, blend8(under, source));
     }
 }
 
@@ -486,28 +573,38 @@ VP_AVX2 inline void blendLastBlock(uint32_t* to, __m256i source, __m256i lanes) 
     _mm256_maskstore_epi32(at, lanes, blend8(_mm256_maskload_epi32(at, lanes), source));
 }
 
+// A span of eight or more ends with a block that may overlap the one before it. It is blended
+// from the destination pixels as they were before the span and stored last, so the pixels both
+// blocks cover get the same value twice; masked loads and stores, slow on some processors and
+// a stall when they read what was just stored, are left to the shortest spans.
 VP_AVX2 void blendForward(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        blendBlock8(to + i, load8(from + i));
+    if (count < 8) {
+        const __m256i lanes = firstLanes(count);
+        blendLastBlock(to, _mm256_maskload_epi32(reinterpret_cast<const int*>(from), lanes), lanes);
+        return;
     }
-    if (i < count) {
-        const __m256i lanes = firstLanes(count - i);
-        blendLastBlock(to + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(from + i), lanes), lanes);
+    const std::size_t last = count - 8;
+    const __m256i lastUnder = load8(to + last), lastSource = load8(from + last);
+    for (std::size_t i = 0; i < last; i += 8) {
+        blendBlock8(to + i, load8(to + i), load8(from + i));
     }
+    blendBlock8(to + last, lastUnder, lastSource);
 }
 
 VP_AVX2 void blendReversed(uint32_t* to, const uint32_t* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        blendBlock8(to + i, reversed8(load8(from - i - 7)));
-    }
-    if (i < count) {
-        // The rest lies in the last lanes of the block that ends at from - i.
+    if (count < 8) {
+        // The span lies in the last lanes of the block that ends at `from`.
         const __m256i source =
-            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - i - 7), lastLanes(count - i));
-        blendLastBlock(to + i, reversed8(source), firstLanes(count - i));
+            _mm256_maskload_epi32(reinterpret_cast<const int*>(from - 7), lastLanes(count));
+        blendLastBlock(to, reversed8(source), firstLanes(count));
+        return;
     }
+    const std::size_t last = count - 8;
+    const __m256i lastUnder = load8(to + last), lastSource = reversed8(load8(from - (count - 1)));
+    for (std::size_t i = 0; i < last; i += 8) {
+        blendBlock8(to + i, load8(to + i), reversed8(load8(from - i - 7)));
+    }
+    blendBlock8(to + last, lastUnder, lastSource);
 }
 
 VP_AVX2 void drawBlock(const BlockDraw& draw) {
@@ -545,9 +642,9 @@ const PixelPaths& portablePaths() {
     return portable::paths;
 }
 
-const PixelPaths* chosenPaths = nullptr;
-
 } // namespace
+
+const PixelPaths* chosenPixelPaths = nullptr;
 
 bool widePixelPathsSupported() {
 #if VP_PIXELS_AVX2
@@ -558,29 +655,27 @@ bool widePixelPathsSupported() {
 #endif
 }
 
-const PixelPaths& pixelPaths() {
-    if (chosenPaths == nullptr) {
+const PixelPaths& choosePixelPaths() {
 #if VP_PIXELS_AVX2
-        chosenPaths = widePixelPathsSupported() ? &wide::paths : &portablePaths();
+    chosenPixelPaths = widePixelPathsSupported() ? &wide::paths : &portablePaths();
 #else
-        chosenPaths = &portablePaths();
+    chosenPixelPaths = &portablePaths();
 #endif
-    }
-    return *chosenPaths;
+    return *chosenPixelPaths;
 }
 
 bool usePixelPaths(PixelPathKind kind) {
     switch (kind) {
     case PixelPathKind::plain:
-        chosenPaths = &plain::paths;
+        chosenPixelPaths = &plain::paths;
         return true;
     case PixelPathKind::portable:
-        chosenPaths = &portablePaths();
+        chosenPixelPaths = &portablePaths();
         return true;
     case PixelPathKind::wide:
 #if VP_PIXELS_AVX2
         if (widePixelPathsSupported()) {
-            chosenPaths = &wide::paths;
+            chosenPixelPaths = &wide::paths;
             return true;
         }
 #endif

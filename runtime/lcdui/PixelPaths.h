@@ -55,8 +55,14 @@ struct PixelPaths {
     void (*drawBlock)(const BlockDraw& draw);
 };
 
+// The set chosen, or null before the first drawing chooses one.
+extern const PixelPaths* chosenPixelPaths;
+const PixelPaths& choosePixelPaths();
+
 // The set in use: the AVX2 one when the processor has it, unless another was chosen.
-const PixelPaths& pixelPaths();
+inline const PixelPaths& pixelPaths() {
+    return chosenPixelPaths != nullptr ? *chosenPixelPaths : choosePixelPaths();
+}
 
 // Whether this program has the AVX2 set and the processor (and its system) runs it.
 bool widePixelPathsSupported();

@@ -77,7 +77,7 @@ protected:
     PixelPathKind chosen = PixelPathKind::plain;
 };
 
-TEST_F(PixelPathsTest, SpanLoopsMatchThePlainOnesForEveryLengthAndTail) {
+TEST_F(PixelPathsTest, SpanLoopsMatchThePlainOnesForEveryLengthTailAndAlignment) {
     using Loop = void (*PixelPaths::*)(uint32_t*, const uint32_t*, std::size_t);
     const std::pair<const char*, Loop> loops[] = {
         {"copy", &PixelPaths::copy},
@@ -93,18 +93,24 @@ TEST_F(PixelPathsTest, SpanLoopsMatchThePlainOnesForEveryLengthAndTail) {
         ASSERT_TRUE(usePixelPaths(kind));
         const PixelPaths& fast = pixelPaths();
         for (std::size_t length = 0; length < 300; ++length) {
-            // Room on both sides shows a loop that writes past its span or reads outside it.
-            const std::vector<uint32_t> source = stretches(length + 16);
-            const std::vector<uint32_t> destination = stretches(length + 16);
-            for (const auto& [name, loop] : loops) {
-                const bool reversed = name == std::string_view("copyReversed") ||
-                                      name == std::string_view("copyReversedOpaque") ||
-                                      name == std::string_view("blendReversed");
-                const uint32_t* from = source.data() + (reversed ? 8 + length - 1 : 8);
-                std::vector<uint32_t> expected = destination, actual = destination;
-                (plain.*loop)(expected.data() + 8, from, length);
-                (fast.*loop)(actual.data() + 8, from, length);
-                ASSERT_EQ(actual, expected) << nameOf(kind) << " " << name << " " << length;
+            // Room on both sides shows a loop that writes past its span or reads outside it; the
+            // spans start at every place within a block of eight, where aligned stores begin
+            // differently.
+            const std::vector<uint32_t> source = stretches(length + 24);
+            const std::vector<uint32_t> destination = stretches(length + 24);
+            for (std::size_t shift = 0; shift < 8; ++shift) {
+                const std::size_t sourceShift = shift * 3 % 8;
+                for (const auto& [name, loop] : loops) {
+                    const bool reversed = name == std::string_view("copyReversed") ||
+                                          name == std::string_view("copyReversedOpaque") ||
+                                          name == std::string_view("blendReversed");
+                    const uint32_t* from = source.data() + 8 + sourceShift + (reversed ? length - 1 : 0);
+                    std::vector<uint32_t> expected = destination, actual = destination;
+                    (plain.*loop)(expected.data() + 8 + shift, from, length);
+                    (fast.*loop)(actual.data() + 8 + shift, from, length);
+                    ASSERT_EQ(actual, expected)
+                        << nameOf(kind) << " " << name << " " << length << " " << shift;
+                }
             }
             // Three rows of `length` pixels, apart by more than a row.
             std::vector<uint32_t> expectedRows = stretches(3 * (length + 5)), actualRows = expectedRows;
