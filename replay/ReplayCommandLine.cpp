@@ -222,10 +222,10 @@ j2me::sys::Result<ReplayCommand> parseCommandLine(std::span<const std::string> a
     }
     if (result.options.saveStateTick < -1 ||
         (result.options.saveStateTick == -1 && !result.options.saveStatePath.empty())) {
-        return failure("invalid value for --save-state\n");
+        return j2me::sys::makeError("invalid value for --save-state\n");
     }
     if (result.options.checkStatesEvery < 0) {
-        return failure("invalid value for --check-states\n");
+        return j2me::sys::makeError("invalid value for --check-states\n");
     }
     if (result.options.width < 1 || result.options.width > widestScreen) {
         return j2me::sys::makeError("invalid value for --width\n");
