@@ -33,15 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return true;
     }();
     (void)registered;
-    const std::string error =
-        j2me::StateCodec::read(std::span(data, size), walkStatics, [] { return std::string(); });
-    if (error.empty()) {
-        std::string writeError;
-        const std::vector<uint8_t> again = j2me::StateCodec::write(walkStatics, writeError);
-        if (!writeError.empty()) {
+    const auto applyAlways = [] {
+        return j2me::sys::Result<void>();
+    };
+    if (j2me::StateCodec::read(std::span(data, size), walkStatics, applyAlways).ok()) {
+        const j2me::sys::Result<std::vector<uint8_t>> again = j2me::StateCodec::write(walkStatics);
+        if (!again.ok()) {
             std::abort();
         }
-        if (j2me::StateCodec::read(again, walkStatics, [] { return std::string(); }) != "") {
+        if (!j2me::StateCodec::read(*again, walkStatics, applyAlways).ok()) {
             std::abort();
         }
     }

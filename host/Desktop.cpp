@@ -70,7 +70,11 @@ j2me::RuntimeServices gameServices(Host& host, j2me::PortOptions& optionsMenu) {
     services.sound = host.sound().gameSoundOutput();
     services.options = &optionsMenu;
     if (!host.gameResources.dataFolder.empty()) {
-        j2me::dataFolderName(host.gameResources.dataFolder, host.gameDataName);
+        // A folder that cannot be read fails to load the game itself, which reports it.
+        if (j2me::sys::Result<j2me::Sha256Digest> named = j2me::dataFolderName(host.gameResources.dataFolder);
+            named.ok()) {
+            host.gameDataName = *named;
+        }
     }
     services.resources = std::move(host.gameResources);
     services.saveFolder = host.saveDir;
@@ -130,7 +134,8 @@ void keepMomentForResume(Host& host) {
     if (!host.settings.resumeOnStart || j2me::gameFinished()) {
         return;
     }
-    j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter, j2me::sys::wallClockMillis());
+    (void)j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter,
+                              j2me::sys::wallClockMillis());
 }
 
 // The moment kept at the last quit, offered once the game runs; the game's own start is what
@@ -145,11 +150,11 @@ void offerResume(Host& host) {
                                  MessageIcon::None) != MessageAnswer::Yes) {
         return;
     }
-    const j2me::GameStateRead read = j2me::loadGameState(path, host.gameDataName);
+    const j2me::sys::Result<j2me::SavedMoment> read = j2me::loadGameState(path, host.gameDataName);
     if (read.ok()) {
-        host.tickCounter = read.tick + 1;
+        host.tickCounter = read->tick + 1;
     } else {
-        host.overlay().showToast(read.error);
+        host.overlay().showToast(read.errorText());
     }
 }
 

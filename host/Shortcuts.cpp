@@ -77,10 +77,10 @@ std::string timeOfDay(int64_t millis) {
 
 void quickSave(Host& host) {
     const int64_t now = j2me::sys::wallClockMillis();
-    const std::string error =
+    const j2me::sys::Result<void> saved =
         j2me::saveGameState(stateSlotPath(host, host.stateSlot), host.gameDataName, host.tickCounter, now);
-    host.overlay().showToast(error.empty() ? slotName(host.stateSlot) + " saved (" + timeOfDay(now) + ")"
-                                           : slotName(host.stateSlot) + ": " + error);
+    host.overlay().showToast(saved.ok() ? slotName(host.stateSlot) + " saved (" + timeOfDay(now) + ")"
+                                        : slotName(host.stateSlot) + ": " + saved.errorText());
 }
 
 void quickLoad(Host& host) {
@@ -91,13 +91,13 @@ void quickLoad(Host& host) {
     }
     // The keys held now belong to the game being left: the loaded one has its own.
     host.input().releaseAllKeys();
-    const j2me::GameStateRead read = j2me::loadGameState(path, host.gameDataName);
+    const j2me::sys::Result<j2me::SavedMoment> read = j2me::loadGameState(path, host.gameDataName);
     if (!read.ok()) {
-        host.overlay().showToast(slotName(host.stateSlot) + ": " + read.error);
+        host.overlay().showToast(slotName(host.stateSlot) + ": " + read.errorText());
         return;
     }
-    host.tickCounter = read.tick + 1;
-    host.overlay().showToast(slotName(host.stateSlot) + " loaded (saved " + timeOfDay(read.savedAtMillis) +
+    host.tickCounter = read->tick + 1;
+    host.overlay().showToast(slotName(host.stateSlot) + " loaded (saved " + timeOfDay(read->savedAtMillis) +
                              ")");
 }
 
@@ -108,9 +108,10 @@ void stepSlot(Host& host) {
         host.overlay().showToast(slotName(host.stateSlot) + ": empty");
         return;
     }
-    const j2me::GameStateRead read = j2me::peekGameState(path, host.gameDataName);
-    host.overlay().showToast(read.ok() ? slotName(host.stateSlot) + ": saved " + timeOfDay(read.savedAtMillis)
-                                       : slotName(host.stateSlot) + ": " + read.error);
+    const j2me::sys::Result<j2me::SavedMoment> read = j2me::peekGameState(path, host.gameDataName);
+    host.overlay().showToast(read.ok()
+                                 ? slotName(host.stateSlot) + ": saved " + timeOfDay(read->savedAtMillis)
+                                 : slotName(host.stateSlot) + ": " + read.errorText());
 }
 
 void toggleInterpolation(Host& host) {

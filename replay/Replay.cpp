@@ -64,6 +64,12 @@ Difference comparePictures(const std::vector<uint32_t>& expected, const j2me::Pi
     return difference;
 }
 
+// A snapshot taken and put straight back: what a state file would give, without the file.
+j2me::sys::Result<void> takeAndRestoreSnapshot() {
+    TRY(const std::vector<uint8_t> snapshot, j2me::takeSnapshot(j2me::SnapshotUse::InProcess));
+    return j2me::restoreSnapshot(snapshot);
+}
+
 } // namespace
 
 ReplayRun::ReplayRun(const ReplayOptions& options, const j2me::GameBinding& game, DigestFunction digest,
@@ -172,43 +178,40 @@ void ReplayRun::runTick(int32_t tick) {
     }
 }
 
-bool ReplayRun::gameDataDigest(j2me::Sha256Digest& digest) {
-    return j2me::dataFolderName(options_.dataFolder, digest);
-}
-
 std::optional<int> ReplayRun::loadState() {
     const std::string& path = options_.loadStatePath;
-    j2me::Sha256Digest data{};
-    if (!gameDataDigest(data)) {
+    const j2me::sys::Result<j2me::Sha256Digest> data = j2me::dataFolderName(options_.dataFolder);
+    if (!data.ok()) {
         console_.err("cannot read " + options_.dataFolder + "\n");
         return exitUsage;
     }
-    const j2me::GameStateRead read = j2me::loadGameState(path, data);
+    const j2me::sys::Result<j2me::SavedMoment> read = j2me::loadGameState(path, *data);
     if (!read.ok()) {
-        console_.err("cannot load the state " + path + ": " + read.error + "\n");
+        console_.err("cannot load the state " + path + ": " + read.errorText() + "\n");
         return exitUsage;
     }
     // The replay's own settings stay in force over those the state was saved with.
     j2me::configurePort(options_.width, options_.interpolation, options_.optionsMenu);
-    firstTick_ = static_cast<int32_t>(read.tick) + 1;
+    firstTick_ = static_cast<int32_t>(read->tick) + 1;
     return std::nullopt;
 }
 
 // The state goes out after the first tick from the requested one on where the game thread stands
 // at the end of a pass of its main loop. Its time is left at 0, so that equal runs write equal files.
 void ReplayRun::saveStateAfter(int32_t tick) {
-    if (!j2me::snapshotRefusal().empty()) {
+    if (!j2me::checkSnapshotPossible().ok()) {
         return;
     }
     stateSaved_ = true;
-    j2me::Sha256Digest data{};
-    if (!gameDataDigest(data)) {
+    const j2me::sys::Result<j2me::Sha256Digest> data = j2me::dataFolderName(options_.dataFolder);
+    if (!data.ok()) {
         console_.err("cannot write the state " + options_.saveStatePath + ": cannot read " +
                      options_.dataFolder + "\n");
         return;
     }
-    if (std::string error = j2me::saveGameState(options_.saveStatePath, data, tick, 0); !error.empty()) {
-        console_.err("cannot write the state " + options_.saveStatePath + ": " + error + "\n");
+    if (const j2me::sys::Result<void> saved = j2me::saveGameState(options_.saveStatePath, *data, tick, 0);
+        !saved.ok()) {
+        console_.err("cannot write the state " + options_.saveStatePath + ": " + saved.errorText() + "\n");
         return;
     }
     if (tick != options_.saveStateTick) {
@@ -222,16 +225,15 @@ void ReplayRun::checkStateAfter(int32_t tick) {
     if ((tick + 1) % options_.checkStatesEvery == 0) {
         stateCheckDue_ = true;
     }
-    if (!stateCheckDue_ || !j2me::snapshotRefusal().empty()) {
+    if (!stateCheckDue_ || !j2me::checkSnapshotPossible().ok()) {
         return;
     }
     stateCheckDue_ = false;
     ++counters_.statesChecked;
-    j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
-    std::string error = snapshot.ok() ? j2me::restoreSnapshot(snapshot.bytes) : snapshot.error;
-    if (!error.empty()) {
+    if (const j2me::sys::Result<void> checked = takeAndRestoreSnapshot(); !checked.ok()) {
         ++counters_.statesFailed;
-        console_.err("state check after tick " + std::to_string(tick) + " failed: " + error + "\n");
+        console_.err("state check after tick " + std::to_string(tick) + " failed: " + checked.errorText() +
+                     "\n");
     }
 }
 

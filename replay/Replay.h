@@ -84,7 +84,6 @@ private:
     std::optional<int> loadState();
     void saveStateAfter(int32_t tick);
     void checkStateAfter(int32_t tick);
-    bool gameDataDigest(j2me::Sha256Digest& digest);
 
     ReplayOptions options_;
     const j2me::GameBinding& game_;

@@ -211,19 +211,20 @@ void BM_TakeSnapshot(benchmark::State& state) {
         return;
     }
     const auto use = state.range(0) == 0 ? j2me::SnapshotUse::File : j2me::SnapshotUse::InProcess;
-    j2me::Snapshot snapshot;
+    std::vector<uint8_t> bytes;
     for (auto _ : state) {
-        snapshot = j2me::takeSnapshot(use);
+        j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(use);
         if (!snapshot.ok()) {
-            state.SkipWithError(snapshot.error.c_str());
+            state.SkipWithError(snapshot.errorText().c_str());
             return;
         }
+        bytes = std::move(snapshot).value();
     }
     std::vector<uint8_t> frame;
-    j2me::BlockCompressor(j2me::stateCompressionLevel).compress(snapshot.bytes, frame);
-    state.counters["bytes"] = double(snapshot.bytes.size());
+    j2me::BlockCompressor(j2me::stateCompressionLevel).compress(bytes, frame);
+    state.counters["bytes"] = double(bytes.size());
     state.counters["compressed3"] = double(frame.size());
-    j2me::BlockCompressor(1).compress(snapshot.bytes, frame);
+    j2me::BlockCompressor(1).compress(bytes, frame);
     state.counters["compressed1"] = double(frame.size());
 }
 
@@ -232,10 +233,14 @@ void BM_RestoreSnapshot(benchmark::State& state) {
         return;
     }
     const auto use = state.range(0) == 0 ? j2me::SnapshotUse::File : j2me::SnapshotUse::InProcess;
-    const j2me::Snapshot snapshot = j2me::takeSnapshot(use);
+    const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(use);
+    if (!snapshot.ok()) {
+        state.SkipWithError(snapshot.errorText().c_str());
+        return;
+    }
     for (auto _ : state) {
-        if (std::string error = j2me::restoreSnapshot(snapshot.bytes); !error.empty()) {
-            state.SkipWithError(error.c_str());
+        if (const j2me::sys::Result<void> restored = j2me::restoreSnapshot(*snapshot); !restored.ok()) {
+            state.SkipWithError(restored.errorText().c_str());
             return;
         }
     }
@@ -257,9 +262,10 @@ void BM_RewindRingOfSnapshots(benchmark::State& state) {
             bench.run->runTick(bench.tick++);
             state.ResumeTiming();
             if (ring.wantsKeyframe(bench.tick)) {
-                const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+                const j2me::sys::Result<std::vector<uint8_t>> snapshot =
+                    j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
                 if (snapshot.ok()) {
-                    ring.addKeyframe(bench.tick, snapshot.bytes);
+                    ring.addKeyframe(bench.tick, *snapshot);
                 }
             }
         }
@@ -280,17 +286,17 @@ void BM_LongestRewindStepWithRestore(benchmark::State& state) {
     BenchGame& bench = game();
     j2me::RewindRing ring({.keyframeInterval = interval});
     const int32_t keyframeTick = bench.tick - 1;
-    const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+    const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
     if (!snapshot.ok()) {
-        state.SkipWithError(snapshot.error.c_str());
+        state.SkipWithError(snapshot.errorText().c_str());
         return;
     }
-    ring.addKeyframe(keyframeTick, snapshot.bytes);
+    ring.addKeyframe(keyframeTick, *snapshot);
     for (int64_t i = 1; i < interval; ++i) {
         bench.run->runTick(bench.tick++);
     }
     const auto restore = [](std::span<const uint8_t> bytes) {
-        return j2me::restoreSnapshot(bytes).empty();
+        return j2me::restoreSnapshot(bytes).ok();
     };
     for (auto _ : state) {
         const auto reached = ring.rewindTo(keyframeTick + interval - 1, restore,

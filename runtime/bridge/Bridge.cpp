@@ -233,10 +233,10 @@ void runTick() {
     BridgeState& state = bridge();
     const int64_t tick = state.ticksRun++;
     if (state.rewind && !state.replayingForRewind && state.rewind->wantsKeyframe(tick) &&
-        snapshotRefusal().empty()) {
-        const Snapshot snapshot = takeSnapshot(SnapshotUse::InProcess);
+        checkSnapshotPossible().ok()) {
+        const sys::Result<std::vector<uint8_t>> snapshot = takeSnapshot(SnapshotUse::InProcess);
         if (snapshot.ok()) {
-            state.rewind->addKeyframe(tick, snapshot.bytes);
+            state.rewind->addKeyframe(tick, *snapshot);
         }
     }
 }
@@ -412,60 +412,52 @@ bool snapshotsKnown() {
 
 } // namespace
 
-std::string snapshotRefusal() {
+sys::Result<void> checkSnapshotPossible() {
     const DisplayState& screen = display();
     if (!screen.gameStarted) {
-        return "the game has not started";
+        return sys::makeError("the game has not started");
     }
     if (screen.gameEnded || gameThreadStand() == GameThreadStand::Ended) {
-        return "the game has ended";
+        return sys::makeError("the game has ended");
     }
     if (!snapshotsKnown()) {
-        return "this game cannot be saved";
+        return sys::makeError("this game cannot be saved");
     }
     if (gameThreadStand() == GameThreadStand::Elsewhere) {
-        return "the game is between two passes of its main loop";
+        return sys::makeError("the game is between two passes of its main loop");
     }
     if (serviceThreadsRunning()) {
-        return "the game runs threads of its own";
+        return sys::makeError("the game runs threads of its own");
     }
     return {};
 }
 
-Snapshot takeSnapshot(SnapshotUse use) {
-    Snapshot snapshot;
-    snapshot.error = snapshotRefusal();
-    if (!snapshot.ok()) {
-        return snapshot;
-    }
+sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use) {
+    TRY_VOID(checkSnapshotPossible());
     RuntimeRoots roots;
     roots.stand = gameThreadStand();
     roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
     roots.musicPlaying = soundOutput().isMusicPlaying();
-    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error,
-                                       use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
-                                                                     : StateCodec::Images::Whole);
-    return snapshot;
+    return StateCodec::write([&](StateCodec& codec) { roots.walk(codec); },
+                             use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
+                                                           : StateCodec::Images::Whole);
 }
 
-std::string restoreSnapshot(std::span<const uint8_t> bytes) {
+sys::Result<void> restoreSnapshot(std::span<const uint8_t> bytes) {
     if (!display().gameStarted) {
-        return "the game has not started";
+        return sys::makeError("the game has not started");
     }
     if (!snapshotsKnown()) {
-        return "this game cannot be saved";
+        return sys::makeError("this game cannot be saved");
     }
     RuntimeRoots roots;
-    std::string error = StateCodec::read(
+    TRY_VOID(StateCodec::read(
         bytes, [&](StateCodec& codec) { roots.walk(codec); },
         [] {
             // The old threads' stacks go before the statics they point into change.
             endGameThreads();
-            return std::string();
-        });
-    if (!error.empty()) {
-        return error;
-    }
+            return sys::Result<void>();
+        }));
     startGameThreadAt(roots.stand);
     display().gameEnded = false;
     clearRecordings();
@@ -483,11 +475,11 @@ std::string restoreSnapshot(std::span<const uint8_t> bytes) {
     return {};
 }
 
-std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
-                          int64_t savedAtMillis) {
-    Snapshot snapshot = takeSnapshot(SnapshotUse::File);
+sys::Result<void> saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                                int64_t savedAtMillis) {
+    sys::Result<std::vector<uint8_t>> snapshot = takeSnapshot(SnapshotUse::File);
     if (!snapshot.ok()) {
-        return "The game cannot be saved now: " + snapshot.error + ".";
+        return sys::makeError("The game cannot be saved now: " + snapshot.errorText() + ".");
     }
     StateFile state;
     state.gameData = gameData;
@@ -497,58 +489,46 @@ std::string saveGameState(const std::string& path, const Sha256Digest& gameData,
     state.thumbnail = makeThumbnail(
         std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
         screen.width, screen.height);
-    state.payload = std::move(snapshot.bytes);
-    sys::Result<void> saved = saveStateFile(path, state);
-    return saved.ok() ? std::string() : saved.errorText();
+    state.payload = std::move(snapshot).value();
+    return saveStateFile(path, state);
 }
 
 namespace {
 
-GameStateRead readGameState(const std::string& path, const Sha256Digest& gameData, bool restore) {
-    GameStateRead result;
-    sys::Result<StateFile> read =
-        loadStateFile(path, gameData, restore ? PayloadReading::Whole : PayloadReading::Skipped);
-    if (!read.ok()) {
-        result.error = read.errorText();
-        return result;
+sys::Result<SavedMoment> readGameState(const std::string& path, const Sha256Digest& gameData, bool restore) {
+    TRY(const StateFile read,
+        loadStateFile(path, gameData, restore ? PayloadReading::Whole : PayloadReading::Skipped));
+    if (read.tick > static_cast<uint64_t>(INT32_MAX)) {
+        return sys::makeError("This state file is damaged: its tick is out of range.");
     }
-    if (read->tick > static_cast<uint64_t>(INT32_MAX)) {
-        result.error = "This state file is damaged: its tick is out of range.";
-        return result;
-    }
-    result.tick = static_cast<int64_t>(read->tick);
-    result.savedAtMillis = read->savedAtMillis;
+    SavedMoment moment;
+    moment.tick = static_cast<int64_t>(read.tick);
+    moment.savedAtMillis = read.savedAtMillis;
     if (restore) {
-        if (std::string error = restoreSnapshot(read->payload); !error.empty()) {
-            result.error = "This state cannot be restored: " + error + ".";
-            return result;
+        if (sys::Result<void> restored = restoreSnapshot(read.payload); !restored.ok()) {
+            return sys::makeError("This state cannot be restored: " + restored.errorText() + ".");
         }
         // The game goes on from the state's tick on another course: rewinding starts afresh.
-        bridge().ticksRun = result.tick + 1;
+        bridge().ticksRun = moment.tick + 1;
         if (bridge().rewind) {
             bridge().rewind->clear();
         }
     }
-    return result;
+    return moment;
 }
 
 } // namespace
 
-GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData) {
+sys::Result<SavedMoment> loadGameState(const std::string& path, const Sha256Digest& gameData) {
     return readGameState(path, gameData, true);
 }
 
-GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData) {
+sys::Result<SavedMoment> peekGameState(const std::string& path, const Sha256Digest& gameData) {
     return readGameState(path, gameData, false);
 }
 
-bool dataFolderName(const std::string& folder, Sha256Digest& digest) {
-    sys::Result<Sha256Digest> named = dataFolderDigest(folder);
-    if (!named.ok()) {
-        return false;
-    }
-    digest = *named;
-    return true;
+sys::Result<Sha256Digest> dataFolderName(const std::string& folder) {
+    return dataFolderDigest(folder);
 }
 
 void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget) {
@@ -575,7 +555,7 @@ bool rewindOneTick() {
     }
     state.replayingForRewind = true;
     const std::optional<int64_t> reached = state.rewind->rewindTo(
-        target, [](std::span<const uint8_t> snapshot) { return restoreSnapshot(snapshot).empty(); },
+        target, [](std::span<const uint8_t> snapshot) { return restoreSnapshot(snapshot).ok(); },
         [](int64_t, std::span<const RewindKey> keys) {
             for (const RewindKey& key : keys) {
                 deliverKey(key.press ? "keyPressed" : "keyReleased", key.code, key.press);

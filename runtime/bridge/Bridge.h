@@ -10,6 +10,7 @@
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Display.h"
 #include "runtime/sys/PictureView.h"
+#include "runtime/sys/Result.h"
 
 #include <cstdint>
 #include <span>
@@ -98,44 +99,38 @@ void ensureScreen(int32_t width, int32_t height);
 void paintCanvas(Canvas* canvas);
 
 // A moment of the running game, taken between two ticks: every object the game reaches, every
-// static of the game, and the runtime's own state (clock, display, screen, sound). Empty with
-// `error` telling why when the game stands where it cannot be taken (then a later tick may do).
-struct Snapshot {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
+// static of the game, and the runtime's own state (clock, display, screen, sound). An error telling
+// why when the game stands where it cannot be taken (then a later tick may do).
 // A snapshot for a file holds everything; one that stays in this process (rewinding, checks) names
 // the decoded images, which never change, instead of copying them, and no other process takes it.
 enum class SnapshotUse { File, InProcess };
-Snapshot takeSnapshot(SnapshotUse use = SnapshotUse::File);
-// Whether takeSnapshot would succeed now, else the reason.
-std::string snapshotRefusal();
+sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use = SnapshotUse::File);
+// Succeeds when takeSnapshot would succeed now, else the error tells why.
+sys::Result<void> checkSnapshotPossible();
 // Puts the running game back to the moment of the snapshot: the ticks that follow give what
-// followed the snapshot. Empty on success; otherwise the text telling why, and the game runs on
-// untouched. The in-between pictures start again from the next two recorded paints.
-std::string restoreSnapshot(std::span<const uint8_t> snapshot);
+// followed the snapshot. On failure the error tells why, and the game runs on untouched. The
+// in-between pictures start again from the next two recorded paints.
+sys::Result<void> restoreSnapshot(std::span<const uint8_t> snapshot);
 
 // State files: a snapshot of the running game after tick `tick` with a small picture of the
-// screen, named after the game data it belongs to, replacing the file at `path` whole. Empty on
-// success, else the text to show.
-std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
-                          int64_t savedAtMillis);
-struct GameStateRead {
+// screen, named after the game data it belongs to, replacing the file at `path` whole. On failure
+// the error is the text to show.
+sys::Result<void> saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                                int64_t savedAtMillis);
+// When a state file was saved: after which tick, and at which wall-clock time.
+struct SavedMoment {
     int64_t tick = 0;
     int64_t savedAtMillis = 0;
-    std::string error;
-    bool ok() const { return error.empty(); }
 };
 // Reads the state file at `path` and restores it; a file that is damaged, cut short, too large,
-// of another version or of other game data leaves the running game untouched. After a load the
-// ticks count on from the state's, and rewinding starts afresh.
-GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData);
+// of another version or of other game data leaves the running game untouched, and the error is
+// the text to show. After a load the ticks count on from the state's, and rewinding starts afresh.
+sys::Result<SavedMoment> loadGameState(const std::string& path, const Sha256Digest& gameData);
 // The tick and time a state file was saved at, without restoring it (for a slot list).
-GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData);
+sys::Result<SavedMoment> peekGameState(const std::string& path, const Sha256Digest& gameData);
 // Names an extracted data folder by its contents, as state files name their game data; a JAR is
-// named by the SHA-256 of the file. False when the folder cannot be read.
-bool dataFolderName(const std::string& folder, Sha256Digest& digest);
+// named by the SHA-256 of the file. The error tells why when the folder cannot be read.
+sys::Result<Sha256Digest> dataFolderName(const std::string& folder);
 
 // Rewinding: while on, every tick that ends a pass of the main loop K ticks after the last keyframe
 // keeps a snapshot (in the process) and every key delivered is recorded with its tick, within

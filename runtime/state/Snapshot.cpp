@@ -226,8 +226,8 @@ Object* StateCodec::objectOf(uint32_t id) {
     return made_[id - 1].get();
 }
 
-std::vector<uint8_t> StateCodec::write(const std::function<void(StateCodec&)>& roots, std::string& error,
-                                       Images images) {
+sys::Result<std::vector<uint8_t>> StateCodec::write(const std::function<void(StateCodec&)>& roots,
+                                                    Images images) {
     StateCodec codec(Mode::Write);
     codec.sharedRun_ = images == Images::SharedInProcess ? thisRun() : 0;
     std::vector<uint8_t> rootBlock;
@@ -257,8 +257,7 @@ std::vector<uint8_t> StateCodec::write(const std::function<void(StateCodec&)>& r
         type->contents(codec, object);
     }
     if (codec.failed()) {
-        error = codec.error();
-        return {};
+        return sys::makeError(codec.error());
     }
 
     std::vector<uint8_t> block(std::begin(snapshotMagic), std::end(snapshotMagic));
@@ -297,7 +296,7 @@ std::vector<Ref<Object>> StateCodec::liveObjects(const std::function<void(StateC
 
 std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
                                  const std::function<void(StateCodec&)>& roots,
-                                 const std::function<std::string()>& beforeApply) {
+                                 const std::function<sys::Result<void>()>& beforeApply) {
     codec.in_ = snapshot;
     char magic[8] = {};
     codec.getRaw(magic, sizeof magic);
@@ -369,8 +368,8 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
     if (codec.failed()) {
         return codec.error();
     }
-    if (std::string refused = beforeApply(); !refused.empty()) {
-        return refused;
+    if (sys::Result<void> applying = beforeApply(); !applying.ok()) {
+        return applying.errorText();
     }
     std::vector<Ref<Object>> previous = liveObjects(roots);
     codec.mode_ = Mode::Read;
@@ -396,14 +395,16 @@ void StateCodec::releaseMade() {
     made_.clear();
 }
 
-std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
-                             const std::function<std::string()>& beforeApply) {
+sys::Result<void> StateCodec::read(std::span<const uint8_t> snapshot,
+                                   const std::function<void(StateCodec&)>& roots,
+                                   const std::function<sys::Result<void>()>& beforeApply) {
     StateCodec codec(Mode::Read);
     std::string error = readInto(codec, snapshot, roots, beforeApply);
     if (!error.empty()) {
         codec.releaseMade();
+        return sys::makeError(std::move(error));
     }
-    return error;
+    return {};
 }
 
 namespace {

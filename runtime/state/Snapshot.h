@@ -22,6 +22,7 @@
 // any other process.
 
 #include "runtime/lang/Object.h"
+#include "runtime/sys/Result.h"
 
 #include <bit>
 #include <cstddef>
@@ -119,26 +120,28 @@ public:
     void text(std::u16string& field);
     void bytes(std::vector<uint8_t>& field);
 
-    // Writing. `roots` is called once, in the write direction.
+    // Writing. `roots` is called once, in the write direction; an object of a type no snapshot
+    // knows fails the whole write.
     enum class Images { Whole, SharedInProcess };
-    static std::vector<uint8_t> write(const std::function<void(StateCodec&)>& roots, std::string& error,
-                                      Images images = Images::Whole);
+    static sys::Result<std::vector<uint8_t>> write(const std::function<void(StateCodec&)>& roots,
+                                                   Images images = Images::Whole);
     // An image that cannot change: its pixels, or its place in the process's list.
     void fixedImage(Ref<Object>& image);
     bool sharesImages() const { return sharedRun_ != 0; }
 
     // Reading: builds every object, then calls `roots` twice, dry first; `beforeApply` runs
-    // between the two (the live game is still untouched then) and may refuse by returning text.
+    // between the two (the live game is still untouched then) and may refuse by returning an error.
     // The objects the roots held before are then made to let go of each other, so that their
     // cycles (which counted references never free) go with them.
-    static std::string read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
-                            const std::function<std::string()>& beforeApply);
+    static sys::Result<void> read(std::span<const uint8_t> snapshot,
+                                  const std::function<void(StateCodec&)>& roots,
+                                  const std::function<sys::Result<void>()>& beforeApply);
 
 private:
     explicit StateCodec(Mode mode) : mode_(mode) {}
     static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
                                 const std::function<void(StateCodec&)>& roots,
-                                const std::function<std::string()>& beforeApply);
+                                const std::function<sys::Result<void>()>& beforeApply);
     void releaseMade();
     // Every object the roots reach now, held.
     static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);

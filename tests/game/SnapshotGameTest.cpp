@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ Moment now() {
     const j2me::PictureView screen = j2me::screenPicture();
     return {j2me::takeGameDigest(nullptr),
             std::vector<uint32_t>(screen.pixels, screen.pixels + std::size_t(screen.width) * screen.height)};
+}
+
+// The error's text, or empty when the snapshot was restored.
+std::string restoreError(std::span<const uint8_t> snapshot) {
+    const j2me::sys::Result<void> restored = j2me::restoreSnapshot(snapshot);
+    return restored.ok() ? std::string() : restored.errorText();
 }
 
 // The splash screens skipped, the main menu reached and a menu entry stepped through: ticks that
@@ -54,17 +61,17 @@ TEST(GameSnapshot, ARestoreRepeatsTheTicksThatFollowedTheSnapshot) {
         play(rig, ignored, ticksBefore);
         const Moment atSnapshot = now();
         for (const auto use : {j2me::SnapshotUse::InProcess, j2me::SnapshotUse::File}) {
-            const j2me::Snapshot snapshot = j2me::takeSnapshot(use);
-            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(use);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
             std::vector<Moment> first, second;
             play(rig, first, 200, ticksBefore);
-            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+            ASSERT_EQ(restoreError(*snapshot), "");
             EXPECT_TRUE(now() == atSnapshot) << "the restored game is the saved one";
             play(rig, second, 200, ticksBefore);
             for (std::size_t tick = 0; tick < first.size(); ++tick) {
                 ASSERT_TRUE(first[tick] == second[tick]) << "tick " << tick << " after the snapshot";
             }
-            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+            ASSERT_EQ(restoreError(*snapshot), "");
         }
     }
 }
@@ -80,12 +87,14 @@ TEST(GameSnapshot, ASnapshotThatCannotBeReadLeavesTheGameRunningAsItWas) {
     rig.start();
     std::vector<Moment> played;
     play(rig, played, 150);
-    const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::File);
-    ASSERT_TRUE(snapshot.ok()) << snapshot.error;
-    const std::vector<uint8_t>& bytes = snapshot.bytes;
+    const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(j2me::SnapshotUse::File);
+    ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
+    const std::vector<uint8_t>& bytes = *snapshot;
     std::vector<uint8_t> roots = bytes;
     roots.pop_back();
-    std::vector<uint8_t> otherRun = j2me::takeSnapshot(j2me::SnapshotUse::InProcess).bytes;
+    j2me::sys::Result<std::vector<uint8_t>> inProcess = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+    ASSERT_TRUE(inProcess.ok()) << inProcess.errorText();
+    std::vector<uint8_t> otherRun = std::move(inProcess).value();
     otherRun[12] ^= 1;
     const std::vector<std::vector<uint8_t>> damaged = {
         {},
@@ -94,7 +103,7 @@ TEST(GameSnapshot, ASnapshotThatCannotBeReadLeavesTheGameRunningAsItWas) {
         otherRun,
     };
     for (const std::vector<uint8_t>& snapshotBytes : damaged) {
-        EXPECT_NE(j2me::restoreSnapshot(snapshotBytes), "");
+        EXPECT_NE(restoreError(snapshotBytes), "");
     }
     play(rig, played, 150, 150);
     ASSERT_EQ(played.size(), expected.size());
@@ -104,11 +113,13 @@ TEST(GameSnapshot, ASnapshotThatCannotBeReadLeavesTheGameRunningAsItWas) {
 }
 
 TEST(GameSnapshot, NothingIsTakenBeforeTheGameStarts) {
-    EXPECT_EQ(j2me::snapshotRefusal(), "the game has not started");
-    const j2me::Snapshot snapshot = j2me::takeSnapshot();
-    EXPECT_FALSE(snapshot.ok());
-    EXPECT_TRUE(snapshot.bytes.empty());
-    EXPECT_EQ(j2me::restoreSnapshot(std::vector<uint8_t>(64, 0)), "the game has not started");
+    const j2me::sys::Result<void> possible = j2me::checkSnapshotPossible();
+    ASSERT_FALSE(possible.ok());
+    EXPECT_EQ(possible.errorText(), "the game has not started");
+    const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot();
+    ASSERT_FALSE(snapshot.ok());
+    EXPECT_EQ(snapshot.errorText(), "the game has not started");
+    EXPECT_EQ(restoreError(std::vector<uint8_t>(64, 0)), "the game has not started");
 }
 
 } // namespace
@@ -160,13 +171,14 @@ TEST(GameRewind, ALoadedStateCountsOnFromItsTickAndStartsRewindingAfresh) {
     j2me::enableRewind(8, 200, std::size_t(64) << 20);
     rig.tick(40);
     const j2me::Sha256Digest data{};
-    ASSERT_EQ(j2me::saveGameState(path, data, j2me::ticksRun() - 1, 0), "");
+    const j2me::sys::Result<void> written = j2me::saveGameState(path, data, j2me::ticksRun() - 1, 0);
+    ASSERT_TRUE(written.ok()) << written.errorText();
     const Moment saved = now();
     rig.tick(60);
     ASSERT_TRUE(j2me::rewindOneTick());
-    const j2me::GameStateRead read = j2me::loadGameState(path, data);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.tick, 39);
+    const j2me::sys::Result<j2me::SavedMoment> read = j2me::loadGameState(path, data);
+    ASSERT_TRUE(read.ok()) << read.errorText();
+    EXPECT_EQ(read->tick, 39);
     EXPECT_EQ(j2me::ticksRun(), 40);
     EXPECT_TRUE(now() == saved);
     EXPECT_FALSE(j2me::rewindOneTick());

@@ -88,16 +88,17 @@ protected:
     }
 
     static std::vector<uint8_t> write(Roots& roots, StateCodec::Images images = StateCodec::Images::Whole) {
-        std::string error;
-        std::vector<uint8_t> bytes =
-            StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, error, images);
-        EXPECT_EQ(error, "");
-        return bytes;
+        sys::Result<std::vector<uint8_t>> bytes =
+            StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, images);
+        EXPECT_TRUE(bytes.ok()) << bytes.errorText();
+        return bytes.ok() ? std::move(bytes).value() : std::vector<uint8_t>();
     }
 
+    // The error's text, or empty when the snapshot was restored.
     static std::string read(std::span<const uint8_t> bytes, Roots& roots) {
-        return StateCodec::read(
-            bytes, [&](StateCodec& codec) { roots.walk(codec); }, [] { return std::string(); });
+        const sys::Result<void> restored = StateCodec::read(
+            bytes, [&](StateCodec& codec) { roots.walk(codec); }, [] { return sys::Result<void>(); });
+        return restored.ok() ? std::string() : restored.errorText();
     }
 };
 
@@ -189,15 +190,13 @@ TEST_F(Snapshot, AnObjectOfAnUnknownTypeCannotBeWritten) {
     class Stranger final : public Object {};
     Roots roots = sample();
     Ref<Object> stranger = make<Stranger>();
-    std::string error;
-    std::vector<uint8_t> bytes = StateCodec::write(
-        [&](StateCodec& codec) {
-            roots.walk(codec);
-            codec.value(stranger);
-        },
-        error);
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_NE(error.find("an object of a type snapshots do not know"), std::string::npos) << error;
+    const sys::Result<std::vector<uint8_t>> bytes = StateCodec::write([&](StateCodec& codec) {
+        roots.walk(codec);
+        codec.value(stranger);
+    });
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_NE(bytes.errorText().find("an object of a type snapshots do not know"), std::string::npos)
+        << bytes.errorText();
 }
 
 TEST_F(Snapshot, ARestoreMakesTheOldGraphLetGoOfItsCycle) {
