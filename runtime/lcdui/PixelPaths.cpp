@@ -29,6 +29,17 @@ template <auto copy, auto blend, auto copyReversed, auto blendReversed>
         const uint32_t* from = draw.from + static_cast<std::ptrdiff_t>(j) * draw.fromStride;
         uint32_t* to = draw.to + static_cast<std::ptrdiff_t>(r) * draw.toStride;
         const std::span<const AlphaRun> runs = block.row(j);
+        if (draw.reversed && whole) {
+            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                uint32_t* at = to + (high - run->end);
+                if (run->opaque) {
+                    copyReversed(at, from + (run->end - 1), run->end - run->begin);
+                } else {
+                    blendReversed(at, from + (run->end - 1), run->end - run->begin);
+                }
+            }
+            continue;
+        }
         if (draw.reversed) {
             for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
                 const uint32_t begin = std::max(run->begin, low), end = std::min(run->end, high);
