@@ -24,6 +24,7 @@
 #include "game/e.h"
 #include "game/format/Behaviour.h"
 #include "game/format/Effects.h"
+#include "game/format/Player.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/o.h"
@@ -67,8 +68,9 @@ constexpr int32_t blockState = format::behaviour::state::block, evadeState = for
 constexpr int32_t finishedState = format::behaviour::state::held;
 
 // Player states.
-constexpr int32_t airAttack = 12, knockedDown = 18, landingFromAttack = 20, hitFront = 23, hitBehind = 24;
-constexpr int32_t blocking = 26, blockingHit = 27;
+using format::player::airAttack, format::player::knockedDown, format::player::landingFromAttack;
+using format::player::hitFront, format::player::hitBehind, format::player::blocking,
+    format::player::blockingHit;
 
 // Enemy animations.
 constexpr int32_t launched = 14, fallingDead = 18;
@@ -531,7 +533,8 @@ bool n::finishingAllowed(const j2me::a& enemy) {
     bool playerFacesEnemy = p.x <= enemy.x ? p.facingRight : !p.facingRight;
     return enemy.lowHealth && downPressed && std::abs(enemy.x - p.x) < 3 * tileWidth &&
            std::abs(enemy.y - p.y) < tileHeight && p.grounded && playerCanBeHurt() && playerFacesEnemy &&
-           !oneOf(state, {dyingState, deadState, finishedState}) && !oneOf(p.state, {31, 32, 33});
+           !oneOf(state, {dyingState, deadState, finishedState}) &&
+           !oneOf(p.state, {format::player::hitOther1, format::player::hitOther2, format::player::hitOther3});
 }
 
 void n::tryFinishingMove(Ref<j2me::a> enemy) {
