@@ -1,6 +1,7 @@
 #include "game/s.h"
 
 #include "game/PortConfig.h"
+#include "game/format/Input.h"
 #include "game/l.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Trace.h"
@@ -96,8 +97,8 @@ int32_t signExtend(int32_t value, int32_t bits) {
 s::s(Ref<MIDlet> m) {
     a_LObject = make<Object>();
     a_LFont = Font::getFont(0, 0, 0);
-    d_Ab = newArray<int8_t>(64);
-    e_Ab = newArray<int8_t>(64);
+    d_Ab = newArray<int8_t>(format::slot::count);
+    e_Ab = newArray<int8_t>(format::slot::count);
     q_z = true;
     midlet = m;
     e(800, 480);
@@ -108,16 +109,19 @@ s::~s() = default;
 VP_DEFINE_STATICS(s)
 
 Arr<int32_t> s::initialKeySlots() {
-    Arr<int32_t> codes = newArray<int32_t>(64);
-    const std::pair<int32_t, int32_t> slots[] = {
-        {1, -1},  {2, -3},  {3, 35},   {4, -82},  {5, -4},   {6, -2},  {8, -5},
-        {9, -20}, {10, 42}, {13, -37}, {14, -36}, {15, -11}, {27, -6}, {29, -7},
+    namespace slot = format::slot;
+    Arr<int32_t> codes = newArray<int32_t>(slot::count);
+    const std::pair<int32_t, int32_t> keys[] = {
+        {slot::up, -1},       {slot::left, -3},      {slot::pound, '#'},  {slot::back, -82},
+        {slot::right, -4},    {slot::down, -2},      {slot::fire, -5},    {slot::spareA, -20},
+        {slot::star, '*'},    {slot::spareB, -37},   {slot::spareC, -36}, {slot::clear, -11},
+        {slot::leftSoft, -6}, {slot::rightSoft, -7},
     };
-    for (auto [slot, code] : slots) {
-        codes[slot] = code;
+    for (auto [index, code] : keys) {
+        codes[index] = code;
     }
     for (int32_t digit = 0; digit <= 9; ++digit) {
-        codes[16 + digit] = 48 + digit;
+        codes[slot::firstDigit + digit] = '0' + digit;
     }
     return codes;
 }
