@@ -1199,7 +1199,7 @@ void n::a(bool won) {
 void n::q() {
     trace("n.q()V");
     Arr<int8_t> record = a_Ab(format::progress::recordId);
-    if (record && record->length >= recordSize && record[0] == recordVersion) {
+    if (record && record->length >= recordSize && record[format::progress::versionAt] == recordVersion) {
         b(record);
         return;
     }
@@ -1209,30 +1209,33 @@ void n::q() {
 
 void n::b(Arr<int8_t> record) {
     trace("n.b([B)V");
-    languageItem = record[2];
-    comboLength = record[3];
-    attackPower = ((record[4] & 0xFF) << 8) | (record[5] & 0xFF);
-    unlockedLevel = record[6];
+    namespace progress = format::progress;
+    languageItem = record[progress::languageItemAt];
+    comboLength = record[progress::comboLengthAt];
+    attackPower =
+        ((record[progress::attackPowerAt] & 0xFF) << 8) | (record[progress::attackPowerAt + 1] & 0xFF);
+    unlockedLevel = record[progress::unlockedLevelAt];
     for (int32_t k = 0; k < format::progress::flagCount; ++k) {
-        progressFlags[k] = record[7 + k] == 1;
+        progressFlags[k] = record[progress::firstFlagAt + k] == 1;
     }
-    highScore = ((record[18] & 0xFF) << 8) | (record[19] & 0xFF);
+    highScore = ((record[progress::highScoreAt] & 0xFF) << 8) | (record[progress::highScoreAt + 1] & 0xFF);
 }
 
 void n::c(Arr<int8_t> record) {
     trace("n.c([B)V");
-    record[0] = recordVersion;
-    record[1] = static_cast<int8_t>(needLanguage ? 1 : 0);
-    record[2] = static_cast<int8_t>(languageItem);
-    record[3] = static_cast<int8_t>(comboLength);
-    record[4] = static_cast<int8_t>(attackPower >> 8);
-    record[5] = static_cast<int8_t>(attackPower);
-    record[6] = static_cast<int8_t>(unlockedLevel);
+    namespace progress = format::progress;
+    record[progress::versionAt] = recordVersion;
+    record[progress::needLanguageAt] = static_cast<int8_t>(needLanguage ? 1 : 0);
+    record[progress::languageItemAt] = static_cast<int8_t>(languageItem);
+    record[progress::comboLengthAt] = static_cast<int8_t>(comboLength);
+    record[progress::attackPowerAt] = static_cast<int8_t>(attackPower >> 8);
+    record[progress::attackPowerAt + 1] = static_cast<int8_t>(attackPower);
+    record[progress::unlockedLevelAt] = static_cast<int8_t>(unlockedLevel);
     for (int32_t k = 0; k < format::progress::flagCount; ++k) {
-        record[7 + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
+        record[progress::firstFlagAt + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
     }
-    record[18] = static_cast<int8_t>(highScore >> 8);
-    record[19] = static_cast<int8_t>(highScore);
+    record[progress::highScoreAt] = static_cast<int8_t>(highScore >> 8);
+    record[progress::highScoreAt + 1] = static_cast<int8_t>(highScore);
 }
 
 bool n::d_z() {
