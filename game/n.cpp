@@ -114,6 +114,7 @@
 #include "game/format/Level.h"
 #include "game/format/Resources.h"
 #include "game/format/Screens.h"
+#include "game/format/Texts.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -572,35 +573,35 @@ void n::setUpScreen(int32_t state, int32_t argument) {
         o(firstLanguageItem);
         break;
     case stateHelp:
-        q(47);
-        setSoftLabels(-1, 2);
+        q(format::text::help);
+        setSoftLabels(-1, format::text::back);
         break;
     case stateAbout:
         q(-1);
-        setSoftLabels(-1, 2);
+        setSoftLabels(-1, format::text::back);
         break;
     case stateQuestion:
         q(question);
-        setSoftLabels(15, 16);
+        setSoftLabels(format::text::yes, format::text::no);
         break;
     case stateIntro:
         introTime = 0;
         q(storyText);
         textBox->a_v(introBoxHeight(H_));
-        setSoftLabels(-1, 67);
+        setSoftLabels(-1, format::text::skip);
         break;
     case stateUpgrade:
-        q(83);
+        q(format::text::upgrade);
         showUpgradedPlayer();
-        setSoftLabels(52, -1);
+        setSoftLabels(format::text::next, -1);
         break;
     case stateResults:
         layOutResults();
-        setSoftLabels(25, -1);
+        setSoftLabels(format::text::continueOn, -1);
         break;
     case stateSaveFailed:
-        q(49);
-        setSoftLabels(-1, 1);
+        q(format::text::saveFailed);
+        setSoftLabels(-1, format::text::exit);
         break;
     default:
         break;
@@ -713,7 +714,7 @@ void n::h() {
     } else if (needLanguage) {
         f(stateLanguage, 0);
     } else {
-        loadIntoQuestion(17, stateMainMenu, stateMainMenu);
+        loadIntoQuestion(format::text::playWithSound, stateMainMenu, stateMainMenu);
     }
 }
 
@@ -721,7 +722,7 @@ void n::loadIntoQuestion(int32_t text, int32_t yes, int32_t no) {
     question = text;
     yesTarget = yes;
     noTarget = no;
-    loadingText = 19;
+    loadingText = format::text::loading;
     f(stateLoading, stateQuestion);
 }
 
@@ -842,7 +843,7 @@ void n::r() {
         --menuDepth;
         o(menuStack[menuDepth]);
     } else if (screen == stateMainMenu) {
-        a(45, stateQuit, stateMainMenu);
+        a(format::text::quitGame, stateQuit, stateMainMenu);
     } else if (screen == statePause) {
         o();
     }
@@ -888,7 +889,7 @@ void n::runMenuAction(int32_t item) {
             break;
         case 7:
         case 23:
-            a(45, stateQuit, screen);
+            a(format::text::quitGame, stateQuit, screen);
             break;
         case 9:
             if (PortMenu::enabled) {
@@ -896,10 +897,10 @@ void n::runMenuAction(int32_t item) {
             }
             break;
         case 10:
-            a(56, stateMainMenu, stateMainMenu);
+            a(format::text::resetProgress, stateMainMenu, stateMainMenu);
             break;
         case 22:
-            a(30, stateMainMenu, statePause);
+            a(format::text::leaveLevel, stateMainMenu, statePause);
             break;
         default:
             break;
@@ -913,7 +914,7 @@ void n::chooseLanguage(int32_t item) {
     needLanguage = false;
     d_z();
     if (screen == stateLanguage) {
-        loadIntoQuestion(17, stateMainMenu, stateMainMenu);
+        loadIntoQuestion(format::text::playWithSound, stateMainMenu, stateMainMenu);
     } else if (menuDepth > 0) {
         --menuDepth;
         menuCursor = menuStack[menuDepth];
@@ -948,28 +949,28 @@ void n::s() {
         return;
     }
     switch (question) {
-    case 17:
+    case format::text::playWithSound:
         soundOn = yes;
         f(stateMainMenu, 0);
         break;
-    case 30:
+    case format::text::leaveLevel:
         if (yes) {
-            loadingText = 19;
+            loadingText = format::text::loading;
             f(stateLoading, stateMainMenu);
         } else {
             f(statePause, 0);
         }
         break;
-    case 51:
+    case format::text::tryAgain:
         if (yes) {
             retryFromCheckpoint();
             o();
         } else {
-            loadingText = 19;
+            loadingText = format::text::loading;
             f(stateLoading, stateMainMenu);
         }
         break;
-    case 56:
+    case format::text::resetProgress:
         if (yes) {
             N();
             d_z();
@@ -990,7 +991,8 @@ void n::s() {
 
 void n::q(int32_t textId) {
     trace("n.q(I)V");
-    Ref<String> content = textId < 0 ? a_LString(j2me::s::a_LString(69)) : j2me::s::a_LString(textId);
+    Ref<String> content =
+        textId < 0 ? a_LString(j2me::s::a_LString(format::text::about)) : j2me::s::a_LString(textId);
     j2me::s::a(bodyFont.get());
     Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
     box->a(content, W - 20);
@@ -1106,11 +1108,11 @@ void n::showUpgradedPlayer() {
 
 // The arena's results: the score, the high score, and the praise when the score beat it.
 void n::layOutResults() {
-    Ref<String> content = concat(j2me::s::a_LString(62), String::valueOf(arenaScore));
-    content = concat(concat(content, text(u"\n")), j2me::s::a_LString(70));
+    Ref<String> content = concat(j2me::s::a_LString(format::text::score), String::valueOf(arenaScore));
+    content = concat(concat(content, text(u"\n")), j2me::s::a_LString(format::text::best));
     content = concat(content, String::valueOf(highScore));
     if (newHighScore) {
-        content = concat(concat(content, text(u"\n")), j2me::s::a_LString(63));
+        content = concat(concat(content, text(u"\n")), j2me::s::a_LString(format::text::newBest));
     }
     j2me::s::a(bodyFont.get());
     Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
@@ -1121,7 +1123,7 @@ void n::layOutResults() {
 void n::B() {
     trace("n.B()V");
     if (leftSoftPressed) {
-        loadingText = 19;
+        loadingText = format::text::loading;
         f(stateLoading, stateMainMenu);
     }
 }
@@ -1142,10 +1144,10 @@ void n::o() {
 void n::p(int32_t levelNumber) {
     trace("n.p(I)V");
     level = levelNumber;
-    loadingText = 34 + levelNumber;
+    loadingText = format::text::firstLevelName + levelNumber;
     // The arena counts from nothing on every visit.
     arenaScore = 0;
-    arenaScoreText = concat(j2me::s::a_LString(62), text(u"000"));
+    arenaScoreText = concat(j2me::s::a_LString(format::text::score), text(u"000"));
     if (levelNumber == arenaLevel) {
         f(stateLoading, statePlay);
         return;
@@ -1168,7 +1170,7 @@ void n::a(bool won) {
             // The player's next tick in play, after the retry question, restores it.
             awaitingRetry = true;
             stopSound();
-            a(51, statePlay, stateMainMenu);
+            a(format::text::tryAgain, statePlay, stateMainMenu);
         }
         return;
     }
@@ -1186,7 +1188,7 @@ void n::a(bool won) {
     if (upgrade) {
         f(stateUpgrade, 0);
     } else if (level >= lastLevel) {
-        loadingText = 19;
+        loadingText = format::text::loading;
         f(stateLoading, stateMainMenu);
     } else {
         p(level + 1);
@@ -1468,7 +1470,7 @@ void n::a(Ref<Graphics> g, int32_t x, int32_t y) {
         label = concat(concat(String::valueOf(item - firstLevelItem + 1), text(u". ")), label);
     }
     if (b_i(item) == kindOption && (entry & 0xFF) == 27) {
-        label = concat(label, j2me::s::a_LString(soundOn ? 65 : 66));
+        label = concat(label, j2me::s::a_LString(soundOn ? format::text::on : format::text::off));
     }
     j2me::s::a(headingFont.get());
     j2me::s::a(g, label, x, y - j2me::s::a_i() / 2, anchorTopCentre);
