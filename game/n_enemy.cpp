@@ -17,6 +17,7 @@
 #include "game/format/Behaviour.h"
 #include "game/format/Level.h"
 #include "game/format/Markers.h"
+#include "game/format/Texts.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/q.h"
@@ -36,7 +37,7 @@ constexpr int32_t solidFlag = format::collision::solid;
 constexpr int32_t hazardFlag = format::collision::object;
 constexpr int32_t behaviourMillis = 2000;
 constexpr int32_t mostArenaScore = 999;
-constexpr int32_t scoreCaption = 62;
+constexpr int32_t scoreCaption = format::text::score;
 constexpr int32_t shakeImage = format::markers::kindSixShake;
 constexpr int32_t shakeMillis = 500;
 constexpr int32_t bossHealth = 500; // a boss that still has phases after a finishing move
