@@ -24,6 +24,7 @@
 #include "game/e.h"
 #include "game/format/Behaviour.h"
 #include "game/format/Effects.h"
+#include "game/format/Enemy.h"
 #include "game/format/Player.h"
 #include "game/g.h"
 #include "game/i.h"
@@ -73,7 +74,7 @@ using format::player::hitFront, format::player::hitBehind, format::player::block
     format::player::blockingHit;
 
 // Enemy animations.
-constexpr int32_t launched = 14, fallingDead = 18;
+constexpr int32_t launched = format::enemy::launched, fallingDead = format::enemy::fallingDead;
 
 // A finishing pose of the player with its follow-ups and the partner's animations after it.
 struct FinishingPose {
