@@ -2,6 +2,7 @@
 
 #include "game/PortConfig.h"
 #include "game/format/Input.h"
+#include "game/format/LayerStream.h"
 #include "game/l.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Trace.h"
@@ -739,40 +740,41 @@ void s::i(int32_t res) {
     a_LDataInputStream = r::a_LDataInputStream(res);
     a_i_ = 0;
     b_i_ = 0;
-    int32_t flags = a_i(8);
-    bool wide = (flags & 0x80) != 0;
+    int32_t flags = a_i(format::layer::headerBits);
+    bool wide = (flags & format::layer::paddedFlag) != 0;
     if (a_z()) {
-        a_i(10);
+        a_i(format::layer::kindsValueBits);
         j();
         if (wide) {
-            a_i(6);
+            a_i(format::layer::paddingBits);
         }
     }
     if (a_z()) {
-        int32_t p1 = a_i(8);
-        int32_t perRow = a_i(12);
-        int32_t p2 = signExtend(a_i(17), 17);
-        int32_t p3 = a_i(10);
-        int32_t p4 = a_i(10);
+        int32_t p1 = a_i(format::layer::imageSlotBits);
+        int32_t perRow = a_i(format::layer::baseCountBits);
+        int32_t p2 = signExtend(a_i(format::layer::tilesetImageBits), format::layer::tilesetImageBits);
+        int32_t p3 = a_i(format::layer::tileSizeBits);
+        int32_t p4 = a_i(format::layer::tileSizeBits);
         if (a_z()) {
-            a_i(10);
+            a_i(format::layer::ignoredValueBits);
         }
-        int32_t count = a_i(12);
+        int32_t count = a_i(format::layer::codeCountBits);
         a_v(p1, p2, p3, p4);
         Arr<int16_t> codes = newArray<int16_t>(count + 1);
-        int32_t bits = a_i(4);
+        int32_t bits = a_i(format::layer::codeWidthBits);
         for (int32_t k = 0; k <= perRow; ++k) {
             codes[k] = static_cast<int16_t>(k);
         }
         for (int32_t k = perRow + 1; k < count; ++k) {
             int32_t v = a_i(bits);
-            codes[k + 1] = static_cast<int16_t>(idiv(v - 1, perRow) << 12 | (irem(v - 1, perRow) + 1));
+            codes[k + 1] = static_cast<int16_t>(idiv(v - 1, perRow) << format::layer::transformShift |
+                                                (irem(v - 1, perRow) + 1));
         }
         if (wide) {
-            a_i(6);
+            a_i(format::layer::paddingBits);
         }
-        int32_t w = a_i(12);
-        int32_t h = a_i(12);
+        int32_t w = a_i(format::layer::cellCountBits);
+        int32_t h = a_i(format::layer::cellCountBits);
         if (int64_t{w} * h > cellsCodableBy(bitsLeft())) {
             throwEndOfFile();
         }
@@ -783,7 +785,7 @@ void s::i(int32_t res) {
         int32_t cur = -1;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w;) {
-                int32_t op = a_i(2);
+                int32_t op = a_i(format::layer::cellOpBits);
                 if (op == 2) {
                     cur = saved[cur];
                 } else if (op == 3) {
@@ -793,7 +795,7 @@ void s::i(int32_t res) {
                 } else if (op == 1) {
                     int32_t v = a_i(nb);
                     if (v == cur) {
-                        int32_t run = a_i(8);
+                        int32_t run = a_i(format::layer::runBits);
                         for (int32_t k = 0; k < run - 1; ++k) {
                             b(x, y, codes[v]);
                             ++x;
@@ -807,15 +809,15 @@ void s::i(int32_t res) {
         }
     }
     if (a_z()) {
-        int32_t div = a_i(16);
-        int32_t bx = a_i(10);
-        int32_t by = a_i(10);
-        int32_t groups = a_i(10);
-        int32_t db = a_i(5);
+        int32_t div = a_i(format::layer::strideBits);
+        int32_t bx = a_i(format::layer::originBits);
+        int32_t by = a_i(format::layer::originBits);
+        int32_t groups = a_i(format::layer::groupCountBits);
+        int32_t db = a_i(format::layer::deltaWidthBits);
         // Past the stream's end a group reads as type 1023, which makes nothing: those are skipped.
         for (int32_t group = 0; group < groups && bitsLeft() > 0; ++group) {
-            int32_t kind = a_i(10);
-            int32_t count = a_i(12);
+            int32_t kind = a_i(format::layer::objectTypeBits);
+            int32_t count = a_i(format::layer::objectCountBits);
             d(kind, count);
             Arr<int32_t> positions = newArray<int32_t>(count);
             int32_t position = 0;
@@ -828,7 +830,7 @@ void s::i(int32_t res) {
                 c(kind, bx + irem(p, div), by + idiv(p, div));
             }
             if (wide) {
-                a_i(6);
+                a_i(format::layer::paddingBits);
             }
         }
     }
