@@ -786,13 +786,13 @@ void s::i(int32_t res) {
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w;) {
                 int32_t op = a_i(format::layer::cellOpBits);
-                if (op == 2) {
+                if (op == format::layer::predictedCell) {
                     cur = saved[cur];
-                } else if (op == 3) {
+                } else if (op == format::layer::newPredictionCell) {
                     int32_t v = a_i(nb);
                     saved[cur] = v;
                     cur = v;
-                } else if (op == 1) {
+                } else if (op == format::layer::codeCell) {
                     int32_t v = a_i(nb);
                     if (v == cur) {
                         int32_t run = a_i(format::layer::runBits);

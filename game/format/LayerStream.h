@@ -22,6 +22,9 @@ inline constexpr int32_t ignoredValueBits = 10, codeCountBits = 12, codeWidthBit
 inline constexpr int32_t transformShift = 12;
 inline constexpr int32_t cellCountBits = 12; // columns and rows
 inline constexpr int32_t cellOpBits = 2, runBits = 8;
+// The cell operations: the previous cell again, a code in full (a run when it repeats the previous
+// cell), the code predicted for the previous one, a code in full that becomes that prediction.
+inline constexpr int32_t repeatCell = 0, codeCell = 1, predictedCell = 2, newPredictionCell = 3;
 
 // The object section: the position stride and origin, then per group its type, its count and
 // the position deltas (each deltaWidthBits wide in all).

@@ -16,7 +16,12 @@ constexpr int paddingBits = layer::paddingBits;
 constexpr int runBits = layer::runBits;
 constexpr int maxRun = (1 << runBits) - 1;
 
-enum Op : uint32_t { Repeat = 0, Code = 1, Predicted = 2, NewPrediction = 3 };
+enum Op : uint32_t {
+    Repeat = layer::repeatCell,
+    Code = layer::codeCell,
+    Predicted = layer::predictedCell,
+    NewPrediction = layer::newPredictionCell
+};
 
 void fieldBits(BitWriter& out, int64_t value, int bits, const char* what) {
     if (bits != 32 && (value < 0 || value >= (int64_t{1} << bits))) {
