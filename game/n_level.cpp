@@ -36,7 +36,6 @@ namespace {
 constexpr int32_t statePlay = format::screen::play;
 constexpr int32_t stateIntro = format::screen::intro;
 constexpr int32_t kindCount = format::level::kindCount;
-constexpr int32_t objectTypes = format::level::objectTypes;
 
 // The level objects' sprites: one image set and banks numbered from it.
 constexpr int32_t propImageSet = format::ids::propImages;
