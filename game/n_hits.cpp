@@ -77,19 +77,8 @@ using format::player::hitFront, format::player::hitBehind, format::player::block
 constexpr int32_t launched = format::enemy::launched, fallingDead = format::enemy::fallingDead;
 
 // A finishing pose of the player with its follow-ups and the partner's animations after it.
-struct FinishingPose {
-    int32_t pose;
-    int32_t success;
-    int32_t failure;
-    int32_t partnerSuccess;
-    int32_t partnerFailure;
-};
-
-constexpr FinishingPose finishingPoses[] = {
-    {50, 52, 51, 30, 31}, {53, 55, 54, 27, 28}, {56, 58, 57, 27, 28}, {59, 61, 60, 34, 35},
-    {64, 65, 66, 38, 39}, {67, 68, 69, 41, 42}, {90, 91, 92, 48, 49}, {71, 72, 73, 28, 29},
-    {74, 75, 76, 31, 32}, {77, 78, 79, 28, 29}, {80, 81, 82, 31, 32},
-};
+using FinishingPose = format::player::FinishingMove;
+constexpr const auto& finishingPoses = format::player::finishingMoves;
 
 const FinishingPose* poseOf(int32_t state) {
     for (const FinishingPose& pose : finishingPoses) {

@@ -8,6 +8,7 @@
 #include "tools/datakit/demo/drawing/FigurePoses.h"
 #include "tools/datakit/demo/fighters/DemoFigures.h"
 
+#include <iterator>
 #include <map>
 
 namespace datakit::demo {
@@ -309,20 +310,21 @@ void addVeyralust(std::map<int, FigureAnimation>& states) {
 // failure. Aerial moves lift the player off the ground during the grip; moves that end turned
 // round end on the far side of the partner, drawn facing back.
 struct Finisher {
-    int pose, success, failure;
     int prompts;
     bool aerial, successTurns, failureTurns, failureAirborne;
     int style;
 };
 
+// One per finishing move, in the game's order of them.
 constexpr Finisher finishers[] = {
-    {50, 52, 51, 3, false, false, false, false, 0}, {53, 55, 54, 2, false, false, false, false, 1},
-    {56, 58, 57, 2, false, false, false, false, 2}, {59, 61, 60, 3, true, true, false, false, 3},
-    {64, 65, 66, 3, false, false, false, true, 0},  {67, 68, 69, 3, false, false, false, false, 1},
-    {90, 91, 92, 3, true, false, true, false, 2},   {71, 72, 73, 3, true, true, true, false, 3},
-    {74, 75, 76, 3, false, true, false, false, 0},  {77, 78, 79, 3, false, false, true, true, 1},
-    {80, 81, 82, 3, false, false, false, false, 2},
+    {3, false, false, false, false, 0}, {2, false, false, false, false, 1},
+    {2, false, false, false, false, 2}, {3, true, true, false, false, 3},
+    {3, false, false, false, true, 0},  {3, false, false, false, false, 1},
+    {3, true, false, true, false, 2},   {3, true, true, true, false, 3},
+    {3, false, true, false, false, 0},  {3, false, false, true, true, 1},
+    {3, false, false, false, false, 2},
 };
+static_assert(std::size(finishers) == std::size(player::finishingMoves));
 
 constexpr int aerialHeight = 22;
 
@@ -384,10 +386,12 @@ FigureAnimation failureAnimation(const Finisher& f) {
 }
 
 void addFinishers(std::map<int, FigureAnimation>& states) {
-    for (const Finisher& f : finishers) {
-        states[f.pose] = gripAnimation(f);
-        states[f.success] = successAnimation(f);
-        states[f.failure] = failureAnimation(f);
+    for (std::size_t k = 0; k < std::size(finishers); ++k) {
+        const Finisher& f = finishers[k];
+        const player::FinishingMove& move = player::finishingMoves[k];
+        states[move.pose] = gripAnimation(f);
+        states[move.success] = successAnimation(f);
+        states[move.failure] = failureAnimation(f);
     }
 }
 
