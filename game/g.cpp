@@ -1,5 +1,6 @@
 #include "game/g.h"
 
+#include "game/format/AnimationBank.h"
 #include "game/j.h"
 #include "game/p.h"
 #include "game/r.h"
@@ -11,6 +12,8 @@
 namespace j2me {
 
 namespace {
+
+namespace bank = format::bank;
 
 // "ub": an unsigned byte; 255 announces an unsigned 16-bit number instead.
 int32_t readUnsignedVariable(DataInputStream& in) {
@@ -68,14 +71,15 @@ Arr<int16_t> readSigned(DataInputStream& in, int32_t count, int32_t bits) {
 
 // The part transforms: four 2-bit values to each ub, the first in its two highest bits.
 Arr<int8_t> readPartTransforms(DataInputStream& in, int32_t count) {
-    requireValues(in, (int64_t{count} + 3) / 4);
+    requireValues(in, (int64_t{count} + bank::transformsPerByte - 1) / bank::transformsPerByte);
     Arr<int8_t> transforms = newArray<int8_t>(count);
     int32_t packed = 0;
     for (int32_t k = 0; k < count; ++k) {
-        if (k % 4 == 0) {
+        if (k % bank::transformsPerByte == 0) {
             packed = readUnsignedVariable(in);
         }
-        transforms[k] = static_cast<int8_t>((packed >> (6 - 2 * (k % 4))) & 3);
+        int32_t shift = (bank::transformsPerByte - 1 - k % bank::transformsPerByte) * bank::transformBits;
+        transforms[k] = static_cast<int8_t>((packed >> shift) & bank::highestUnsigned(bank::transformBits));
     }
     return transforms;
 }
@@ -103,31 +107,32 @@ void g::read(Ref<DataInputStream> in) {
     stream.readByte();
     int32_t animationCount = stream.readUnsignedShort();
     animationFirstStep = readRunningSums(stream, animationCount);
-    animationLoops = readValues<int8_t>(stream, animationCount, readSignedVariable, 6, true);
+    animationLoops = readValues<int8_t>(stream, animationCount, readSignedVariable, bank::loopBits, true);
     int32_t stepCount = animationFirstStep[animationCount];
-    stepDescriptor = readValues<int16_t>(stream, stepCount, readUnsignedVariable, 10, false);
-    stepFrame = readValues<int32_t>(stream, stepCount, readUnsignedVariable, 16, false);
-    stepX = readSigned(stream, stepCount, 10);
-    stepY = readSigned(stream, stepCount, 10);
+    stepDescriptor =
+        readValues<int16_t>(stream, stepCount, readUnsignedVariable, bank::descriptorBits, false);
+    stepFrame = readValues<int32_t>(stream, stepCount, readUnsignedVariable, bank::frameBits, false);
+    stepX = readSigned(stream, stepCount, bank::offsetBits);
+    stepY = readSigned(stream, stepCount, bank::offsetBits);
 
     int32_t frameCount = stream.readUnsignedShort();
     frameFirstPart = readRunningSums(stream, frameCount);
     int32_t partCount = frameFirstPart[frameCount];
     partTransform = readPartTransforms(stream, partCount);
-    partImage = readValues<int32_t>(stream, partCount, readUnsignedVariable, 16, false);
-    partX = readSigned(stream, partCount, 10);
-    partY = readSigned(stream, partCount, 10);
+    partImage = readValues<int32_t>(stream, partCount, readUnsignedVariable, bank::imageBits, false);
+    partX = readSigned(stream, partCount, bank::offsetBits);
+    partY = readSigned(stream, partCount, bank::offsetBits);
 
     frameFirstBox = readRunningSums(stream, frameCount);
     int32_t boxCount = frameFirstBox[frameCount];
-    boxX = readSigned(stream, boxCount, 11);
-    boxY = readSigned(stream, boxCount, 11);
-    boxWidth = readValues<int16_t>(stream, boxCount, readUnsignedVariable, 10, false);
-    boxHeight = readValues<int16_t>(stream, boxCount, readUnsignedVariable, 10, false);
-    boxKind = readValues<int8_t>(stream, boxCount, readUnsignedVariable, 6, false);
+    boxX = readSigned(stream, boxCount, bank::boxPositionBits);
+    boxY = readSigned(stream, boxCount, bank::boxPositionBits);
+    boxWidth = readValues<int16_t>(stream, boxCount, readUnsignedVariable, bank::boxSizeBits, false);
+    boxHeight = readValues<int16_t>(stream, boxCount, readUnsignedVariable, bank::boxSizeBits, false);
+    boxKind = readValues<int8_t>(stream, boxCount, readUnsignedVariable, bank::boxKindBits, false);
 
     int32_t durationCount = stream.readUnsignedShort();
-    durations = readValues<int32_t>(stream, durationCount, readUnsignedVariable, 16, false);
+    durations = readValues<int32_t>(stream, durationCount, readUnsignedVariable, bank::durationBits, false);
 }
 
 Ref<g> g::a_Lg(int32_t id) {

@@ -17,6 +17,7 @@
 // first-part and first-box tables hold the running sums with one more entry at the end.
 
 #include "game/Fields.h"
+#include "game/format/AnimationBank.h"
 #include "runtime/lang/Digest.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/Streams.h"
@@ -76,9 +77,17 @@ public:
     // Step, frame and animation lookups used by the animation player; `step` is a bank-wide index.
     int32_t firstStep(int32_t animation) { return animationFirstStep[animation]; }
     int32_t loopCount(int32_t animation) { return animationLoops[animation]; }
-    int32_t stepDuration(int32_t step) { return durations[stepDescriptor[step] & 63]; }
-    int32_t stepKeyLevel(int32_t step) { return (stepDescriptor[step] >> 6) & 3; }
-    int32_t stepTween(int32_t step) { return (stepDescriptor[step] >> 8) & 3; }
+    int32_t stepDuration(int32_t step) {
+        return durations[stepDescriptor[step] & (format::bank::mostDurations - 1)];
+    }
+    int32_t stepKeyLevel(int32_t step) {
+        return (stepDescriptor[step] >> format::bank::keyLevelShift) &
+               format::bank::highestUnsigned(format::bank::keyLevelBits);
+    }
+    int32_t stepTween(int32_t step) {
+        return (stepDescriptor[step] >> format::bank::tweenShift) &
+               format::bank::highestUnsigned(format::bank::tweenBits);
+    }
     // The frame's box (left, top, width, height) relative to the anchor under transform t, over
     // the boxes its parts' images cover; all zero for a frame without parts.
     void frameBounds(int32_t frame, int32_t t, int32_t out[4]);

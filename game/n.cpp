@@ -114,6 +114,7 @@
 #include "game/format/Level.h"
 #include "game/format/Resources.h"
 #include "game/format/Screens.h"
+#include "game/format/Texts.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -574,35 +575,35 @@ void n::setUpScreen(int32_t state, int32_t argument) {
         o(firstLanguageItem);
         break;
     case stateHelp:
-        q(47);
-        setSoftLabels(-1, 2);
+        q(format::text::help);
+        setSoftLabels(-1, format::text::back);
         break;
     case stateAbout:
         q(-1);
-        setSoftLabels(-1, 2);
+        setSoftLabels(-1, format::text::back);
         break;
     case stateQuestion:
         q(question);
-        setSoftLabels(15, 16);
+        setSoftLabels(format::text::yes, format::text::no);
         break;
     case stateIntro:
         introTime = 0;
         q(storyText);
         textBox->a_v(introBoxHeight(H_));
-        setSoftLabels(-1, 67);
+        setSoftLabels(-1, format::text::skip);
         break;
     case stateUpgrade:
-        q(83);
+        q(format::text::upgrade);
         showUpgradedPlayer();
-        setSoftLabels(52, -1);
+        setSoftLabels(format::text::next, -1);
         break;
     case stateResults:
         layOutResults();
-        setSoftLabels(25, -1);
+        setSoftLabels(format::text::continueOn, -1);
         break;
     case stateSaveFailed:
-        q(49);
-        setSoftLabels(-1, 1);
+        q(format::text::saveFailed);
+        setSoftLabels(-1, format::text::exit);
         break;
     default:
         break;
@@ -715,7 +716,7 @@ void n::h() {
     } else if (needLanguage) {
         f(stateLanguage, 0);
     } else {
-        loadIntoQuestion(17, stateMainMenu, stateMainMenu);
+        loadIntoQuestion(format::text::playWithSound, stateMainMenu, stateMainMenu);
     }
 }
 
@@ -723,7 +724,7 @@ void n::loadIntoQuestion(int32_t text, int32_t yes, int32_t no) {
     question = text;
     yesTarget = yes;
     noTarget = no;
-    loadingText = 19;
+    loadingText = format::text::loading;
     f(stateLoading, stateQuestion);
 }
 
@@ -844,7 +845,7 @@ void n::r() {
         --menuDepth;
         o(menuStack[menuDepth]);
     } else if (screen == stateMainMenu) {
-        a(45, stateQuit, stateMainMenu);
+        a(format::text::quitGame, stateQuit, stateMainMenu);
     } else if (screen == statePause) {
         o();
     }
@@ -890,7 +891,7 @@ void n::runMenuAction(int32_t item) {
             break;
         case 7:
         case 23:
-            a(45, stateQuit, screen);
+            a(format::text::quitGame, stateQuit, screen);
             break;
         case 9:
             if (PortMenu::enabled) {
@@ -898,10 +899,10 @@ void n::runMenuAction(int32_t item) {
             }
             break;
         case 10:
-            a(56, stateMainMenu, stateMainMenu);
+            a(format::text::resetProgress, stateMainMenu, stateMainMenu);
             break;
         case 22:
-            a(30, stateMainMenu, statePause);
+            a(format::text::leaveLevel, stateMainMenu, statePause);
             break;
         default:
             break;
@@ -915,7 +916,7 @@ void n::chooseLanguage(int32_t item) {
     needLanguage = false;
     d_z();
     if (screen == stateLanguage) {
-        loadIntoQuestion(17, stateMainMenu, stateMainMenu);
+        loadIntoQuestion(format::text::playWithSound, stateMainMenu, stateMainMenu);
     } else if (menuDepth > 0) {
         --menuDepth;
         menuCursor = menuStack[menuDepth];
@@ -950,28 +951,28 @@ void n::s() {
         return;
     }
     switch (question) {
-    case 17:
+    case format::text::playWithSound:
         soundOn = yes;
         f(stateMainMenu, 0);
         break;
-    case 30:
+    case format::text::leaveLevel:
         if (yes) {
-            loadingText = 19;
+            loadingText = format::text::loading;
             f(stateLoading, stateMainMenu);
         } else {
             f(statePause, 0);
         }
         break;
-    case 51:
+    case format::text::tryAgain:
         if (yes) {
             retryFromCheckpoint();
             o();
         } else {
-            loadingText = 19;
+            loadingText = format::text::loading;
             f(stateLoading, stateMainMenu);
         }
         break;
-    case 56:
+    case format::text::resetProgress:
         if (yes) {
             N();
             d_z();
@@ -992,7 +993,8 @@ void n::s() {
 
 void n::q(int32_t textId) {
     trace("n.q(I)V");
-    Ref<String> content = textId < 0 ? a_LString(j2me::s::a_LString(69)) : j2me::s::a_LString(textId);
+    Ref<String> content =
+        textId < 0 ? a_LString(j2me::s::a_LString(format::text::about)) : j2me::s::a_LString(textId);
     j2me::s::a(bodyFont.get());
     Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
     box->a(content, W - 20);
@@ -1108,11 +1110,11 @@ void n::showUpgradedPlayer() {
 
 // The arena's results: the score, the high score, and the praise when the score beat it.
 void n::layOutResults() {
-    Ref<String> content = concat(j2me::s::a_LString(62), String::valueOf(arenaScore));
-    content = concat(concat(content, text(u"\n")), j2me::s::a_LString(70));
+    Ref<String> content = concat(j2me::s::a_LString(format::text::score), String::valueOf(arenaScore));
+    content = concat(concat(content, text(u"\n")), j2me::s::a_LString(format::text::best));
     content = concat(content, String::valueOf(highScore));
     if (newHighScore) {
-        content = concat(concat(content, text(u"\n")), j2me::s::a_LString(63));
+        content = concat(concat(content, text(u"\n")), j2me::s::a_LString(format::text::newBest));
     }
     j2me::s::a(bodyFont.get());
     Ref<j2me::t> box = make<j2me::t>(Ref<j2me::s>::retain(this));
@@ -1123,7 +1125,7 @@ void n::layOutResults() {
 void n::B() {
     trace("n.B()V");
     if (leftSoftPressed) {
-        loadingText = 19;
+        loadingText = format::text::loading;
         f(stateLoading, stateMainMenu);
     }
 }
@@ -1144,10 +1146,10 @@ void n::o() {
 void n::p(int32_t levelNumber) {
     trace("n.p(I)V");
     level = levelNumber;
-    loadingText = 34 + levelNumber;
+    loadingText = format::text::firstLevelName + levelNumber;
     // The arena counts from nothing on every visit.
     arenaScore = 0;
-    arenaScoreText = concat(j2me::s::a_LString(62), text(u"000"));
+    arenaScoreText = concat(j2me::s::a_LString(format::text::score), text(u"000"));
     if (levelNumber == arenaLevel) {
         f(stateLoading, statePlay);
         return;
@@ -1170,7 +1172,7 @@ void n::a(bool won) {
             // The player's next tick in play, after the retry question, restores it.
             awaitingRetry = true;
             stopSound();
-            a(51, statePlay, stateMainMenu);
+            a(format::text::tryAgain, statePlay, stateMainMenu);
         }
         return;
     }
@@ -1188,7 +1190,7 @@ void n::a(bool won) {
     if (upgrade) {
         f(stateUpgrade, 0);
     } else if (level >= lastLevel) {
-        loadingText = 19;
+        loadingText = format::text::loading;
         f(stateLoading, stateMainMenu);
     } else {
         p(level + 1);
@@ -1201,7 +1203,7 @@ void n::a(bool won) {
 void n::q() {
     trace("n.q()V");
     Arr<int8_t> record = a_Ab(format::progress::recordId);
-    if (record && record->length >= recordSize && record[0] == recordVersion) {
+    if (record && record->length >= recordSize && record[format::progress::versionAt] == recordVersion) {
         b(record);
         return;
     }
@@ -1211,30 +1213,33 @@ void n::q() {
 
 void n::b(Arr<int8_t> record) {
     trace("n.b([B)V");
-    languageItem = record[2];
-    comboLength = record[3];
-    attackPower = ((record[4] & 0xFF) << 8) | (record[5] & 0xFF);
-    unlockedLevel = record[6];
+    namespace progress = format::progress;
+    languageItem = record[progress::languageItemAt];
+    comboLength = record[progress::comboLengthAt];
+    attackPower =
+        ((record[progress::attackPowerAt] & 0xFF) << 8) | (record[progress::attackPowerAt + 1] & 0xFF);
+    unlockedLevel = record[progress::unlockedLevelAt];
     for (int32_t k = 0; k < format::progress::flagCount; ++k) {
-        progressFlags[k] = record[7 + k] == 1;
+        progressFlags[k] = record[progress::firstFlagAt + k] == 1;
     }
-    highScore = ((record[18] & 0xFF) << 8) | (record[19] & 0xFF);
+    highScore = ((record[progress::highScoreAt] & 0xFF) << 8) | (record[progress::highScoreAt + 1] & 0xFF);
 }
 
 void n::c(Arr<int8_t> record) {
     trace("n.c([B)V");
-    record[0] = recordVersion;
-    record[1] = static_cast<int8_t>(needLanguage ? 1 : 0);
-    record[2] = static_cast<int8_t>(languageItem);
-    record[3] = static_cast<int8_t>(comboLength);
-    record[4] = static_cast<int8_t>(attackPower >> 8);
-    record[5] = static_cast<int8_t>(attackPower);
-    record[6] = static_cast<int8_t>(unlockedLevel);
+    namespace progress = format::progress;
+    record[progress::versionAt] = recordVersion;
+    record[progress::needLanguageAt] = static_cast<int8_t>(needLanguage ? 1 : 0);
+    record[progress::languageItemAt] = static_cast<int8_t>(languageItem);
+    record[progress::comboLengthAt] = static_cast<int8_t>(comboLength);
+    record[progress::attackPowerAt] = static_cast<int8_t>(attackPower >> 8);
+    record[progress::attackPowerAt + 1] = static_cast<int8_t>(attackPower);
+    record[progress::unlockedLevelAt] = static_cast<int8_t>(unlockedLevel);
     for (int32_t k = 0; k < format::progress::flagCount; ++k) {
-        record[7 + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
+        record[progress::firstFlagAt + k] = static_cast<int8_t>(progressFlags[k] ? 1 : 0);
     }
-    record[18] = static_cast<int8_t>(highScore >> 8);
-    record[19] = static_cast<int8_t>(highScore);
+    record[progress::highScoreAt] = static_cast<int8_t>(highScore >> 8);
+    record[progress::highScoreAt + 1] = static_cast<int8_t>(highScore);
 }
 
 bool n::d_z() {
@@ -1467,7 +1472,7 @@ void n::a(Ref<Graphics> g, int32_t x, int32_t y) {
         label = concat(concat(String::valueOf(item - firstLevelItem + 1), text(u". ")), label);
     }
     if (b_i(item) == kindOption && (entry & 0xFF) == 27) {
-        label = concat(label, j2me::s::a_LString(soundOn ? 65 : 66));
+        label = concat(label, j2me::s::a_LString(soundOn ? format::text::on : format::text::off));
     }
     j2me::s::a(headingFont.get());
     j2me::s::a(g, label, x, y - j2me::s::a_i() / 2, anchorTopCentre);

@@ -12,6 +12,10 @@
 #include "game/c.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Effects.h"
+#include "game/format/Level.h"
+#include "game/format/Player.h"
+#include "game/format/Screens.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -83,14 +87,6 @@ public:
     static void layout(int32_t w, int32_t h);
     // Asks the canvas for a full repaint (borders included) at its next paint.
     static void requestFullRepaint();
-
-    // Sizes the tables' initial arrays and values use: actor kinds, level object types, effect
-    // slots, and the player's standing and running states.
-    static constexpr int32_t actorKindCount = 11;
-    static constexpr int32_t objectTypeCount = 25;
-    static constexpr int32_t effectSlotCount = 4;
-    static constexpr int32_t playerStanding = 0;
-    static constexpr int32_t playerRunning = 4;
 
     // The level release: the level's world, scripts, projectiles, hit effects and pickups go
     // (f.a()V releases the layers' buffers and the collision grid first).
@@ -215,7 +211,7 @@ public:
     X(int32_t, unlockedLevel, 0, fieldKept)                                                                  \
     X(int32_t, comboLength, 0, fieldKept)                                                                    \
     X(int32_t, attackPower, 0, fieldKept)                                                                    \
-    X(Arr<bool>, progressFlags, newArray<bool>(11), fieldKept)                                               \
+    X(Arr<bool>, progressFlags, newArray<bool>(format::progress::flagCount), fieldKept)                      \
     X(int32_t, highScore, 0, fieldKept)                                                                      \
     X(int32_t, languageItem, 0, fieldKept)                                                                   \
     X(bool, needLanguage, false, fieldKept)                                                                  \
@@ -305,7 +301,7 @@ public:
     X(int32_t, collisionLayer, 0, fieldKept)                                                                 \
     X(int32_t, tileWidth, 0, fieldKept)                                                                      \
     X(int32_t, tileHeight, 0, fieldKept)                                                                     \
-    X(Arr<bool>, kindsPresent, newArray<bool>(actorKindCount), fieldElementsReleased)                        \
+    X(Arr<bool>, kindsPresent, newArray<bool>(format::level::kindCount), fieldElementsReleased)              \
     X(Arr<Ref<j2me::i>>, layers, nullptr, fieldReleased)                                                     \
     X(Ref<j2me::i>, mainLayer, nullptr, fieldReleased | fieldDeep)                                           \
     /* The camera, whether it follows its focus (scripts can hold it still), the cut-scene flag and the */   \
@@ -369,9 +365,10 @@ public:
     /* the actor kinds' sets and mesh overlays (the level's present kinds), the data resource of kind */     \
     /* 2, the further set loaded with the actors and its overlay, the player's set and overlay, and the */   \
     /* HUD set. */                                                                                           \
-    X(Arr<Ref<j2me::d>>, decorationSets, newArray<Ref<j2me::d>>(objectTypeCount), fieldKept)                 \
-    X(Arr<Ref<j2me::d>>, kindSets, newArray<Ref<j2me::d>>(actorKindCount), fieldElementsReleased)            \
-    X(Arr<Ref<j2me::m>>, kindMeshes, newArray<Ref<j2me::m>>(actorKindCount), fieldElementsReleased)          \
+    X(Arr<Ref<j2me::d>>, decorationSets, newArray<Ref<j2me::d>>(format::level::objectTypes), fieldKept)      \
+    X(Arr<Ref<j2me::d>>, kindSets, newArray<Ref<j2me::d>>(format::level::kindCount), fieldElementsReleased)  \
+    X(Arr<Ref<j2me::m>>, kindMeshes, newArray<Ref<j2me::m>>(format::level::kindCount),                       \
+      fieldElementsReleased)                                                                                 \
     X(Arr<int8_t>, kindData, nullptr, fieldReleased)                                                         \
     X(Ref<j2me::d>, extraSet, nullptr, fieldReleased | fieldDeep)                                            \
     X(Ref<j2me::m>, extraMesh, nullptr, fieldReleased | fieldDeep)                                           \
@@ -392,9 +389,10 @@ public:
     /* The play tick calls G() (the veyralust phases, step 2) and F() (the player's control and */           \
     /* movement, step 5); loading step 15 calls I() to put the player at the level's start. */               \
     X(Ref<j2me::a>, player, nullptr, fieldDeep)                                                              \
-    X(int32_t, baseState, playerStanding, fieldKept)   /* 0, or 1 in the veyralust mode */                   \
-    X(int32_t, runningState, playerRunning, fieldKept) /* 4, 5 in the veyralust mode, 100 while it ends */   \
-    X(int32_t, queuedState, playerStanding,                                                                  \
+    X(int32_t, baseState, format::player::standing, fieldKept) /* 0, or 1 in the veyralust mode */           \
+    X(int32_t, runningState, format::player::running,                                                        \
+      fieldKept) /* 4, 5 in the veyralust mode, 100 while it ends */                                         \
+    X(int32_t, queuedState, format::player::standing,                                                        \
       fieldKept)                              /* the attack that follows when the current one ends */        \
     X(int32_t, idleTimer, 0, fieldKept)       /* ms of standing left before the player gets bored */         \
     X(bool, animationEnded, false, fieldKept) /* the player's last advance reported its animation's end */   \
@@ -480,7 +478,7 @@ public:
     X(int32_t, shakeY, 0, fieldReleased)                                                                     \
     /* The effects: four slots, the first effectCount active, each drawn at its own position. */             \
     /* effectsSet is the effects sprite set (images 7169, bank 7168), loaded in loading step 28. */          \
-    X(Arr<Ref<j2me::o>>, effects, newArray<Ref<j2me::o>>(effectSlotCount), fieldElementsReleased)            \
+    X(Arr<Ref<j2me::o>>, effects, newArray<Ref<j2me::o>>(format::effects::slotCount), fieldElementsReleased) \
     X(int32_t, effectCount, 0, fieldReleased)                                                                \
     X(Ref<j2me::d>, effectsSet, nullptr, fieldDeep)                                                          \
     X(bool, musicHeld, false,                                                                                \

@@ -15,8 +15,10 @@
 #include "game/c.h"
 #include "game/d.h"
 #include "game/format/Behaviour.h"
+#include "game/format/Enemy.h"
 #include "game/format/Level.h"
 #include "game/format/Markers.h"
+#include "game/format/Texts.h"
 #include "game/n.h"
 #include "game/o.h"
 #include "game/q.h"
@@ -36,7 +38,7 @@ constexpr int32_t solidFlag = format::collision::solid;
 constexpr int32_t hazardFlag = format::collision::object;
 constexpr int32_t behaviourMillis = 2000;
 constexpr int32_t mostArenaScore = 999;
-constexpr int32_t scoreCaption = 62;
+constexpr int32_t scoreCaption = format::text::score;
 constexpr int32_t shakeImage = format::markers::kindSixShake;
 constexpr int32_t shakeMillis = 500;
 constexpr int32_t bossHealth = 500; // a boss that still has phases after a finishing move
@@ -49,7 +51,8 @@ constexpr int32_t dead = format::behaviour::state::dead, comingBack = format::be
 namespace event = format::behaviour::event;
 
 // Animations.
-constexpr int32_t standAnimation = 0, respawnAnimation = 3, fallAnimation = 38;
+constexpr int32_t standAnimation = format::enemy::stand, respawnAnimation = format::enemy::respawn;
+constexpr int32_t fallAnimation = format::enemy::fall;
 
 bool between(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
@@ -178,7 +181,7 @@ void n::c(Ref<j2me::a> enemy, int32_t state) {
         }
         break;
     case 3:
-        a(enemy, 4);
+        a(enemy, format::enemy::run);
         facePlayer(*enemy);
         break;
     case 4:
@@ -196,7 +199,7 @@ void n::c(Ref<j2me::a> enemy, int32_t state) {
         break;
     case 10:
         d(enemy->x, enemy->y, comboCounter * 15 + 35);
-        a(enemy, 16);
+        a(enemy, format::enemy::stagger);
         break;
     case 11:
         enterKnockedOut(enemy);
@@ -306,7 +309,7 @@ void n::enterKnockedOut(Ref<j2me::a> enemy) {
         break;
     }
     if (animation >= 0) {
-        a(enemy, enemy->grounded ? animation : 40);
+        a(enemy, enemy->grounded ? animation : format::enemy::knockedOutFalling);
     }
     facePlayer(*enemy);
     enemy->lowHealth = false;
@@ -502,23 +505,23 @@ void n::waitToRespawn(Ref<j2me::a> enemy) {
 void n::chainAnimations(Ref<j2me::a> enemy) {
     int32_t kind = enemy->kind;
     switch (enemy->state) {
-    case 16:
+    case format::enemy::stagger:
         if (kind == 0) {
             c(enemy, dead);
         } else {
-            a(enemy, 18);
+            a(enemy, format::enemy::fallingDead);
         }
         break;
-    case 14:
-        a(enemy, 21);
+    case format::enemy::launched:
+        a(enemy, format::enemy::launchedFalling);
         break;
-    case 15:
-        a(enemy, 20);
+    case format::enemy::landedOnBack:
+        a(enemy, format::enemy::rising);
         break;
-    case 20:
+    case format::enemy::rising:
         c(enemy, standing);
         break;
-    case 17:
+    case format::enemy::lyingDead:
         c(enemy, dead);
         break;
     default:
@@ -568,7 +571,7 @@ void n::moveEnemy(Ref<j2me::a> enemy) {
                 landEnemy(enemy, oldX + dx, ground);
             }
         }
-        if (!isBoss(actor.kind) && actor.grounded && actor.state != 17) {
+        if (!isBoss(actor.kind) && actor.grounded && actor.state != format::enemy::lyingDead) {
             int32_t below = q::a(oldX + dx - actor.halfWidth, oldY + 1, 0, dy, solidFlag, true, actor.width);
             if (below < 0) {
                 a(enemy, fallAnimation);
@@ -587,16 +590,16 @@ void n::moveEnemy(Ref<j2me::a> enemy) {
 // Landing ends a fall; a knocked-out enemy that lands dies of it.
 void n::landEnemy(Ref<j2me::a> enemy, int32_t x, int32_t y) {
     switch (enemy->state) {
-    case 18:
-        a(enemy, 17);
+    case format::enemy::fallingDead:
+        a(enemy, format::enemy::lyingDead);
         break;
     case fallAnimation:
         c(enemy, recovering);
         break;
-    case 21:
-        a(enemy, 15);
+    case format::enemy::launchedFalling:
+        a(enemy, format::enemy::landedOnBack);
         break;
-    case 40: {
+    case format::enemy::knockedOutFalling: {
         d(x, y, 35);
         Ref<j2me::g> bank = effectsSet.get() ? effectsSet.get()->bank : nullptr;
         Ref<j2me::a>& p = player.get();

@@ -24,6 +24,8 @@
 #include "game/e.h"
 #include "game/format/Behaviour.h"
 #include "game/format/Effects.h"
+#include "game/format/Enemy.h"
+#include "game/format/Player.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/o.h"
@@ -67,26 +69,16 @@ constexpr int32_t blockState = format::behaviour::state::block, evadeState = for
 constexpr int32_t finishedState = format::behaviour::state::held;
 
 // Player states.
-constexpr int32_t airAttack = 12, knockedDown = 18, landingFromAttack = 20, hitFront = 23, hitBehind = 24;
-constexpr int32_t blocking = 26, blockingHit = 27;
+using format::player::airAttack, format::player::knockedDown, format::player::landingFromAttack;
+using format::player::hitFront, format::player::hitBehind, format::player::blocking,
+    format::player::blockingHit;
 
 // Enemy animations.
-constexpr int32_t launched = 14, fallingDead = 18;
+constexpr int32_t launched = format::enemy::launched, fallingDead = format::enemy::fallingDead;
 
 // A finishing pose of the player with its follow-ups and the partner's animations after it.
-struct FinishingPose {
-    int32_t pose;
-    int32_t success;
-    int32_t failure;
-    int32_t partnerSuccess;
-    int32_t partnerFailure;
-};
-
-constexpr FinishingPose finishingPoses[] = {
-    {50, 52, 51, 30, 31}, {53, 55, 54, 27, 28}, {56, 58, 57, 27, 28}, {59, 61, 60, 34, 35},
-    {64, 65, 66, 38, 39}, {67, 68, 69, 41, 42}, {90, 91, 92, 48, 49}, {71, 72, 73, 28, 29},
-    {74, 75, 76, 31, 32}, {77, 78, 79, 28, 29}, {80, 81, 82, 31, 32},
-};
+using FinishingPose = format::player::FinishingMove;
+constexpr const auto& finishingPoses = format::player::finishingMoves;
 
 const FinishingPose* poseOf(int32_t state) {
     for (const FinishingPose& pose : finishingPoses) {
@@ -531,7 +523,8 @@ bool n::finishingAllowed(const j2me::a& enemy) {
     bool playerFacesEnemy = p.x <= enemy.x ? p.facingRight : !p.facingRight;
     return enemy.lowHealth && downPressed && std::abs(enemy.x - p.x) < 3 * tileWidth &&
            std::abs(enemy.y - p.y) < tileHeight && p.grounded && playerCanBeHurt() && playerFacesEnemy &&
-           !oneOf(state, {dyingState, deadState, finishedState}) && !oneOf(p.state, {31, 32, 33});
+           !oneOf(state, {dyingState, deadState, finishedState}) &&
+           !oneOf(p.state, {format::player::hitOther1, format::player::hitOther2, format::player::hitOther3});
 }
 
 void n::tryFinishingMove(Ref<j2me::a> enemy) {

@@ -36,9 +36,6 @@ namespace {
 constexpr int32_t statePlay = format::screen::play;
 constexpr int32_t stateIntro = format::screen::intro;
 constexpr int32_t kindCount = format::level::kindCount;
-constexpr int32_t objectTypes = format::level::objectTypes;
-// The field tables size the level's arrays with the class's own counts.
-static_assert(kindCount == n::actorKindCount && objectTypes == n::objectTypeCount);
 
 // The level objects' sprites: one image set and banks numbered from it.
 constexpr int32_t propImageSet = format::ids::propImages;

@@ -11,6 +11,7 @@
 #include "game/format/Hud.h"
 #include "game/format/Input.h"
 #include "game/format/Level.h"
+#include "game/format/Texts.h"
 #include "game/g.h"
 #include "game/i.h"
 #include "game/j.h"
@@ -352,7 +353,7 @@ void n::paintIndicator(Ref<Graphics> g) {
 void n::paintCounters(Ref<Graphics> g) {
     if (comboShown > 1 && comboTime > 0) {
         j2me::s::a(bodyFont.get());
-        Ref<String> count = concat(String::valueOf(comboShown), j2me::s::a_LString(50));
+        Ref<String> count = concat(String::valueOf(comboShown), j2me::s::a_LString(format::text::hits));
         j2me::s::a(g, count, W - 1, H_ - tileHeight - 32, anchorBaselineRight);
     }
     if (arenaLocked && arenaCounterShown) {

@@ -36,6 +36,7 @@
 #include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/format/Markers.h"
+#include "game/format/Player.h"
 #include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/m.h"
@@ -53,17 +54,21 @@ namespace j2me {
 namespace {
 
 // Player states.
-constexpr int32_t standing = 0, standingVeyralust = 1, runStart = 2, running = 4, runningVeyralust = 5;
-static_assert(standing == n::playerStanding && running == n::playerRunning); // the field table's states
-constexpr int32_t firstAttack = 6, lastAttack = 11, airAttack = 12, jump = 13, doubleJump = 14;
-constexpr int32_t springJump = 15, falling = 16, deathInAir = 17, knockedDown = 18, landing = 19;
-constexpr int32_t landingFromAttack = 20, landingFromSpring = 21, deathLanded = 22, hitFront = 23;
-constexpr int32_t hitBehind = 24, blocking = 26, blockingHit = 27, holdingBlock = 28, pushing = 29;
-constexpr int32_t pulling = 30, hitOther1 = 31, hitOther2 = 32, ledgeHang = 34, ledgeHold = 35;
-constexpr int32_t climbing = 36, ledgeAttack = 37, ceilingHang = 38, ceilingMove = 39, ledgeGrab = 40;
-constexpr int32_t straining = 41, slipping = 42, crouching = 43, gettingUpFromCrouch = 44, deathGrounded = 45;
-constexpr int32_t deathLying = 46, veyralustPose = 47, turning = 48, bored = 93, runningEnding = 100;
-constexpr int32_t knockedFalling = 101, knockedLanded = 102, gettingUp = 103;
+using format::player::standing, format::player::standingVeyralust, format::player::runStart,
+    format::player::running, format::player::runningVeyralust, format::player::firstAttack,
+    format::player::lastAttack, format::player::airAttack, format::player::jump, format::player::doubleJump,
+    format::player::springJump, format::player::falling, format::player::deathInAir,
+    format::player::knockedDown, format::player::landing, format::player::landingFromAttack,
+    format::player::landingFromSpring, format::player::deathLanded, format::player::hitFront,
+    format::player::hitBehind, format::player::blocking, format::player::blockingHit,
+    format::player::holdingBlock, format::player::pushing, format::player::pulling, format::player::hitOther1,
+    format::player::hitOther2, format::player::ledgeHang, format::player::ledgeHold, format::player::climbing,
+    format::player::ledgeAttack, format::player::ceilingHang, format::player::ceilingMove,
+    format::player::ledgeGrab, format::player::straining, format::player::slipping, format::player::crouching,
+    format::player::gettingUpFromCrouch, format::player::deathGrounded, format::player::deathLying,
+    format::player::veyralustPose, format::player::turning, format::player::bored,
+    format::player::runningEnding, format::player::knockedFalling, format::player::knockedLanded,
+    format::player::gettingUp;
 
 constexpr int32_t idleMillis = 10000;
 constexpr int32_t invulnerableMillis = 250;

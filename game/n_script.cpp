@@ -19,6 +19,7 @@
 #include "game/c.h"
 #include "game/d.h"
 #include "game/e.h"
+#include "game/format/Effects.h"
 #include "game/format/Resources.h"
 #include "game/format/Screens.h"
 #include "game/format/Script.h"
@@ -50,9 +51,8 @@ constexpr int32_t portraitWidth = 32; // the text runs this much wider without a
 constexpr int32_t millisPerCharacter = 40;
 constexpr int32_t hurriedTyping = 8; // typing runs this many times faster with a confirm key held
 constexpr int32_t snapDistance = 2;  // bars this close to their height take it at once
-constexpr int32_t effectSlots = 4;
-static_assert(effectSlots == n::effectSlotCount); // the field table's size of `effects`
-constexpr int32_t veyralustPose = 4;              // the veyralust phase in which the world stands still
+constexpr int32_t effectSlots = format::effects::slotCount;
+constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world stands still
 
 // The effects sprite set: images, bank and its own palette, whose first colours the splatter
 // palette read at start-up replaces.

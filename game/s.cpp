@@ -1,6 +1,8 @@
 #include "game/s.h"
 
 #include "game/PortConfig.h"
+#include "game/format/Input.h"
+#include "game/format/LayerStream.h"
 #include "game/l.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Trace.h"
@@ -96,8 +98,8 @@ int32_t signExtend(int32_t value, int32_t bits) {
 s::s(Ref<MIDlet> m) {
     a_LObject = make<Object>();
     a_LFont = Font::getFont(0, 0, 0);
-    d_Ab = newArray<int8_t>(64);
-    e_Ab = newArray<int8_t>(64);
+    d_Ab = newArray<int8_t>(format::slot::count);
+    e_Ab = newArray<int8_t>(format::slot::count);
     q_z = true;
     midlet = m;
     e(800, 480);
@@ -110,16 +112,19 @@ s::~s() = default;
 VP_DEFINE_STATICS(s)
 
 Arr<int32_t> s::initialKeySlots() {
-    Arr<int32_t> codes = newArray<int32_t>(64);
-    const std::pair<int32_t, int32_t> slots[] = {
-        {1, -1},  {2, -3},  {3, 35},   {4, -82},  {5, -4},   {6, -2},  {8, -5},
-        {9, -20}, {10, 42}, {13, -37}, {14, -36}, {15, -11}, {27, -6}, {29, -7},
+    namespace slot = format::slot;
+    Arr<int32_t> codes = newArray<int32_t>(slot::count);
+    const std::pair<int32_t, int32_t> keys[] = {
+        {slot::up, -1},       {slot::left, -3},      {slot::pound, '#'},  {slot::back, -82},
+        {slot::right, -4},    {slot::down, -2},      {slot::fire, -5},    {slot::spareA, -20},
+        {slot::star, '*'},    {slot::spareB, -37},   {slot::spareC, -36}, {slot::clear, -11},
+        {slot::leftSoft, -6}, {slot::rightSoft, -7},
     };
-    for (auto [slot, code] : slots) {
-        codes[slot] = code;
+    for (auto [index, code] : keys) {
+        codes[index] = code;
     }
     for (int32_t digit = 0; digit <= 9; ++digit) {
-        codes[16 + digit] = 48 + digit;
+        codes[slot::firstDigit + digit] = '0' + digit;
     }
     return codes;
 }
@@ -754,40 +759,41 @@ void s::i(int32_t res) {
     a_LDataInputStream = r::a_LDataInputStream(res);
     a_i_ = 0;
     b_i_ = 0;
-    int32_t flags = a_i(8);
-    bool wide = (flags & 0x80) != 0;
+    int32_t flags = a_i(format::layer::headerBits);
+    bool wide = (flags & format::layer::paddedFlag) != 0;
     if (a_z()) {
-        a_i(10);
+        a_i(format::layer::kindsValueBits);
         j();
         if (wide) {
-            a_i(6);
+            a_i(format::layer::paddingBits);
         }
     }
     if (a_z()) {
-        int32_t p1 = a_i(8);
-        int32_t perRow = a_i(12);
-        int32_t p2 = signExtend(a_i(17), 17);
-        int32_t p3 = a_i(10);
-        int32_t p4 = a_i(10);
+        int32_t p1 = a_i(format::layer::imageSlotBits);
+        int32_t perRow = a_i(format::layer::baseCountBits);
+        int32_t p2 = signExtend(a_i(format::layer::tilesetImageBits), format::layer::tilesetImageBits);
+        int32_t p3 = a_i(format::layer::tileSizeBits);
+        int32_t p4 = a_i(format::layer::tileSizeBits);
         if (a_z()) {
-            a_i(10);
+            a_i(format::layer::ignoredValueBits);
         }
-        int32_t count = a_i(12);
+        int32_t count = a_i(format::layer::codeCountBits);
         a_v(p1, p2, p3, p4);
         Arr<int16_t> codes = newArray<int16_t>(count + 1);
-        int32_t bits = a_i(4);
+        int32_t bits = a_i(format::layer::codeWidthBits);
         for (int32_t k = 0; k <= perRow; ++k) {
             codes[k] = static_cast<int16_t>(k);
         }
         for (int32_t k = perRow + 1; k < count; ++k) {
             int32_t v = a_i(bits);
-            codes[k + 1] = static_cast<int16_t>(idiv(v - 1, perRow) << 12 | (irem(v - 1, perRow) + 1));
+            codes[k + 1] = static_cast<int16_t>(idiv(v - 1, perRow) << format::layer::transformShift |
+                                                (irem(v - 1, perRow) + 1));
         }
         if (wide) {
-            a_i(6);
+            a_i(format::layer::paddingBits);
         }
-        int32_t w = a_i(12);
-        int32_t h = a_i(12);
+        int32_t w = a_i(format::layer::cellCountBits);
+        int32_t h = a_i(format::layer::cellCountBits);
         if (int64_t{w} * h > cellsCodableBy(bitsLeft())) {
             throwEndOfFile();
         }
@@ -798,17 +804,17 @@ void s::i(int32_t res) {
         int32_t cur = -1;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w;) {
-                int32_t op = a_i(2);
-                if (op == 2) {
+                int32_t op = a_i(format::layer::cellOpBits);
+                if (op == format::layer::predictedCell) {
                     cur = saved[cur];
-                } else if (op == 3) {
+                } else if (op == format::layer::newPredictionCell) {
                     int32_t v = a_i(nb);
                     saved[cur] = v;
                     cur = v;
-                } else if (op == 1) {
+                } else if (op == format::layer::codeCell) {
                     int32_t v = a_i(nb);
                     if (v == cur) {
-                        int32_t run = a_i(8);
+                        int32_t run = a_i(format::layer::runBits);
                         for (int32_t k = 0; k < run - 1; ++k) {
                             b(x, y, codes[v]);
                             ++x;
@@ -822,15 +828,15 @@ void s::i(int32_t res) {
         }
     }
     if (a_z()) {
-        int32_t div = a_i(16);
-        int32_t bx = a_i(10);
-        int32_t by = a_i(10);
-        int32_t groups = a_i(10);
-        int32_t db = a_i(5);
+        int32_t div = a_i(format::layer::strideBits);
+        int32_t bx = a_i(format::layer::originBits);
+        int32_t by = a_i(format::layer::originBits);
+        int32_t groups = a_i(format::layer::groupCountBits);
+        int32_t db = a_i(format::layer::deltaWidthBits);
         // Past the stream's end a group reads as type 1023, which makes nothing: those are skipped.
         for (int32_t group = 0; group < groups && bitsLeft() > 0; ++group) {
-            int32_t kind = a_i(10);
-            int32_t count = a_i(12);
+            int32_t kind = a_i(format::layer::objectTypeBits);
+            int32_t count = a_i(format::layer::objectCountBits);
             d(kind, count);
             Arr<int32_t> positions = newArray<int32_t>(count);
             int32_t position = 0;
@@ -843,7 +849,7 @@ void s::i(int32_t res) {
                 c(kind, bx + irem(p, div), by + idiv(p, div));
             }
             if (wide) {
-                a_i(6);
+                a_i(format::layer::paddingBits);
             }
         }
     }

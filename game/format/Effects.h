@@ -17,6 +17,7 @@ inline constexpr int32_t levelCutFlash = 7;   // the finishing moves' flashes
 inline constexpr int32_t steepCutFlash = 8;
 inline constexpr int32_t blowFlash = 9;
 inline constexpr int32_t count = 10;
+inline constexpr int32_t slotCount = 4; // the hit effects on show at once
 } // namespace effects
 
 } // namespace format

@@ -38,6 +38,11 @@ inline constexpr int32_t recordId = 1;
 inline constexpr int32_t size = 20;
 inline constexpr int32_t version = 4;
 inline constexpr int32_t flagCount = 11;
+// Where each value starts.
+inline constexpr int32_t versionAt = 0, needLanguageAt = 1, languageItemAt = 2, comboLengthAt = 3;
+inline constexpr int32_t attackPowerAt = 4, unlockedLevelAt = 6, firstFlagAt = 7;
+inline constexpr int32_t highScoreAt = firstFlagAt + flagCount;
+static_assert(highScoreAt + 2 == size);
 } // namespace progress
 
 } // namespace format

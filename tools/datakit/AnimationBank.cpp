@@ -1,5 +1,6 @@
 #include "tools/datakit/AnimationBank.h"
 
+#include "game/format/AnimationBank.h"
 #include "tools/datakit/Errors.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 namespace datakit {
 namespace {
 
-constexpr int maxDurations = 64;
+namespace bank = format::bank;
+
+constexpr int maxDurations = bank::mostDurations;
 
 void requireRange(int value, int low, int high, const char* what) {
     if (value < low || value > high) {
@@ -40,25 +43,29 @@ void writeAnimations(ByteWriter& out, const AnimationBank& bank, const std::vect
         }
     }
     for (const Animation& animation : bank.animations) {
-        requireRange(animation.loops, -32, 31, "loop count");
+        requireRange(animation.loops, bank::lowestSigned(bank::loopBits), bank::highestSigned(bank::loopBits),
+                     "loop count");
         writeSignedVariable(out, animation.loops);
     }
     for (const AnimationStep* step : steps) {
-        requireRange(step->keyLevel, 0, 3, "key level");
-        requireRange(step->tween, 0, 3, "tween mode");
+        requireRange(step->keyLevel, 0, bank::highestUnsigned(bank::keyLevelBits), "key level");
+        requireRange(step->tween, 0, bank::highestUnsigned(bank::tweenBits), "tween mode");
         int index = static_cast<int>(std::find(durations.begin(), durations.end(), step->duration) -
                                      durations.begin());
-        writeUnsignedVariable(out, index | step->keyLevel << 6 | step->tween << 8);
+        writeUnsignedVariable(out, index | step->keyLevel << bank::keyLevelShift |
+                                       step->tween << bank::tweenShift);
     }
     for (const AnimationStep* step : steps) {
         writeUnsignedVariable(out, step->frame);
     }
     for (const AnimationStep* step : steps) {
-        requireRange(step->dx, -512, 511, "step x offset");
+        requireRange(step->dx, bank::lowestSigned(bank::offsetBits), bank::highestSigned(bank::offsetBits),
+                     "step x offset");
         writeSignedVariable(out, step->dx);
     }
     for (const AnimationStep* step : steps) {
-        requireRange(step->dy, -512, 511, "step y offset");
+        requireRange(step->dy, bank::lowestSigned(bank::offsetBits), bank::highestSigned(bank::offsetBits),
+                     "step y offset");
         writeSignedVariable(out, step->dy);
     }
 }
@@ -79,12 +86,13 @@ void writeFrames(ByteWriter& out, const AnimationBank& bank) {
     }
     // Transforms, two bits each, four to a byte with the first in the top bits; the bytes go
     // through the "ub" form like every other count.
-    for (std::size_t first = 0; first < parts.size(); first += 4) {
+    constexpr std::size_t perByte = bank::transformsPerByte;
+    for (std::size_t first = 0; first < parts.size(); first += perByte) {
         int packed = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < perByte; ++k) {
             int transform = first + k < parts.size() ? parts[first + k]->transform : 0;
-            requireRange(transform, 0, 3, "part transform");
-            packed |= transform << (6 - 2 * k);
+            requireRange(transform, 0, bank::highestUnsigned(bank::transformBits), "part transform");
+            packed |= transform << (perByte - 1 - k) * bank::transformBits;
         }
         writeUnsignedVariable(out, packed);
     }
@@ -92,34 +100,38 @@ void writeFrames(ByteWriter& out, const AnimationBank& bank) {
         writeUnsignedVariable(out, part->image);
     }
     for (const FramePart* part : parts) {
-        requireRange(part->x, -512, 511, "part x offset");
+        requireRange(part->x, bank::lowestSigned(bank::offsetBits), bank::highestSigned(bank::offsetBits),
+                     "part x offset");
         writeSignedVariable(out, part->x);
     }
     for (const FramePart* part : parts) {
-        requireRange(part->y, -512, 511, "part y offset");
+        requireRange(part->y, bank::lowestSigned(bank::offsetBits), bank::highestSigned(bank::offsetBits),
+                     "part y offset");
         writeSignedVariable(out, part->y);
     }
     for (const BankFrame& frame : bank.frames) {
         writeUnsignedVariable(out, static_cast<int>(frame.boxes.size()));
     }
     for (const FrameBox* box : boxes) {
-        requireRange(box->x, -1024, 1023, "box x");
+        requireRange(box->x, bank::lowestSigned(bank::boxPositionBits),
+                     bank::highestSigned(bank::boxPositionBits), "box x");
         writeSignedVariable(out, box->x);
     }
     for (const FrameBox* box : boxes) {
-        requireRange(box->y, -1024, 1023, "box y");
+        requireRange(box->y, bank::lowestSigned(bank::boxPositionBits),
+                     bank::highestSigned(bank::boxPositionBits), "box y");
         writeSignedVariable(out, box->y);
     }
     for (const FrameBox* box : boxes) {
-        requireRange(box->width, 0, 1023, "box width");
+        requireRange(box->width, 0, bank::highestUnsigned(bank::boxSizeBits), "box width");
         writeUnsignedVariable(out, box->width);
     }
     for (const FrameBox* box : boxes) {
-        requireRange(box->height, 0, 1023, "box height");
+        requireRange(box->height, 0, bank::highestUnsigned(bank::boxSizeBits), "box height");
         writeUnsignedVariable(out, box->height);
     }
     for (const FrameBox* box : boxes) {
-        requireRange(box->kind, 0, 63, "box kind");
+        requireRange(box->kind, 0, bank::highestUnsigned(bank::boxKindBits), "box kind");
         writeUnsignedVariable(out, box->kind);
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/datakit/LevelData.h"
 
+#include "game/format/LayerStream.h"
 #include "tools/datakit/Errors.h"
 
 #include <algorithm>
@@ -9,11 +10,18 @@
 namespace datakit {
 namespace {
 
-constexpr int paddingBits = 6;
-constexpr int runBits = 8;
-constexpr int maxRun = 255;
+namespace layer = format::layer;
 
-enum Op : uint32_t { Repeat = 0, Code = 1, Predicted = 2, NewPrediction = 3 };
+constexpr int paddingBits = layer::paddingBits;
+constexpr int runBits = layer::runBits;
+constexpr int maxRun = (1 << runBits) - 1;
+
+enum Op : uint32_t {
+    Repeat = layer::repeatCell,
+    Code = layer::codeCell,
+    Predicted = layer::predictedCell,
+    NewPrediction = layer::newPredictionCell
+};
 
 void fieldBits(BitWriter& out, int64_t value, int bits, const char* what) {
     if (bits != 32 && (value < 0 || value >= (int64_t{1} << bits))) {
@@ -30,7 +38,7 @@ void padding(BitWriter& out, bool padded) {
 }
 
 void writeKinds(BitWriter& out, const KindsSection& kinds, bool padded) {
-    fieldBits(out, kinds.ignored, 10, "kinds value");
+    fieldBits(out, kinds.ignored, layer::kindsValueBits, "kinds value");
     for (bool present : kinds.kinds) {
         out.bit(present);
     }
@@ -45,7 +53,7 @@ struct CodeTable {
     int count = 0;                     // the highest code, K
 
     int codeOf(uint16_t value) const {
-        if ((value >> 12) == 0) {
+        if ((value >> layer::transformShift) == 0) {
             return value;
         }
         auto at = std::find(transformed.begin(), transformed.end(), value);
@@ -57,10 +65,10 @@ CodeTable buildCodeTable(const TileLayer& layer) {
     CodeTable table;
     table.baseCount = layer.baseCount;
     for (uint16_t value : layer.tiles) {
-        int tile = value & 0xFFF;
+        int tile = value & ((1 << layer::transformShift) - 1);
         require(tile <= layer.baseCount, "tile number beyond the tileset");
         require(tile != 0 || value == 0, "a transformed empty tile cannot be written");
-        if ((value >> 12) != 0 &&
+        if ((value >> layer::transformShift) != 0 &&
             std::find(table.transformed.begin(), table.transformed.end(), value) == table.transformed.end()) {
             table.transformed.push_back(value);
         }
@@ -68,7 +76,7 @@ CodeTable buildCodeTable(const TileLayer& layer) {
     table.count = table.transformed.empty()
                       ? layer.baseCount
                       : layer.baseCount + 1 + static_cast<int>(table.transformed.size());
-    require(table.count <= 4095, "layer with too many tile codes");
+    require(table.count < 1 << layer::codeCountBits, "layer with too many tile codes");
     return table;
 }
 
@@ -77,12 +85,15 @@ CodeTable buildCodeTable(const TileLayer& layer) {
 void writeCodeTable(BitWriter& out, const CodeTable& table) {
     uint32_t widest = 0;
     for (uint16_t value : table.transformed) {
-        widest = std::max<uint32_t>(widest, (value >> 12) * table.baseCount + (value & 0xFFF));
+        widest = std::max<uint32_t>(widest, (value >> layer::transformShift) * table.baseCount +
+                                                (value & ((1 << layer::transformShift) - 1)));
     }
     int width = bitsFor(widest);
-    fieldBits(out, width, 4, "code width");
+    fieldBits(out, width, layer::codeWidthBits, "code width");
     for (uint16_t value : table.transformed) {
-        out.bits((value >> 12) * table.baseCount + (value & 0xFFF), width);
+        out.bits((value >> layer::transformShift) * table.baseCount +
+                     (value & ((1 << layer::transformShift) - 1)),
+                 width);
     }
 }
 
@@ -124,7 +135,7 @@ void writeCells(BitWriter& out, const TileLayer& layer, const std::vector<int>& 
             if (auto shortRun = layer.shortRuns.find(cell); shortRun != layer.shortRuns.end()) {
                 require(code == previous && (shortRun->second == 0 || shortRun->second == 1),
                         "a short run must repeat the previous cell with length 0 or 1");
-                out.bits(Code, 2);
+                out.bits(Code, layer::cellOpBits);
                 out.bits(static_cast<uint32_t>(code), codeBits);
                 out.bits(static_cast<uint32_t>(shortRun->second), runBits);
                 ++stats.runs;
@@ -138,25 +149,25 @@ void writeCells(BitWriter& out, const TileLayer& layer, const std::vector<int>& 
                     ++length;
                 }
                 if (2 * length > 2 + codeBits + runBits) {
-                    out.bits(Code, 2);
+                    out.bits(Code, layer::cellOpBits);
                     out.bits(static_cast<uint32_t>(code), codeBits);
                     out.bits(static_cast<uint32_t>(length), runBits);
                     ++stats.runs;
                     column += length;
                     continue;
                 }
-                out.bits(Repeat, 2);
+                out.bits(Repeat, layer::cellOpBits);
                 ++stats.repeats;
             } else if (previous >= 0 && prediction[previous] == code) {
-                out.bits(Predicted, 2);
+                out.bits(Predicted, layer::cellOpBits);
                 ++stats.predicted;
             } else if (previous >= 0) {
-                out.bits(NewPrediction, 2);
+                out.bits(NewPrediction, layer::cellOpBits);
                 out.bits(static_cast<uint32_t>(code), codeBits);
                 prediction[previous] = code;
                 ++stats.newPredictions;
             } else {
-                out.bits(Code, 2);
+                out.bits(Code, layer::cellOpBits);
                 out.bits(static_cast<uint32_t>(code), codeBits);
                 ++stats.plainCodes;
             }
@@ -172,23 +183,24 @@ void writeTiles(BitWriter& out, const TileLayer& layer, bool padded, TilePacking
     require(layer.tiles.size() == static_cast<std::size_t>(layer.columns) * layer.rows,
             "tile layer size does not match its tiles");
     require(layer.baseCount >= 1, "tile layer without tiles in its tileset");
-    fieldBits(out, layer.imageSlot, 8, "image slot");
-    fieldBits(out, layer.baseCount, 12, "base count");
+    fieldBits(out, layer.imageSlot, layer::imageSlotBits, "image slot");
+    fieldBits(out, layer.baseCount, layer::baseCountBits, "base count");
     require(layer.tilesetImage >= -65536 && layer.tilesetImage <= 65535,
             "tileset image does not fit 17 bits");
-    out.bits(static_cast<uint32_t>(layer.tilesetImage) & 0x1FFFF, 17);
-    fieldBits(out, layer.tileWidth, 10, "tile width");
-    fieldBits(out, layer.tileHeight, 10, "tile height");
+    out.bits(static_cast<uint32_t>(layer.tilesetImage) & ((1u << layer::tilesetImageBits) - 1),
+             layer::tilesetImageBits);
+    fieldBits(out, layer.tileWidth, layer::tileSizeBits, "tile width");
+    fieldBits(out, layer.tileHeight, layer::tileSizeBits, "tile height");
     out.bit(layer.ignored.has_value());
     if (layer.ignored) {
-        fieldBits(out, *layer.ignored, 10, "ignored value");
+        fieldBits(out, *layer.ignored, layer::ignoredValueBits, "ignored value");
     }
     CodeTable table = buildCodeTable(layer);
-    fieldBits(out, table.count, 12, "code count");
+    fieldBits(out, table.count, layer::codeCountBits, "code count");
     writeCodeTable(out, table);
     padding(out, padded);
-    fieldBits(out, layer.columns, 12, "columns");
-    fieldBits(out, layer.rows, 12, "rows");
+    fieldBits(out, layer.columns, layer::cellCountBits, "columns");
+    fieldBits(out, layer.rows, layer::cellCountBits, "rows");
     std::vector<int> codes;
     codes.reserve(layer.tiles.size());
     for (uint16_t value : layer.tiles) {
@@ -241,14 +253,14 @@ void writeObjects(BitWriter& out, const std::vector<ObjectGroup>& groups, bool p
     }
     require(widestStep < (int64_t{1} << 31), "objects too far apart for the position deltas");
     int deltaBits = bitsFor(static_cast<uint32_t>(widestStep));
-    fieldBits(out, stride, 16, "position stride");
-    fieldBits(out, originX, 10, "origin x");
-    fieldBits(out, originY, 10, "origin y");
-    fieldBits(out, static_cast<int64_t>(groups.size()), 10, "group count");
-    fieldBits(out, deltaBits, 5, "delta width");
+    fieldBits(out, stride, layer::strideBits, "position stride");
+    fieldBits(out, originX, layer::originBits, "origin x");
+    fieldBits(out, originY, layer::originBits, "origin y");
+    fieldBits(out, static_cast<int64_t>(groups.size()), layer::groupCountBits, "group count");
+    fieldBits(out, deltaBits, layer::deltaWidthBits, "delta width");
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        fieldBits(out, groups[g].type, 10, "object type");
-        fieldBits(out, static_cast<int64_t>(ordered[g].size()), 12, "object count");
+        fieldBits(out, groups[g].type, layer::objectTypeBits, "object type");
+        fieldBits(out, static_cast<int64_t>(ordered[g].size()), layer::objectCountBits, "object count");
         int64_t last = 0;
         for (const LayerObject* object : ordered[g]) {
             int64_t position = positionOf(*object, originX, originY, stride);
@@ -302,9 +314,10 @@ int bitsFor(uint32_t value) {
 }
 
 Bytes encodeLayerStream(const LayerStream& stream, TilePackingStats& stats) {
-    require(stream.headerBits < 0x80, "layer header bit 7 is the padding switch");
+    require(stream.headerBits < layer::paddedFlag, "layer header bit 7 is the padding switch");
     BitWriter out;
-    out.bits(stream.headerBits | (stream.padded ? 0x80u : 0u), 8);
+    out.bits(static_cast<uint32_t>(stream.headerBits | (stream.padded ? layer::paddedFlag : 0)),
+             layer::headerBits);
     out.bit(stream.kinds.has_value());
     if (stream.kinds) {
         writeKinds(out, *stream.kinds, stream.padded);

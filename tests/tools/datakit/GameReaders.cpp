@@ -1,5 +1,7 @@
 #include "tests/tools/datakit/GameReaders.h"
 
+#include "game/format/Screens.h"
+
 namespace datakit::test {
 
 int DataReader::readUnsignedByte() {
@@ -305,7 +307,8 @@ BehaviourTable readBehaviourTable(std::span<const uint8_t> bytes) {
 
 ProgressRecord readProgressRecord(std::span<const uint8_t> bytes) {
     ProgressRecord record;
-    if (bytes.size() < 20 || bytes[0] != 4) {
+    if (bytes.size() < static_cast<size_t>(format::progress::size) ||
+        bytes[format::progress::versionAt] != format::progress::version) {
         return record;
     }
     DataReader in(bytes);

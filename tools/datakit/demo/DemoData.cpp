@@ -3,6 +3,7 @@
 
 #include "tools/datakit/demo/DemoData.h"
 
+#include "game/format/Texts.h"
 #include "tools/datakit/GameRecords.h"
 #include "tools/datakit/LevelData.h"
 #include "tools/datakit/ResourcePack.h"
@@ -68,7 +69,8 @@ std::vector<MenuItem> menuItems() {
         action(22, false, true),                      // 10 Reset progress
     };
     for (int level = 0; level < 10; ++level) {
-        items.push_back(action(34 + level, level == 0, level == 9)); // 11..20 the levels
+        items.push_back(
+            action(format::text::firstLevelName + level, level == 0, level == 9)); // 11..20 the levels
     }
     items.push_back(subMenu(4, 8, true));     // 21 Options, first of the pause menu
     items.push_back(action(23));              // 22 Main menu

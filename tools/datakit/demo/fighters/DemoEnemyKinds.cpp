@@ -4,6 +4,7 @@
 // glows carry mesh markers on their striking frames: the blade's sweep, which the play screen
 // fills in the kind's glow colour.
 
+#include "game/format/Enemy.h"
 #include "tools/datakit/demo/drawing/FigurePoses.h"
 #include "tools/datakit/demo/fighters/DemoFigures.h"
 
@@ -15,6 +16,7 @@ namespace datakit::demo {
 namespace {
 
 using namespace poses;
+namespace enemy = format::enemy;
 using Animations = std::map<int, FigureAnimation>;
 
 constexpr int attackBoxKind = 1;
@@ -70,20 +72,21 @@ Pose weaponAt(Pose p, double weapon) {
 // --- What every fighting kind does ------------------------------------------------------------
 
 void addMoving(Animations& a, const KindPoser& k) {
-    a[0] = repeating({hold(stance(0), 450), hold(stance(1), 450)});
+    a[enemy::stand] = repeating({hold(stance(0), 450), hold(stance(1), 450)});
     std::vector<FigureStep> walk;
     for (int f = 0; f < 4; ++f) {
         walk.push_back(hold(walkFrame(f), 120, k.scaled(5)));
     }
     a[1] = repeating(walk, true);
-    a[3] = once({hold(crouch(), 150), hold(between(crouch(), stance(0), 0.5), 100), hold(stance(0), 80)});
+    a[enemy::respawn] =
+        once({hold(crouch(), 150), hold(between(crouch(), stance(0), 0.5), 100), hold(stance(0), 80)});
     std::vector<FigureStep> run;
     for (int f = 0; f < 6; ++f) {
         run.push_back(hold(runFrame(f), 80, k.scaled(7)));
     }
-    a[4] = repeating(run, true);
+    a[enemy::run] = repeating(run, true);
     a[7] = once({hold(guard(), 300), hold(guard(), 300)});
-    a[38] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);
+    a[enemy::fall] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);
 }
 
 // Two attacks on the ground: a cut from the shoulder (5) and a low sweep (6).
@@ -104,25 +107,27 @@ void addHurt(Animations& a, const KindPoser& k) {
         a[8 + h] = once({hold(struck, 120, -k.scaled(4)),
                          hold(between(struck, stance(0), 0.5), 140, -k.scaled(2)), hold(stance(0), 60)});
     }
-    a[14] = once({hold(pitched(recoil(), -20), 60, -6, -14), hold(pitched(recoil(), -40), 60, -5, -8),
-                  hold(pitched(recoil(), -55), 60, -4, -3)},
-                 true);
-    a[21] =
+    a[enemy::launched] =
+        once({hold(pitched(recoil(), -20), 60, -6, -14), hold(pitched(recoil(), -40), 60, -5, -8),
+              hold(pitched(recoil(), -55), 60, -4, -3)},
+             true);
+    a[enemy::launchedFalling] =
         repeating({hold(pitched(recoil(), -65), 40, -3, 12), hold(pitched(recoil(), -75), 40, -3, 12)}, true);
-    a[15] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 300)});
+    a[enemy::landedOnBack] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 300)});
     Pose rousing = kneeling();
     rousing.eyesShut = false;
-    a[20] = once({hold(sittingUp(), 160), hold(rousing, 160), hold(crouch(), 120), hold(stance(0), 80)});
+    a[enemy::rising] =
+        once({hold(sittingUp(), 160), hold(rousing, 160), hold(crouch(), 120), hold(stance(0), 80)});
 }
 
 // Dying: a stagger (16) that topples into a fall (18) until the ground stops it, then lying (17).
 void addDeaths(Animations& a) {
-    a[16] = once({hold(dazed(recoil()), 160, -3), hold(dazed(pitched(recoil(), -25)), 140, -3)});
-    a[18] = repeating(
+    a[enemy::stagger] = once({hold(dazed(recoil()), 160, -3), hold(dazed(pitched(recoil(), -25)), 140, -3)});
+    a[enemy::fallingDead] = repeating(
         {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -75)), 40, -2, 12)},
         true);
-    a[17] = once({hold(dazed(lifted(lyingOnBack(), 3)), 80), hold(dazed(lyingOnBack()), 600)});
-    a[40] = repeating(
+    a[enemy::lyingDead] = once({hold(dazed(lifted(lyingOnBack(), 3)), 80), hold(dazed(lyingOnBack()), 600)});
+    a[enemy::knockedOutFalling] = repeating(
         {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -70)), 40, -2, 12)},
         true);
 }
@@ -259,9 +264,9 @@ Animations dancer(const KindPoser& k) {
     Pose left = lifted(sheathed(body(-8, {30, -20}, {-4, 0}, {150, 170}, {120, 150}, 0)), 3);
     Pose right = lifted(sheathed(body(8, {4, 0}, {-30, -50}, {120, 150}, {150, 170}, 0)), 3);
     Pose bow = atEase(25, {40, 60}, {-20, 10});
-    a[0] = repeating({hold(left, 260), hold(atEase(0, {140, 165}, {140, 165}), 200), hold(right, 260),
-                      hold(atEase(0, {140, 165}, {140, 165}), 200), hold(left, 260), hold(right, 260),
-                      hold(bow, 500)});
+    a[enemy::stand] = repeating({hold(left, 260), hold(atEase(0, {140, 165}, {140, 165}), 200),
+                                 hold(right, 260), hold(atEase(0, {140, 165}, {140, 165}), 200),
+                                 hold(left, 260), hold(right, 260), hold(bow, 500)});
     return a;
 }
 
@@ -271,9 +276,9 @@ Animations boss(const KindPoser& k, int shake) {
     Animations a;
     addCommon(a, k);
     Pose power = glowing(powerStance(0));
-    a[3] = once({k.shimmer(lifted(glowing(crouch()), 8), 160),
-                 k.shimmer(lifted(glowing(weaponAt(crouch(), 150)), 4), 160),
-                 k.shimmer(glowing(stance(0)), 120)});
+    a[enemy::respawn] = once({k.shimmer(lifted(glowing(crouch()), 8), 160),
+                              k.shimmer(lifted(glowing(weaponAt(crouch(), 150)), 4), 160),
+                              k.shimmer(glowing(stance(0)), 120)});
     FrameBox cut = k.box(0, -54, 40, 52);
     FrameBox low = k.box(4, -40, 42, 34);
     FrameBox high = k.box(-4, -64, 40, 40);
@@ -332,9 +337,10 @@ Animations wraith(const KindPoser& k) {
     Pose folded = atEase(-4, {60, 150}, {50, 140});
     Pose looking = folded;
     looking.nod = -12;
-    a[0] = repeating({hold(floating(folded, 10), 400, 0, -2), hold(floating(folded, 12), 400, 0, 2),
-                      hold(floating(looking, 10), 400, 0, -2), hold(floating(looking, 12), 400, 0, 2)},
-                     true);
+    a[enemy::stand] =
+        repeating({hold(floating(folded, 10), 400, 0, -2), hold(floating(folded, 12), 400, 0, 2),
+                   hold(floating(looking, 10), 400, 0, -2), hold(floating(looking, 12), 400, 0, 2)},
+                  true);
     return a;
 }
 
@@ -371,10 +377,10 @@ Animations thrower(const KindPoser& k) {
     addCommon(a, k);
     Pose still = atEase(2, {8, 22}, {-8, 14});
     Pose breath = atEase(3, {10, 26}, {-6, 18});
-    a[0] = repeating({hold(still, 700), hold(breath, 700), hold(still, 700),
-                      hold(atEase(0, {140, 170}, {-8, 14}), 220), hold(atEase(0, {155, 130}, {-8, 14}), 220),
-                      hold(atEase(0, {140, 170}, {-8, 14}), 220), hold(atEase(0, {155, 130}, {-8, 14}), 220),
-                      hold(breath, 500)});
+    a[enemy::stand] = repeating(
+        {hold(still, 700), hold(breath, 700), hold(still, 700), hold(atEase(0, {140, 170}, {-8, 14}), 220),
+         hold(atEase(0, {155, 130}, {-8, 14}), 220), hold(atEase(0, {140, 170}, {-8, 14}), 220),
+         hold(atEase(0, {155, 130}, {-8, 14}), 220), hold(breath, 500)});
     return a;
 }
 

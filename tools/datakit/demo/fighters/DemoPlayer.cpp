@@ -3,16 +3,19 @@
 // up onto the ledge. Attack frames carry the hitting box first, a slash marker as their first
 // part and the weapon-trail markers.
 
+#include "game/format/Player.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/demo/drawing/FigurePoses.h"
 #include "tools/datakit/demo/fighters/DemoFigures.h"
 
+#include <iterator>
 #include <map>
 
 namespace datakit::demo {
 namespace {
 
 using namespace poses;
+namespace player = format::player;
 
 constexpr int attackBoxKind = 1;
 // While hanging from a ledge the near hand holds its corner, this far forward of and above the
@@ -140,13 +143,14 @@ FigureAnimation climbAnimation(bool attacking) {
 }
 
 void addMovement(std::map<int, FigureAnimation>& states) {
-    states[0] = repeating({hold(stance(0), 400), hold(stance(1), 400)});
-    states[1] = repeating({hold(powerStance(0), 300), hold(powerStance(1), 300)});
-    states[2] = once({hold(halfway(stance(0), runFrame(0)), 60, 3), hold(runFrame(0), 60, 6)}, true);
-    states[4] = runAnimation(50, 11, false); // 220 pixels a second: 800 pixels in under 4 s
-    states[5] = runAnimation(45, 12, true);
-    states[100] = runAnimation(50, 12, true);
-    states[48] = once(
+    states[player::standing] = repeating({hold(stance(0), 400), hold(stance(1), 400)});
+    states[player::standingVeyralust] = repeating({hold(powerStance(0), 300), hold(powerStance(1), 300)});
+    states[player::runStart] =
+        once({hold(halfway(stance(0), runFrame(0)), 60, 3), hold(runFrame(0), 60, 6)}, true);
+    states[player::running] = runAnimation(50, 11, false); // 220 pixels a second: 800 pixels in under 4 s
+    states[player::runningVeyralust] = runAnimation(45, 12, true);
+    states[player::runningEnding] = runAnimation(50, 12, true);
+    states[player::turning] = once(
         {hold(body(0, {10, 0}, {-10, -10}, {10, 30}, {-5, 20}, 160), 60),
          mirroredStep(hold(halfway(stance(0), body(0, {10, 0}, {-10, -10}, {10, 30}, {-5, 20}, 160)), 60)),
          mirroredStep(hold(stance(0), 40))});
@@ -158,82 +162,91 @@ void addMovement(std::map<int, FigureAnimation>& states) {
     stretch.farArm = {175, 185};
     Pose tap = rest;
     tap.nearLeg = {25, 70};
-    states[93] = repeating({hold(rest, 900), hold(stretch, 600), hold(rest, 500), hold(tap, 150),
-                            hold(rest, 150), hold(tap, 150), hold(rest, 600)});
+    states[player::bored] = repeating({hold(rest, 900), hold(stretch, 600), hold(rest, 500), hold(tap, 150),
+                                       hold(rest, 150), hold(tap, 150), hold(rest, 600)});
     Pose crouching = crouch();
-    states[43] = repeating({hold(crouching, 200)});
-    states[44] = once({hold(halfway(crouching, stance(0)), 80), hold(stance(0), 60)});
+    states[player::crouching] = repeating({hold(crouching, 200)});
+    states[player::gettingUpFromCrouch] =
+        once({hold(halfway(crouching, stance(0)), 80), hold(stance(0), 60)});
 }
 
 void addJumps(std::map<int, FigureAnimation>& states) {
     // Jumps and falls carry the figure forward too (the game applies that only while a direction
     // is held): a jump clears three cells, a double jump five.
-    states[13] = once({hold(crouch(), 40), hold(takeOff(), 50, 10, -14), hold(rising(), 60, 12, -18),
-                       hold(rising(), 60, 12, -12), hold(apex(), 70, 10, -7), hold(apex(), 60, 8, -3)},
-                      true);
-    states[14] = once({hold(tuck(0), 50, 10, -12), hold(tuck(90), 50, 10, -12), hold(tuck(180), 50, 10, -9),
-                       hold(tuck(270), 50, 8, -5), hold(apex(), 60, 6, -2)},
-                      true);
+    states[player::jump] =
+        once({hold(crouch(), 40), hold(takeOff(), 50, 10, -14), hold(rising(), 60, 12, -18),
+              hold(rising(), 60, 12, -12), hold(apex(), 70, 10, -7), hold(apex(), 60, 8, -3)},
+             true);
+    states[player::doubleJump] =
+        once({hold(tuck(0), 50, 10, -12), hold(tuck(90), 50, 10, -12), hold(tuck(180), 50, 10, -9),
+              hold(tuck(270), 50, 8, -5), hold(apex(), 60, 6, -2)},
+             true);
     Pose closing = withTails(body(15, {60, 20}, {-20, -60}, {95, 120}, {-40, -20}, 110), -110);
-    states[15] = once({hold(crouch(), 40), hold(leap(), 60, 6, -14), hold(leap(), 60, 6, -12),
-                       hold(leap(), 60, 6, -8), hold(closing, 60, 6, -4), hold(closing, 60, 6, -1)},
-                      true);
-    states[16] = repeating({hold(falling(0), 40, 6, 12), hold(falling(1), 40, 6, 12)}, true);
-    states[12] = once({hold(windUp(6), 50, 0, -2), slashing(blow(6), 40, reachOf(6), 0, 3),
-                       hitting(followThrough(6), 60, reachOf(6), 0, 5), hold(followThrough(6), 80, 0, 8)});
-    states[19] = once({hold(crouch(), 60), hold(halfway(crouch(), stance(0)), 60), hold(stance(0), 40)});
+    states[player::springJump] =
+        once({hold(crouch(), 40), hold(leap(), 60, 6, -14), hold(leap(), 60, 6, -12), hold(leap(), 60, 6, -8),
+              hold(closing, 60, 6, -4), hold(closing, 60, 6, -1)},
+             true);
+    states[player::falling] = repeating({hold(falling(0), 40, 6, 12), hold(falling(1), 40, 6, 12)}, true);
+    states[player::airAttack] =
+        once({hold(windUp(6), 50, 0, -2), slashing(blow(6), 40, reachOf(6), 0, 3),
+              hitting(followThrough(6), 60, reachOf(6), 0, 5), hold(followThrough(6), 80, 0, 8)});
+    states[player::landing] =
+        once({hold(crouch(), 60), hold(halfway(crouch(), stance(0)), 60), hold(stance(0), 40)});
     Pose slam = withTails(body(25, {75, -10}, {35, -50}, {50, 20}, {40, 30}, 15), -40);
     FigureStep impact = hitting(slam, 100, box(0, -24, 44, 24));
     impact.trigger = playerImages::shake;
     impact.triggerAt = {20, 0};
     impact.keyLevel = 3;
-    states[20] = once({impact, hold(slam, 100), hold(halfway(slam, stance(0)), 80), hold(stance(0), 60)});
-    states[21] = once({hold(crouch(), 60, 4), hold(crouch(), 60, 2), hold(halfway(crouch(), stance(0)), 60),
-                       hold(stance(0), 40)});
+    states[player::landingFromAttack] =
+        once({impact, hold(slam, 100), hold(halfway(slam, stance(0)), 80), hold(stance(0), 60)});
+    states[player::landingFromSpring] = once({hold(crouch(), 60, 4), hold(crouch(), 60, 2),
+                                              hold(halfway(crouch(), stance(0)), 60), hold(stance(0), 40)});
 }
 
 void addHurt(std::map<int, FigureAnimation>& states) {
-    states[23] =
+    states[player::hitFront] =
         once({hold(recoil(), 100, -5), hold(halfway(recoil(), stance(0)), 120, -2), hold(stance(0), 60)});
-    states[24] =
+    states[player::hitBehind] =
         once({hold(stumble(), 100, 5), hold(halfway(stumble(), stance(0)), 120, 2), hold(stance(0), 60)});
     Pose reeling = recoil();
     reeling.lean = -32;
-    states[31] =
+    states[player::hitOther1] =
         once({hold(recoil(), 120, -6), hold(reeling, 150, -3), hold(kneeling(), 200), hold(stance(0), 80)});
     Pose dizzy = dazed(withTails(body(-5, {15, 5}, {-15, -20}, {60, 200}, {70, 210}, 190), -50));
     Pose dizzier = dizzy;
     dizzier.lean = 5;
     dizzier.nod = 10;
-    states[32] = FigureAnimation{2, false, {hold(dizzy, 200), hold(dizzier, 200)}};
-    states[33] = once({hold(recoil(), 200, -12), hold(crouch(), 150, -2), hold(stance(0), 60)});
-    states[26] = repeating({hold(guard(), 200)});
+    states[player::hitOther2] = FigureAnimation{2, false, {hold(dizzy, 200), hold(dizzier, 200)}};
+    states[player::hitOther3] =
+        once({hold(recoil(), 200, -12), hold(crouch(), 150, -2), hold(stance(0), 60)});
+    states[player::blocking] = repeating({hold(guard(), 200)});
     Pose pushed = guard();
     pushed.lean = -8;
-    states[27] = once({hold(pushed, 80, -4), hold(guard(), 120, -2)});
+    states[player::blockingHit] = once({hold(pushed, 80, -4), hold(guard(), 120, -2)});
     Pose thrown = pitched(recoil(), -30);
-    states[18] = once(
+    states[player::knockedDown] = once(
         {hold(recoil(), 60, -6, -10), hold(thrown, 60, -5, -6), hold(pitched(recoil(), -50), 60, -4, -2)},
         true);
-    states[101] =
+    states[player::knockedFalling] =
         repeating({hold(pitched(recoil(), -60), 40, -3, 12), hold(pitched(recoil(), -70), 40, -3, 12)}, true);
-    states[102] = once({hold(lifted(lyingOnBack(), 4), 70), hold(lyingOnBack(), 250)});
+    states[player::knockedLanded] = once({hold(lifted(lyingOnBack(), 4), 70), hold(lyingOnBack(), 250)});
     Pose rousing = kneeling();
     rousing.eyesShut = false;
-    states[103] =
+    states[player::gettingUp] =
         once({hold(sittingUp(), 150), hold(rousing, 150), hold(crouch(), 120), hold(stance(0), 80)});
 }
 
 void addDeaths(std::map<int, FigureAnimation>& states) {
     Pose limp = dazed(pitched(falling(0), -30));
     Pose limper = dazed(pitched(falling(1), -40));
-    states[17] = repeating({hold(limp, 50, 0, 12), hold(limper, 50, 0, 12)}, true);
-    states[22] = once({hold(lifted(lyingOnBack(), 4), 80), hold(lyingOnBack(), 1500)});
+    states[player::deathInAir] = repeating({hold(limp, 50, 0, 12), hold(limper, 50, 0, 12)}, true);
+    states[player::deathLanded] = once({hold(lifted(lyingOnBack(), 4), 80), hold(lyingOnBack(), 1500)});
     Pose bowed = kneeling();
     bowed.lean = 40;
     bowed.nod = 20;
-    states[45] = once({hold(dazed(recoil()), 150), hold(kneeling(), 250), hold(bowed, 300)});
-    states[46] = once({hold(pitched(bowed, 45), 120), hold(lyingOnFace(), 1500)});
+    states[player::deathGrounded] =
+        once({hold(dazed(recoil()), 150), hold(kneeling(), 250), hold(bowed, 300)});
+    states[player::deathLying] = once({hold(pitched(bowed, 45), 120), hold(lyingOnFace(), 1500)});
 }
 
 void addClimbing(std::map<int, FigureAnimation>& states) {
@@ -242,29 +255,30 @@ void addClimbing(std::map<int, FigureAnimation>& states) {
     swinging.farLeg = {30, 10};
     Pose reaching = sheathed(withTails(body(0, {20, 0}, {-10, -20}, {170, 178}, {165, 175}, 0), -150));
     reaching.headOverArms = true;
-    states[40] = once({hold(hangingAt(reaching, ledgeHandX, ledgeHandY), 80)});
-    states[34] = once({hold(hangingAt(swinging, ledgeHandX, ledgeHandY), 120), hold(ledgeHang(0), 150)});
-    states[35] = repeating({hold(ledgeHang(0), 400), hold(ledgeHang(1), 400)});
-    states[36] = climbAnimation(false);
-    states[37] = climbAnimation(true);
-    states[38] = repeating({hold(ceilingHang(0), 400), hold(ceilingHang(1), 400)});
+    states[player::ledgeGrab] = once({hold(hangingAt(reaching, ledgeHandX, ledgeHandY), 80)});
+    states[player::ledgeHang] =
+        once({hold(hangingAt(swinging, ledgeHandX, ledgeHandY), 120), hold(ledgeHang(0), 150)});
+    states[player::ledgeHold] = repeating({hold(ledgeHang(0), 400), hold(ledgeHang(1), 400)});
+    states[player::climbing] = climbAnimation(false);
+    states[player::ledgeAttack] = climbAnimation(true);
+    states[player::ceilingHang] = repeating({hold(ceilingHang(0), 400), hold(ceilingHang(1), 400)});
     std::vector<FigureStep> traverse;
     std::vector<FigureStep> shuffle;
     for (int k = 0; k < 4; ++k) {
         traverse.push_back(hold(handOverHand(k, ceilingHandY), 110, 5));
     }
-    states[39] = repeating(traverse);
+    states[player::ceilingMove] = repeating(traverse);
     // Straining on a ledge without room above it: pulling up and sinking back, going nowhere.
     Pose strain = hangingAt(pullUp(), ledgeHandX, ledgeHandY + 8);
     strain.nearLeg = {30, 10};
-    states[41] = repeating({hold(strain, 180), hold(ledgeHang(1), 220)});
+    states[player::straining] = repeating({hold(strain, 180), hold(ledgeHang(1), 220)});
     // Slipping off an edge: a teeter, arms thrown back, then the drop.
     Pose teeter = withTails(body(-20, {30, 20}, {-5, -10}, {-120, -150}, {-140, -160}, -120), -40);
-    states[42] = once({hold(teeter, 120, 2), hold(falling(0), 60, 2, 6)}, true);
+    states[player::slipping] = once({hold(teeter, 120, 2), hold(falling(0), 60, 2, 6)}, true);
     Pose holding = sheathed(withTails(body(25, {35, -5}, {-30, -25}, {80, 90}, {75, 85}, 0), -80));
     Pose holding2 = holding;
     holding2.lean = 28;
-    states[28] = repeating({hold(holding, 400), hold(holding2, 400)});
+    states[player::holdingBlock] = repeating({hold(holding, 400), hold(holding2, 400)});
     std::vector<FigureStep> push;
     std::vector<FigureStep> pull;
     for (int k = 0; k < 4; ++k) {
@@ -273,8 +287,8 @@ void addClimbing(std::map<int, FigureAnimation>& states) {
         push.push_back(hold(sheathed(withTails(body(35, a, b, {75, 85}, {70, 80}, 0), -90)), 60, 6));
         pull.push_back(hold(sheathed(withTails(body(-15, b, a, {85, 95}, {80, 90}, 0), -40)), 60, -6));
     }
-    states[29] = once(push);
-    states[30] = once(pull);
+    states[player::pushing] = once(push);
+    states[player::pulling] = once(pull);
 }
 
 void addVeyralust(std::map<int, FigureAnimation>& states) {
@@ -289,27 +303,28 @@ void addVeyralust(std::map<int, FigureAnimation>& states) {
     }
     steps.push_back(hold(raised, 300, 0, 4));
     steps.push_back(hold(powerStance(0), 300));
-    states[47] = once(steps);
+    states[player::veyralustPose] = once(steps);
 }
 
 // A finishing move: the grip held while the prompts run, then the follow-ups for success and
 // failure. Aerial moves lift the player off the ground during the grip; moves that end turned
 // round end on the far side of the partner, drawn facing back.
 struct Finisher {
-    int pose, success, failure;
     int prompts;
     bool aerial, successTurns, failureTurns, failureAirborne;
     int style;
 };
 
+// One per finishing move, in the game's order of them.
 constexpr Finisher finishers[] = {
-    {50, 52, 51, 3, false, false, false, false, 0}, {53, 55, 54, 2, false, false, false, false, 1},
-    {56, 58, 57, 2, false, false, false, false, 2}, {59, 61, 60, 3, true, true, false, false, 3},
-    {64, 65, 66, 3, false, false, false, true, 0},  {67, 68, 69, 3, false, false, false, false, 1},
-    {90, 91, 92, 3, true, false, true, false, 2},   {71, 72, 73, 3, true, true, true, false, 3},
-    {74, 75, 76, 3, false, true, false, false, 0},  {77, 78, 79, 3, false, false, true, true, 1},
-    {80, 81, 82, 3, false, false, false, false, 2},
+    {3, false, false, false, false, 0}, {2, false, false, false, false, 1},
+    {2, false, false, false, false, 2}, {3, true, true, false, false, 3},
+    {3, false, false, false, true, 0},  {3, false, false, false, false, 1},
+    {3, true, false, true, false, 2},   {3, true, true, true, false, 3},
+    {3, false, true, false, false, 0},  {3, false, false, true, true, 1},
+    {3, false, false, false, false, 2},
 };
+static_assert(std::size(finishers) == std::size(player::finishingMoves));
 
 constexpr int aerialHeight = 22;
 
@@ -371,10 +386,12 @@ FigureAnimation failureAnimation(const Finisher& f) {
 }
 
 void addFinishers(std::map<int, FigureAnimation>& states) {
-    for (const Finisher& f : finishers) {
-        states[f.pose] = gripAnimation(f);
-        states[f.success] = successAnimation(f);
-        states[f.failure] = failureAnimation(f);
+    for (std::size_t k = 0; k < std::size(finishers); ++k) {
+        const Finisher& f = finishers[k];
+        const player::FinishingMove& move = player::finishingMoves[k];
+        states[move.pose] = gripAnimation(f);
+        states[move.success] = successAnimation(f);
+        states[move.failure] = failureAnimation(f);
     }
 }
 
@@ -397,8 +414,8 @@ FigureSprites makePlayerSprites(uint16_t sheetId) {
     std::map<int, FigureAnimation> states;
     addMovement(states);
     addJumps(states);
-    for (int attack = 0; attack < 6; ++attack) {
-        states[6 + attack] = attackAnimation(attack);
+    for (int attack = 0; attack <= player::lastAttack - player::firstAttack; ++attack) {
+        states[player::firstAttack + attack] = attackAnimation(attack);
     }
     addHurt(states);
     addDeaths(states);

@@ -3,10 +3,15 @@
 
 #include "tools/datakit/demo/presentation/DemoTexts.h"
 
+#include "game/format/Level.h"
+#include "game/format/Texts.h"
+
 #include <array>
 
 namespace datakit::demo {
 namespace {
+
+namespace text = format::text;
 
 // One text in every language, in bank order.
 struct Text {
@@ -17,8 +22,8 @@ struct Text {
 // The language names are the same in every bank: each language in its own words.
 const Text texts[] = {
     {0, {"Select", "Choisir", "Wählen", "Scegli", "Elegir", "Escolher"}},
-    {1, {"Exit", "Quitter", "Beenden", "Esci", "Salir", "Sair"}},
-    {2, {"Back", "Retour", "Zurück", "Indietro", "Atrás", "Voltar"}},
+    {text::exit, {"Exit", "Quitter", "Beenden", "Esci", "Salir", "Sair"}},
+    {text::back, {"Back", "Retour", "Zurück", "Indietro", "Atrás", "Voltar"}},
     {3, {"Play", "Jouer", "Spielen", "Gioca", "Jugar", "Jogar"}},
     {4, {"Options", "Options", "Optionen", "Opzioni", "Opciones", "Opções"}},
     {5, {"Language", "Langue", "Sprache", "Lingua", "Idioma", "Idioma"}},
@@ -31,57 +36,60 @@ const Text texts[] = {
     {12, {"Español", "Español", "Español", "Español", "Español", "Español"}},
     {13, {"Português", "Português", "Português", "Português", "Português", "Português"}},
     {14, {"OK", "OK", "OK", "OK", "OK", "OK"}},
-    {15, {"Yes", "Oui", "Ja", "Sì", "Sí", "Sim"}},
-    {16, {"No", "Non", "Nein", "No", "No", "Não"}},
-    {17,
+    {text::yes, {"Yes", "Oui", "Ja", "Sì", "Sí", "Sim"}},
+    {text::no, {"No", "Non", "Nein", "No", "No", "Não"}},
+    {text::playWithSound,
      {"Play with sound?", "Jouer avec le son ?", "Mit Ton spielen?", "Giocare con l'audio?",
       "¿Jugar con sonido?", "Jogar com som?"}},
     {18, {"Help", "Aide", "Hilfe", "Aiuto", "Ayuda", "Ajuda"}},
-    {19, {"Loading...", "Chargement...", "Laden...", "Caricamento...", "Cargando...", "A carregar..."}},
+    {text::loading,
+     {"Loading...", "Chargement...", "Laden...", "Caricamento...", "Cargando...", "A carregar..."}},
     {20, {"Quit", "Quitter", "Beenden", "Esci", "Salir", "Sair"}},
     {21, {"PC options", "Options PC", "PC-Optionen", "Opzioni PC", "Opciones de PC", "Opções do PC"}},
     {22,
      {"Reset progress", "Effacer la progression", "Fortschritt löschen", "Azzera i progressi",
       "Borrar progreso", "Apagar progresso"}},
     {23, {"Main menu", "Menu principal", "Hauptmenü", "Menu principale", "Menú principal", "Menu principal"}},
-    {25, {"Continue", "Continuer", "Weiter", "Continua", "Continuar", "Continuar"}},
+    {text::continueOn, {"Continue", "Continuer", "Weiter", "Continua", "Continuar", "Continuar"}},
     {27, {"Sound", "Son", "Ton", "Audio", "Sonido", "Som"}},
-    {30,
+    {text::leaveLevel,
      {"Leave this level? Your progress in it will be lost.",
       "Quitter ce niveau ? Ta progression y sera perdue.",
       "Level verlassen? Dein Fortschritt darin geht verloren.",
       "Lasciare il livello? I progressi andranno persi.", "¿Salir del nivel? Perderás tu progreso en él.",
       "Sair do nível? O progresso nele será perdido."}},
-    {34,
+    {text::firstLevelName,
      {"Ashen Road", "La Route de cendre", "Aschenstraße", "Strada di cenere", "Camino de ceniza",
       "Estrada de cinza"}},
-    {35,
+    {text::firstLevelName + 1,
      {"Lantern Docks", "Les Quais aux lanternes", "Laternenkai", "Moli delle lanterne", "Muelles de faroles",
       "Cais das lanternas"}},
-    {36,
+    {text::firstLevelName + 2,
      {"Salt Marsh", "Le Marais salant", "Salzmarsch", "Palude salata", "Marisma salada", "Pântano salgado"}},
-    {37, {"Bell Tower", "Le Clocher", "Glockenturm", "Torre campanaria", "Campanario", "Torre do sino"}},
-    {38,
+    {text::firstLevelName + 3,
+     {"Bell Tower", "Le Clocher", "Glockenturm", "Torre campanaria", "Campanario", "Torre do sino"}},
+    {text::firstLevelName + 4,
      {"Sunken Archive", "Les Archives englouties", "Versunkenes Archiv", "Archivio sommerso",
       "Archivo hundido", "Arquivo submerso"}},
-    {39,
+    {text::firstLevelName + 5,
      {"Glass Orchard", "Le Verger de verre", "Gläserner Obstgarten", "Frutteto di vetro", "Huerto de cristal",
       "Pomar de vidro"}},
-    {40,
+    {text::firstLevelName + 6,
      {"Iron Causeway", "La Chaussée de fer", "Eiserner Damm", "Argine di ferro", "Calzada de hierro",
       "Calçada de ferro"}},
-    {41,
+    {text::firstLevelName + 7,
      {"Storm Terrace", "La Terrasse des orages", "Sturmterrasse", "Terrazza della tempesta",
       "Terraza de tormentas", "Terraço da tempestade"}},
-    {42, {"Hollow Crown", "La Couronne creuse", "Hohle Krone", "Corona cava", "Corona hueca", "Coroa oca"}},
-    {43,
+    {text::firstLevelName + 8,
+     {"Hollow Crown", "La Couronne creuse", "Hohle Krone", "Corona cava", "Corona hueca", "Coroa oca"}},
+    {text::firstLevelName + 9,
      {"The Last Gate", "La Dernière Porte", "Das letzte Tor", "L'ultima porta", "La última puerta",
       "A última porta"}},
-    {44, {"Arena", "Arène", "Arena", "Arena", "Arena", "Arena"}},
-    {45,
+    {text::firstLevelName + format::level::arena, {"Arena", "Arène", "Arena", "Arena", "Arena", "Arena"}},
+    {text::quitGame,
      {"Quit the game?", "Quitter le jeu ?", "Spiel beenden?", "Uscire dal gioco?", "¿Salir del juego?",
       "Sair do jogo?"}},
-    {47,
+    {text::help,
      {"Move with left and right (or 4 and 6). Jump with up (or 2); press it again in the air to jump twice. "
       "Attack "
       "with fire (or 5) and keep pressing to chain your blows. Hold down (or 8) to block.\nDefeated foes "
@@ -132,16 +140,16 @@ const Text texts[] = {
       "para libertar o seu poder.\nQuando um inimigo enfraquecido mostrar um sinal sobre a cabeça, põe-te ao "
       "seu lado, de frente para ele, carrega em baixo (ou 8) e segue depressa as setas para o "
       "derrotar."}},
-    {49,
+    {text::saveFailed,
      {"Your progress could not be saved.", "Ta progression n'a pas pu être enregistrée.",
       "Dein Fortschritt konnte nicht gespeichert werden.", "Impossibile salvare i progressi.",
       "No se pudo guardar tu progreso.", "Não foi possível guardar o progresso."}},
-    {50, {" HITS", " COUPS", " TREFFER", " COLPI", " GOLPES", " GOLPES"}},
-    {51,
+    {text::hits, {" HITS", " COUPS", " TREFFER", " COLPI", " GOLPES", " GOLPES"}},
+    {text::tryAgain,
      {"You have fallen. Try again?", "Tu es tombé. Réessayer ?", "Du bist gefallen. Noch einmal?",
       "Sei caduto. Riprovare?", "Has caído. ¿Reintentar?", "Caíste. Tentar de novo?"}},
-    {52, {"Next", "Suivant", "Weiter", "Avanti", "Siguiente", "Seguinte"}},
-    {56,
+    {text::next, {"Next", "Suivant", "Weiter", "Avanti", "Siguiente", "Seguinte"}},
+    {text::resetProgress,
      {"Reset all progress? Unlocked levels and the best score will be lost.",
       "Effacer toute la progression ? Les niveaux débloqués et le record seront perdus.",
       "Gesamten Fortschritt löschen? Freigeschaltete Level und der Rekord gehen verloren.",
@@ -150,18 +158,18 @@ const Text texts[] = {
       "Apagar todo o progresso? Os níveis desbloqueados e o recorde serão perdidos."}},
     {60, {"Resume", "Reprendre", "Fortsetzen", "Riprendi", "Reanudar", "Retomar"}},
     {61, {"Change", "Modifier", "Ändern", "Cambia", "Cambiar", "Mudar"}},
-    {62, {"SCORE ", "SCORE ", "PUNKTE ", "PUNTI ", "PUNTOS ", "PONTOS "}},
-    {63,
+    {text::score, {"SCORE ", "SCORE ", "PUNKTE ", "PUNTI ", "PUNTOS ", "PONTOS "}},
+    {text::newBest,
      {"New best score!", "Nouveau record !", "Neuer Rekord!", "Nuovo record!", "¡Nuevo récord!",
       "Novo recorde!"}},
-    {65, {": on", " : activé", ": an", ": sì", ": sí", ": ligado"}},
-    {66, {": off", " : désactivé", ": aus", ": no", ": no", ": desligado"}},
+    {text::on, {": on", " : activé", ": an", ": sì", ": sí", ": ligado"}},
+    {text::off, {": off", " : désactivé", ": aus", ": no", ": no", ": desligado"}},
     // The intro's right soft key, named with the desktop key that presses it.
-    {67,
+    {text::skip,
      {"Skip (Esc)", "Passer (Échap)", "Überspringen (Esc)", "Salta (Esc)", "Saltar (Esc)", "Saltar (Esc)"}},
     // The about screen puts the version in place of every "%"; the text loader drops the "%D"
     // markers around a span.
-    {69,
+    {text::about,
      {"Veyra+\nVersion %\n\nThis demo data set was made for the desktop edition. Every picture, text and "
       "tune in it "
       "is original%D and generated by its data kit%D.\n\nPlace your own copy of the phone game next to the "
@@ -189,8 +197,8 @@ const Text texts[] = {
       "imagem, "
       "texto e melodia é original%D e gerado pelo seu kit de dados%D.\n\nColoca a tua cópia do jogo para "
       "telemóvel junto ao programa para jogar o jogo completo."}},
-    {70, {"BEST ", "RECORD ", "REKORD ", "RECORD ", "RÉCORD ", "RECORDE "}},
-    {83,
+    {text::best, {"BEST ", "RECORD ", "REKORD ", "RECORD ", "RÉCORD ", "RECORDE "}},
+    {text::upgrade,
      {"Your strength grows! Attacks in a chain:", "Ta force grandit ! Attaques enchaînées :",
       "Deine Kraft wächst! Angriffe in Folge:", "La tua forza cresce! Attacchi in catena:",
       "¡Tu fuerza crece! Ataques en cadena:", "A tua força cresce! Ataques em cadeia:"}},
