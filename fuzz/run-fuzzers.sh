@@ -69,22 +69,45 @@ printf '\x00\x16\x00\x01\x00\x02\x00\x00\x00\x05\x00\x12\x00\x64\x00\x05\x00\x01
   for _ in 2 3; do printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00'; done; } \
     > "$corpus/behaviour_table/seed.bin"
 
-for name in zip inflate png midi settings autoplay store_file state_file snapshot game_data animation_bank resource_pack replay_script \
-    text_bank level_directory level_script behaviour_table; do
+# One target for the given seconds; its log keeps what it printed and its status file how it ended.
+run_target() {
+    local name=$1 max_len=65536 status=0
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
-    max_len=65536
     [ "$name" = inflate ] && max_len=4096
     # A level stream reads at most its own bits and a few more; short inputs keep runs fast.
     [ "$name" = game_data ] && max_len=4096
     # The targets that run game code on a small world take inputs of a few kilobytes at most.
     case $name in text_bank | level_directory | level_script | behaviour_table) max_len=4096 ;; esac
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
+        -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus/$name" \
+        >"$build/fuzz/fuzz_$name.log" 2>&1 || status=$?
+    echo "$status" >"$build/fuzz/fuzz_$name.status"
+}
+
+# Each target is one process: they run side by side, FUZZ_JOBS at a time (default: half the cores).
+targets=(zip inflate png midi settings autoplay store_file state_file snapshot game_data animation_bank resource_pack
+    replay_script text_bank level_directory level_script behaviour_table)
+jobs=${FUZZ_JOBS:-$((($(nproc) + 1) / 2))}
+for name in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
     echo "== fuzz_$name for ${seconds}s"
-    log=$build/fuzz/fuzz_$name.log
-    if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
-        -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus/$name" >"$log" 2>&1; then
-        tail -n 60 "$log" >&2
-        echo "fuzz_$name failed; its input is in $artifacts" >&2
-        exit 1
-    fi
-    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || true
+    rm -f "$build/fuzz/fuzz_$name.status"
+    run_target "$name" &
 done
+wait
+
+failed=0
+for name in "${targets[@]}"; do
+    if [ "$(cat "$build/fuzz/fuzz_$name.status" 2>/dev/null)" != 0 ]; then
+        tail -n 60 "$build/fuzz/fuzz_$name.log" >&2
+        echo "fuzz_$name failed; its input is in $artifacts" >&2
+        failed=1
+        continue
+    fi
+    echo "fuzz_$name:"
+    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' \
+        "$build/fuzz/fuzz_$name.log" || true
+done
+exit "$failed"

@@ -78,9 +78,10 @@ TEST_F(SystemFiles, WholeReadsRefuseFilesLargerThanTheirBound) {
     EXPECT_TRUE(sys::readWholeFile(base + "/hundred", read, 100));
     EXPECT_EQ(read.size(), 100u);
     EXPECT_FALSE(sys::readWholeFile(base + "/hundred", read, 99));
-    // The size is checked before any memory is taken: 30 GB (sparse, so no disk space) fail at once.
+    // The size is checked before any memory is taken: 4 GB (sparse, so no disk space) fail at once.
+    // Under wine a resize beyond the disk's free space fails, so the file stays well below it.
     ASSERT_TRUE(sys::writeWholeFile(base + "/huge", bytesOf("PK")));
-    fs::resize_file(root / "huge", std::uintmax_t{30} << 30);
+    fs::resize_file(root / "huge", std::uintmax_t{4} << 30);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(sys::readWholeFile(base + "/huge", read, 64 << 20));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
