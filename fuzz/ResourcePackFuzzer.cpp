@@ -1,6 +1,6 @@
 // The resource pack parser on arbitrary bytes, then every entry read as a sprite-frame table.
-#include "game/j.h"
 #include "game/r.h"
+#include "game/j.h"
 #include "runtime/io/Resources.h"
 #include "runtime/lang/Exceptions.h"
 

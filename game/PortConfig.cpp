@@ -6,10 +6,29 @@
 #include "game/e.h"
 #include "game/n.h"
 #include "game/o.h"
+#include "game/t.h"
 
 namespace j2me {
 
 VP_DEFINE_STATICS(PortConfig)
+
+namespace {
+
+// The box of the text screens (questions, help, intro, results) was laid out for the width it was
+// made at; laid out again for the new one it stays centred. The canvas keeps the font it had.
+void layOutTextBoxAgain() {
+    Ref<t> box = n::textBox.get();
+    const int32_t width = n::W - 20;
+    if (!box || !box->text || box->width == width) {
+        return;
+    }
+    Arr<Ref<j>> font = box->canvas->a_ALj;
+    box->canvas->a(n::bodyFont.get());
+    box->a(box->text, width);
+    box->canvas->a_ALj = font;
+}
+
+} // namespace
 
 int32_t PortConfig::width() {
     trace("PortConfig.width()I");
@@ -61,6 +80,7 @@ void PortConfig::tiles(Ref<Image> image, int32_t stepX, int32_t stepY, int32_t s
 void PortConfig::widthChanged() {
     trace("PortConfig.widthChanged()V");
     n::layout(portWidth, 480);
+    layOutTextBoxAgain();
 }
 
 } // namespace j2me

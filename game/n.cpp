@@ -1203,7 +1203,7 @@ bool n::d_z() {
     trace("n.d_z()Z");
     Arr<int8_t> record = newArray<int8_t>(recordSize);
     c(record);
-    bool saved = j2me::s::a(1, record);
+    bool saved = j2me::s::a(1, std::move(record));
     if (!saved) {
         saveFailed = true;
     }

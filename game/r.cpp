@@ -145,7 +145,7 @@ Ref<Image> r::a_LImage(int32_t id, Arr<int8_t> palette) {
         a(data, offset, palette);
         throw;
     }
-    a(data, offset, palette);
+    a(std::move(data), offset, std::move(palette));
     return image;
 }
 

@@ -365,9 +365,7 @@ void s::a(int32_t code, bool pressed) {
 
 void s::l() {
     trace("s.l()V");
-    Arr<int8_t> live = d_Ab;
-    d_Ab = e_Ab;
-    e_Ab = live;
+    std::swap(d_Ab, e_Ab);
     for (int32_t slot = 0; slot < 64; ++slot) {
         e_Ab[slot] = stateByte(d_Ab[slot] & keyHeld);
         if ((d_Ab[slot] & pressCountMask) != 0) {

@@ -1,10 +1,11 @@
 #include "host/CommandLine.h"
 
 #include "host/Host.h"
+#include "host/Platform.h"
 #include "host/Text.h"
 
 // Where the installation puts the demo data, seen from the program's folder; the build passes the
-// layout it installs.
+// layout it installs, and where it makes the demo data in its own tree when it does.
 #ifndef VP_DEMO_DATA_FROM_PROGRAM
 #ifdef _WIN32
 #define VP_DEMO_DATA_FROM_PROGRAM "demo"
@@ -38,6 +39,14 @@ bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h" || argument == "/?";
 }
 
+// The program goes on without it; whoever started it reads why on standard error, and the log
+// keeps it.
+void reportUnknownOption(Host& host, std::string_view argument) {
+    const std::string line = "unknown option ignored: " + std::string(argument);
+    host.platform.standardError("veyraplus: " + line + "\n");
+    host.log.logLine(line);
+}
+
 } // namespace
 
 CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& host) {
@@ -55,7 +64,7 @@ CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& 
         if (option == "--data") {
             options.dataArg = value();
         } else if (option == "--demo") {
-            options.dataArg = demoDataFolder(host.platform.programFolder());
+            options.dataArg = demoDataFolder(host.platform);
         } else if (option == "--jar") {
             options.jarArg = value();
         } else if (option == "--config") {
@@ -89,13 +98,25 @@ CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& 
         } else if (isHelp(option)) {
             options.helpRequested = true;
             break;
+        } else {
+            reportUnknownOption(host, option);
         }
     }
     return options;
 }
 
-std::string demoDataFolder(std::string_view programFolder) {
-    return joinPath(programFolder, VP_DEMO_DATA_FROM_PROGRAM);
+std::string demoDataFolder(Platform& platform) {
+    const std::string programFolder = platform.programFolder();
+    std::string installed = joinPath(programFolder, VP_DEMO_DATA_FROM_PROGRAM);
+#ifdef VP_DEMO_DATA_IN_BUILD_TREE
+    if (!platform.isFolder(installed)) {
+        std::string built = joinPath(programFolder, VP_DEMO_DATA_IN_BUILD_TREE);
+        if (platform.isFolder(built)) {
+            return built;
+        }
+    }
+#endif
+    return installed;
 }
 
 void applyOverrides(const CommandLineOptions& options, HostSettings& settings) {
@@ -130,7 +151,12 @@ std::string helpText(std::string_view settingsHome) {
         "pixels (1-8)\n--fullscreen / --windowed\n--no-focus-pause  keep running while another window has "
         "focus\n--config FILE     settings file (default: settings.ini beside the program, else in ";
     text += settingsHome;
-    text += ")\n--save-dir DIR    where the save record is kept\n\nPress F1 in the game for controls.";
+    text += ")\n--save-dir DIR    where the save record is kept\n";
+    text += "--log FILE        write the program's log to FILE at exit\n"
+            "--demo            play the demo data that comes with the program\n"
+            "--original-menus  the game's own menus, without the PC options\n"
+            "--autoplay FILE   press and release keys at the ticks a script names (for tests)\n";
+    text += "\nPress F1 in the game for controls.";
     return text;
 }
 

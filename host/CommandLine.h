@@ -11,6 +11,7 @@
 namespace j2mehost {
 
 class Host;
+class Platform;
 
 struct CommandLineOptions {
     std::string dataArg; // --demo also fills it, with the installed demo data's folder
@@ -34,9 +35,10 @@ struct CommandLineOptions {
 // the reading at once.
 CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& host);
 
-// The installed demo data's folder for a program in `programFolder`. The data search never looks
-// there: only --demo points the program at it.
-std::string demoDataFolder(std::string_view programFolder);
+// The demo data's folder: where the installation puts it beside the program, or, for a program run
+// from its build tree, where the build made it (when only that one is there). The data search
+// never looks there: only --demo points the program at it.
+std::string demoDataFolder(Platform& platform);
 
 // Applies the options that override settings, in their fixed order; --windowed beats
 // --fullscreen wherever each stands.

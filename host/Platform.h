@@ -50,6 +50,8 @@ public:
     virtual void debugOutput(std::string_view text) = 0;
     // Standard output where the program has one; nothing where it is a GUI program only.
     virtual void standardOutput(std::string_view text) = 0;
+    // Standard error where the program has one, for what the person who started it should read.
+    virtual void standardError(std::string_view text) = 0;
 };
 
 enum class MessageButtons { Ok, YesNo, OkCancel };

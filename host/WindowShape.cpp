@@ -28,19 +28,17 @@ ClientSize initialClientSize(int32_t widthSetting, int32_t windowScale, ClientSi
     return size;
 }
 
-ClientSize minimumClientSize(int32_t frameLeft, int32_t frameTop, int32_t frameRight, int32_t frameBottom) {
-    return {minimumOuterSize.width - frameLeft - frameRight,
-            minimumOuterSize.height - frameTop - frameBottom};
-}
-
 PicturePlacement placePicture(ClientSize client, int32_t pictureWidth, int32_t pictureHeight,
-                              bool wholePixels) {
+                              bool wholePixels, bool softScaling) {
     PicturePlacement placement;
     double scale = std::min(static_cast<double>(client.height) / pictureHeight,
                             static_cast<double>(client.width) / pictureWidth);
     // Below 1× a whole multiple would leave nothing to show, so the scale stays fractional there.
     if (wholePixels && scale >= 1) {
         scale = std::floor(scale);
+    }
+    if (!softScaling && scale > 1 && scale < blockyStretchFrom) {
+        scale = 1;
     }
     placement.scale = scale;
     placement.width = std::max(static_cast<int32_t>(pictureWidth * scale + 0.5), 1);

@@ -8,16 +8,20 @@
 
 namespace j2mehost {
 
-// The smallest outer size of the window; a backend that sets client sizes subtracts its frame.
-inline constexpr ClientSize minimumOuterSize{820, 520};
+// The smallest client area holds the original 800 × 480 picture at 1:1. A window system that limits
+// outer sizes gets it with the frame it reports around such a client area; the limit never makes
+// the first window (base × 480) any larger.
+inline constexpr ClientSize minimumClientSize{800, 480};
+
+// With blocky pixels a picture enlarged by less than this is drawn at 1×: copying pixels to a
+// factor just above 1 doubles every few columns and rows, so the single-pixel strokes of letters
+// turn unevenly thick. From here on the picture gains enough size to be worth the unevenness.
+inline constexpr double blockyStretchFrom = 1.5;
 
 // The client size the window opens with: the base width (the width setting, or 854 when it follows
 // the window) and 480, times the window scale, one scale step smaller at a time while it does not
 // fit the work area less 40 × 80; never below one step.
 ClientSize initialClientSize(int32_t widthSetting, int32_t windowScale, ClientSize workArea);
-
-// The smallest client area for a window manager frame of these thicknesses.
-ClientSize minimumClientSize(int32_t frameLeft, int32_t frameTop, int32_t frameRight, int32_t frameBottom);
 
 // Where a picture goes in the client area and at which scale.
 struct PicturePlacement {
@@ -31,8 +35,9 @@ struct PicturePlacement {
 };
 
 // The picture as large as fits, keeping its shape; with whole pixels only whole multiples from 1×
-// up (a picture larger than the client still shrinks freely); centred, borders left over.
+// up (a picture larger than the client still shrinks freely), with blocky pixels (soft scaling
+// off) 1× up to blockyStretchFrom; centred, borders left over.
 PicturePlacement placePicture(ClientSize client, int32_t pictureWidth, int32_t pictureHeight,
-                              bool wholePixels);
+                              bool wholePixels, bool softScaling);
 
 } // namespace j2mehost

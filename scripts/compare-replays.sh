@@ -36,7 +36,7 @@ run() {
         --font-metrics fonts.txt > stdout.txt)
 }
 
-# The whole demo campaign from a fresh save: the first build's bot plays it and writes its keys,
+# The whole demo campaign with its fights from a fresh save: the first build's bot plays it and writes its keys,
 # which both builds then replay to the end (digests per tick, pictures of the first level, the
 # progress record as saved).
 CAMPAIGN_KEYS="$WORK/campaign-keys.txt"
@@ -51,21 +51,11 @@ run_campaign() {
         --quiet --trace trace.txt --save-out save.bin --shot 440 dialog.ppm --mid-shot 1500 run.ppm > stdout.txt)
 }
 
-# The fights: the campaign bot plays the data with its fights on and both builds replay its keys;
-# the arena's bout of the fight script too, with a dump deep in the bout.
-FIGHT_DATA="$FIRST/tests/replay/fight-data"
-FIGHT_KEYS="$WORK/fight-keys.txt"
-"$FIRST/tests/game/campaign_bot" "$FIGHT_KEYS" "$WORK/fight-digests.txt" 60000 "$FIGHT_DATA" \
-    > "$WORK/fight-progress.txt"
-FIGHT_TICKS=$(sed -n 's/^ended tick \([0-9]*\).*/\1/p' "$WORK/fight-progress.txt")
-
+# The arena's bout of the fight script, with a dump deep in the bout.
 run_fights() {
     local build=$1 out=$2
     mkdir -p "$out"
-    DATA=$FIGHT_DATA replay_command "$build" "$FIGHT_KEYS"
-    (cd "$out" && "${REPLAY[@]}" --data "$REPLAY_DATA" --ticks "$FIGHT_TICKS" --script "$REPLAY_SCRIPT" \
-        --quiet --trace trace.txt --save-out save.bin > stdout.txt)
-    DATA=$FIGHT_DATA replay_command "$build" "$ROOT/tests/replay/scripts/arena-fight.txt"
+    replay_command "$build" "$ROOT/tests/replay/scripts/arena-fight.txt"
     (cd "$out" && "${REPLAY[@]}" --data "$REPLAY_DATA" --ticks 1700 --script "$REPLAY_SCRIPT" \
         --verify-replay --quiet --trace arena-trace.txt --dump 1600 arena-dump.txt --calls 1200 arena-calls.txt \
         --shot 1200 arena.ppm > arena-stdout.txt)

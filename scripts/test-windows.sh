@@ -27,7 +27,7 @@ timed "zstd" "$ROOT/scripts/mingw-zstd.sh" "$BUILD/prefix"
 echo "== mingw-w64 cross build (system layer and state file tests, replay, tool, data kit, desktop program)"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DVP_MINGW_DEPS="$BUILD/prefix" >/dev/null
-timed "cross build" cmake --build "$BUILD" -j "$(nproc)" \
+timed "cross build" cmake --build "$BUILD" -j "$JOBS" \
     --target test_sys test_atomic_file test_sys_fonts test_sys_backtrace test_state veyraplus-replay veyraplus-tool \
     veyraplus-datakit veyraplus
 

@@ -30,6 +30,10 @@ void shrinkPicture(benchmark::State& state) {
 }
 
 // The widest fixed width in the least window, a wide automatic width, and a half-size window.
-BENCHMARK(shrinkPicture)->Args({1120, 820})->Args({970, 820})->Args({800, 400})->Unit(benchmark::kMillisecond);
+BENCHMARK(shrinkPicture)
+    ->Args({1120, 820})
+    ->Args({970, 820})
+    ->Args({800, 400})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,9 @@
 // The rasteriser's hot paths beside what they are measured against: an opaque full-screen fill
-// against memset, an opaque image copy against memcpy, an alpha-blended image, a line of text, and
-// an in-between picture replaying a typical play paint at 1120 × 480.
+// against memset, an opaque image copy against memcpy, an alpha-blended image, the screen covered
+// with a sprite sheet's frames as they are and mirrored, a line of text, and an in-between picture
+// replaying a typical play paint at 1120 × 480. Goals: the fill at 0.9 × memset or more, the opaque
+// copy at 0.9 × memcpy, the alpha image at 0.6 × memcpy and mirrored within 10 % of that. The
+// sprite sheet's small frames, a few pixels of soft edge on every row, show the cost per run.
 #include "runtime/bridge/Bridge.h"
 #include "runtime/lcdui/Font.h"
 #include "runtime/lcdui/Graphics.h"
@@ -8,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -43,6 +47,7 @@ Ref<Image> spriteImage(int32_t width, int32_t height) {
                 static_cast<uint32_t>(y * 3 & 0xFF) << 8 | 0x40;
         }
     }
+    image->pixelsChanged();
     return image;
 }
 
@@ -98,17 +103,70 @@ void BM_DrawRegionOpaque(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRegionOpaque);
 
-void BM_DrawRegionAlpha(benchmark::State& state) {
+void drawSpriteOverTheScreen(benchmark::State& state, int32_t transform) {
     Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
     Ref<Graphics> g = screen->getGraphics();
     Ref<Image> sprite = spriteImage(screenWidth, screenHeight);
     for (auto _ : state) {
-        g->drawRegion(sprite, 0, 0, screenWidth, screenHeight, Graphics::TRANS_NONE, 0, 0, 0);
+        g->drawRegion(sprite, 0, 0, screenWidth, screenHeight, transform, 0, 0, 0);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * screenBytes));
 }
+
+void BM_DrawRegionAlpha(benchmark::State& state) {
+    drawSpriteOverTheScreen(state, Graphics::TRANS_NONE);
+}
 BENCHMARK(BM_DrawRegionAlpha);
+
+void BM_DrawRegionAlphaMirrored(benchmark::State& state) {
+    drawSpriteOverTheScreen(state, Graphics::TRANS_MIRROR);
+}
+BENCHMARK(BM_DrawRegionAlphaMirrored);
+
+// A sheet of sprite frames, each transparent around an opaque body with a soft edge.
+Ref<Image> spriteSheet(int32_t frameWidth, int32_t frameHeight, int32_t frames) {
+    Ref<Image> sheet = Image::createImage(frameWidth * frames, frameHeight);
+    sheet->mutableImage = false;
+    sheet->hasAlpha = true;
+    Ref<Image> frame = spriteImage(frameWidth, frameHeight);
+    for (int32_t y = 0; y < frameHeight; ++y) {
+        for (int32_t f = 0; f < frames; ++f) {
+            std::copy_n(frame->pixels.begin() + static_cast<std::ptrdiff_t>(y) * frameWidth, frameWidth,
+                        sheet->pixels.begin() + static_cast<std::ptrdiff_t>(y) * sheet->width +
+                            f * frameWidth);
+        }
+    }
+    sheet->pixelsChanged();
+    return sheet;
+}
+
+// The screen covered with 48 × 64 frames of a sprite sheet, as they are or mirrored.
+void drawSpriteSheetOverTheScreen(benchmark::State& state, int32_t transform) {
+    Ref<Image> screen = Image::createImage(screenWidth, screenHeight);
+    Ref<Graphics> g = screen->getGraphics();
+    Ref<Image> sheet = spriteSheet(48, 64, 8);
+    for (auto _ : state) {
+        int32_t frame = 0;
+        for (int32_t y = 0; y < screenHeight; y += 64) {
+            for (int32_t x = 0; x < screenWidth; x += 48, frame = (frame + 1) % 8) {
+                g->drawRegion(sheet, frame * 48, 0, 48, 64, transform, x, y, 0);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * screenBytes));
+}
+
+void BM_DrawSpriteSheet(benchmark::State& state) {
+    drawSpriteSheetOverTheScreen(state, Graphics::TRANS_NONE);
+}
+BENCHMARK(BM_DrawSpriteSheet);
+
+void BM_DrawSpriteSheetMirrored(benchmark::State& state) {
+    drawSpriteSheetOverTheScreen(state, Graphics::TRANS_MIRROR);
+}
+BENCHMARK(BM_DrawSpriteSheetMirrored);
 
 void BM_DrawStringLine(benchmark::State& state) {
     ensureFonts();

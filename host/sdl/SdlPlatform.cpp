@@ -163,4 +163,8 @@ void SdlPlatform::standardOutput(std::string_view text) {
     writeTo(stdout, text);
 }
 
+void SdlPlatform::standardError(std::string_view text) {
+    writeTo(stderr, text);
+}
+
 } // namespace j2mehost

@@ -30,6 +30,7 @@ public:
 
     void debugOutput(std::string_view text) override;
     void standardOutput(std::string_view text) override;
+    void standardError(std::string_view text) override;
 
 private:
     double counterFrequency_ = 0;

@@ -7,8 +7,6 @@
 #include "host/sdl/SdlKeys.h"
 #include "runtime/sys/SystemFonts.h"
 
-#include <algorithm>
-#include <array>
 #include <limits>
 
 namespace j2mehost {
@@ -141,35 +139,14 @@ ClientSize SdlWindow::clientSize() {
     return size;
 }
 
-// SDL sets client sizes, so the frame the window manager draws comes off the outer minimum. The
-// frame is reported a little after the window appears, if at all; until then the client gets the
-// whole outer minimum, except that it never grows the window past the size it opened with.
-void SdlWindow::applyMinimumSize() {
-    std::array<int, 4> frame{}; // top, left, bottom, right
-    const bool reported = SDL_GetWindowBordersSize(window_, &frame[0], &frame[1], &frame[2], &frame[3]) == 0;
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 ||
-        (minimumApplied_ && frame == appliedFrame_)) {
-        return; // a fullscreen window keeps no minimum; the frame is looked at again afterwards
-    }
-    const bool framed = reported && frame != std::array<int, 4>{};
-    ClientSize minimum =
-        framed ? minimumClientSize(frame[1], frame[0], frame[3], frame[2]) : minimumOuterSize;
-    if (!framed) {
-        const ClientSize opened = clientSize();
-        minimum.width = std::min(minimum.width, opened.width);
-        minimum.height = std::min(minimum.height, opened.height);
-    }
-    SDL_SetWindowMinimumSize(window_, std::max(minimum.width, 1), std::max(minimum.height, 1));
-    minimumApplied_ = true;
-    appliedFrame_ = frame;
-}
-
 void SdlWindow::show() {
     if (window_ == nullptr) {
         return;
     }
+    // SDL's sizes are client sizes: the window manager puts its frame around them, so the frame
+    // around the smallest client area is the smallest outer size whatever its thickness.
+    SDL_SetWindowMinimumSize(window_, minimumClientSize.width, minimumClientSize.height);
     SDL_ShowWindow(window_);
-    applyMinimumSize();
 }
 
 void SdlWindow::reportActivation(WindowEvents& events) {
@@ -249,9 +226,6 @@ void SdlWindow::pumpEvents(WindowEvents& events) {
             break;
         }
     }
-    if (minimumApplied_) {
-        applyMinimumSize();
-    }
 }
 
 void SdlWindow::drawPicture(ClientSize client, const PictureView& picture) {
@@ -259,7 +233,8 @@ void SdlWindow::drawPicture(ClientSize client, const PictureView& picture) {
         return;
     }
     const HostSettings& settings = settings_;
-    const PicturePlacement place = placePicture(client, picture.width, picture.height, settings.integerScale);
+    const PicturePlacement place =
+        placePicture(client, picture.width, picture.height, settings.integerScale, settings.smooth);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     if (settings.smooth && place.scale < 1) {
         // The renderer's filters sample a few source pixels per target pixel and would drop the

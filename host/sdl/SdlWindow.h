@@ -10,7 +10,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +73,6 @@ private:
     };
 
     ClientSize workArea() const;
-    void applyMinimumSize();
     void handleWindowEvent(const SDL_WindowEvent& event, WindowEvents& events);
     void handleKeyDown(const SDL_KeyboardEvent& event, WindowEvents& events);
     void reportActivation(WindowEvents& events);
@@ -98,10 +96,6 @@ private:
     std::string overlayDrawnText_;
     ClientSize overlayDrawnArea_;
     bool overlayShown_ = false;
-
-    // The frame thicknesses the minimum size was last set for.
-    bool minimumApplied_ = false;
-    std::array<int, 4> appliedFrame_{};
 
     SavedPlacement savedPlacement_;
     bool hasFocus_ = true;

@@ -168,15 +168,27 @@ void Win32Platform::debugOutput(std::string_view text) {
     OutputDebugStringA(std::string(text).c_str());
 }
 
-// A GUI program has standard output only when it was started with one (redirected, or from a
-// console that handed over its handles).
-void Win32Platform::standardOutput(std::string_view text) {
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+// A GUI program has standard output and error only when it was started with them (redirected, or
+// from a console that handed over its handles).
+void writeToStandardHandle(DWORD which, std::string_view text) {
+    HANDLE output = GetStdHandle(which);
     if (output == nullptr || output == INVALID_HANDLE_VALUE) {
         return;
     }
     DWORD written = 0;
     WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+} // namespace
+
+void Win32Platform::standardOutput(std::string_view text) {
+    writeToStandardHandle(STD_OUTPUT_HANDLE, text);
+}
+
+void Win32Platform::standardError(std::string_view text) {
+    writeToStandardHandle(STD_ERROR_HANDLE, text);
 }
 
 } // namespace j2mehost

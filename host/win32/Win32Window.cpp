@@ -108,12 +108,11 @@ bool Win32Window::create() {
     const ClientSize size = initialClientSize(settings_.width, settings_.windowScale, workArea());
     RECT outer{0, 0, size.width, size.height};
     AdjustWindowRectEx(&outer, windowedStyle, FALSE, 0);
-    // The smallest size holds from the start (the size question comes before the window knows
-    // its object).
-    const int outerWidth = std::max<int>(outer.right - outer.left, minimumOuterSize.width);
-    const int outerHeight = std::max<int>(outer.bottom - outer.top, minimumOuterSize.height);
+    // The first client area is never below the smallest, so the size limit (asked for before the
+    // window knows its object) has nothing to change here.
     window_ = CreateWindowExW(0, windowClassName, windowTitle, windowedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                              outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) {
         platform_.debugOutput("no window: error " + std::to_string(GetLastError()) + "\n");
         return false;
@@ -164,6 +163,15 @@ LRESULT CALLBACK Win32Window::windowProcedure(HWND window, UINT message, WPARAM 
     return self->handleMessage(message, wParam, lParam);
 }
 
+// The frame the system puts around the smallest client area, for the window's style of the moment.
+SIZE Win32Window::minimumOuterSize() const {
+    RECT outer{0, 0, minimumClientSize.width, minimumClientSize.height};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
+    AdjustWindowRectEx(&outer, style, FALSE, extendedStyle);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 void Win32Window::reportActivation(bool active, bool minimized) {
     if (events_ == nullptr || (active == reportedActive_ && minimized == reportedMinimized_)) {
         return;
@@ -193,9 +201,10 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETMINMAXINFO:
         if (!fullscreen_) {
+            const SIZE outer = minimumOuterSize();
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-            limits->ptMinTrackSize.x = minimumOuterSize.width;
-            limits->ptMinTrackSize.y = minimumOuterSize.height;
+            limits->ptMinTrackSize.x = outer.cx;
+            limits->ptMinTrackSize.y = outer.cy;
         }
         return 0;
     case WM_PAINT: {
@@ -282,7 +291,7 @@ void Win32Window::drawPicture(ClientSize client, const PictureView& picture) {
         return;
     }
     const PicturePlacement place =
-        placePicture(client, picture.width, picture.height, settings_.integerScale);
+        placePicture(client, picture.width, picture.height, settings_.integerScale, settings_.smooth);
     if (place.width <= 0 || place.height <= 0) {
         return;
     }

@@ -44,6 +44,7 @@ public:
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    SIZE minimumOuterSize() const;
     void reportActivation(bool active, bool minimized);
     bool ensureBackBuffer(ClientSize client);
     void releaseBackBuffer();

@@ -298,6 +298,7 @@ void ensureScreen(int32_t width, int32_t height) {
             }
         }
     }
+    fresh->pixelsChanged(!old || old->opaque);
     screen.screenGraphics = fresh->getGraphics();
     screen.screenImage = fresh;
 }

@@ -1,12 +1,15 @@
 #include "runtime/lcdui/Graphics.h"
 
 #include "runtime/lang/Exceptions.h"
+#include "runtime/lcdui/PixelPaths.h"
 #include "runtime/lcdui/Pixels.h"
 #include "runtime/lcdui/Recording.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 
 namespace j2me {
 
@@ -83,6 +86,131 @@ RegionMapping mappingFor(int32_t transform, int32_t width, int32_t height) {
     }
 }
 
+// One region copy: the source offset (sx, sy) of destination offset (dx, dy) comes from the
+// mapping, and moving one destination pixel right moves `stepPerDx` in the source pixel vector.
+struct RegionWalk {
+    RegionWalk(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
+               const RegionMapping& m, int32_t left, int32_t top, const PixelBox& box)
+        : source(source), xSrc(xSrc), ySrc(ySrc), width(width), height(height), m(m), top(top), box(box),
+          stepPerDx(m.xPerDx + m.yPerDx * int64_t{source.width}), dx0(int64_t{box.left} - left),
+          count(static_cast<std::size_t>(box.right - box.left)) {}
+
+    // The source column and row of the first destination pixel of row y.
+    int64_t column(int32_t y) const { return xSrc + m.x0 + m.xPerDx * dx0 + m.xPerDy * (int64_t{y} - top); }
+    int64_t row(int32_t y) const { return ySrc + m.y0 + m.yPerDx * dx0 + m.yPerDy * (int64_t{y} - top); }
+    const uint32_t* first(int32_t y) const {
+        return source.pixels.data() + row(y) * int64_t{source.width} + column(y);
+    }
+
+    const Image& source;
+    int32_t xSrc, ySrc, width, height;
+    RegionMapping m;
+    int32_t top;
+    PixelBox box;
+    int64_t stepPerDx;
+    int64_t dx0;
+    std::size_t count;
+};
+
+// The copy as the rasteriser first did it, kept as the reference the faster copies are tested
+// against. It also draws an image onto itself: its rows are read and written in the one order
+// whose result the overlap then depends on.
+void copyPixelByPixel(Image& target, const RegionWalk& walk) {
+    const Image& source = walk.source;
+    const std::size_t count = walk.count;
+    const int64_t step = walk.stepPerDx;
+    for (int32_t y = walk.box.top; y < walk.box.bottom; ++y) {
+        const uint32_t* from = walk.first(y);
+        uint32_t* to = pixelRow(target, y) + walk.box.left;
+        if (step == 1) {
+            if (source.hasAlpha) {
+                blendSpan(to, from, count);
+            } else {
+                copySpanOpaque(to, from, count);
+            }
+        } else if (source.hasAlpha) {
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = blend(to[i], from[static_cast<int64_t>(i) * step]);
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = from[static_cast<int64_t>(i) * step] | opaqueAlpha;
+            }
+        }
+    }
+}
+
+// Transforms that keep source rows as destination rows (plain, mirrored, turned half round): every
+// destination row starts at the same source column, one source row further up or down.
+void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& paths) {
+    const Image& source = walk.source;
+    const bool reversed = walk.m.xPerDx < 0;
+    const std::size_t count = walk.count;
+    const int64_t column = walk.column(walk.box.top);
+    const int64_t rowStep = walk.m.yPerDy;
+    const auto sourceStride = static_cast<int64_t>(source.width);
+    const auto targetStride = static_cast<int64_t>(target.width);
+    int64_t sourceRow = walk.row(walk.box.top);
+    uint32_t* const targetFirst = pixelRow(target, walk.box.top) + walk.box.left;
+    const int32_t rows = walk.box.bottom - walk.box.top;
+    const uint32_t* const sourcePixels = source.pixels.data();
+    if (!source.hasAlpha) {
+        if (!reversed && source.opaque && rowStep == 1) {
+            paths.copyRows(targetFirst, targetStride, sourcePixels + sourceRow * sourceStride + column,
+                           sourceStride, count, static_cast<std::size_t>(rows));
+            return;
+        }
+        const auto copy = reversed ? (source.opaque ? paths.copyReversed : paths.copyReversedOpaque)
+                                   : (source.opaque ? paths.copy : paths.copyOpaque);
+        for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
+            copy(targetFirst + r * targetStride, sourcePixels + sourceRow * sourceStride + column, count);
+        }
+        return;
+    }
+    // The runs are cut to the whole region, the frame or tile the game draws again and again, and
+    // most tiles and many frames are opaque throughout: those are copied as such.
+    const int64_t low = reversed ? column - static_cast<int64_t>(count) + 1 : column;
+    const BlockRuns& block = source.alphaRuns().block(walk.xSrc, walk.ySrc, walk.width, walk.height);
+    if (!block.opaque) {
+        const auto blockLow = static_cast<uint32_t>(low - walk.xSrc);
+        paths.drawBlock({targetFirst, targetStride,
+                         sourcePixels + int64_t{walk.ySrc} * sourceStride + walk.xSrc, sourceStride, &block,
+                         static_cast<std::size_t>(sourceRow - walk.ySrc), static_cast<std::size_t>(rows),
+                         blockLow, blockLow + static_cast<uint32_t>(count), rowStep < 0, reversed});
+    } else if (!reversed && rowStep == 1) {
+        paths.copyRows(targetFirst, targetStride, sourcePixels + sourceRow * sourceStride + column,
+                       sourceStride, count, static_cast<std::size_t>(rows));
+    } else {
+        const auto copy = reversed ? paths.copyReversed : paths.copy;
+        for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
+            copy(targetFirst + r * targetStride, sourcePixels + sourceRow * sourceStride + column, count);
+        }
+    }
+}
+
+// Transforms that turn source columns into destination rows: each destination row walks down or up
+// a source column.
+void copyAcrossRows(Image& target, const RegionWalk& walk) {
+    const Image& source = walk.source;
+    const std::size_t count = walk.count;
+    const int64_t step = walk.stepPerDx;
+    const uint32_t forced = source.opaque ? 0u : opaqueAlpha;
+    for (int32_t y = walk.box.top; y < walk.box.bottom; ++y) {
+        const uint32_t* from = walk.first(y);
+        uint32_t* to = pixelRow(target, y) + walk.box.left;
+        int64_t at = 0;
+        if (source.hasAlpha) {
+            for (std::size_t i = 0; i < count; ++i, at += step) {
+                to[i] = blend(to[i], from[at]);
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i, at += step) {
+                to[i] = from[at] | forced;
+            }
+        }
+    }
+}
+
 struct TriangleVertex {
     int32_t x, y;
 };
@@ -115,6 +243,11 @@ Ref<Font> Graphics::getFont() {
     return font;
 }
 
+PixelBox Graphics::writeBox() {
+    target->drawnInto();
+    return effectiveClip();
+}
+
 PixelBox Graphics::effectiveClip() const {
     PixelBox box;
     box.left = std::max(clipX, 0);
@@ -125,11 +258,11 @@ PixelBox Graphics::effectiveClip() const {
 }
 
 void Graphics::plot(int32_t x, int32_t y) {
-    plotPixel(*target, effectiveClip(), x, y, color);
+    plotPixel(*target, writeBox(), x, y, color);
 }
 
 void Graphics::hspan(int32_t x1, int32_t x2, int32_t y) {
-    fillRow(*target, effectiveClip(), x1, x2, y, color);
+    fillRow(*target, writeBox(), x1, x2, y, color);
 }
 
 void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -141,7 +274,7 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (recordsDrawing(*this)) {
         recordShape(*this, recorded::FillRect{x, y, width, height});
     }
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     const int64_t firstRow = std::max<int64_t>(y, box.top);
     const int64_t endRow = std::min<int64_t>(int64_t{y} + height, box.bottom);
     const int64_t left = std::max<int64_t>(x, box.left);
@@ -150,6 +283,11 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
         return;
     }
     const auto count = static_cast<std::size_t>(right - left);
+    if (left == 0 && right == target->width) {
+        // Whole rows lie one after the other: one span.
+        fillSpan(pixelRow(*target, firstRow), count * static_cast<std::size_t>(endRow - firstRow), color);
+        return;
+    }
     for (int64_t row = firstRow; row < endRow; ++row) {
         fillSpan(pixelRow(*target, row) + left, count, color);
     }
@@ -164,7 +302,7 @@ void Graphics::drawRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (recordsDrawing(*this)) {
         recordShape(*this, recorded::DrawRect{x, y, width, height});
     }
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     const int64_t right = int64_t{x} + width;
     const int64_t bottom = int64_t{y} + height;
     fillRow(*target, box, x, right, y, color);
@@ -189,7 +327,7 @@ void Graphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (recordsDrawing(*this)) {
         recordShape(*this, recorded::DrawLine{x1, y1, x2, y2});
     }
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     if (y1 == y2) {
         fillRow(*target, box, std::min(x1, x2), std::max(x1, x2), y1, color);
         return;
@@ -229,7 +367,7 @@ void Graphics::drawArc(int32_t x, int32_t y, int32_t width, int32_t height, int3
     if (recordsDrawing(*this)) {
         recordShape(*this, recorded::DrawArc{x, y, width, height, startAngle, arcAngle});
     }
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     // Every point lies within a pixel of the bounding box, so an arc wholly outside the clip
     // draws nothing and need not be walked.
     if (box.empty() || int64_t{x} + width + 1 < box.left || int64_t{x} - 1 >= box.right ||
@@ -277,7 +415,7 @@ void Graphics::fillArc(int32_t x, int32_t y, int32_t width, int32_t height, int3
 
 void Graphics::fillEllipseRows(double cx, double cy, double rx, double ry, int32_t x, int32_t y,
                                int32_t width, int32_t height, int32_t startAngle, int32_t arcAngle) {
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     const int64_t sweep = std::llabs(int64_t{arcAngle});
     const bool fullEllipse = sweep >= 360;
     const double startDegrees =
@@ -358,7 +496,7 @@ void Graphics::fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     const TriangleVertex& a = v[0];
     const TriangleVertex& b = v[1];
     const TriangleVertex& c = v[2];
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     if (a.y == c.y) {
         // All on one row: the span between the first two vertices.
         fillRow(*target, box, std::min(a.x, b.x), std::max(a.x, b.x), a.y, color);
@@ -432,7 +570,7 @@ void Graphics::drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t wi
         area.right = static_cast<int32_t>(std::min<int64_t>(area.right, int64_t{xDest} + width));
         area.bottom = static_cast<int32_t>(std::min<int64_t>(area.bottom, int64_t{yDest} + height));
     }
-    const PixelBox clip = effectiveClip();
+    const PixelBox clip = writeBox();
     PixelBox box{std::max(area.left, clip.left), std::max(area.top, clip.top),
                  std::min(area.right, clip.right), std::min(area.bottom, clip.bottom)};
     if (box.empty()) {
@@ -444,32 +582,14 @@ void Graphics::drawRegion(Ref<Image> src, int32_t xSrc, int32_t ySrc, int32_t wi
 void Graphics::copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                           int32_t transform, int32_t left, int32_t top, const PixelBox& box) {
     const RegionMapping m = mappingFor(transform, width, height);
-    const int64_t sourceStride = source.width;
-    // Moving one destination pixel to the right moves this far in the source pixel vector.
-    const int64_t stepPerDx = m.xPerDx + m.yPerDx * sourceStride;
-    const std::size_t count = static_cast<std::size_t>(box.right - box.left);
-    const int64_t dx0 = int64_t{box.left} - left;
-    for (int32_t y = box.top; y < box.bottom; ++y) {
-        const int64_t dy = int64_t{y} - top;
-        const int64_t sx = m.x0 + m.xPerDx * dx0 + m.xPerDy * dy;
-        const int64_t sy = m.y0 + m.yPerDx * dx0 + m.yPerDy * dy;
-        const uint32_t* from = source.pixels.data() + (ySrc + sy) * sourceStride + (xSrc + sx);
-        uint32_t* to = pixelRow(*target, y) + box.left;
-        if (stepPerDx == 1) {
-            if (source.hasAlpha) {
-                blendSpan(to, from, count);
-            } else {
-                copySpanOpaque(to, from, count);
-            }
-        } else if (source.hasAlpha) {
-            for (std::size_t i = 0; i < count; ++i) {
-                to[i] = blend(to[i], from[static_cast<int64_t>(i) * stepPerDx]);
-            }
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                to[i] = from[static_cast<int64_t>(i) * stepPerDx] | opaqueAlpha;
-            }
-        }
+    const PixelPaths& paths = pixelPaths();
+    const RegionWalk walk{source, xSrc, ySrc, width, height, m, left, top, box};
+    if (paths.kind == PixelPathKind::plain || &source == target.get()) {
+        copyPixelByPixel(*target, walk);
+    } else if (m.yPerDx == 0) {
+        copyAlongRows(*target, walk, paths);
+    } else {
+        copyAcrossRows(*target, walk);
     }
 }
 
@@ -505,12 +625,12 @@ void Graphics::drawString(Ref<String> s, int32_t x, int32_t y, int32_t anchor) {
     }
     drawGlyphs(metrics, text, x, y);
     if ((font->style & Font::STYLE_UNDERLINED) != 0) {
-        fillRow(*target, effectiveClip(), x, int64_t{x} + width - 1, int64_t{y} + metrics.ascent + 1, color);
+        fillRow(*target, writeBox(), x, int64_t{x} + width - 1, int64_t{y} + metrics.ascent + 1, color);
     }
 }
 
 void Graphics::drawGlyphs(FontMetrics& metrics, std::u16string_view text, int32_t x, int32_t y) {
-    const PixelBox box = effectiveClip();
+    const PixelBox box = writeBox();
     const int64_t firstRow = std::max<int64_t>(y, box.top);
     const int64_t endRow = std::min<int64_t>(int64_t{y} + metrics.height, box.bottom);
     int64_t pen = x;

@@ -81,6 +81,8 @@ public:
     uint32_t color = 0xFF000000u;
 
 private:
+    // The effective clip of a drawing that writes pixels: the target's runs are found anew.
+    PixelBox writeBox();
     void copyRegion(const Image& source, int32_t xSrc, int32_t ySrc, int32_t width, int32_t height,
                     int32_t transform, int32_t left, int32_t top, const PixelBox& box);
     void drawGlyphs(FontMetrics& metrics, std::u16string_view text, int32_t x, int32_t y);

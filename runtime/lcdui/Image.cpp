@@ -24,6 +24,8 @@ Ref<Image> decodeImage(std::span<const uint8_t> bytes) {
     image->width = width;
     image->height = height;
     image->hasAlpha = hasAlpha;
+    // The decoder gives every pixel of an image without alpha the alpha byte 255.
+    image->opaque = !hasAlpha;
     return image;
 }
 
@@ -39,6 +41,7 @@ Ref<Image> Image::createImage(int32_t width, int32_t height) {
     image->mutableImage = true;
     image->hasAlpha = false;
     image->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
+    image->opaque = true;
     return image;
 }
 
@@ -72,7 +75,20 @@ Ref<Image> Image::snapshotOf(const Image& image) {
     copy->mutableImage = true;
     copy->hasAlpha = image.hasAlpha;
     copy->pixels = image.pixels;
+    copy->opaque = image.opaque;
     return copy;
+}
+
+const AlphaRuns& Image::alphaRuns() const {
+    if (!runs_) {
+        runs_ = std::make_unique<const AlphaRuns>(pixels.data(), width, height);
+    }
+    return *runs_;
+}
+
+void Image::pixelsChanged(bool allOpaque) {
+    runs_.reset();
+    opaque = allOpaque;
 }
 
 Ref<Graphics> Image::getGraphics() {

@@ -3,7 +3,9 @@
 // the presentation read the fields directly.
 
 #include "runtime/lang/Object.h"
+#include "runtime/lcdui/AlphaRuns.h"
 
+#include <memory>
 #include <vector>
 
 namespace j2me {
@@ -31,11 +33,26 @@ public:
     int32_t getHeight() const { return height; }
     bool isMutable() const { return mutableImage; }
 
+    // The rows' runs of opaque, translucent and clear pixels, found at the first need and kept
+    // until the pixels change.
+    const AlphaRuns& alphaRuns() const;
+    // Whoever writes the pixel vector other than through a Graphics calls this: the runs are
+    // found anew, and the image counts as opaque only when `allOpaque` says every pixel is.
+    void pixelsChanged(bool allOpaque = false);
+    // A Graphics drawing into the image: its write rules keep opaque pixels opaque.
+    void drawnInto() { runs_.reset(); }
+
     int32_t width = 0;
     int32_t height = 0;
     bool mutableImage = false;
     bool hasAlpha = false;
     std::vector<uint32_t> pixels;
+    // Every pixel's alpha byte is 255, so drawing the image without blending is a plain copy. Set
+    // for the images made opaque (decoded without alpha, created blank) and kept by drawing.
+    bool opaque = false;
+
+private:
+    mutable std::unique_ptr<const AlphaRuns> runs_;
 };
 
 } // namespace j2me

@@ -1,6 +1,8 @@
 #pragma once
 // The pixel write rules every drawing operation shares. Pixels are 0xAARRGGBB, not premultiplied.
 
+#include "runtime/lcdui/PixelPaths.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -99,21 +101,9 @@ inline void storeRun(uint32_t* row, std::size_t count, uint32_t value) {
 inline void fillSpan(uint32_t* row, std::size_t count, uint32_t color) {
     const uint32_t alpha = color >> 24;
     if (alpha == 255) {
-        storeRun(row, count, color);
-        return;
-    }
-    if (alpha == 0) {
-        return;
-    }
-    std::size_t i = 0;
-#if VP_PIXELS_SSE2
-    const __m128i source = _mm_set1_epi32(static_cast<int>(color));
-    for (; i + 4 <= count; i += 4) {
-        pixels_sse2::store(row + i, pixels_sse2::blend4(pixels_sse2::load(row + i), source));
-    }
-#endif
-    for (; i < count; ++i) {
-        row[i] = blend(row[i], color);
+        pixelPaths().fill(row, count, color);
+    } else if (alpha != 0) {
+        pixelPaths().fillBlended(row, count, color);
     }
 }
 

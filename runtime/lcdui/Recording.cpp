@@ -378,6 +378,8 @@ bool drawInBetweenPicture(const Image& screen, double alpha) {
     std::vector<uint32_t>& pixels = state.inBetweenImage->pixels;
     if (state.prePaintPixels.size() == pixels.size()) {
         std::copy(state.prePaintPixels.begin(), state.prePaintPixels.end(), pixels.begin());
+        // The copy is of earlier screen pixels, opaque when the screen still is.
+        state.inBetweenImage->pixelsChanged(screen.opaque);
     }
     Ref<Graphics> g = state.inBetweenImage->getGraphics();
     if (!replayLatest(*g, alpha)) {

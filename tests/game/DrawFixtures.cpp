@@ -69,6 +69,7 @@ Ref<j> spriteOf(Ref<Image> sheet, std::array<int16_t, 10> values) {
 Ref<Image> pictureOf(int32_t width, int32_t height, uint32_t colour) {
     Ref<Image> picture = Image::createImage(width, height);
     std::fill(picture->pixels.begin(), picture->pixels.end(), colour);
+    picture->pixelsChanged(colour >> 24 == 0xFF);
     return picture;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,41 @@ TEST(GameWidthChange, MenusFollowANewWidthWhileRunning) {
     j2me::configurePort(854, false, true);
     rig.tick();
     expectMainMenuLaidOutFor(rig, 854);
+}
+
+// The middle of the columns drawn in rows [top, bottom): half way between the first and the last.
+double middleOfDrawnColumns(const GameRig& rig, int32_t top, int32_t bottom) {
+    int32_t first = rig.pictureWidth();
+    int32_t last = -1;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = 0; x < rig.pictureWidth(); ++x) {
+            if (rig.pixel(x, y) != black) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < 0 ? -1 : (first + last) / 2.0;
+}
+
+TEST(GameWidthChange, AQuestionStaysCentredOnANewWidth) {
+    GameRig rig;
+    rig.prefillProgress({});
+    rig.start(800);
+    for (int32_t splash : {screenSplash, screenBrand, screenTitle}) {
+        rig.runUntil(splash);
+        rig.tap(keyFire);
+    }
+    ASSERT_TRUE(rig.runUntil(screenQuestion));
+    rig.tick(20); // past the fade
+    // The question's lines from a third of the height down, above the soft-key bar.
+    EXPECT_NEAR(middleOfDrawnColumns(rig, 160, 440), 400, 2);
+    for (int32_t width : {1120, 854, 800}) {
+        j2me::configurePort(width, false, true);
+        rig.tick();
+        ASSERT_EQ(rig.pictureWidth(), width);
+        EXPECT_NEAR(middleOfDrawnColumns(rig, 160, 440), width / 2.0, 2) << width;
+    }
 }
 
 // Record stores that cannot be written.

@@ -240,9 +240,11 @@ TEST(PlayScreen, InBetweenPicturesShowTheWorldUpToTheEdgesOfThePlayArea) {
     enterFirstLevel(rig, 800, true);
     // Only the layers reach the edges: an actor culled at the view's edge is not in the latest
     // paint, so it could not be drawn where it was before.
-    n::ambientCount = n::thirdCount = n::secondCount = n::fourthCount = 0;
+    n::ambientCount = n::thirdCount = n::secondCount = n::fourthCount = n::scriptedCount = 0;
+    // The camera follows the running player, with no cut-scene to take it elsewhere.
+    n::regionCount = 0;
     j2me::deliverKeyPressed(keyRight);
-    rig.tick(40);
+    rig.tick(70);
     int32_t checked = 0;
     for (int32_t tick = 0; tick < 30; ++tick) {
         std::vector<uint32_t> before = copyPicture(j2me::screenPicture());

@@ -223,6 +223,11 @@ void startFirstLevel(ScriptRunner& run) {
     if (run.rig.screen() != screenPlay || !n::player.get()) {
         run.fail("reaching play");
     }
+    // The script tries the player's own moves; the level's enemies, whose blows would cut them
+    // short, and its scripts, whose cut-scenes would hold them up, are taken out of it (both have
+    // tests of their own).
+    n::scriptedCount = 0;
+    n::regionCount = 0;
 }
 
 int32_t cellSize() {

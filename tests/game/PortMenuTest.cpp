@@ -6,11 +6,11 @@
 #include "game/j.h"
 #include "game/n.h"
 #include "game/s.h"
-#include "tests/game/NoMidlet.h"
 #include "runtime/bridge/PortOptions.h"
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Graphics.h"
 #include "runtime/lcdui/Image.h"
+#include "tests/game/NoMidlet.h"
 
 #include <gtest/gtest.h>
 

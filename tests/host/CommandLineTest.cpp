@@ -191,8 +191,9 @@ TEST(CommandLineTest, AutoplayScriptsAddUpAndUnreadableOnesAreIgnored) {
 TEST(CommandLineTest, DemoPointsAtTheInstalledDemoDataThatTheSearchNeverPicks) {
     HostRig rig;
     rig.host.saveDir = rig.platform.makeDefaultSaveFolder();
-    const std::string demo = demoDataFolder(rig.platform.programFolderPath);
+    const std::string demo = demoDataFolder(rig.platform);
     testing::makeDataFolder(demo);
+    EXPECT_EQ(demoDataFolder(rig.platform), demo) << "the installed folder, now that it is there";
     EXPECT_EQ(readOptions({"p", "--demo"}, rig.host).dataArg, demo);
     EXPECT_EQ(readOptions({"p", "--demo", "--data", "mine"}, rig.host).dataArg, "mine");
     EXPECT_EQ(readOptions({"p", "--jar", "game.jar", "--demo"}, rig.host).dataArg, demo);
@@ -204,6 +205,38 @@ TEST(CommandLineTest, DemoPointsAtTheInstalledDemoDataThatTheSearchNeverPicks) {
     EXPECT_EQ(rig.host.gameResources.dataFolder, demo);
 }
 
+// A program in build/host/sdl finds the demo data that build/packaging made, when there is no
+// installed copy beside it.
+TEST(CommandLineTest, DemoFromTheBuildTreeUsesTheBuildsDemoData) {
+#ifdef VP_SANITIZE
+    GTEST_SKIP() << "sanitizer builds make no demo data of their own";
+#endif
+    HostRig rig;
+    rig.platform.programFolderPath = rig.folder / "build/host/sdl";
+    const std::filesystem::path built = rig.folder / "build/packaging/demo";
+    std::filesystem::create_directories(rig.platform.programFolderPath);
+    testing::makeDataFolder(built);
+    const std::string found = readOptions({"p", "--demo"}, rig.host).dataArg;
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::equivalent(found, built, error)) << found;
+}
+
+TEST(CommandLineTest, UnknownOptionsAreNamedOnStandardErrorAndInTheLogAndSkipped) {
+    HostRig rig;
+    const CommandLineOptions options =
+        readOptions({"p", "--fulscreen", "--width", "1120", "stray", "--log", "--windowed"}, rig.host);
+    EXPECT_EQ(options.width, 1120);
+    EXPECT_EQ(options.logArg, "--windowed") << "a value is never an option";
+    EXPECT_EQ(rig.platform.errorText,
+              "veyraplus: unknown option ignored: --fulscreen\nveyraplus: unknown option ignored: stray\n");
+    EXPECT_EQ(rig.host.log.lines(), (std::vector<std::string>{"unknown option ignored: --fulscreen",
+                                                              "unknown option ignored: stray"}));
+
+    HostRig quiet;
+    readOptions({"p", "--demo", "--original-menus", "--jar", "-x", "--help", "--bogus"}, quiet.host);
+    EXPECT_EQ(quiet.platform.errorText, "") << "known options, a value and what follows the help";
+}
+
 TEST(CommandLineTest, HelpTextIsExact) {
     EXPECT_EQ(
         helpText("%LOCALAPPDATA%"),
@@ -212,8 +245,10 @@ TEST(CommandLineTest, HelpTextIsExact) {
         "N|display|unlimited|native\n--scale N         window size as a multiple of the original pixels "
         "(1-8)\n--fullscreen / --windowed\n--no-focus-pause  keep running while another window has "
         "focus\n--config FILE     settings file (default: settings.ini beside the program, else in "
-        "%LOCALAPPDATA%)\n--save-dir DIR    where the save record is kept\n\nPress F1 in the game for "
-        "controls.");
+        "%LOCALAPPDATA%)\n--save-dir DIR    where the save record is kept\n--log FILE        write the "
+        "program's log to FILE at exit\n--demo            play the demo data that comes with the "
+        "program\n--original-menus  the game's own menus, without the PC options\n--autoplay FILE   press "
+        "and release keys at the ticks a script names (for tests)\n\nPress F1 in the game for controls.");
 }
 
 } // namespace

@@ -55,42 +55,52 @@ TEST(InitialClientSize, ShrinksOneScaleStepAtATimeUntilItFits) {
     }
 }
 
-TEST(MinimumClientSize, TakesTheFrameOffTheOuterMinimum) {
-    const ClientSize framed = minimumClientSize(8, 31, 8, 8);
-    EXPECT_EQ(framed.width, 804);
-    EXPECT_EQ(framed.height, 481);
-    const ClientSize frameless = minimumClientSize(0, 0, 0, 0);
-    EXPECT_EQ(frameless.width, 820);
-    EXPECT_EQ(frameless.height, 520);
-}
-
 struct PlacementCase {
     const char* name;
     ClientSize client;
     int32_t pictureWidth;
     bool wholePixels;
+    bool softScaling;
     PicturePlacement expected;
 };
 
 TEST(PlacePicture, ScalesCentresAndLetterboxes) {
     const PlacementCase cases[] = {
-        {"1.5x whole pixels draws 1x centred", {1200, 720}, 800, true, {200, 120, 800, 480, 1.0}},
-        {"1.5x free scaling fills", {1200, 720}, 800, false, {0, 0, 1200, 720, 1.5}},
-        {"0.8x stays fractional with whole pixels", {640, 384}, 800, true, {0, 0, 640, 384, 0.8}},
-        {"0.8x free scaling", {640, 384}, 800, false, {0, 0, 640, 384, 0.8}},
-        {"wide client letterboxed left and right", {2560, 1080}, 970, true, {310, 60, 1940, 960, 2.0}},
-        {"wide client free", {2560, 1080}, 970, false, {188, 0, 2183, 1080, 2.25}},
-        {"tall client bars above and below", {800, 1000}, 800, false, {0, 260, 800, 480, 1.0}},
-        {"odd leftover rounds the offset toward zero", {801, 481}, 800, true, {0, 0, 800, 480, 1.0}},
-        {"tiny client keeps one pixel", {1, 1}, 800, false, {0, 0, 1, 1, 1.0 / 800}},
+        {"1.5x whole pixels draws 1x centred", {1200, 720}, 800, true, true, {200, 120, 800, 480, 1.0}},
+        {"1.5x free scaling fills", {1200, 720}, 800, false, true, {0, 0, 1200, 720, 1.5}},
+        {"0.8x stays fractional with whole pixels", {640, 384}, 800, true, false, {0, 0, 640, 384, 0.8}},
+        {"0.8x free scaling", {640, 384}, 800, false, true, {0, 0, 640, 384, 0.8}},
+        {"wide client letterboxed left and right", {2560, 1080}, 970, true, true, {310, 60, 1940, 960, 2.0}},
+        {"wide client free", {2560, 1080}, 970, false, true, {188, 0, 2183, 1080, 2.25}},
+        {"tall client bars above and below", {800, 1000}, 800, false, true, {0, 260, 800, 480, 1.0}},
+        {"odd leftover rounds the offset toward zero", {801, 481}, 800, true, true, {0, 0, 800, 480, 1.0}},
+        {"tiny client keeps one pixel", {1, 1}, 800, false, true, {0, 0, 1, 1, 1.0 / 800}},
     };
     for (const PlacementCase& c : cases) {
-        const PicturePlacement placed = placePicture(c.client, c.pictureWidth, 480, c.wholePixels);
-        EXPECT_EQ(placed.x, c.expected.x) << c.name;
-        EXPECT_EQ(placed.y, c.expected.y) << c.name;
-        EXPECT_EQ(placed.width, c.expected.width) << c.name;
-        EXPECT_EQ(placed.height, c.expected.height) << c.name;
-        EXPECT_DOUBLE_EQ(placed.scale, c.expected.scale) << c.name;
+        const PicturePlacement placed =
+            placePicture(c.client, c.pictureWidth, 480, c.wholePixels, c.softScaling);
+        EXPECT_EQ(placed, c.expected) << c.name << ": " << placed.x << "," << placed.y << " " << placed.width
+                                      << "x" << placed.height << " at " << placed.scale;
+    }
+}
+
+// Blocky pixels copied to a factor a little above 1 double single columns of text here and there;
+// below 1.5 the picture keeps its own pixels, soft scaling still fills.
+TEST(PlacePicture, BlockyPixelsStayWholeBelowOneAndAHalf) {
+    const PlacementCase cases[] = {
+        {"1.03x blocky keeps 1x", {854, 495}, 828, false, false, {13, 7, 828, 480, 1.0}},
+        {"1.03x soft fills", {854, 495}, 828, false, true, {0, 0, 854, 495, 495.0 / 480}},
+        {"just below 1.5x blocky keeps 1x", {1190, 714}, 800, false, false, {195, 117, 800, 480, 1.0}},
+        {"1.5x blocky stretches", {1200, 720}, 800, false, false, {0, 0, 1200, 720, 1.5}},
+        {"1.6x blocky stretches", {1280, 800}, 800, false, false, {0, 16, 1280, 768, 1.6}},
+        {"exactly 2x blocky", {1600, 960}, 800, false, false, {0, 0, 1600, 960, 2.0}},
+        {"0.8x blocky shrinks", {640, 384}, 800, false, false, {0, 0, 640, 384, 0.8}},
+    };
+    for (const PlacementCase& c : cases) {
+        const PicturePlacement placed =
+            placePicture(c.client, c.pictureWidth, 480, c.wholePixels, c.softScaling);
+        EXPECT_EQ(placed, c.expected) << c.name << ": " << placed.x << "," << placed.y << " " << placed.width
+                                      << "x" << placed.height << " at " << placed.scale;
     }
 }
 

@@ -33,6 +33,7 @@ public:
     std::vector<std::string> listJarFiles(const std::string&) override { return {}; }
     void debugOutput(std::string_view) override {}
     void standardOutput(std::string_view) override {}
+    void standardError(std::string_view) override {}
 
     double clock = 100.0;
     int32_t refreshRate = 0;

@@ -308,19 +308,44 @@ std::vector<WonLevel> wonLevels(const std::string& progress, int& endTick, int& 
     return won;
 }
 
+// The bot's report of its fights: "fights died KINDS finished F missed M pickups P phases B".
+struct FightReport {
+    std::vector<int> died;
+    int finished = -1, missed = -1, pickups = -1, phases = -1;
+};
+
+FightReport fightReport(const std::string& progress) {
+    FightReport report;
+    for (const std::string& line : linesOf(progress)) {
+        char kinds[64] = {};
+        if (std::sscanf(line.c_str(), "fights died %63s finished %d missed %d pickups %d phases %d", kinds,
+                        &report.finished, &report.missed, &report.pickups, &report.phases) == 5) {
+            std::istringstream list(kinds);
+            for (std::string kind; std::getline(list, kind, ',');) {
+                if (kind != "-") {
+                    report.died.push_back(std::stoi(kind));
+                }
+            }
+        }
+    }
+    return report;
+}
+
 #ifdef VP_SANITIZE
 // The sanitizers slow the game down several times: under them the bot plays the first three levels
 // (with the first upgrade screen) and the replay checks the first.
 constexpr bool wholeCampaign = false;
-constexpr int botTickLimit = 6000;
+constexpr int botTickLimit = 11000;
 #else
 constexpr bool wholeCampaign = true;
 constexpr int botTickLimit = 60000;
 #endif
 
-// A fresh save played to the end by the campaign bot, which steers by looking at the game, and then
-// a bout in the arena; its keys replay in the replay program: the upgrade screens after levels 1,
-// 3 and 5, the progress record after every won level and after the arena, every tick of play
+// A fresh save played to the end by the campaign bot, which steers by looking at the game and
+// fights its way through, and then a bout in the arena: enemies of every kind that can fall fall,
+// the bosses too, finishing moves are met and missed (two thirds met, one third missed on purpose),
+// bosses lose phases, pickups are collected. Its keys replay in the replay program: the upgrade screens after
+// levels 1, 3 and 5, the progress record after every won level and after the arena, every tick of play
 // reproduced at alpha 1, the digests of the replay equal to those of the bot's own run tick for
 // tick, and chosen pictures of the first level (its dialog with a portrait, the ambush's counter,
 // running between ticks) as referenced.
@@ -334,9 +359,22 @@ TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) 
     int endTick = 0, arenaBest = -1;
     const std::vector<WonLevel> won = wonLevels(readText(folder / "progress.txt"), endTick, arenaBest);
     if (wholeCampaign) {
-        ASSERT_EQ(botStatus, 0) << readText(folder / "progress.txt");
-        ASSERT_EQ(won.size(), 10u) << readText(folder / "progress.txt");
-        EXPECT_GE(arenaBest, 0) << "the arena from the main menu, its bout and its results";
+        const std::string progress = readText(folder / "progress.txt");
+        ASSERT_EQ(botStatus, 0) << progress;
+        ASSERT_EQ(won.size(), 10u) << progress;
+        EXPECT_GE(arenaBest, 1) << "the arena's crowd falls and counts" << progress;
+        // Kinds 5, 7 and 9 cannot be hurt and kind 2 is not placed; every other kind falls, the bosses
+        // 6, 8 and 10 among them.
+        const FightReport report = fightReport(progress);
+        for (int kind : {0, 1, 3, 4, 6, 8, 10}) {
+            EXPECT_NE(std::find(report.died.begin(), report.died.end(), kind), report.died.end())
+                << "no enemy of kind " << kind << " fell\n"
+                << progress;
+        }
+        EXPECT_GE(report.finished, 1) << progress;
+        EXPECT_GE(report.missed, 1) << progress;
+        EXPECT_GE(report.phases, 1) << progress;
+        EXPECT_GE(report.pickups, 1) << progress;
     } else {
         ASSERT_GE(won.size(), 3u) << readText(folder / "progress.txt");
     }
@@ -398,83 +436,11 @@ TEST_F(GameReplay, TheCampaignPlaysFromAFreshSaveToItsEndAndReplaysTickForTick) 
 
 } // namespace
 
-// ---- The fights ----
-
-// The bot's report of its fights: "fights died KINDS finished F missed M pickups P phases B".
-struct FightReport {
-    std::vector<int> died;
-    int finished = -1, missed = -1, pickups = -1, phases = -1;
-};
-
-FightReport fightReport(const std::string& progress) {
-    FightReport report;
-    for (const std::string& line : linesOf(progress)) {
-        char kinds[64] = {};
-        if (std::sscanf(line.c_str(), "fights died %63s finished %d missed %d pickups %d phases %d", kinds,
-                        &report.finished, &report.missed, &report.pickups, &report.phases) == 5) {
-            std::istringstream list(kinds);
-            for (std::string kind; std::getline(list, kind, ',');) {
-                if (kind != "-") {
-                    report.died.push_back(std::stoi(kind));
-                }
-            }
-        }
-    }
-    return report;
-}
-
-// The campaign on the data with its fights: enemies of every kind walk, attack, block and fall. The
-// bot fights its way through to the end and the arena: enemies of every kind that can fall fall,
-// the bosses too, finishing moves are met and missed (two thirds met, one third missed on purpose),
-// bosses lose phases, pickups are collected. Its keys replay tick for tick with every tick of play
-// reproduced at alpha 1, and a second replay repeats the first digest for digest.
-TEST_F(GameReplay, TheCampaignWithItsFightsPlaysThroughAndReplaysTickForTick) {
-    if (!wholeCampaign) {
-        GTEST_SKIP() << "the whole campaign is too slow under the sanitizers";
-    }
-    const fs::path keys = folder / "fight-keys.txt";
-    const fs::path botDigests = folder / "fight-bot-digests.txt";
-    const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
-                            botDigests.string() + "' " + std::to_string(botTickLimit) + " '" +
-                            VP_FIGHT_DATA_DIR + "' >'" + (folder / "progress.txt").string() + "'";
-    ASSERT_EQ(std::system(bot.c_str()), 0) << readText(folder / "progress.txt");
-    const std::string progress = readText(folder / "progress.txt");
-    int endTick = 0, arenaBest = -1;
-    ASSERT_EQ(wonLevels(progress, endTick, arenaBest).size(), 10u) << progress;
-    EXPECT_GE(arenaBest, 1) << "the arena's crowd falls and counts" << progress;
-    const FightReport report = fightReport(progress);
-    // Kinds 5, 7 and 9 cannot be hurt; every other kind falls, the bosses 6, 8 and 10 among them.
-    for (int kind : {0, 1, 2, 3, 4, 6, 8, 10}) {
-        EXPECT_NE(std::find(report.died.begin(), report.died.end(), kind), report.died.end())
-            << "no enemy of kind " << kind << " fell\n"
-            << progress;
-    }
-    EXPECT_GE(report.finished, 1) << progress;
-    EXPECT_GE(report.missed, 1) << progress;
-    EXPECT_GE(report.phases, 1) << progress;
-    EXPECT_GE(report.pickups, 1) << progress;
-
-    const std::string data = std::string("--data '") + VP_FIGHT_DATA_DIR + "' ";
-    const std::string arguments = "--ticks " + std::to_string(endTick) + " --verify-replay --trace trace.txt";
-    ASSERT_EQ(replayScript(folder / "replay", data, keys, arguments), 0)
-        << readText(folder / "replay" / "stderr.txt");
-    const std::string summary = readText(folder / "replay" / "stdout.txt");
-    EXPECT_NE(summary.find(" world ticks reproduced exactly at alpha 1, 0 mismatches, "), std::string::npos)
-        << summary;
-    const std::vector<std::string> replayed = linesOf(readText(folder / "replay" / "trace.txt"));
-    const std::vector<std::string> played = linesOf(readText(botDigests));
-    ASSERT_EQ(replayed.size(), static_cast<std::size_t>(endTick));
-    ASSERT_GE(played.size(), replayed.size());
-    for (std::size_t tick = 0; tick < replayed.size(); ++tick) {
-        ASSERT_EQ(replayed[tick], played[tick]) << "the replay parts from the bot's run at tick " << tick;
-    }
-}
-
 // A bout in the arena from the main menu with a fixed key script (the benchmark's fight): two runs
 // agree tick by tick and in the digest lines of a tick deep in the bout, every tick of play
 // reproduces at alpha 1, and the crowd falls and counts.
 TEST_F(GameReplay, TheArenaFightRepeatsRunAfterRunAndReproducesAtAlphaOne) {
-    const std::string data = std::string("--data '") + VP_FIGHT_DATA_DIR + "' ";
+    const std::string data = std::string("--data '") + VP_DEMO_DATA_DIR + "' ";
     const std::string arguments = "--ticks 1700 --verify-replay --trace trace.txt --dump 1600 dump.txt";
     for (const char* run : {"first", "second"}) {
         ASSERT_EQ(replayScript(folder / run, data, sourceFolder / "scripts" / "arena-fight.txt", arguments),

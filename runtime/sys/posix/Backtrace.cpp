@@ -1,9 +1,8 @@
 #include "runtime/sys/Backtrace.h"
+#include "runtime/sys/SymbolName.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -30,38 +29,6 @@ namespace j2me::sys {
 
 namespace {
 
-// Cuts "ns::f(int, char const*) const" down to "ns::f": the parameter list is the last balanced
-// pair of parentheses, possibly followed by qualifiers.
-std::string withoutParameters(std::string name) {
-    std::size_t close = name.rfind(')');
-    if (close == std::string::npos) {
-        return name;
-    }
-    int depth = 0;
-    for (std::size_t i = close + 1; i-- > 0;) {
-        if (name[i] == ')') {
-            ++depth;
-        } else if (name[i] == '(' && --depth == 0) {
-            return i == 0 ? name : name.substr(0, i);
-        }
-    }
-    return name;
-}
-
-std::string readableName(const char* symbol) {
-    if (symbol == nullptr || *symbol == '\0') {
-        return {};
-    }
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
-    if (status != 0 || demangled == nullptr) {
-        return symbol;
-    }
-    std::string name = withoutParameters(demangled);
-    std::free(demangled);
-    return name;
-}
-
 #if VP_HAVE_LIBBACKTRACE
 void ignoreError(void*, const char*, int) {}
 
@@ -74,7 +41,7 @@ backtrace_state* debugInformation() {
 // Keeps the first answer only: the innermost function when calls were inlined into this address.
 int takeFirstFrame(void* data, uintptr_t, const char* file, int line, const char* function) {
     auto* info = static_cast<StackFrameInfo*>(data);
-    info->function = readableName(function);
+    info->function = readableSymbolName(function);
     if (file != nullptr && line > 0) {
         info->file = file;
         info->line = static_cast<unsigned long>(line);
@@ -83,7 +50,7 @@ int takeFirstFrame(void* data, uintptr_t, const char* file, int line, const char
 }
 
 void takeSymbol(void* data, uintptr_t, const char* symbol, uintptr_t, uintptr_t) {
-    static_cast<StackFrameInfo*>(data)->function = readableName(symbol);
+    static_cast<StackFrameInfo*>(data)->function = readableSymbolName(symbol);
 }
 
 void describeFromDebugInformation(uintptr_t pc, StackFrameInfo& info) {
@@ -135,7 +102,7 @@ StackFrameInfo describeStackFrame(void* returnAddress) {
     if (info.function.empty()) {
         Dl_info symbol{};
         if (::dladdr(reinterpret_cast<void*>(pc), &symbol) != 0) {
-            info.function = readableName(symbol.dli_sname);
+            info.function = readableSymbolName(symbol.dli_sname);
         }
     }
     return info;

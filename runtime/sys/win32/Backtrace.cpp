@@ -1,9 +1,8 @@
 #include "runtime/sys/Backtrace.h"
+#include "runtime/sys/SymbolName.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <windows.h>
 
 // The debug help header needs the Windows types declared first.
@@ -12,39 +11,6 @@
 namespace j2me::sys {
 
 namespace {
-
-// Cuts "ns::f(int, char const*) const" down to "ns::f": the parameter list is the last balanced
-// pair of parentheses, possibly followed by qualifiers.
-std::string withoutParameters(std::string name) {
-    std::size_t close = name.rfind(')');
-    if (close == std::string::npos) {
-        return name;
-    }
-    int depth = 0;
-    for (std::size_t i = close + 1; i-- > 0;) {
-        if (name[i] == ')') {
-            ++depth;
-        } else if (name[i] == '(' && --depth == 0) {
-            return i == 0 ? name : name.substr(0, i);
-        }
-    }
-    return name;
-}
-
-// The debug help library hands back the linker's names; those of C++ functions are mangled.
-std::string readableName(const char* symbol) {
-    if (symbol == nullptr || *symbol == '\0') {
-        return {};
-    }
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
-    if (status != 0 || demangled == nullptr) {
-        return withoutParameters(symbol);
-    }
-    std::string name = withoutParameters(demangled);
-    std::free(demangled);
-    return name;
-}
 
 // The symbol handler is set up once for the process, on first use, and kept.
 bool symbolsReady() {
@@ -85,7 +51,7 @@ StackFrameInfo describeStackFrame(void* returnAddress) {
     symbol->MaxNameLen = MAX_SYM_NAME;
     DWORD64 symbolOffset = 0;
     if (SymFromAddr(process, pc, &symbolOffset, symbol) != 0) {
-        info.function = readableName(symbol->Name);
+        info.function = readableSymbolName(symbol->Name);
     }
 
     IMAGEHLP_LINE64 line{};

@@ -137,10 +137,10 @@ TEST_F(SdlWindowTest, OpensHiddenResizableAndTitledWithItsInitialSize) {
     EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN, 0u);
     int minimumWidth = 0, minimumHeight = 0;
     SDL_GetWindowMinimumSize(sdl, &minimumWidth, &minimumHeight);
-    // This driver reports no frame, so the whole outer minimum goes to the client, but it does
-    // not grow the window past the size it opened with.
-    EXPECT_EQ(minimumWidth, 820);
+    // The original picture at 1:1, below the size the window opened with.
+    EXPECT_EQ(minimumWidth, 800);
     EXPECT_EQ(minimumHeight, 480);
+    EXPECT_EQ(window.clientSize().width, 854);
     EXPECT_EQ(window.clientSize().height, 480);
 }
 
@@ -188,6 +188,27 @@ TEST_F(SdlWindowTest, FreeScalingFillsThePlaceTheGeometryGives) {
     EXPECT_EQ(frame.at(66, 0), pictureAt(0, 0));
     EXPECT_EQ(frame.at(66 + 166, 99), pictureAt(99, 59));
     EXPECT_EQ(frame.at(66 + 167, 50), black);
+}
+
+TEST_F(SdlWindowTest, BlockyPixelsKeepTheirSizeInASlightlyLargerClient) {
+    makePicture(100, 60, gradient);
+    rig.host.settings.integerScale = false;
+    rig.host.settings.smooth = false;
+    createWithClient(120, 70); // 1.167 times: drawn 1:1 at (10, 5)
+    const Frame frame = drawAndReadBack();
+    int mismatches = 0;
+    for (int32_t y = 0; y < frame.height; ++y) {
+        for (int32_t x = 0; x < frame.width; ++x) {
+            const bool inside = x >= 10 && x < 110 && y >= 5 && y < 65;
+            const uint32_t expected = inside ? pictureAt(x - 10, y - 5) : black;
+            if (frame.at(x, y) != expected && ++mismatches <= 3) {
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << frame.at(x, y)
+                              << " != " << expected;
+            }
+        }
+    }
+    rig.host.settings.smooth = true;
+    EXPECT_NE(drawAndReadBack().at(60, 0), black) << "soft scaling fills the height";
 }
 
 // Each 2 x 2 block of the picture has red values base, base + 2, base + 4 and base + 6, so its

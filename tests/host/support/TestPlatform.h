@@ -49,6 +49,7 @@ public:
 
     void debugOutput(std::string_view text) override { debugText += text; }
     void standardOutput(std::string_view text) override { standardText += text; }
+    void standardError(std::string_view text) override { errorText += text; }
 
     double clock = 1000.0;
     double spinStep = 0.0001;
@@ -61,6 +62,7 @@ public:
     std::string defaultSaveFolderPath;
     std::string debugText;
     std::string standardText;
+    std::string errorText;
 };
 
 struct AskedMessage {

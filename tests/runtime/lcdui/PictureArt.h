@@ -62,6 +62,7 @@ inline Ref<Image> imageFromArt(std::string_view art, bool hasAlpha = false, bool
 inline Ref<Image> blankImage(int32_t width, int32_t height, uint32_t color = 0xFF000000u) {
     Ref<Image> image = Image::createImage(width, height);
     std::fill(image->pixels.begin(), image->pixels.end(), color);
+    image->pixelsChanged(color >> 24 == 0xFF);
     return image;
 }
 

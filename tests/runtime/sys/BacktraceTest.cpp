@@ -2,6 +2,7 @@
 // calling stack, innermost first, and the names the debug information gives them.
 
 #include "runtime/sys/Backtrace.h"
+#include "runtime/sys/SymbolName.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST(Backtrace, NothingForImpossibleRequests) {
     EXPECT_TRUE(captureStack(-1, 4).empty());
     EXPECT_TRUE(captureStack(0, 0).empty());
     EXPECT_TRUE(captureStack(1000, 4).empty());
+}
+
+// Both stack walkers show a symbol through the same shortening, whatever form the system hands over.
+TEST(Backtrace, SymbolNamesLoseTheirParameterListsInEveryForm) {
+    struct Case {
+        const char* symbol;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"_ZN2ns1fEiPKc", "ns::f"},                     // mangled
+        {"ns::f(int, char const*) const", "ns::f"},     // already readable, with qualifiers
+        {"_ZN1a1gIFviEEEvT_", "void a::g<void (int)>"}, // a parameter list inside the template
+        {"(anonymous namespace)::h(int)", "(anonymous namespace)::h"},
+        {"plain_c_symbol", "plain_c_symbol"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(j2me::sys::readableSymbolName(c.symbol), c.shown) << c.symbol;
+    }
+    EXPECT_EQ(j2me::sys::readableSymbolName(nullptr), "");
 }
 
 } // namespace

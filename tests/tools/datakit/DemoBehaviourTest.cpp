@@ -15,9 +15,10 @@ bool passesStraightOn(int s) {
     return s == 10 || s == 16 || s == 17 || s == 31 || s == 32 || s == 33;
 }
 
+// The timer's own end is left out: a 2000 ms timer run down in 20 ms ticks stops at exactly 0 and
+// never raises it. An animation's end is left out too: a repeating animation never ends.
 bool leavesOnItsTimer(const BehaviourTable& table, int s) {
-    for (int e :
-         {event::AnimationEnded, event::After500, event::After1000, event::After1500, event::TimeUp}) {
+    for (int e : {event::After500, event::After1000, event::After1500}) {
         if (table[s][e] > 0) {
             return true;
         }

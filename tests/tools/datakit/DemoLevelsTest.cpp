@@ -947,6 +947,7 @@ TEST(DemoLevels, ScriptsUseEveryInstructionAndAddressWhatExists) {
 struct PlacedEnemy {
     int level = 0, id = 0, kind = 0, respawns = 0, respawnDelay = 0;
     Bytes deathScript;
+    int x = 0;
 };
 
 std::vector<PlacedEnemy> enemiesOf(const std::vector<DemoLevel>& levels) {
@@ -959,9 +960,13 @@ std::vector<PlacedEnemy> enemiesOf(const std::vector<DemoLevel>& levels) {
                 }
                 for (const LayerObject& object : group.objects) {
                     const std::vector<BitField>& f = object.fields;
-                    PlacedEnemy enemy{static_cast<int>(k),          static_cast<int>(f[0].value),
-                                      static_cast<int>(f[1].value), static_cast<int>(f[2].value),
-                                      static_cast<int>(f[3].value), {}};
+                    PlacedEnemy enemy{static_cast<int>(k),
+                                      static_cast<int>(f[0].value),
+                                      static_cast<int>(f[1].value),
+                                      static_cast<int>(f[2].value),
+                                      static_cast<int>(f[3].value),
+                                      {},
+                                      object.x};
                     for (std::size_t b = 7; b < f.size(); ++b) {
                         enemy.deathScript.push_back(static_cast<uint8_t>(f[b].value));
                     }
@@ -999,6 +1004,26 @@ bool has(const std::vector<Instruction>& instructions, int opcode, int firstOper
     });
 }
 
+// Where the regions whose scripts show actor `id` start, in pixels.
+std::vector<int> regionsShowing(const DemoLevel& level, int id) {
+    std::vector<int> xs;
+    for (const LayerStream& layer : level.layers) {
+        for (const ObjectGroup& group : layer.objects.value_or(std::vector<ObjectGroup>{})) {
+            for (const LayerObject& object : group.type == 20 ? group.objects : std::vector<LayerObject>{}) {
+                Bytes script;
+                for (std::size_t b = 3; b < object.fields.size(); ++b) {
+                    script.push_back(static_cast<uint8_t>(object.fields[b].value));
+                }
+                std::vector<Instruction> instructions;
+                if (decodeScript(script, instructions) && has(instructions, op::CameraOnActor, id)) {
+                    xs.push_back(object.x);
+                }
+            }
+        }
+    }
+    return xs;
+}
+
 // With the fights on, every kind meets the player in the campaign; the bosses stand in their
 // levels with no respawns, behind a trigger that locks the camera on the fight, and their death
 // scripts release it without killing the fallen boss again (that would run the script once more).
@@ -1026,17 +1051,28 @@ TEST(DemoLevels, TheFightsMeetEveryKindAndEndEachBossByItsScript) {
         std::vector<Instruction> death;
         ASSERT_TRUE(decodeScript(enemy.deathScript, death));
         EXPECT_TRUE(has(death, op::ReleaseArena, -1));
+        EXPECT_TRUE(has(death, op::ToggleDoor, -1)) << "its fall opens the gate before the way out";
         EXPECT_FALSE(has(death, op::Kill, enemy.id));
         std::vector<Instruction> regions = regionInstructions(levels[static_cast<std::size_t>(enemy.level)]);
         EXPECT_TRUE(has(regions, op::CameraOnActor, enemy.id)) << "a trigger shows the boss";
+        // Entering the trigger makes the player's checkpoint: a retry must not put it at the boss.
+        for (int x : regionsShowing(levels[static_cast<std::size_t>(enemy.level)], enemy.id)) {
+            EXPECT_GE(enemy.x - x, 8 * tileSize) << "the boss waits well beyond its trigger";
+        }
         EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [](const Instruction& i) {
             return i.opcode == op::LockArena && i.operands[4] == 1;
         })) << "a trigger locks the camera on the boss";
     }
+    // Kind 2 has no sprite set of its own: it would be an enemy no one sees.
     for (int kind = 0; kind <= 10; ++kind) {
-        EXPECT_TRUE(kindsInCampaign.count(kind)) << "kind " << kind;
+        EXPECT_EQ(kindsInCampaign.count(kind), kind == 2 ? 0u : 1u) << "kind " << kind;
     }
     EXPECT_EQ(bossLevels[6], (std::set<int>{1, 2, 7}));
+    for (const PlacedEnemy& enemy : enemies) {
+        if (enemy.level == 0) {
+            EXPECT_EQ(enemy.kind, 0) << "the first level is a gentle start: light cleavers only";
+        }
+    }
     EXPECT_EQ(bossLevels[8], (std::set<int>{6, 8}));
     EXPECT_EQ(bossLevels[10], (std::set<int>{9}));
     std::set<int> arenaKinds;
@@ -1045,7 +1081,7 @@ TEST(DemoLevels, TheFightsMeetEveryKindAndEndEachBossByItsScript) {
             arenaKinds.insert(enemy.kind);
         }
     }
-    EXPECT_EQ(arenaKinds, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(arenaKinds, (std::set<int>{0, 1, 3}));
 
     for (const PlacedEnemy& enemy : enemiesOf(demoLevels(false))) {
         EXPECT_EQ(enemy.kind, 0) << "level " << enemy.level;

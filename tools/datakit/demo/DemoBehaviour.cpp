@@ -48,6 +48,11 @@ enum : int {
 };
 } // namespace state
 
+// The timer's last say: the timer starts at 2000 ms and stops at exactly 0 in the game's 20 ms ticks,
+// so its own end (TimeUp) is never raised there; its 1500 ms mark is, in every tick of its last
+// 500 ms. Every state that waits for something leaves on it should that never come.
+constexpr int GiveUp = After1500;
+
 class TableBuilder {
 public:
     TableBuilder& on(int from, std::initializer_list<std::pair<int, int>> transitions) {
@@ -62,27 +67,31 @@ public:
 // What every fighter shares: it rises back into its guard, comes back from being hurt, blocking,
 // dodging and dazes, and leaves a finishing move through the state that sorts out its outcome.
 void addCommonRows(TableBuilder& t) {
-    t.on(state::Wait, {{TimeUp, state::Idle}});
-    t.on(state::Hurt, {{AnimationEnded, state::Idle}, {TimeUp, state::Idle}});
-    t.on(state::Dazed, {{TimeUp, state::Idle}});
-    t.on(state::Block, {{AnimationEnded, state::Idle}, {TimeUp, state::Idle}});
-    t.on(state::Dodge, {{AnimationEnded, state::Idle}, {TimeUp, state::Idle}});
-    t.on(state::Held, {{AnimationEnded, state::AfterFinish}, {TimeUp, state::AfterFinish}});
-    t.on(state::Rising, {{AnimationEnded, state::Idle}, {TimeUp, state::Idle}});
-    t.on(state::TurnToPlayer, {{AnimationEnded, state::Idle}, {TimeUp, state::Idle}});
-    t.on(state::AfterFinish, {{TimeUp, state::Idle}});
+    // A player in reach but beyond the near distances (8 to 12 cells) is walked up to.
+    t.on(state::Idle, {{GroundAhead, state::Walk}});
+    // A player who cannot be hurt (after a blow, 250 ms) is given a breath, then faced again.
+    t.on(state::Wait, {{After500, state::Idle}});
+    t.on(state::Hurt, {{AnimationEnded, state::Idle}, {GiveUp, state::Idle}});
+    t.on(state::Dazed, {{GiveUp, state::Idle}});
+    t.on(state::Block, {{AnimationEnded, state::Idle}, {GiveUp, state::Idle}});
+    t.on(state::Dodge, {{AnimationEnded, state::Idle}, {GiveUp, state::Idle}});
+    t.on(state::Held, {{AnimationEnded, state::AfterFinish}, {GiveUp, state::AfterFinish}});
+    t.on(state::Rising, {{AnimationEnded, state::Idle}, {GiveUp, state::Idle}});
+    // Turning round may repeat its animation: half a second is enough to turn.
+    t.on(state::TurnToPlayer, {{AnimationEnded, state::Idle}, {After500, state::Idle}});
+    t.on(state::AfterFinish, {{GiveUp, state::Idle}});
 }
 
 // An attack returns to guard when its animation ends, or when its time is up should it repeat.
 void attackRow(TableBuilder& t, int attack) {
-    t.on(attack, {{AnimationEnded, state::Recover}, {TimeUp, state::Recover}});
+    t.on(attack, {{AnimationEnded, state::Recover}, {GiveUp, state::Recover}});
 }
 
 void addRunning(TableBuilder& t, int attack) {
     t.on(state::Run, {{WallAhead, state::Idle},
                       {GapAhead, state::Idle},
                       {Close, attack},
-                      {TimeUp, state::Idle},
+                      {GiveUp, state::Idle},
                       {PlayerUnhurtable, state::Wait}});
 }
 
@@ -92,7 +101,7 @@ void addWalking(TableBuilder& t, int attack) {
                        {GapAhead, state::LookAhead},
                        {OutOfReach, state::Idle},
                        {Close, attack},
-                       {TimeUp, state::Idle},
+                       {GiveUp, state::Idle},
                        {PlayerUnhurtable, state::Wait}});
     addRunning(t, attack); // a look ahead at a gap may send it running
 }
@@ -110,7 +119,7 @@ BehaviourTable kindZeroTable() {
     attackRow(t, state::Chop);
     attackRow(t, state::Thrust);
     t.on(state::Recover, {{After1000, state::Idle}});
-    t.on(state::Hurt, {{AnimationEnded, state::Block}, {TimeUp, state::Idle}});
+    t.on(state::Hurt, {{AnimationEnded, state::Block}, {GiveUp, state::Idle}});
     return t.table;
 }
 
@@ -188,7 +197,7 @@ BehaviourTable kindSixTable(int stage) {
         t.on(state::Recover, {{After500, state::PauseD}});
         t.on(state::PauseD, {{Close, state::BossSlam}, {After1000, state::PauseE}});
         t.on(state::PauseE, {{Middle, state::Special}, {After1000, state::Idle}});
-        t.on(state::Wait, {{PlayerUnhurtable, state::PauseF}, {TimeUp, state::Idle}});
+        t.on(state::Wait, {{PlayerUnhurtable, state::PauseF}, {GiveUp, state::Idle}});
         t.on(state::PauseF, {{After1000, state::Idle}});
     }
     return t.table;

@@ -152,7 +152,7 @@ const std::vector<std::string>& requiredResourceNames() {
 }
 
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
-    return buildDemoData(rasteriser, world::enemiesFight);
+    return buildDemoData(rasteriser, true);
 }
 
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights) {

@@ -45,10 +45,10 @@ struct DataFile {
 // The 42 names whose presence marks a folder or JAR as game data, in the order they are checked.
 const std::vector<std::string>& requiredResourceNames();
 
-// Every file of the demo data, sorted by name. Throws FormatError if content does not fit its
-// format (a fault in the kit).
+// Every file of the demo data with its fights, sorted by name. Throws FormatError if content does
+// not fit its format (a fault in the kit).
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser);
-// The same with the fights of every enemy kind on or off, whatever the campaign carries now.
+// The same with the fights of every enemy kind on or off.
 std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights);
 
 // The files as a JAR: a manifest first, then the files in the given order.

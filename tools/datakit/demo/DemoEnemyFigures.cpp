@@ -47,10 +47,11 @@ void addStandingAndMoving(std::map<int, FigureAnimation>& kinds) {
 void addAttacks(std::map<int, FigureAnimation>& kinds) {
     FrameBox chop{0, -40, 30, 40, attackBoxKind};
     FrameBox thrust{4, -34, 32, 24, attackBoxKind};
-    kinds[5] = once({hold(crouch(), 120), hold(windUp(3), 100, 4, -14), hitting(blow(3), 60, chop, 6, -6),
+    // A long crouch before each leap shows it coming, time enough to raise a block.
+    kinds[5] = once({hold(crouch(), 240), hold(windUp(3), 100, 4, -14), hitting(blow(3), 60, chop, 6, -6),
                      hitting(followThrough(3), 80, chop, 4, 6)},
                     true);
-    kinds[6] = once({hold(crouch(), 120), hold(leap(), 100, 6, -12), hitting(blow(2), 80, thrust, 8, -2),
+    kinds[6] = once({hold(crouch(), 240), hold(leap(), 100, 6, -12), hitting(blow(2), 80, thrust, 8, -2),
                      hold(followThrough(2), 80, 4, 4)},
                     true);
     kinds[38] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);

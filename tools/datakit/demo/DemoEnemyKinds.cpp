@@ -244,20 +244,24 @@ Animations warden(const KindPoser& k) {
     return a;
 }
 
-// Kind 5, the quick twin-blade dancer: it walks and runs in springing hops.
+// Kinds 5, 7 and 9 cannot be hurt, so they are no fighters: unarmed bystanders who go about their
+// own business in their first animation, the only one the game starts for them.
+
+// A relaxed figure with its weapon put away: arms hanging, feet apart.
+Pose atEase(double lean, Limb nearArm, Limb farArm) {
+    return sheathed(body(lean, {8, 0}, {-8, -2}, nearArm, farArm, 0));
+}
+
+// Kind 5, the street dancer: steps from foot to foot with its arms raised, its blades put away.
 Animations dancer(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
-    std::vector<FigureStep> hop;
-    for (int f = 0; f < 4; ++f) {
-        hop.push_back(hold(lifted(walkFrame(f), f % 2 == 0 ? 2 : 7), 110, k.scaled(6)));
-    }
-    a[1] = repeating(hop, true);
-    std::vector<FigureStep> bound;
-    for (int f = 0; f < 6; ++f) {
-        bound.push_back(hold(lifted(runFrame(f), f % 3 == 1 ? 9 : 3), 70, k.scaled(8)));
-    }
-    a[4] = repeating(bound, true);
+    Pose left = lifted(sheathed(body(-8, {30, -20}, {-4, 0}, {150, 170}, {120, 150}, 0)), 3);
+    Pose right = lifted(sheathed(body(8, {4, 0}, {-30, -50}, {120, 150}, {150, 170}, 0)), 3);
+    Pose bow = atEase(25, {40, 60}, {-20, 10});
+    a[0] = repeating({hold(left, 260), hold(atEase(0, {140, 165}, {140, 165}), 200), hold(right, 260),
+                      hold(atEase(0, {140, 165}, {140, 165}), 200), hold(left, 260), hold(right, 260),
+                      hold(bow, 500)});
     return a;
 }
 
@@ -316,7 +320,7 @@ Animations boss(const KindPoser& k, int shake) {
     return a;
 }
 
-// Kind 7, the hovering wraith: it floats in its guard, drifting and swooping.
+// Kind 7, the wandering shade: it floats where it died, arms folded, turning its head.
 Animations wraith(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
@@ -325,14 +329,12 @@ Animations wraith(const KindPoser& k) {
         p.farLeg = {-5, 30};
         return lifted(p, lift);
     };
-    a[0] = repeating({hold(floating(stance(0), 10), 300, 0, -2), hold(floating(stance(1), 12), 300, 0, 2)},
+    Pose folded = atEase(-4, {60, 150}, {50, 140});
+    Pose looking = folded;
+    looking.nod = -12;
+    a[0] = repeating({hold(floating(folded, 10), 400, 0, -2), hold(floating(folded, 12), 400, 0, 2),
+                      hold(floating(looking, 10), 400, 0, -2), hold(floating(looking, 12), 400, 0, 2)},
                      true);
-    a[1] = repeating({hold(floating(walkFrame(0), 10), 160, k.scaled(8), -2),
-                      hold(floating(walkFrame(2), 12), 160, k.scaled(8), 2)},
-                     true);
-    a[2] = repeating(
-        {hold(floating(leap(), 12), 120, k.scaled(12), -3), hold(floating(leap(), 8), 120, k.scaled(12), 3)},
-        true);
     return a;
 }
 
@@ -363,11 +365,16 @@ Animations giant(const KindPoser& k) {
     return a;
 }
 
-// Kind 9, the thrower: it keeps its distance with a short knife.
+// Kind 9, the townsman: stands at ease and now and then waves to the passer-by.
 Animations thrower(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
-    a[0] = repeating({hold(stance(0), 400), hold(weaponAt(stance(1), 160), 300), hold(stance(1), 400)});
+    Pose still = atEase(2, {8, 22}, {-8, 14});
+    Pose breath = atEase(3, {10, 26}, {-6, 18});
+    a[0] = repeating({hold(still, 700), hold(breath, 700), hold(still, 700),
+                      hold(atEase(0, {140, 170}, {-8, 14}), 220), hold(atEase(0, {155, 130}, {-8, 14}), 220),
+                      hold(atEase(0, {140, 170}, {-8, 14}), 220), hold(atEase(0, {155, 130}, {-8, 14}), 220),
+                      hold(breath, 500)});
     return a;
 }
 

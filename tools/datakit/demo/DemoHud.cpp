@@ -345,8 +345,10 @@ Bytes hudBank() {
         {{bank.frame({{HealthCap, 0, 0, 0}, {hud::healthStart, 0, 0, 0}, {hud::healthEnd, 0, 0, 0}}), 100}});
     bank.animation(0, {{still(Divider), 100}});
     bank.animation(0, {{still(Banner), 100}});
-    int skull = still(Skull);
-    int skullHigh = bank.frame({{Skull, 0, -3, 0}});
+    // The finishing marker: a skull over an arrow pointing down at the foe, the key that starts the
+    // finishing move.
+    int skull = bank.frame({{Skull, 0, 0, 0}, {Arrow, 0, -2, 1}});
+    int skullHigh = bank.frame({{Skull, 0, -3, 0}, {Arrow, 0, -5, 1}});
     bank.animation(-1, {{skull, 200}, {skullHigh, 200}});
     bank.animation(-1, {{still(More), 300}, {none, 200}});
     bank.animation(0, {{still(BarEdge), 100}});

@@ -691,7 +691,7 @@ LevelMap lanternDocks() {
         ScriptBuilder().openDialog().say(speaker::Ferrywoman, 104).say(speaker::Wanderer, 105).closeDialog());
     // Lightning over the middle pier.
     map.region(25, 8, 5, 6, ScriptBuilder().flash(4, lightning).wait(250).flash(2, lightning));
-    map.exitRegion(55, 4, ScriptBuilder().openDialog().say(speaker::Ferrywoman, 106).closeDialogAgain());
+    map.exitRegion(58, 2, ScriptBuilder().openDialog().say(speaker::Ferrywoman, 106).closeDialogAgain());
     return map;
 }
 
@@ -739,7 +739,7 @@ LevelMap saltMarsh() {
                     .focusNone()
                     .endCutScene());
     // The marsh falls silent, and the music comes back past the rocks.
-    map.trigger(44, 2,
+    map.trigger(41, 2,
                 ScriptBuilder().silence().wait(600).openDialog().say(speaker::Narrator, 109).closeDialog());
     map.trigger(72, 2, ScriptBuilder().playMusic(track::Road));
     map.exitRegion(104, 5);
@@ -1109,7 +1109,11 @@ struct BossFight {
     int triggerX;
     int lockFrom, lockTo; // columns of the locked camera
     int music;            // the level's music after the fight
+    int gateX;            // the gate before the way out, which stays shut while the boss stands
 };
+
+// The id of the gate a boss's fall opens.
+constexpr int bossGate = 9;
 
 ScriptBuilder bossFalls(const BossFight& boss) {
     return ScriptBuilder()
@@ -1119,6 +1123,7 @@ ScriptBuilder bossFalls(const BossFight& boss) {
         .wait(1200)
         .hideArenaCounter()
         .releaseArena()
+        .toggleDoor(bossGate)
         .playMusic(boss.music)
         .cameraOnPlayer()
         .focusNone()
@@ -1127,6 +1132,7 @@ ScriptBuilder bossFalls(const BossFight& boss) {
 
 void bossFight(LevelMap& map, const BossFight& boss) {
     fighter(map, boss.id, boss.kind, boss.x, true, 0, 0, bossFalls(boss));
+    gate(map, bossGate, 1, boss.gateX, false);
     map.trigger(boss.triggerX, 2,
                 ScriptBuilder()
                     .startCutScene()
@@ -1145,33 +1151,38 @@ void bossFight(LevelMap& map, const BossFight& boss) {
 // How long a fallen enemy of the campaign stays down before it rises once more.
 constexpr int campaignRespawnMillis = 4000;
 
-// Every kind meets the player somewhere in the campaign; kinds 6, 8 and 10 as bosses whose
-// phases their levels set (kind 6 in levels 1, 2 and 7, kind 8 in levels 6 and 8, kind 10 last).
+// Every kind that can be seen and fought meets the player somewhere in the campaign, growing
+// harder level by level: the first level holds only the light cleavers of kind 0; kinds 6, 8 and
+// 10 come as bosses whose phases their levels set (kind 6 in levels 1, 2 and 7, kind 8 in levels 6
+// and 8, kind 10 last). Kind 2 has no sprite set of its own, so the demo places none. A boss
+// waits well away from the trigger where a retry puts the player back, and before the level's
+// way out, so that it has to be fought.
 void addEncounters(std::vector<LevelMap>& maps) {
-    fighter(maps[0], 3, 1, 88, true, 1, campaignRespawnMillis);
-    bossFight(maps[1], {40, 6, 53, 47, 44, 60, track::Road});
-    fighter(maps[2], 3, 2, 48, true, 0, 0);
-    bossFight(maps[2], {40, 6, 84, 76, 70, 95, track::Road});
+    fighter(maps[0], 3, 0, 88, true, 1, campaignRespawnMillis);
+    bossFight(maps[1], {40, 6, 54, 46, 46, 60, track::Road, 57});
+    fighter(maps[2], 3, 1, 54, true, 0, 0); // beyond the marsh's silence, so no dialog breaks in
+    bossFight(maps[2], {40, 6, 86, 74, 70, 95, track::Road, 102});
     fighter(maps[3], 5, 1, 52, true, 1, campaignRespawnMillis);
     fighter(maps[3], 6, 3, 76, true, 0, 0);
     fighter(maps[3], 7, 5, 82, true, 0, 0);
-    fighter(maps[4], 7, 2, 70, true, 0, 0);
+    fighter(maps[4], 7, 1, 70, true, 0, 0);
     fighter(maps[4], 8, 7, 140, true, 0, 0);
     fighter(maps[5], 3, 4, 48, true, 0, 0);
     fighter(maps[5], 4, 9, 20, false, 0, 0);
-    bossFight(maps[6], {40, 8, 54, 46, 44, 64, track::Road});
+    bossFight(maps[6], {40, 8, 54, 45, 44, 64, track::Road, 57});
     fighter(maps[7], 3, 3, 16, true, 0, 0);
-    bossFight(maps[7], {40, 6, 46, 38, 30, 60, track::Castle});
-    bossFight(maps[8], {40, 8, 50, 44, 36, 60, track::Road});
+    bossFight(maps[7], {40, 6, 50, 34, 30, 60, track::Castle, 53});
+    bossFight(maps[8], {40, 8, 51, 37, 36, 60, track::Road, 53});
     fighter(maps[9], 3, 4, 20, true, 0, 0);
-    bossFight(maps[9], {40, 10, 44, 41, 38, 52, track::Castle});
-    // The arena: every kind that can fall for good comes back a moment after it falls, from both
-    // sides of the hall, so the score only stops with the bell.
+    bossFight(maps[9], {40, 10, 43, 34, 33, 52, track::Castle, 45});
+    // The arena: the crowd comes back a moment after it falls, from both sides of the hall, so
+    // the score only stops with the bell; two light cleavers, a spearman and a brute, the heavier
+    // ones slower to return.
     LevelMap& arena = maps[10];
-    fighter(arena, 3, 1, 10, false, 1, 2500);
-    fighter(arena, 4, 2, 40, true, 1, 3500);
-    fighter(arena, 5, 3, 14, false, 1, 3000);
-    fighter(arena, 6, 4, 36, true, 1, 3000);
+    fighter(arena, 3, 0, 10, false, 1, 2500);
+    fighter(arena, 4, 0, 40, true, 1, 3000);
+    fighter(arena, 5, 1, 14, false, 1, 4500);
+    fighter(arena, 6, 3, 36, true, 1, 6000);
 }
 
 // A level's layers around its main layer: how many front layers, whether there is a near back

@@ -12,10 +12,6 @@ inline constexpr int32_t firstMainTileset = 3072; // + theme
 inline constexpr int32_t firstBackTileset = 3076; // + theme
 inline constexpr int firstLevelPack = 41;         // level k's layers are entries 0.. of pack 41 + k
 inline constexpr int levelCount = 11;             // 0..9 and the arena, 10
-// Whether the demo data carries the fights: the encounters of every kind, the boss fights, the
-// arena's respawning crowd and kind 0's behaviour table. Until the campaign bot fights, the campaign's
-// enemies stand idle (without their table) and the other kinds stay out of its levels.
-inline constexpr bool enemiesFight = false;
 } // namespace world
 
 // One level as layer streams (layer 0 in front) with its collision layer.
@@ -24,9 +20,12 @@ struct DemoLevel {
     std::vector<LayerStream> layers;
 };
 
-std::vector<DemoLevel> demoLevels(bool withFights = world::enemiesFight);
+// With its fights (the default): the encounters of every kind, the boss fights, the arena's
+// respawning crowd and kind 0's behaviour table. Without them only kind 0 stands in the levels,
+// idle, without its table.
+std::vector<DemoLevel> demoLevels(bool withFights = true);
 
 // The level directory (1025), the layer streams and the tilesets.
-DemoEntries makeLevelWorld(bool withFights = world::enemiesFight);
+DemoEntries makeLevelWorld(bool withFights = true);
 
 } // namespace datakit::demo

@@ -143,9 +143,9 @@ void addMovement(std::map<int, FigureAnimation>& states) {
     states[0] = repeating({hold(stance(0), 400), hold(stance(1), 400)});
     states[1] = repeating({hold(powerStance(0), 300), hold(powerStance(1), 300)});
     states[2] = once({hold(halfway(stance(0), runFrame(0)), 60, 3), hold(runFrame(0), 60, 6)}, true);
-    states[4] = runAnimation(70, 7, false);
-    states[5] = runAnimation(55, 8, true);
-    states[100] = runAnimation(60, 8, true);
+    states[4] = runAnimation(50, 11, false); // 220 pixels a second: 800 pixels in under 4 s
+    states[5] = runAnimation(45, 12, true);
+    states[100] = runAnimation(50, 12, true);
     states[48] = once(
         {hold(body(0, {10, 0}, {-10, -10}, {10, 30}, {-5, 20}, 160), 60),
          mirroredStep(hold(halfway(stance(0), body(0, {10, 0}, {-10, -10}, {10, 30}, {-5, 20}, 160)), 60)),
@@ -270,8 +270,8 @@ void addClimbing(std::map<int, FigureAnimation>& states) {
     for (int k = 0; k < 4; ++k) {
         Limb a = k % 2 == 0 ? Limb{45, 0} : Limb{-20, -45};
         Limb b = k % 2 == 0 ? Limb{-40, -45} : Limb{30, 0};
-        push.push_back(hold(sheathed(withTails(body(35, a, b, {75, 85}, {70, 80}, 0), -90)), 120, 6));
-        pull.push_back(hold(sheathed(withTails(body(-15, b, a, {85, 95}, {80, 90}, 0), -40)), 120, -6));
+        push.push_back(hold(sheathed(withTails(body(35, a, b, {75, 85}, {70, 80}, 0), -90)), 60, 6));
+        pull.push_back(hold(sheathed(withTails(body(-15, b, a, {85, 95}, {80, 90}, 0), -40)), 60, -6));
     }
     states[29] = once(push);
     states[30] = once(pull);

@@ -85,8 +85,8 @@ const Text texts[] = {
       "leave "
       "sparks of energy behind. Gather them to fill the Veyralust meter, then press the left soft key to "
       "unleash "
-      "its power.\nWhen a weakened foe shows a sign above its head, strike and follow the arrows quickly to "
-      "finish it.",
+      "its power.\nWhen a weakened foe shows a sign above its head, stand beside it facing it, press down "
+      "(or 8) and follow the arrows quickly to finish it.",
       "Déplace-toi avec gauche et droite (ou 4 et 6). Saute avec haut (ou 2) ; appuie encore en l'air pour "
       "un "
       "double saut. Attaque avec feu (ou 5) et enchaîne les coups. Maintiens bas (ou 8) pour parer.\nLes "
@@ -95,7 +95,7 @@ const Text texts[] = {
       "sur la "
       "touche gauche pour libérer sa puissance.\nQuand un ennemi affaibli montre un signe au-dessus de sa "
       "tête, "
-      "frappe et suis vite les flèches pour l'achever.",
+      "place-toi à côté, face à lui, appuie sur bas (ou 8) et suis vite les flèches pour l'achever.",
       "Bewege dich mit links und rechts (oder 4 und 6). Springe mit oben (oder 2); drücke in der Luft erneut "
       "für "
       "einen Doppelsprung. Greife mit Feuer (oder 5) an und verkette deine Schläge. Halte unten (oder 8) zum "
@@ -103,30 +103,32 @@ const Text texts[] = {
       "und "
       "drücke dann die linke Softtaste, um ihre Kraft zu entfesseln.\nZeigt ein geschwächter Gegner ein "
       "Zeichen "
-      "über dem Kopf, schlage zu und folge schnell den Pfeilen, um ihn zu besiegen.",
+      "über dem Kopf, stelle dich ihm zugewandt neben ihn, drücke unten (oder 8) und folge schnell den "
+      "Pfeilen, um ihn zu "
+      "besiegen.",
       "Muoviti con sinistra e destra (o 4 e 6). Salta con su (o 2); premi di nuovo in aria per un doppio "
       "salto. "
       "Attacca con fuoco (o 5) e concatena i colpi. Tieni premuto giù (o 8) per parare.\nI nemici sconfitti "
       "lasciano scintille di energia. Raccoglile per riempire la barra Veyralust, poi premi il tasto "
       "sinistro per "
-      "scatenarne il potere.\nQuando un nemico indebolito mostra un segno sopra la testa, colpisci e segui "
-      "in "
-      "fretta le frecce per finirlo.",
+      "scatenarne il potere.\nQuando un nemico indebolito mostra un segno sopra la testa, mettiti accanto a "
+      "lui, rivolto verso di lui, premi giù (o 8) e segui in fretta le frecce per "
+      "finirlo.",
       "Muévete con izquierda y derecha (o 4 y 6). Salta con arriba (o 2); pulsa otra vez en el aire para un "
       "doble "
       "salto. Ataca con fuego (o 5) y encadena los golpes. Mantén abajo (o 8) para bloquear.\nLos enemigos "
       "vencidos dejan chispas de energía. Recógelas para llenar la barra Veyralust y pulsa la tecla "
       "izquierda para "
-      "desatar su poder.\nCuando un enemigo debilitado muestre una señal sobre la cabeza, golpea y sigue "
-      "rápido "
-      "las flechas para acabar con él.",
+      "desatar su poder.\nCuando un enemigo debilitado muestre una señal sobre la cabeza, ponte a su lado, "
+      "de cara a él, pulsa abajo (o 8) y sigue rápido las flechas para acabar con "
+      "él.",
       "Move-te com esquerda e direita (ou 4 e 6). Salta com cima (ou 2); carrega de novo no ar para um salto "
       "duplo. Ataca com fogo (ou 5) e encadeia os golpes. Mantém baixo (ou 8) para bloquear.\nOs inimigos "
       "vencidos deixam faíscas de energia. Apanha-as para encher a barra Veyralust e carrega na tecla "
       "esquerda "
-      "para libertar o seu poder.\nQuando um inimigo enfraquecido mostrar um sinal sobre a cabeça, ataca e "
-      "segue "
-      "depressa as setas para o derrotar."}},
+      "para libertar o seu poder.\nQuando um inimigo enfraquecido mostrar um sinal sobre a cabeça, põe-te ao "
+      "seu lado, de frente para ele, carrega em baixo (ou 8) e segue depressa as setas para o "
+      "derrotar."}},
     {49,
      {"Your progress could not be saved.", "Ta progression n'a pas pu être enregistrée.",
       "Dein Fortschritt konnte nicht gespeichert werden.", "Impossibile salvare i progressi.",
@@ -151,7 +153,9 @@ const Text texts[] = {
       "Novo recorde!"}},
     {65, {": on", " : activé", ": an", ": sì", ": sí", ": ligado"}},
     {66, {": off", " : désactivé", ": aus", ": no", ": no", ": desligado"}},
-    {67, {"Skip", "Passer", "Überspringen", "Salta", "Saltar", "Saltar"}},
+    // The intro's right soft key, named with the desktop key that presses it.
+    {67,
+     {"Skip (Esc)", "Passer (Échap)", "Überspringen (Esc)", "Salta (Esc)", "Saltar (Esc)", "Saltar (Esc)"}},
     // The about screen puts the version in place of every "%"; the text loader drops the "%D"
     // markers around a span.
     {69,
@@ -281,12 +285,19 @@ const Text texts[] = {
       "Resta um portão. Para lá dele, os sinos poderão tocar de novo."}},
     // Dialog of the level scripts (100..129).
     {100,
-     {"The road is ash from here to the tower. Whoever still walks it wants a blade in your back.",
-      "La route n'est que cendre d'ici à la tour. Ceux qui la parcourent encore veulent ta peau.",
-      "Von hier bis zum Turm ist die Straße nur Asche. Wer sie noch geht, will dir ans Leder.",
-      "Da qui alla torre la strada è solo cenere. Chi la percorre ancora ti vuole morto.",
-      "El camino es ceniza de aquí a la torre. Quien aún lo recorre quiere clavarte un cuchillo.",
-      "A estrada é cinza daqui até à torre. Quem ainda a percorre quer-te ver morto."}},
+     // The first words of the campaign also say how dialog goes on.
+     {"The road is ash from here to the tower. Whoever still walks it wants a blade in your back.\n"
+      "(Space or down: go on)",
+      "La route n'est que cendre d'ici à la tour. Ceux qui la parcourent encore veulent ta peau.\n"
+      "(Espace ou bas : continuer)",
+      "Von hier bis zum Turm ist die Straße nur Asche. Wer sie noch geht, will dir ans Leder.\n"
+      "(Leertaste oder unten: weiter)",
+      "Da qui alla torre la strada è solo cenere. Chi la percorre ancora ti vuole morto.\n"
+      "(Spazio o giù: avanti)",
+      "El camino es ceniza de aquí a la torre. Quien aún lo recorre quiere clavarte un cuchillo.\n"
+      "(Espacio o abajo: seguir)",
+      "A estrada é cinza daqui até à torre. Quem ainda a percorre quer-te ver morto.\n"
+      "(Espaço ou baixo: continuar)"}},
     {101,
      {"Then they will have to catch me first.", "Alors il faudra d'abord qu'ils m'attrapent.",
       "Dann müssen sie mich erst einmal kriegen.", "Allora dovranno prima prendermi.",

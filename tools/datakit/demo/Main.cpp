@@ -23,9 +23,9 @@ constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 int usage() {
-    std::fputs("usage: veyraplus-datakit OUTDIR [--jar FILE] [--fights]\n"
+    std::fputs("usage: veyraplus-datakit OUTDIR [--jar FILE] [--no-fights]\n"
                "  writes the demo game data into OUTDIR (created if missing), and as a JAR into FILE;\n"
-               "  with --fights every level holds its fights, whatever the campaign carries now\n"
+               "  with --no-fights the levels hold no fights: only idle enemies of kind 0\n"
                "       veyraplus-datakit --icon SIZE FILE\n"
                "  draws the program's icon, SIZE pixels square (16 to 1024), as a PNG file\n"
                "       veyraplus-datakit --png PICTURE.ppm FILE\n"
@@ -116,13 +116,13 @@ int main(int argc, char** argv) {
     }
     std::string folder;
     std::string jar;
-    bool fightsAsked = false;
+    bool calm = false;
     for (int k = 1; k < argc; ++k) {
         std::string argument = argv[k];
         if (argument == "--jar" && k + 1 < argc && jar.empty()) {
             jar = argv[++k];
-        } else if (argument == "--fights" && !fightsAsked) {
-            fightsAsked = true;
+        } else if (argument == "--no-fights" && !calm) {
+            calm = true;
         } else if (!argument.empty() && argument[0] != '-' && folder.empty()) {
             folder = argument;
         } else {
@@ -132,5 +132,5 @@ int main(int argc, char** argv) {
     if (folder.empty()) {
         return usage();
     }
-    return generate(folder, jar, fightsAsked || datakit::demo::world::enemiesFight);
+    return generate(folder, jar, !calm);
 }
