@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -153,6 +154,12 @@ class CoreDialogs final : public Dialogs {
 public:
     MessageAnswer showMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) override {
         std::string line(text);
+        if (buttons == MessageButtons::YesNo) {
+            // The question's last line asks; the core's answer is yes.
+            line = line.substr(0, line.find_last_of('\n') == std::string::npos ? line.size()
+                                                                               : line.find_last_of('\n'));
+            line += "\nPlaying it.";
+        }
         std::replace(line.begin(), line.end(), '\n', ' ');
         j2mehost::showMessage(line, icon == MessageIcon::Error ? RETRO_LOG_ERROR : RETRO_LOG_WARN);
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
@@ -294,9 +301,26 @@ private:
 
 constexpr uint32_t stateMagic = 0x524C5056; // "VPLR"
 constexpr uint32_t stateVersion = 1;
+constexpr std::size_t stateHeaderSize = 12; // magic, version, length of what follows up to the checksum
+
+// A checksum of the state, against damage on the way rather than against design: a word at a time,
+// so that a frame's run-ahead pays well under a millisecond for a few megabytes.
+uint64_t stateChecksum(std::span<const uint8_t> bytes) {
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        hash = std::rotl(hash ^ word, 29) * 0xBF58476D1CE4E5B9ull;
+    }
+    for (; i < bytes.size(); ++i) {
+        hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+    }
+    return hash ^ (hash >> 31);
+}
 // Maps and lists of held inputs hold a handful of entries; more is a damaged state.
 constexpr uint64_t maxHeldEntries = 64;
-constexpr std::size_t minStateSize = std::size_t{4} << 20;
+constexpr std::size_t minStateSize = std::size_t{24} << 20;
 constexpr std::size_t stateSizeHeadroom = 4;
 
 class Core {
@@ -651,12 +675,18 @@ bool Core::save(std::span<uint8_t> out) {
     bytes.reserve(snapshot.bytes.size() + 512);
     putNumber(bytes, stateMagic, 4);
     putNumber(bytes, stateVersion, 4);
+    putNumber(bytes, 0, 4); // the length, once known
     putNumber(bytes, static_cast<uint32_t>(options_.frameRate), 4);
     putNumber(bytes, static_cast<uint64_t>(phase_), 4);
     writeInput(bytes);
     audio_->writeState(bytes);
     putNumber(bytes, snapshot.bytes.size(), 4);
     bytes.insert(bytes.end(), snapshot.bytes.begin(), snapshot.bytes.end());
+    const std::size_t length = bytes.size() - stateHeaderSize;
+    for (int i = 0; i < 4; ++i) {
+        bytes[8 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    }
+    putNumber(bytes, stateChecksum(bytes), 8);
     if (bytes.size() > out.size()) {
         logLine(RETRO_LOG_WARN, "the state does not fit the frontend's buffer");
         return false;
@@ -670,11 +700,19 @@ bool Core::restore(std::span<const uint8_t> bytes) {
     if (!loaded_) {
         return false;
     }
-    StateReader reader(bytes);
-    if (reader.number(4) != stateMagic || reader.number(4) != stateVersion) {
-        showMessage("This is no Veyra+ state.", RETRO_LOG_ERROR);
+    StateReader header(bytes);
+    if (header.number(4) != stateMagic || header.number(4) != stateVersion) {
+        showMessage("This is no Veyra+ state of this version.", RETRO_LOG_ERROR);
         return false;
     }
+    const uint64_t length = header.number(4);
+    const std::span<const uint8_t> body = header.take(static_cast<std::size_t>(length));
+    const uint64_t checksum = header.number(8);
+    if (!header.ok() || checksum != stateChecksum(bytes.first(stateHeaderSize + body.size()))) {
+        showMessage("The state is damaged.", RETRO_LOG_ERROR);
+        return false;
+    }
+    StateReader reader(body);
     const auto rate = static_cast<int32_t>(reader.number(4));
     const auto phase = static_cast<int64_t>(reader.number(4));
     const std::vector<uint8_t> inputBefore = [&] {
@@ -687,8 +725,8 @@ bool Core::restore(std::span<const uint8_t> bytes) {
         return false;
     }
     std::span<const uint8_t> sound = reader.take(CoreAudio::stateSize);
-    const uint64_t length = reader.number(4);
-    std::span<const uint8_t> snapshot = reader.take(static_cast<std::size_t>(length));
+    const uint64_t snapshotLength = reader.number(4);
+    std::span<const uint8_t> snapshot = reader.take(static_cast<std::size_t>(snapshotLength));
     std::string error = reader.ok() ? std::string() : std::string("the state is cut short");
     if (error.empty()) {
         // The runtime hands the sound that played back to the output; the position comes from

@@ -5,6 +5,7 @@
 #include "runtime/media/music/WaveFile.h"
 #include "runtime/sys/Folder.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -24,6 +25,16 @@ constexpr int64_t block = 64;
 constexpr double synthGain = 0.5; // as the desktop's synthesiser
 constexpr const char* systemSoundFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2",
                                             "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+
+// FluidSynth's SoundFont library registers its types with GLib once per process; unloaded with
+// the core and loaded again it waits for ever on that first registration. Kept loaded, a core that
+// the frontend closes and opens again finds it ready.
+void keepFluidSynthLoaded() {
+    Dl_info library{};
+    if (dladdr(reinterpret_cast<void*>(&new_fluid_synth), &library) != 0 && library.dli_fname != nullptr) {
+        dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
 
 int64_t samplesForMilliseconds(double milliseconds) {
     return static_cast<int64_t>(std::ceil(milliseconds * coreSampleRate / 1000.0));
@@ -140,10 +151,30 @@ std::string coreSoundFont(const std::string& saveFolder) {
 struct CoreAudio::Synth {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    std::string soundFont;
     uint64_t song = 0;         // the song it renders, 0 for none
     std::vector<float> buffer; // one block
 
-    explicit Synth(const std::string& soundFont) {
+    explicit Synth(const std::string& soundFontPath) : soundFont(soundFontPath) {
+        keepFluidSynthLoaded();
+        restart();
+        buffer.resize(static_cast<std::size_t>(block * channels));
+    }
+    ~Synth() { close(); }
+
+    void close() {
+        if (synth != nullptr) {
+            delete_fluid_synth(synth);
+            synth = nullptr;
+        }
+        if (settings != nullptr) {
+            delete_fluid_settings(settings);
+            settings = nullptr;
+        }
+    }
+
+    void restart() {
+        close();
         for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
             fluid_set_log_function(level, nullptr, nullptr);
         }
@@ -158,13 +189,6 @@ struct CoreAudio::Synth {
             delete_fluid_synth(synth);
             synth = nullptr;
         }
-        buffer.resize(static_cast<std::size_t>(block * channels));
-    }
-    ~Synth() {
-        if (synth != nullptr) {
-            delete_fluid_synth(synth);
-        }
-        delete_fluid_settings(settings);
     }
 
     void send(uint32_t message) {
@@ -316,8 +340,9 @@ void CoreAudio::ensureRendered(Song& song, int64_t sampleEnd) {
         return;
     }
     if (synth_->song != key) {
-        // The synthesiser stands elsewhere: this song is rendered again from its start.
-        fluid_synth_system_reset(synth_->synth);
+        // The synthesiser stands elsewhere: this song is rendered again from its start, on a
+        // synthesiser made afresh (a reset one keeps counters that shift its voices).
+        synth_->restart();
         song.samples.clear();
         song.nextEvent = 0;
         song.passRendering = 0;
@@ -410,7 +435,6 @@ void CoreAudio::readState(std::span<const uint8_t, stateSize> bytes) {
     loops_ = loops;
     position_ = kind_ == Kind::None ? 0 : position;
     previousSong_ = previous;
-    forgetOldSongs();
 }
 
 } // namespace j2mehost
