@@ -9,7 +9,7 @@ seconds=${2:-40}
 fixtures=$ROOT/tests/runtime
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,state_file,game_data,animation_bank,resource_pack,replay_script} \
+mkdir -p "$corpus"/{zip,inflate,png,midi,settings,autoplay,store_file,state_file,snapshot,game_data,animation_bank,resource_pack,replay_script} \
     "$artifacts"
 
 cp "$fixtures"/io/fixtures/jar/*.jar "$corpus/zip/"
@@ -33,6 +33,10 @@ printf 'PRMS\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x02
 for selector in 03 07 00; do
     { printf "\x$selector"; cat "$fixtures"/state/fixtures/sample-v1.vpstate; } > "$corpus/state_file/sample-$selector.vpstate"
 done
+# The empty snapshot: the header alone, no types, no objects and empty blocks; the fuzzer grows
+# it towards the game's statics.
+printf 'VPSNAP\x00\x00\x01\x00\x00\x00' > "$corpus/snapshot/empty.bin"
+head -c 32 /dev/zero >> "$corpus/snapshot/empty.bin"
 # A text table of two entries ("Hi", "%U\xc3\xa9"), then a level stream with a 2 x 1 tile layer; the
 # first byte picks the reader (0 the text table, 1 the level stream).
 printf '\x00\x00\x02\x00\x02Hi\x00\x04%%U\xc3\xa9' > "$corpus/game_data/texts.bin"
@@ -44,7 +48,7 @@ printf '\x00\x00\x01\x02\x01\x00\x00\x00\x00\x00\x05\x00\x00\x00\x01\x01\x00\x00
 printf '\x00\x00\x01\x00\x09\x00\x00\x00\x00\x09\x00\x00\x00\x00\x04\x00\x07\x00\x02' \
     > "$corpus/resource_pack/seed.pack"
 
-for name in zip inflate png midi settings autoplay store_file state_file game_data animation_bank resource_pack replay_script; do
+for name in zip inflate png midi settings autoplay store_file state_file snapshot game_data animation_bank resource_pack replay_script; do
     # The reference decoder reads one bit at a time, so inflate inputs stay short to keep runs fast.
     max_len=65536
     [ "$name" = inflate ] && max_len=4096

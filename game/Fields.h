@@ -89,6 +89,12 @@ struct ResetStatics {
     }
 };
 
+// Every instance field back to zero or null: an object let go of at the game's stop drops what it
+// holds, so that references among the game's objects cannot keep each other alive.
+struct ClearFields {
+    template <class T> void operator()(const FieldInfo&, T& value) const { value = T{}; }
+};
+
 // The level release: released statics back to their initial values, released arrays emptied.
 struct ReleaseStatics {
     template <class T, class Initial>

@@ -78,6 +78,15 @@ void widthChanged() {
     PortConfig::widthChanged();
 }
 
+// The canvas's sound manager and text boxes name the canvas as their owner: the canvas lets go of
+// its own fields first, which breaks those cycles.
+void releaseObjects() {
+    if (auto* canvas = dynamic_cast<n*>(currentGameCanvas())) {
+        ClearFields clear;
+        canvas->visitFields(clear);
+    }
+}
+
 GameBinding makeBinding() {
     GameBinding binding;
     binding.staticInitialisers = staticInitialisers();
@@ -91,6 +100,7 @@ GameBinding makeBinding() {
     binding.registerObjectTypes = registerGameObjectTypes;
     binding.visitStatics = visitGameStatics;
     binding.resumeRunnable = resumeGameRunnable;
+    binding.releaseObjects = releaseObjects;
     return binding;
 }
 

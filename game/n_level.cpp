@@ -31,6 +31,8 @@ constexpr int32_t statePlay = 6;
 constexpr int32_t stateIntro = 13;
 constexpr int32_t kindCount = 11;
 constexpr int32_t objectTypes = 25;
+// The field tables size the level's arrays with the class's own counts.
+static_assert(kindCount == n::actorKindCount && objectTypes == n::objectTypeCount);
 
 // The level objects' sprites: one image set and banks numbered from it.
 constexpr int32_t propImageSet = 4096;

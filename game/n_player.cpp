@@ -50,6 +50,7 @@ namespace {
 
 // Player states.
 constexpr int32_t standing = 0, standingVeyralust = 1, runStart = 2, running = 4, runningVeyralust = 5;
+static_assert(standing == n::playerStanding && running == n::playerRunning); // the field table's states
 constexpr int32_t firstAttack = 6, lastAttack = 11, airAttack = 12, jump = 13, doubleJump = 14;
 constexpr int32_t springJump = 15, falling = 16, deathInAir = 17, knockedDown = 18, landing = 19;
 constexpr int32_t landingFromAttack = 20, landingFromSpring = 21, deathLanded = 22, hitFront = 23;

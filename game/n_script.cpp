@@ -46,7 +46,8 @@ constexpr int32_t millisPerCharacter = 40;
 constexpr int32_t hurriedTyping = 8; // typing runs this many times faster with a confirm key held
 constexpr int32_t snapDistance = 2;  // bars this close to their height take it at once
 constexpr int32_t effectSlots = 4;
-constexpr int32_t veyralustPose = 4; // the veyralust phase in which the world stands still
+static_assert(effectSlots == n::effectSlotCount); // the field table's size of `effects`
+constexpr int32_t veyralustPose = 4;              // the veyralust phase in which the world stands still
 
 // The effects sprite set: images, bank and its own palette, whose first colours the splatter
 // palette read at start-up replaces.

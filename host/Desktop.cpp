@@ -55,6 +55,9 @@ j2me::RuntimeServices gameServices(Host& host, j2me::PortOptions& optionsMenu) {
     services.log = &host.log;
     services.sound = host.sound().gameSoundOutput();
     services.options = &optionsMenu;
+    if (!host.gameResources.dataFolder.empty()) {
+        j2me::dataFolderName(host.gameResources.dataFolder, host.gameDataName);
+    }
     services.resources = std::move(host.gameResources);
     services.saveFolder = host.saveDir;
     return services;

@@ -120,7 +120,8 @@ ImportOutcome importJarFile(Host& host, const std::string& path, Interactive int
             return {missingResourceText(name)};
         }
     }
-    const std::string digest = j2me::toHex(j2me::sha256(archive));
+    const j2me::Sha256Digest archiveDigest = j2me::sha256(archive);
+    const std::string digest = j2me::toHex(archiveDigest);
     if (!isAccepted(host, digest)) {
         if (interactive == Interactive::No) {
             return {{}, false, true};
@@ -132,6 +133,7 @@ ImportOutcome importJarFile(Host& host, const std::string& path, Interactive int
     }
     host.gameResources.jarTable = std::move(table);
     host.gameResources.dataFolder.clear();
+    host.gameDataName = archiveDigest;
     return {{}, true};
 }
 

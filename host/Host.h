@@ -10,6 +10,7 @@
 #include "host/Settings.h"
 #include "host/Spine.h"
 #include "runtime/bridge/Services.h"
+#include "runtime/io/Sha256.h"
 
 #include <cstdint>
 #include <string>
@@ -67,6 +68,10 @@ public:
     // SHA-256 of the one verified build as 64 lower-case hexadecimal digits; empty when this
     // build does not know it, and then no JAR counts as verified by itself.
     std::string verifiedJarDigest;
+    // Names the game data in state files: the JAR's SHA-256, or the data folder's digest.
+    j2me::Sha256Digest gameDataName{};
+    // The state slot that F2 saves to and F4 loads from, 0 to stateSlotCount - 1.
+    int32_t stateSlot = 0;
 
     // Spine, for the services.
     int32_t currentLogicalWidth() const override { return logicalWidth; }

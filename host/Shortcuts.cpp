@@ -3,15 +3,19 @@
 #include "host/Host.h"
 #include "host/KeyNames.h"
 #include "host/Pacer.h"
+#include "host/Text.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/sys/Clock.h"
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 namespace j2mehost {
 
 namespace {
 
+constexpr int32_t f2 = vk::f1 + 1, f4 = vk::f1 + 3, f7 = vk::f1 + 6;
 constexpr int32_t f1 = vk::f1, f3 = vk::f1 + 2, f5 = vk::f1 + 4, f6 = vk::f1 + 5, f8 = vk::f1 + 7,
                   f9 = vk::f1 + 8, f10 = vk::f1 + 9, f11 = vk::f1 + 10;
 
@@ -56,6 +60,59 @@ void stepFrameRate(Host& host) {
     host.overlay().showToast("Frame rate: " + frameRateText(settings.fps, refreshRateOr60(host.platform)));
 }
 
+std::string slotName(int32_t slot) {
+    return "Slot " + std::to_string(slot + 1);
+}
+
+// The local time of day a state was saved at.
+std::string timeOfDay(int64_t millis) {
+    const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+    const std::tm* local = std::localtime(&seconds);
+    char text[16] = "--:--:--";
+    if (local != nullptr) {
+        std::strftime(text, sizeof text, "%H:%M:%S", local);
+    }
+    return text;
+}
+
+void quickSave(Host& host) {
+    const int64_t now = j2me::sys::wallClockMillis();
+    const std::string error =
+        j2me::saveGameState(stateSlotPath(host, host.stateSlot), host.gameDataName, host.tickCounter, now);
+    host.overlay().showToast(error.empty() ? slotName(host.stateSlot) + " saved (" + timeOfDay(now) + ")"
+                                           : slotName(host.stateSlot) + ": " + error);
+}
+
+void quickLoad(Host& host) {
+    const std::string path = stateSlotPath(host, host.stateSlot);
+    if (!host.platform.fileExists(path)) {
+        host.overlay().showToast(slotName(host.stateSlot) + " is empty");
+        return;
+    }
+    // The keys held now belong to the game being left: the loaded one has its own.
+    host.input().releaseAllKeys();
+    const j2me::GameStateRead read = j2me::loadGameState(path, host.gameDataName);
+    if (!read.ok()) {
+        host.overlay().showToast(slotName(host.stateSlot) + ": " + read.error);
+        return;
+    }
+    host.tickCounter = read.tick + 1;
+    host.overlay().showToast(slotName(host.stateSlot) + " loaded (saved " + timeOfDay(read.savedAtMillis) +
+                             ")");
+}
+
+void stepSlot(Host& host) {
+    host.stateSlot = (host.stateSlot + 1) % stateSlotCount;
+    const std::string path = stateSlotPath(host, host.stateSlot);
+    if (!host.platform.fileExists(path)) {
+        host.overlay().showToast(slotName(host.stateSlot) + ": empty");
+        return;
+    }
+    const j2me::GameStateRead read = j2me::peekGameState(path, host.gameDataName);
+    host.overlay().showToast(read.ok() ? slotName(host.stateSlot) + ": saved " + timeOfDay(read.savedAtMillis)
+                                       : slotName(host.stateSlot) + ": " + read.error);
+}
+
 void toggleInterpolation(Host& host) {
     HostSettings& settings = host.settings;
     settings.interpolation = !settings.interpolation;
@@ -65,6 +122,10 @@ void toggleInterpolation(Host& host) {
 }
 
 } // namespace
+
+std::string stateSlotPath(const Host& host, int32_t slot) {
+    return joinPath(host.saveDir, "state-" + std::to_string(slot + 1) + ".vpstate");
+}
 
 std::string frameRateText(int32_t fps, int32_t refreshRate) {
     switch (fps) {
@@ -83,6 +144,15 @@ void runShortcut(Host& host, int32_t virtualKey) {
     switch (virtualKey) {
     case f1:
         host.overlay().showHelp();
+        break;
+    case f2:
+        quickSave(host);
+        break;
+    case f4:
+        quickLoad(host);
+        break;
+    case f7:
+        stepSlot(host);
         break;
     case f3:
         host.settings.showFps = !host.settings.showFps;

@@ -9,6 +9,11 @@ namespace j2mehost {
 
 class Host;
 
+// The state slots F7 steps through; F2 saves the game into the current one and F4 loads it.
+inline constexpr int32_t stateSlotCount = 4;
+// The file of a slot in the save folder.
+std::string stateSlotPath(const Host& host, int32_t slot);
+
 // How the frame-rate setting reads in its toast.
 std::string frameRateText(int32_t fps, int32_t refreshRate);
 

@@ -3,7 +3,6 @@
 #include "replay/FontMetrics.h"
 #include "replay/Ppm.h"
 #include "runtime/bridge/Diagnostics.h"
-#include "runtime/state/StateFile.h"
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
 #include "runtime/sys/Folder.h"
@@ -174,7 +173,7 @@ void ReplayRun::runTick(int32_t tick) {
 }
 
 bool ReplayRun::gameDataDigest(j2me::Sha256Digest& digest) {
-    return j2me::dataFolderDigest(options_.dataFolder, digest);
+    return j2me::dataFolderName(options_.dataFolder, digest);
 }
 
 std::optional<int> ReplayRun::loadState() {
@@ -184,46 +183,31 @@ std::optional<int> ReplayRun::loadState() {
         console_.err("cannot read " + options_.dataFolder + "\n");
         return exitUsage;
     }
-    j2me::StateFileRead read = j2me::loadStateFile(path, data);
+    const j2me::GameStateRead read = j2me::loadGameState(path, data);
     if (!read.ok()) {
         console_.err("cannot load the state " + path + ": " + read.error + "\n");
         return exitUsage;
     }
-    if (read.state.tick >= static_cast<uint64_t>(INT32_MAX)) {
-        console_.err("cannot load the state " + path + ": its tick is out of range\n");
-        return exitUsage;
-    }
-    if (std::string error = j2me::restoreSnapshot(read.state.payload); !error.empty()) {
-        console_.err("cannot load the state " + path + ": " + error + "\n");
-        return exitUsage;
-    }
-    // The host's own settings stay in force over those the state was saved with.
+    // The replay's own settings stay in force over those the state was saved with.
     j2me::configurePort(options_.width, options_.interpolation, options_.optionsMenu);
-    firstTick_ = static_cast<int32_t>(read.state.tick) + 1;
+    firstTick_ = static_cast<int32_t>(read.tick) + 1;
     return std::nullopt;
 }
 
 // The state goes out after the first tick from the requested one on where the game thread stands
-// at the end of a pass of its main loop.
+// at the end of a pass of its main loop. Its time is left at 0, so that equal runs write equal files.
 void ReplayRun::saveStateAfter(int32_t tick) {
-    j2me::Snapshot snapshot = j2me::takeSnapshot();
-    if (!snapshot.ok()) {
+    if (!j2me::snapshotRefusal().empty()) {
         return;
     }
     stateSaved_ = true;
-    j2me::StateFile state;
-    if (!gameDataDigest(state.gameData)) {
+    j2me::Sha256Digest data{};
+    if (!gameDataDigest(data)) {
         console_.err("cannot write the state " + options_.saveStatePath + ": cannot read " +
                      options_.dataFolder + "\n");
         return;
     }
-    state.tick = static_cast<uint64_t>(tick);
-    const j2me::Picture screen = j2me::screenPicture();
-    state.thumbnail = j2me::makeThumbnail(
-        std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
-        screen.width, screen.height);
-    state.payload = std::move(snapshot.bytes);
-    if (std::string error = j2me::saveStateFile(options_.saveStatePath, state); !error.empty()) {
+    if (std::string error = j2me::saveGameState(options_.saveStatePath, data, tick, 0); !error.empty()) {
         console_.err("cannot write the state " + options_.saveStatePath + ": " + error + "\n");
         return;
     }
@@ -243,7 +227,7 @@ void ReplayRun::checkStateAfter(int32_t tick) {
     }
     stateCheckDue_ = false;
     ++counters_.statesChecked;
-    j2me::Snapshot snapshot = j2me::takeSnapshot();
+    j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
     std::string error = snapshot.ok() ? j2me::restoreSnapshot(snapshot.bytes) : snapshot.error;
     if (!error.empty()) {
         ++counters_.statesFailed;
@@ -386,6 +370,10 @@ int ReplayRun::finish() {
                      " mismatches, " + std::to_string(counters_.inBetweenPictures) + " in-between frames\n");
     }
     // A game that died proves nothing about the ticks it did not run, whatever was compared.
+    if (options_.checkStatesEvery > 0) {
+        console_.out("states: " + std::to_string(counters_.statesChecked - counters_.statesFailed) +
+                     " taken and restored, " + std::to_string(counters_.statesFailed) + " failed\n");
+    }
     if (!host_->gameKilledBy().empty()) {
         return exitGameDied;
     }

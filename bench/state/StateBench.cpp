@@ -2,10 +2,11 @@
 // and decompressing it at the levels a state file and the rewind ring would use, a whole state
 // file, and the memory a rewind ring holds in the fight.
 //
-// Until the snapshot exists, the stand-in is what the snapshot will hold the most of: the screen
+// The first benchmarks use a stand-in for what a snapshot holds the most of: the screen
 // picture (4 bytes a pixel) and every value the state digest reads (the statics of every game
 // class and the elements of their primitive arrays), each as 4 little-endian bytes. The figures
-// are the counters: bytes before and after, and the ring's keyframes and memory.
+// are the counters: bytes before and after, and the ring's keyframes and memory. The last ones
+// take, restore and rewind through the game's own snapshots.
 
 #include "bench/replay/BenchGame.h"
 #include "game/n.h"
@@ -199,6 +200,105 @@ void BM_LongestRewindStep(benchmark::State& state) {
     }
 }
 
+// The game's own snapshot in the bout: taken for a file (decoded images with their pixels) or for
+// the process (decoded images by number), and restored. The counters are the snapshot's bytes and
+// its size compressed at the state file's level and at the rewind ring's.
+void BM_TakeSnapshot(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    const auto use = state.range(0) == 0 ? j2me::SnapshotUse::File : j2me::SnapshotUse::InProcess;
+    j2me::Snapshot snapshot;
+    for (auto _ : state) {
+        snapshot = j2me::takeSnapshot(use);
+        if (!snapshot.ok()) {
+            state.SkipWithError(snapshot.error.c_str());
+            return;
+        }
+    }
+    std::vector<uint8_t> frame;
+    j2me::BlockCompressor(j2me::stateCompressionLevel).compress(snapshot.bytes, frame);
+    state.counters["bytes"] = double(snapshot.bytes.size());
+    state.counters["compressed3"] = double(frame.size());
+    j2me::BlockCompressor(1).compress(snapshot.bytes, frame);
+    state.counters["compressed1"] = double(frame.size());
+}
+
+void BM_RestoreSnapshot(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    const auto use = state.range(0) == 0 ? j2me::SnapshotUse::File : j2me::SnapshotUse::InProcess;
+    const j2me::Snapshot snapshot = j2me::takeSnapshot(use);
+    for (auto _ : state) {
+        if (std::string error = j2me::restoreSnapshot(snapshot.bytes); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+}
+
+// The rewind ring at K = 8 filled with the game's own in-process snapshots through 1000 ticks
+// (20 s) of the bout; a minute's memory from the mean keyframe, as above.
+void BM_RewindRingOfSnapshots(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    constexpr int32_t ticksPlayed = 1000;
+    constexpr int64_t interval = 8;
+    j2me::RewindRing ring({.keyframeInterval = interval});
+    BenchGame& bench = game();
+    for (auto _ : state) {
+        for (int32_t i = 0; i < ticksPlayed; ++i) {
+            state.PauseTiming();
+            bench.run->runTick(bench.tick++);
+            state.ResumeTiming();
+            if (ring.wantsKeyframe(bench.tick)) {
+                const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+                if (snapshot.ok()) {
+                    ring.addKeyframe(bench.tick, snapshot.bytes);
+                }
+            }
+        }
+    }
+    const double perKeyframe = double(ring.memoryUsed()) / double(ring.keyframeCount());
+    state.counters["keyframes"] = double(ring.keyframeCount());
+    state.counters["perKeyframe"] = perKeyframe;
+    state.counters["minuteMB"] = perKeyframe * double(60 * ticksPerSecond / interval) / double(1 << 20);
+}
+
+// The longest rewind step at K = 8 with the game's own snapshot: the keyframe decompressed and
+// restored, then the 7 ticks after it played again.
+void BM_LongestRewindStepWithRestore(benchmark::State& state) {
+    if (!inTheArena(state)) {
+        return;
+    }
+    constexpr int64_t interval = 8;
+    BenchGame& bench = game();
+    j2me::RewindRing ring({.keyframeInterval = interval});
+    const int32_t keyframeTick = bench.tick - 1;
+    const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+    if (!snapshot.ok()) {
+        state.SkipWithError(snapshot.error.c_str());
+        return;
+    }
+    ring.addKeyframe(keyframeTick, snapshot.bytes);
+    for (int64_t i = 1; i < interval; ++i) {
+        bench.run->runTick(bench.tick++);
+    }
+    const auto restore = [](std::span<const uint8_t> bytes) {
+        return j2me::restoreSnapshot(bytes).empty();
+    };
+    for (auto _ : state) {
+        const auto reached = ring.rewindTo(keyframeTick + interval - 1, restore,
+                                           [&](int64_t tick, auto) { bench.run->runTick(int32_t(tick)); });
+        if (!reached) {
+            state.SkipWithError("the rewind did not reach its tick");
+            return;
+        }
+    }
+}
+
 BENCHMARK(BM_CompressState)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecompressState)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeAndDecodeStateFile)->Unit(benchmark::kMicrosecond);
@@ -206,3 +306,7 @@ BENCHMARK(BM_RewindRingsInTheBout)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LongestRewindStep)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+BENCHMARK(BM_TakeSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestoreSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewindRingOfSnapshots)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestRewindStepWithRestore)->Iterations(40)->Unit(benchmark::kMicrosecond);

@@ -11,9 +11,12 @@
 #include "runtime/media/Player.h"
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
+#include "runtime/state/RewindRing.h"
 #include "runtime/state/Snapshot.h"
+#include "runtime/state/StateFile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <utility>
 
@@ -25,6 +28,9 @@ struct BridgeState {
     GameBinding game;
     PortSettings port;
     int64_t clockAtStart = 0;
+    int64_t ticksRun = 0;
+    std::unique_ptr<RewindRing> rewind;
+    bool replayingForRewind = false;
 };
 
 BridgeState& bridge() {
@@ -69,6 +75,10 @@ template <class Call> void notifyCanvasQuietly(Call call) {
 void deliverKey(const char* eventName, int32_t code, bool pressed) {
     if (!display().gameStarted) {
         return;
+    }
+    BridgeState& state = bridge();
+    if (state.rewind && !state.replayingForRewind) {
+        state.rewind->recordKey({state.ticksRun, pressed, code});
     }
     Canvas* canvas = currentGameCanvas();
     if (canvas == nullptr) {
@@ -181,6 +191,9 @@ void stopGame() {
         return;
     }
     stopThreads();
+    if (bridge().game.releaseObjects != nullptr) {
+        bridge().game.releaseObjects();
+    }
     const std::vector<void (*)()> initialisers = bridge().game.staticInitialisers;
     display() = DisplayState{};
     recording() = RecordingState{};
@@ -217,6 +230,15 @@ void runTick() {
     hideInBetween();
     if (!stepGame()) {
         screen.gameEnded = true;
+    }
+    BridgeState& state = bridge();
+    const int64_t tick = state.ticksRun++;
+    if (state.rewind && !state.replayingForRewind && state.rewind->wantsKeyframe(tick) &&
+        snapshotRefusal().empty()) {
+        const Snapshot snapshot = takeSnapshot(SnapshotUse::InProcess);
+        if (snapshot.ok()) {
+            state.rewind->addKeyframe(tick, snapshot.bytes);
+        }
     }
 }
 
@@ -411,7 +433,7 @@ std::string snapshotRefusal() {
     return {};
 }
 
-Snapshot takeSnapshot() {
+Snapshot takeSnapshot(SnapshotUse use) {
     Snapshot snapshot;
     snapshot.error = snapshotRefusal();
     if (!snapshot.ok()) {
@@ -421,7 +443,9 @@ Snapshot takeSnapshot() {
     roots.stand = gameThreadStand();
     roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
     roots.musicPlaying = soundOutput().isMusicPlaying();
-    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error);
+    snapshot.bytes = StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, snapshot.error,
+                                       use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
+                                                                     : StateCodec::Images::Whole);
     return snapshot;
 }
 
@@ -446,6 +470,9 @@ std::string restoreSnapshot(std::span<const uint8_t> bytes) {
     startGameThreadAt(roots.stand);
     display().gameEnded = false;
     clearRecordings();
+    // The registered tile buffers were the old game's; the game registers its own at every paint.
+    recording().tileRegistry.clear();
+    recording().tileSnapshots.clear();
     hideInBetween();
     setPlayerOfOutput(roots.soundPlayer.get());
     if (roots.soundPlayer && roots.musicPlaying && roots.soundPlayer->state == Player::STARTED) {
@@ -455,6 +482,109 @@ std::string restoreSnapshot(std::span<const uint8_t> bytes) {
     }
     applyPortSettings();
     return {};
+}
+
+std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                          int64_t savedAtMillis) {
+    Snapshot snapshot = takeSnapshot(SnapshotUse::File);
+    if (!snapshot.ok()) {
+        return "The game cannot be saved now: " + snapshot.error + ".";
+    }
+    StateFile state;
+    state.gameData = gameData;
+    state.tick = static_cast<uint64_t>(std::max<int64_t>(tick, 0));
+    state.savedAtMillis = savedAtMillis;
+    const Picture screen = screenPicture();
+    state.thumbnail = makeThumbnail(
+        std::span<const uint32_t>(screen.pixels, static_cast<std::size_t>(screen.width) * screen.height),
+        screen.width, screen.height);
+    state.payload = std::move(snapshot.bytes);
+    return saveStateFile(path, state);
+}
+
+namespace {
+
+GameStateRead readGameState(const std::string& path, const Sha256Digest& gameData, bool restore) {
+    GameStateRead result;
+    StateFileRead read =
+        loadStateFile(path, gameData, restore ? PayloadReading::Whole : PayloadReading::Skipped);
+    if (!read.ok()) {
+        result.error = read.error;
+        return result;
+    }
+    if (read.state.tick > static_cast<uint64_t>(INT32_MAX)) {
+        result.error = "This state file is damaged: its tick is out of range.";
+        return result;
+    }
+    result.tick = static_cast<int64_t>(read.state.tick);
+    result.savedAtMillis = read.state.savedAtMillis;
+    if (restore) {
+        if (std::string error = restoreSnapshot(read.state.payload); !error.empty()) {
+            result.error = "This state cannot be restored: " + error + ".";
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData) {
+    return readGameState(path, gameData, true);
+}
+
+GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData) {
+    return readGameState(path, gameData, false);
+}
+
+bool dataFolderName(const std::string& folder, Sha256Digest& digest) {
+    return dataFolderDigest(folder, digest);
+}
+
+void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget) {
+    RewindLimits limits;
+    limits.keyframeInterval = std::max<int64_t>(keyframeInterval, 1);
+    limits.reach = std::max<int64_t>(reachTicks, 0);
+    limits.memoryBudget = memoryBudget;
+    bridge().rewind = std::make_unique<RewindRing>(limits);
+}
+
+void disableRewind() {
+    bridge().rewind.reset();
+}
+
+bool rewindOneTick() {
+    BridgeState& state = bridge();
+    if (!state.rewind || !display().gameStarted || state.ticksRun < 2) {
+        return false;
+    }
+    const int64_t target = state.ticksRun - 2;
+    const std::optional<int64_t> oldest = state.rewind->oldestTick();
+    if (!oldest || target < *oldest) {
+        return false;
+    }
+    state.replayingForRewind = true;
+    const std::optional<int64_t> reached = state.rewind->rewindTo(
+        target, [](std::span<const uint8_t> snapshot) { return restoreSnapshot(snapshot).empty(); },
+        [](int64_t, std::span<const RewindKey> keys) {
+            for (const RewindKey& key : keys) {
+                deliverKey(key.press ? "keyPressed" : "keyReleased", key.code, key.press);
+            }
+            runTick();
+        });
+    state.replayingForRewind = false;
+    if (!reached) {
+        return false;
+    }
+    state.ticksRun = *reached + 1;
+    return true;
+}
+
+int64_t ticksRun() {
+    return bridge().ticksRun;
+}
+
+std::size_t rewindMemory() {
+    return bridge().rewind ? bridge().rewind->memoryUsed() : 0;
 }
 
 } // namespace j2me

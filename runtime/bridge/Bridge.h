@@ -6,6 +6,7 @@
 // state, and where its port settings live.
 
 #include "runtime/bridge/Services.h"
+#include "runtime/io/Sha256.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lcdui/Display.h"
 
@@ -46,6 +47,9 @@ struct GameBinding {
     void (*registerObjectTypes)() = nullptr;
     void (*visitStatics)(StateCodec& codec) = nullptr;
     void (*resumeRunnable)(Ref<Object> runnable) = nullptr;
+    // At the stop, after the threads ended: lets go of what the game's objects hold of each other
+    // (counted references in a cycle would keep them alive once the runtime lets go of them).
+    void (*releaseObjects)() = nullptr;
 };
 
 // Stores the logical width, the in-between switch and (before start only) the PC-options switch.
@@ -101,13 +105,49 @@ struct Snapshot {
     std::string error;
     bool ok() const { return error.empty(); }
 };
-Snapshot takeSnapshot();
+// A snapshot for a file holds everything; one that stays in this process (rewinding, checks) names
+// the decoded images, which never change, instead of copying them, and no other process takes it.
+enum class SnapshotUse { File, InProcess };
+Snapshot takeSnapshot(SnapshotUse use = SnapshotUse::File);
 // Whether takeSnapshot would succeed now, else the reason.
 std::string snapshotRefusal();
 // Puts the running game back to the moment of the snapshot: the ticks that follow give what
 // followed the snapshot. Empty on success; otherwise the text telling why, and the game runs on
 // untouched. The in-between pictures start again from the next two recorded paints.
 std::string restoreSnapshot(std::span<const uint8_t> snapshot);
+
+// State files: a snapshot of the running game after tick `tick` with a small picture of the
+// screen, named after the game data it belongs to, replacing the file at `path` whole. Empty on
+// success, else the text to show.
+std::string saveGameState(const std::string& path, const Sha256Digest& gameData, int64_t tick,
+                          int64_t savedAtMillis);
+struct GameStateRead {
+    int64_t tick = 0;
+    int64_t savedAtMillis = 0;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+// Reads the state file at `path` and restores it; a file that is damaged, cut short, too large,
+// of another version or of other game data leaves the running game untouched.
+GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData);
+// The tick and time a state file was saved at, without restoring it (for a slot list).
+GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData);
+// Names an extracted data folder by its contents, as state files name their game data; a JAR is
+// named by the SHA-256 of the file. False when the folder cannot be read.
+bool dataFolderName(const std::string& folder, Sha256Digest& digest);
+
+// Rewinding: while on, every tick that ends a pass of the main loop K ticks after the last keyframe
+// keeps a snapshot (in the process) and every key delivered is recorded with its tick, within
+// `reachTicks` ticks back and a memory budget. rewindOneTick puts the game back to the tick before
+// the one it stands after: the nearest keyframe at or before it restored and at most K - 1 ticks
+// played again with their keys; playing on from there records a new course.
+void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memoryBudget);
+void disableRewind();
+bool rewindOneTick();
+// The ticks run since the start (a rewind counts back).
+int64_t ticksRun();
+// The rewind ring's memory.
+std::size_t rewindMemory();
 
 // The game canvas that is current, or null.
 Canvas* currentGameCanvas();

@@ -8,6 +8,7 @@
 #include "runtime/media/Player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 
@@ -26,6 +27,28 @@ struct TypeRegistry {
 TypeRegistry& registry() {
     static TypeRegistry* types = new TypeRegistry();
     return *types;
+}
+
+// The decoded images in-process snapshots name by number. They stay for the rest of the process:
+// a snapshot in the rewind ring may still name an image the game has let go of.
+struct SharedImages {
+    std::vector<Ref<Image>> images;
+    std::unordered_map<const Image*, uint32_t> numbers;
+};
+
+SharedImages& sharedImages() {
+    static SharedImages* shared = new SharedImages();
+    return *shared;
+}
+
+// Names this process's in-process snapshots, so that one that reached another process is refused.
+uint64_t thisRun() {
+    static const uint64_t run = [] {
+        uint64_t mixed = reinterpret_cast<uintptr_t>(&sharedImages()) ^ 0x9E3779B97F4A7C15ull;
+        mixed ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return mixed == 0 ? 1 : mixed;
+    }();
+    return run;
 }
 
 const ObjectType* typeOf(const Object& object) {
@@ -80,6 +103,9 @@ void StateCodec::skip(std::size_t size) {
 }
 
 uint32_t StateCodec::length(uint32_t written, std::size_t elementSize) {
+    if (mode_ == Mode::Clear) {
+        return written;
+    }
     uint32_t count = written;
     Mode mode = mode_;
     if (mode_ == Mode::ReadDry) {
@@ -120,6 +146,58 @@ void StateCodec::bytes(std::vector<uint8_t>& field) {
     }
 }
 
+void StateCodec::fixedImage(Ref<Object>& held) {
+    SharedImages& shared = sharedImages();
+    if (!reading()) {
+        auto& image = static_cast<Image&>(*held);
+        uint8_t byNumber = sharesImages() && !image.mutableImage ? 1 : 0;
+        value(byNumber);
+        if (byNumber != 0) {
+            auto [where, added] =
+                shared.numbers.try_emplace(&image, static_cast<uint32_t>(shared.images.size()));
+            if (added) {
+                shared.images.push_back(Ref<Image>::retain(&image));
+            }
+            uint32_t number = where->second;
+            value(number);
+            return;
+        }
+        value(image.width);
+        value(image.height);
+        value(image.mutableImage);
+        value(image.hasAlpha);
+        length(static_cast<uint32_t>(image.pixels.size()), 0);
+        values(image.pixels.data(), image.pixels.size());
+        return;
+    }
+    uint8_t byNumber = 0;
+    value(byNumber);
+    if (byNumber != 0) {
+        uint32_t number = 0;
+        value(number);
+        if (!sharesImages() || number >= shared.images.size()) {
+            fail("the snapshot names an image this run does not have");
+            return;
+        }
+        held = shared.images[number];
+        return;
+    }
+    Ref<Image> image = make<Image>();
+    value(image->width);
+    value(image->height);
+    value(image->mutableImage);
+    value(image->hasAlpha);
+    uint32_t count = length(0, 4);
+    if (failed() || image->width < 0 || image->height < 0 ||
+        uint64_t(image->width) * uint64_t(image->height) != count) {
+        fail("an image of the snapshot has pixels that do not fit its size");
+        return;
+    }
+    image->pixels.resize(count);
+    values(image->pixels.data(), count);
+    held = image;
+}
+
 uint32_t StateCodec::idOf(Object* object) {
     if (object == nullptr) {
         return 0;
@@ -148,8 +226,10 @@ Object* StateCodec::objectOf(uint32_t id) {
     return made_[id - 1].get();
 }
 
-std::vector<uint8_t> StateCodec::write(const std::function<void(StateCodec&)>& roots, std::string& error) {
+std::vector<uint8_t> StateCodec::write(const std::function<void(StateCodec&)>& roots, std::string& error,
+                                       Images images) {
     StateCodec codec(Mode::Write);
+    codec.sharedRun_ = images == Images::SharedInProcess ? thisRun() : 0;
     std::vector<uint8_t> rootBlock;
     std::vector<uint8_t> contents;
     std::vector<uint8_t> creation;
@@ -183,6 +263,7 @@ std::vector<uint8_t> StateCodec::write(const std::function<void(StateCodec&)>& r
 
     std::vector<uint8_t> block(std::begin(snapshotMagic), std::end(snapshotMagic));
     appendLittle(block, snapshotVersion);
+    appendLittle(block, codec.sharedRun_);
     appendLittle(block, static_cast<uint32_t>(typeNames.size()));
     for (std::string_view name : typeNames) {
         appendLittle(block, static_cast<uint16_t>(name.size()));
@@ -197,9 +278,26 @@ std::vector<uint8_t> StateCodec::write(const std::function<void(StateCodec&)>& r
     return block;
 }
 
-std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
-                             const std::function<std::string()>& beforeApply) {
-    StateCodec codec(Mode::Read);
+std::vector<Ref<Object>> StateCodec::liveObjects(const std::function<void(StateCodec&)>& roots) {
+    StateCodec codec(Mode::Write);
+    std::vector<uint8_t> discarded;
+    codec.out_ = &discarded;
+    roots(codec);
+    std::vector<Ref<Object>> held;
+    for (std::size_t i = 0; i < codec.order_.size(); ++i) {
+        Object& object = *codec.order_[i];
+        held.push_back(Ref<Object>::retain(&object));
+        if (const ObjectType* type = typeOf(object)) {
+            type->contents(codec, object);
+        }
+        discarded.clear();
+    }
+    return held;
+}
+
+std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                 const std::function<void(StateCodec&)>& roots,
+                                 const std::function<std::string()>& beforeApply) {
     codec.in_ = snapshot;
     char magic[8] = {};
     codec.getRaw(magic, sizeof magic);
@@ -210,6 +308,10 @@ std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::funct
     codec.value(version);
     if (version != snapshotVersion) {
         return "a snapshot of another version (" + std::to_string(version) + ")";
+    }
+    codec.value(codec.sharedRun_);
+    if (codec.sharedRun_ != 0 && codec.sharedRun_ != thisRun()) {
+        return "a snapshot that only the run which took it can restore";
     }
     uint32_t typeCount = codec.length(0, 2);
     std::vector<const ObjectType*> types;
@@ -270,10 +372,38 @@ std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::funct
     if (std::string refused = beforeApply(); !refused.empty()) {
         return refused;
     }
+    std::vector<Ref<Object>> previous = liveObjects(roots);
     codec.mode_ = Mode::Read;
     codec.in_ = rootBlock;
     roots(codec);
+    StateCodec clear(Mode::Clear);
+    for (const Ref<Object>& object : previous) {
+        if (const ObjectType* type = typeOf(*object)) {
+            type->contents(clear, *object);
+        }
+    }
     return codec.error();
+}
+
+// The objects of a snapshot that failed let go of each other, so that their cycles are freed.
+void StateCodec::releaseMade() {
+    StateCodec clear(Mode::Clear);
+    for (const Ref<Object>& object : made_) {
+        if (object) {
+            typeOf(*object)->contents(clear, *object);
+        }
+    }
+    made_.clear();
+}
+
+std::string StateCodec::read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
+                             const std::function<std::string()>& beforeApply) {
+    StateCodec codec(Mode::Read);
+    std::string error = readInto(codec, snapshot, roots, beforeApply);
+    if (!error.empty()) {
+        codec.releaseMade();
+    }
+    return error;
 }
 
 namespace {
@@ -338,35 +468,19 @@ struct NoFields {
     template <class T> void operator()(StateCodec&, T&) const {}
 };
 
-// An image with its pixels: a decoded resource image never changes, but it is kept whole all the
-// same, so that a state does not depend on the resources being read the same way again.
+// An image with its pixels, or a decoded one (which never changes) by its number in the process's
+// list when the snapshot stays in the process.
 void registerImage() {
     ObjectType type;
     type.name = "Image";
     type.create = [](StateCodec& codec) -> Ref<Object> {
-        Ref<Image> image = make<Image>();
-        codec.value(image->width);
-        codec.value(image->height);
-        codec.value(image->mutableImage);
-        codec.value(image->hasAlpha);
-        uint32_t count = codec.length(0, 4);
-        if (codec.failed() || image->width < 0 || image->height < 0 ||
-            uint64_t(image->width) * uint64_t(image->height) != count) {
-            codec.fail("an image of the snapshot has pixels that do not fit its size");
-            return nullptr;
-        }
-        image->pixels.resize(count);
-        codec.values(image->pixels.data(), count);
+        Ref<Object> image;
+        codec.fixedImage(image);
         return image;
     };
     type.writeCreation = [](StateCodec& codec, Object& object) {
-        auto& image = static_cast<Image&>(object);
-        codec.value(image.width);
-        codec.value(image.height);
-        codec.value(image.mutableImage);
-        codec.value(image.hasAlpha);
-        codec.length(static_cast<uint32_t>(image.pixels.size()), 0);
-        codec.values(image.pixels.data(), image.pixels.size());
+        Ref<Object> image = Ref<Object>::retain(&object);
+        codec.fixedImage(image);
     };
     // A mutable image's pixels change after it is made; they are in its creation record, which is
     // written when the snapshot is, so nothing is left for the contents.

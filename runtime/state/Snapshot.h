@@ -7,7 +7,7 @@
 // reference is written as the object's number, so that objects two fields share stay shared and
 // cycles close. The block, every integer fixed-width little-endian:
 //
-//   "VPSNAP" 0 0, version (4)
+//   "VPSNAP" 0 0, version (4), the run whose images it shares (8; 0 for none)
 //   type count (4), each type name as length (2) and bytes
 //   object count (4), each object's creation record: type index (2) and what making it takes
 //   contents length (8) and the contents: each object's fields, in object order
@@ -15,6 +15,11 @@
 //
 // Reading makes every object and fills it before the roots are read, and the roots are checked
 // once without being applied (dry), so that a damaged snapshot fails before anything live changes.
+//
+// An image that cannot change (a decoded one) is kept whole in a snapshot for a file. A snapshot
+// that stays in the process (rewinding, checks) names it instead by its place in a list the
+// process keeps, so that it costs neither the copy nor the memory; such a snapshot is refused by
+// any other process.
 
 #include "runtime/lang/Object.h"
 
@@ -55,9 +60,10 @@ template <class T> void registerObjectType(const ObjectType& description) {
 
 class StateCodec {
 public:
-    enum class Mode { Write, Read, ReadDry };
+    // Clear lets go of every reference an object holds (the old graph after a restore).
+    enum class Mode { Write, Read, ReadDry, Clear };
 
-    bool reading() const { return mode_ != Mode::Write; }
+    bool reading() const { return mode_ == Mode::Read || mode_ == Mode::ReadDry; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
     // The first failure is kept; reading goes on giving zeros, writing stops adding.
@@ -68,7 +74,7 @@ public:
     void value(T& field) {
         if (mode_ == Mode::Write) {
             putRaw(&field, sizeof(T));
-        } else {
+        } else if (mode_ != Mode::Clear) {
             T read{};
             getRaw(&read, sizeof(T));
             if (mode_ == Mode::Read) {
@@ -80,6 +86,10 @@ public:
         if (mode_ == Mode::Write) {
             uint32_t id = idOf(static_cast<Object*>(field.get()));
             value(id);
+            return;
+        }
+        if (mode_ == Mode::Clear) {
+            field = nullptr;
             return;
         }
         Object* object = objectOf(readId());
@@ -100,7 +110,7 @@ public:
             putRaw(first, count * sizeof(T));
         } else if (mode_ == Mode::Read) {
             getRaw(first, count * sizeof(T));
-        } else {
+        } else if (mode_ == Mode::ReadDry) {
             skip(count * sizeof(T));
         }
     }
@@ -110,15 +120,28 @@ public:
     void bytes(std::vector<uint8_t>& field);
 
     // Writing. `roots` is called once, in the write direction.
-    static std::vector<uint8_t> write(const std::function<void(StateCodec&)>& roots, std::string& error);
+    enum class Images { Whole, SharedInProcess };
+    static std::vector<uint8_t> write(const std::function<void(StateCodec&)>& roots, std::string& error,
+                                      Images images = Images::Whole);
+    // An image that cannot change: its pixels, or its place in the process's list.
+    void fixedImage(Ref<Object>& image);
+    bool sharesImages() const { return sharedRun_ != 0; }
 
     // Reading: builds every object, then calls `roots` twice, dry first; `beforeApply` runs
     // between the two (the live game is still untouched then) and may refuse by returning text.
+    // The objects the roots held before are then made to let go of each other, so that their
+    // cycles (which counted references never free) go with them.
     static std::string read(std::span<const uint8_t> snapshot, const std::function<void(StateCodec&)>& roots,
                             const std::function<std::string()>& beforeApply);
 
 private:
     explicit StateCodec(Mode mode) : mode_(mode) {}
+    static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                const std::function<void(StateCodec&)>& roots,
+                                const std::function<std::string()>& beforeApply);
+    void releaseMade();
+    // Every object the roots reach now, held.
+    static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);
     void putRaw(const void* data, std::size_t size);
     void getRaw(void* data, std::size_t size);
     void skip(std::size_t size);
@@ -127,6 +150,7 @@ private:
     Object* objectOf(uint32_t id);
 
     Mode mode_;
+    uint64_t sharedRun_ = 0;
     std::string error_;
     // Writing: the block written to, the objects met so far by number, and the type of each.
     std::vector<uint8_t>* out_ = nullptr;

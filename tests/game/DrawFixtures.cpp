@@ -86,4 +86,23 @@ std::string javaExceptionOf(const std::function<void()>& action) {
     return "";
 }
 
+Arr<int8_t> scriptOf(const std::vector<int32_t>& words) {
+    Arr<int8_t> bytes = newArray<int8_t>(static_cast<int32_t>(words.size()) * 2);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        bytes[static_cast<int32_t>(2 * k)] = static_cast<int8_t>(words[k] >> 8);
+        bytes[static_cast<int32_t>(2 * k + 1)] = static_cast<int8_t>(words[k]);
+    }
+    return bytes;
+}
+
+datakit::AnimationBank standingPlayerBank() {
+    datakit::AnimationBank bank;
+    datakit::BankFrame body;
+    body.parts = {{0, 0, 0, 0}};
+    body.boxes = {{-15, -50, 30, 50, 0}};
+    bank.frames = {body};
+    bank.animations.assign(104, datakit::Animation{-1, {datakit::AnimationStep{100, 0, 0, 0, 0, 0}}});
+    return bank;
+}
+
 } // namespace j2me::test

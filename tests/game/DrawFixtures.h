@@ -47,6 +47,13 @@ Ref<j> spriteOf(Ref<Image> sheet, std::array<int16_t, 10> values);
 Ref<Image> pictureOf(int32_t width, int32_t height, uint32_t colour);
 uint32_t pixelAt(const Ref<Image>& image, int32_t x, int32_t y);
 
+// A level script from its instruction words, each as two bytes, high byte first.
+Arr<int8_t> scriptOf(const std::vector<int32_t>& words);
+
+// The player's bank of the small worlds: one frame with the 30 x 50 body box on the feet, and
+// all 104 animations repeating one step of 100 ms.
+datakit::AnimationBank standingPlayerBank();
+
 // The Java class name of the exception `action` raises, or "" when it raises none.
 std::string javaExceptionOf(const std::function<void()>& action);
 

@@ -61,27 +61,10 @@ Arr<Arr<int8_t>> tableOf(const std::vector<Transition>& transitions) {
     return table;
 }
 
-Arr<int8_t> scriptOf(const std::vector<int32_t>& words) {
-    Arr<int8_t> bytes = newArray<int8_t>(static_cast<int32_t>(words.size()) * 2);
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        bytes[static_cast<int32_t>(2 * k)] = static_cast<int8_t>(words[k] >> 8);
-        bytes[static_cast<int32_t>(2 * k + 1)] = static_cast<int8_t>(words[k]);
-    }
-    return bytes;
-}
+using test::scriptOf;
 
 Animation repeating() {
     return {-1, {AnimationStep{100, 0, 0, 0, 0, 0}}};
-}
-
-AnimationBank playerBank() {
-    AnimationBank bank;
-    BankFrame body;
-    body.parts = {{0, 0, 0, 0}};
-    body.boxes = {{-15, -50, 30, 50, 0}};
-    bank.frames = {body};
-    bank.animations.assign(104, repeating());
-    return bank;
 }
 
 AnimationBank enemyBank() {
@@ -160,7 +143,7 @@ protected:
             q::setCell(column, floorRow, 1);
         }
         Ref<a> p = make<a>();
-        p->bank = test::bankOf(playerBank());
+        p->bank = test::bankOf(test::standingPlayerBank());
         n::player = p;
         n::startX = 200;
         n::startY = floorY;

@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "game/GameDigest.h"
 #include "game/GameFields.h"
+#include "runtime/lang/Digest.h"
 #include "runtime/lang/String.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,46 @@ TEST(FieldTables, InitialValuesAreTheJavaOnes) {
     EXPECT_EQ(j2me::s::keySlots[1], -1);
     EXPECT_EQ(j2me::PortConfig::portWidth, 800);
     EXPECT_EQ(j2me::PortMenu::pageNames->length, 4);
+}
+
+// Every instance field of an object type gives one digest line of its own, superclasses first.
+template <class X> void expectEveryFieldOnItsOwnLine(const char* type) {
+    Ref<X> object = j2me::make<X>();
+    auto linesOf = [&] {
+        std::vector<std::string> lines;
+        j2me::DigestContext context;
+        context.lines = &lines;
+        object->digest(context);
+        return lines;
+    };
+    const std::vector<std::string> before = linesOf();
+    std::size_t index = 0;
+    auto check = [&]<class T>(const FieldInfo& info, T& value) {
+        const std::string name(info.name);
+        ASSERT_LT(index, before.size()) << type << "." << name << " has no digest line";
+        EXPECT_EQ(before[index].rfind(name + "=", 0), 0u) << type << "." << name << " is not line " << index;
+        T kept = value;
+        if (scramble(value)) {
+            const std::vector<std::string> after = linesOf();
+            ASSERT_EQ(after.size(), before.size()) << type << "." << name;
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                EXPECT_EQ(after[k] != before[k], k == index) << type << "." << name << " and " << after[k];
+            }
+        }
+        value = kept;
+        ++index;
+    };
+    object->visitFields(check);
+    EXPECT_EQ(index, before.size()) << type << " digests more than its fields";
+}
+
+TEST(FieldTables, EveryInstanceFieldChangesItsObjectsDigestOnItsOwnLine) {
+    expectEveryFieldOnItsOwnLine<j2me::a>("a");
+    expectEveryFieldOnItsOwnLine<j2me::c>("c");
+    expectEveryFieldOnItsOwnLine<j2me::e>("e");
+    expectEveryFieldOnItsOwnLine<j2me::o>("o");
+    expectEveryFieldOnItsOwnLine<j2me::u>("u");
+    expectEveryFieldOnItsOwnLine<j2me::v>("v");
 }
 
 } // namespace

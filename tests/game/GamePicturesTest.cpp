@@ -5,6 +5,7 @@
 #include "tests/game/GameRig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -135,7 +136,8 @@ TEST(GameSaveFailure, FailedSaveShowsItsScreenWhoseExitEndsTheGame) {
 
 TEST(GameDigests, SameScriptGivesTheSameDigestAtEveryTick) {
     std::string path = std::string(VP_GAME_SCRIPT_OUTPUT_DIR) + "/digests-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                       std::to_string(::getpid()) + ".txt";
     std::remove(path.c_str());
     std::string command = std::string("\"") + VP_GAME_SCRIPT_RUN + "\" \"" + path + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

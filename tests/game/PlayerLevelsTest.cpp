@@ -5,6 +5,7 @@
 #include "tests/game/PlayerScript.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -58,7 +59,8 @@ TEST(PlayerOnLevels, KeyScriptTakesThePlayerThroughItsStates) {
 }
 
 TEST(PlayerOnLevels, SameKeysGiveTheSameDigestAtEveryTick) {
-    std::string path = std::string(VP_PLAYER_SCRIPT_OUTPUT_DIR) + "/player-digests.txt";
+    std::string path =
+        std::string(VP_PLAYER_SCRIPT_OUTPUT_DIR) + "/player-digests-" + std::to_string(::getpid()) + ".txt";
     std::remove(path.c_str());
     std::string command = std::string("\"") + VP_PLAYER_SCRIPT_RUN + "\" \"" + path + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

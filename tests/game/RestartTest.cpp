@@ -7,6 +7,7 @@
 #include "tests/game/GameRig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,7 +65,7 @@ std::vector<std::string> playKeys(const j2me::KeySchedule& keys, std::size_t tic
 }
 
 TEST(Restart, TwoStartsInOneProcessPlayTheCampaignDigestForDigestAsAFreshProcess) {
-    const fs::path folder = fs::path(VP_RESTART_OUTPUT_DIR) / "restart";
+    const fs::path folder = fs::temp_directory_path() / ("vp-restart-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path keysPath = folder / "campaign-keys.txt";
     const fs::path digestsPath = folder / "bot-digests.txt";
@@ -88,6 +89,7 @@ TEST(Restart, TwoStartsInOneProcessPlayTheCampaignDigestForDigestAsAFreshProcess
         ASSERT_EQ(first[tick], fresh[tick]) << "the first start parts from a fresh process at tick " << tick;
         ASSERT_EQ(second[tick], first[tick]) << "the second start parts from the first at tick " << tick;
     }
+    fs::remove_all(folder);
 }
 
 } // namespace

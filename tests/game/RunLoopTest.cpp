@@ -94,7 +94,9 @@ TEST_F(RunLoop, KeysReachTheSnapshotAtTheNextFrame) {
     EXPECT_TRUE(canvas->b(int8_t{8}));
 }
 
-TEST(GameDigest, CoversStaticsInClassOrderAndRepeatsExactly) {
+class GameDigest : public RunLoop {};
+
+TEST_F(GameDigest, CoversStaticsInClassOrderAndRepeatsExactly) {
     startGame(probeBinding(), {});
     runTick();
     std::vector<std::string> lines;

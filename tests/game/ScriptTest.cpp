@@ -53,14 +53,7 @@ public:
 };
 
 // A script's bytes from its words (opcodes and operands), big-endian.
-Arr<int8_t> scriptOf(const std::vector<int32_t>& words) {
-    Arr<int8_t> bytes = newArray<int8_t>(static_cast<int32_t>(words.size()) * 2);
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        bytes[static_cast<int32_t>(2 * k)] = static_cast<int8_t>(words[k] >> 8);
-        bytes[static_cast<int32_t>(2 * k + 1)] = static_cast<int8_t>(words[k]);
-    }
-    return bytes;
-}
+using test::scriptOf;
 
 std::vector<int32_t> joined(const std::vector<std::vector<int32_t>>& instructions) {
     std::vector<int32_t> words;
@@ -78,16 +71,6 @@ Ref<c> scriptObject(const std::vector<int32_t>& words) {
 
 Animation singleStep(int loops, int duration) {
     return {loops, {AnimationStep{duration, 0, 0, 0, 0, 0}}};
-}
-
-AnimationBank playerBank() {
-    AnimationBank bank;
-    BankFrame body;
-    body.parts = {{0, 0, 0, 0}};
-    body.boxes = {{-15, -50, 30, 50, 0}};
-    bank.frames = {body};
-    bank.animations.assign(104, singleStep(-1, 100));
-    return bank;
 }
 
 // The effects bank: animation 0 plays 80 ms once, animation 1 repeats.
@@ -123,7 +106,7 @@ protected:
             q::setCell(column, floorRow, 1);
         }
         Ref<a> p = make<a>();
-        p->bank = test::bankOf(playerBank());
+        p->bank = test::bankOf(test::standingPlayerBank());
         n::player = p;
         n::startX = 200;
         n::startY = floorY;

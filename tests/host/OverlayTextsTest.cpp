@@ -24,7 +24,8 @@ TEST(ControlsHelp, IsTheThreeTextsJoined) {
             "attack, Y / LT Veyralust, B back, Start pause, Back left softkey\n") +
         "Settings are in the game: PC OPTIONS in the main menu and the pause menu (display, audio, keyboard, "
         "gamepad).\n" +
-        "Shortcuts: F1 help  F8 width  F9 frame rate  F10 smooth motion  F11 fullscreen  F6 mute  F3 fps";
+        "Shortcuts: F1 help  F8 width  F9 frame rate  F10 smooth motion  F11 fullscreen  F6 mute  F3 fps\n" +
+        "States: F2 save  F4 load  F7 next of four slots";
     EXPECT_EQ(controlsHelpText(), expected);
 }
 
@@ -153,6 +154,26 @@ TEST(Shortcuts, F5SavesAndSaysWhetherItWorked) {
     EXPECT_EQ(rig.overlay.toastText, "Could not save settings");
 }
 
+// The slots are files of the save folder; without a running game F2 says why nothing was saved.
+TEST(Shortcuts, F2F4AndF7SaveLoadAndStepThroughFourStateSlots) {
+    InputRig rig;
+    rig.host.saveDir = "saves";
+    EXPECT_EQ(stateSlotPath(rig.host, 0), "saves/state-1.vpstate");
+    EXPECT_EQ(stateSlotPath(rig.host, 3), "saves/state-4.vpstate");
+    runShortcut(rig.host, f(2));
+    EXPECT_EQ(rig.overlay.toastText, "Slot 1: The game cannot be saved now: the game has not started.");
+    runShortcut(rig.host, f(4));
+    EXPECT_EQ(rig.overlay.toastText, "Slot 1 is empty");
+    for (const char* toast : {"Slot 2: empty", "Slot 3: empty", "Slot 4: empty", "Slot 1: empty"}) {
+        runShortcut(rig.host, f(7));
+        EXPECT_EQ(rig.overlay.toastText, toast);
+    }
+    EXPECT_EQ(rig.host.stateSlot, 0);
+    runShortcut(rig.host, f(7));
+    runShortcut(rig.host, f(4));
+    EXPECT_EQ(rig.overlay.toastText, "Slot 2 is empty");
+}
+
 TEST(Shortcuts, F11TogglesFullscreenAndTheRestDoNothing) {
     InputRig rig;
     runShortcut(rig.host, f(11));
@@ -161,9 +182,7 @@ TEST(Shortcuts, F11TogglesFullscreenAndTheRestDoNothing) {
     EXPECT_FALSE(rig.host.settings.fullscreen);
 
     const HostSettings before = rig.host.settings;
-    for (int32_t key : {f(2), f(4), f(7), f(12)}) {
-        runShortcut(rig.host, key);
-    }
+    runShortcut(rig.host, f(12));
     EXPECT_EQ(rig.host.settings, before);
     EXPECT_EQ(rig.overlay.toastText, "");
 }

@@ -43,29 +43,7 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 using testsupport::differencePicture;
 using testsupport::Picture;
-
-// Reads the replay program's own PPM form: "P6\nW H\n255\n" and three bytes per pixel.
-bool readPpm(const fs::path& path, Picture& picture) {
-    std::string bytes = readText(path);
-    std::istringstream header(bytes);
-    std::string magic;
-    int maximum = 0;
-    header >> magic >> picture.width >> picture.height >> maximum;
-    if (magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0) {
-        return false;
-    }
-    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-    if (bytes.size() != start + count * 3) {
-        return false;
-    }
-    picture.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto* rgb = reinterpret_cast<const uint8_t*>(bytes.data() + start + i * 3);
-        picture.pixels[i] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
-    }
-    return true;
-}
+using testsupport::readPpm;
 
 bool readPng(const fs::path& path, Picture& picture) {
     std::string bytes = readText(path);
@@ -458,4 +436,179 @@ TEST_F(GameReplay, TheArenaFightRepeatsRunAfterRunAndReproducesAtAlphaOne) {
     const std::size_t score = dump.find("n.arenaScore=");
     ASSERT_NE(score, std::string::npos);
     EXPECT_GE(std::stoi(dump.substr(score + 13)), 1) << "an enemy of the crowd fell";
+}
+
+// States of the game: the demo levels and the arena with their fights, played by the bot, and the
+// arena's bout of the fight script. Taking and restoring the state every N ticks changes nothing
+// the run writes, and a state saved after tick T and loaded in a new process goes on as the
+// uninterrupted run did.
+class GameStates : public GameReplay {
+protected:
+    struct Run {
+        const char* name;
+        fs::path script;
+        int ticks;
+    };
+
+    // The bout of the fight script, and the bot's play of the fight data (levels 1 to 10 and the
+    // arena; under the sanitizers its first levels).
+    std::vector<Run> runs() {
+        const fs::path keys = folder / "fight-keys.txt";
+        const std::string bot = std::string("'") + VP_CAMPAIGN_BOT + "' '" + keys.string() + "' '" +
+                                (folder / "bot-digests.txt").string() + "' " + std::to_string(botTickLimit) +
+                                " '" + VP_FIGHT_DATA_DIR + "' >'" + (folder / "progress.txt").string() + "'";
+        std::system(bot.c_str());
+        int endTick = 0, arenaBest = -1;
+        wonLevels(readText(folder / "progress.txt"), endTick, arenaBest);
+        if (endTick == 0) {
+            endTick = botTickLimit;
+        }
+        return {{"arena", sourceFolder / "scripts" / "arena-fight.txt", 1700}, {"campaign", keys, endTick}};
+    }
+
+    int replayFights(const fs::path& work, const Run& run, const std::string& arguments) {
+        return replayScript(work, std::string("--data '") + VP_FIGHT_DATA_DIR + "' ", run.script,
+                            "--ticks " + std::to_string(run.ticks) + " " + arguments);
+    }
+};
+
+TEST_F(GameStates, TakingAndRestoringTheStateEveryNTicksLeavesTheTraceAsItWas) {
+    for (Run run : runs()) {
+        SCOPED_TRACE(run.name);
+        const fs::path plain = folder / run.name / "plain";
+        ASSERT_EQ(replayFights(plain, run, "--trace trace.txt --save-out save.bin"), 0)
+            << readText(plain / "stderr.txt");
+        const std::vector<std::string> expected = linesOf(readText(plain / "trace.txt"));
+        for (int every : {1, 7, 50}) {
+            SCOPED_TRACE(every);
+            Run checked = run;
+            // A state every tick of the whole campaign takes minutes: its first levels show it.
+            if (every == 1) {
+                checked.ticks = std::min(run.ticks, 4000);
+            }
+            const fs::path work = folder / run.name / std::to_string(every);
+            ASSERT_EQ(
+                replayFights(work, checked,
+                             "--trace trace.txt --save-out save.bin --check-states " + std::to_string(every)),
+                0)
+                << readText(work / "stderr.txt");
+            const std::vector<std::string> traced = linesOf(readText(work / "trace.txt"));
+            ASSERT_EQ(traced.size(), static_cast<std::size_t>(checked.ticks));
+            for (std::size_t tick = 0; tick < traced.size(); ++tick) {
+                ASSERT_EQ(traced[tick], expected[tick]) << "tick " << tick;
+            }
+            if (checked.ticks == run.ticks) {
+                EXPECT_EQ(readText(work / "save.bin"), readText(plain / "save.bin"));
+            }
+            int taken = 0, failed = -1;
+            ASSERT_EQ(std::sscanf(readText(work / "stdout.txt").c_str(),
+                                  "states: %d taken and restored, %d failed", &taken, &failed),
+                      2)
+                << readText(work / "stdout.txt");
+            EXPECT_EQ(failed, 0);
+            // A tick where the game thread stands elsewhere than at the end of a pass hands the
+            // check on; most ticks end there.
+            EXPECT_GE(taken, checked.ticks / every * 9 / 10);
+        }
+    }
+}
+
+TEST_F(GameStates, AStateSavedAfterATickAndLoadedGoesOnAsTheUninterruptedRun) {
+    for (Run run : runs()) {
+        SCOPED_TRACE(run.name);
+        std::vector<int> saveTicks = {1200};
+        if (std::string(run.name) == "campaign") {
+            saveTicks = wholeCampaign ? std::vector<int>{1500, 9000, 21000, run.ticks - 2500}
+                                      : std::vector<int>{1500};
+        }
+        std::string shots;
+        for (int t : saveTicks) {
+            for (int after : {1000, 2000}) {
+                shots += " --shot " + std::to_string(t + after) + " " + std::to_string(t + after) + ".ppm";
+            }
+        }
+        Run whole = run;
+        whole.ticks = saveTicks.back() + 2001;
+        const fs::path plain = folder / run.name / "plain";
+        ASSERT_EQ(replayFights(plain, whole, "--trace trace.txt" + shots), 0)
+            << readText(plain / "stderr.txt");
+        const std::vector<std::string> expected = linesOf(readText(plain / "trace.txt"));
+
+        for (int t : saveTicks) {
+            SCOPED_TRACE(t);
+            const fs::path work = folder / run.name / std::to_string(t);
+            const std::string state = (work / "state.vpstate").string();
+            Run saving = run;
+            saving.ticks = t + 100;
+            ASSERT_EQ(replayFights(work, saving, "--save-state " + std::to_string(t) + " '" + state + "'"), 0)
+                << readText(work / "stderr.txt");
+            Run loaded = run;
+            loaded.ticks = t + 2001;
+            const std::string laterShots = " --shot " + std::to_string(t + 1000) + " a.ppm --shot " +
+                                           std::to_string(t + 2000) + " b.ppm";
+            ASSERT_EQ(
+                replayFights(work, loaded, "--load-state '" + state + "' --trace trace.txt" + laterShots), 0)
+                << readText(work / "stderr.txt");
+            const std::vector<std::string> traced = linesOf(readText(work / "trace.txt"));
+            ASSERT_FALSE(traced.empty());
+            const int first = std::stoi(traced.front());
+            EXPECT_GT(first, t);
+            EXPECT_LE(first, t + 20)
+                << "the state waits for the end of a pass, which comes within a few ticks";
+            ASSERT_EQ(traced.size(), static_cast<std::size_t>(t + 2001 - first));
+            for (std::size_t i = 0; i < traced.size(); ++i) {
+                ASSERT_EQ(traced[i], expected[static_cast<std::size_t>(first) + i]) << "tick " << first + i;
+            }
+            EXPECT_EQ(readText(work / "a.ppm"), readText(plain / (std::to_string(t + 1000) + ".ppm")));
+            EXPECT_EQ(readText(work / "b.ppm"), readText(plain / (std::to_string(t + 2000) + ".ppm")));
+        }
+    }
+}
+
+// A state file that cannot be used ends the run before its first tick with exit code 2 and a
+// message naming the file and the fault.
+TEST_F(GameStates, AStateFileThatCannotBeUsedIsRefusedWithExitCode2) {
+    const Run arena{"arena", sourceFolder / "scripts" / "arena-fight.txt", 300};
+    const fs::path good = folder / "good.vpstate";
+    ASSERT_EQ(replayFights(folder / "save", arena, "--save-state 250 '" + good.string() + "'"), 0)
+        << readText(folder / "save" / "stderr.txt");
+    const std::string bytes = readText(good);
+    ASSERT_GT(bytes.size(), 200u);
+    const auto write = [&](const char* name, const std::string& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+        return folder / name;
+    };
+    std::string damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0x40;
+    const fs::path huge = folder / "huge.vpstate";
+    fs::copy_file(good, huge);
+    fs::resize_file(huge, std::uintmax_t(1) << 30);
+
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::string data;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"truncated", write("short.vpstate", bytes.substr(0, bytes.size() / 2)), VP_FIGHT_DATA_DIR,
+         "cut short"},
+        {"damaged", write("damaged.vpstate", damaged), VP_FIGHT_DATA_DIR, "checksum"},
+        {"not a state", write("text.vpstate", "hello\n"), VP_FIGHT_DATA_DIR, "state"},
+        {"huge", huge, VP_FIGHT_DATA_DIR, "large"},
+        {"missing", folder / "missing.vpstate", VP_FIGHT_DATA_DIR, "missing.vpstate"},
+        {"other game data", good, VP_DEMO_DATA_DIR, "game data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path work = folder / "load";
+        EXPECT_EQ(replayScript(work, "--data '" + c.data + "' ", arena.script,
+                               "--ticks 400 --trace trace.txt --load-state '" + c.file.string() + "'"),
+                  2);
+        const std::string error = readText(work / "stderr.txt");
+        EXPECT_EQ(error.rfind("cannot load the state " + c.file.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_EQ(readText(work / "trace.txt"), "") << "no tick runs";
+    }
 }

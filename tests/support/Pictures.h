@@ -3,6 +3,7 @@
 // difference picture a failing comparison leaves behind to look at.
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace testsupport {
@@ -14,6 +15,10 @@ struct Picture {
 
     bool operator==(const Picture&) const = default;
 };
+
+// Reads a raw PPM picture as the replay program writes it ("P6\nW H\n255\n", then three bytes
+// per pixel) into opaque ARGB; false for any other form or a short or long file.
+bool readPpm(const std::filesystem::path& path, Picture& picture);
 
 // Differing pixels white on a darkened copy of the expected picture; the pictures have one size.
 Picture differencePicture(const Picture& expected, const Picture& actual);

@@ -55,6 +55,7 @@ TEST_F(GameTest, StartRunsInitialisersThenTheMidletThenShowNotify) {
 
     startGame(game, services()); // a second start does nothing
     EXPECT_EQ(world().midletEvents, std::vector<std::string>{"startApp"});
+    stopGame(); // its initialisers run once more while `order` is still there
 }
 
 TEST_F(GameTest, AThrowingStartAppIsLoggedAndTheGameThreadStillRuns) {

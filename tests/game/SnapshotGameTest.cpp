@@ -1,0 +1,148 @@
+// Snapshots of the running game in one process: a restore goes back to the snapshot's tick and the
+// ticks after it repeat digest for digest and picture for picture, also for a snapshot taken
+// before the first tick; a snapshot that cannot be read leaves the game running as it was.
+#include "game/GameDigest.h"
+#include "runtime/bridge/Bridge.h"
+#include "tests/game/GameRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Moment {
+    uint64_t digest = 0;
+    std::vector<uint32_t> picture;
+
+    bool operator==(const Moment&) const = default;
+};
+
+Moment now() {
+    const j2me::Picture screen = j2me::screenPicture();
+    return {j2me::takeGameDigest(nullptr),
+            std::vector<uint32_t>(screen.pixels, screen.pixels + std::size_t(screen.width) * screen.height)};
+}
+
+// The splash screens skipped, the main menu reached and a menu entry stepped through: ticks that
+// change the screens, the menus and the music.
+// `from` counts the steps played before, so that a run in parts presses where a whole run does.
+void play(veyratest::GameRig& rig, std::vector<Moment>& moments, int32_t steps, int32_t from = 0) {
+    for (int32_t i = from; i < from + steps; ++i) {
+        if (i % 37 == 5) {
+            rig.tap(j2me::Canvas::FIRE_KEY);
+        } else {
+            rig.tick();
+        }
+        moments.push_back(now());
+    }
+}
+
+TEST(GameSnapshot, ARestoreRepeatsTheTicksThatFollowedTheSnapshot) {
+    for (const int32_t ticksBefore : {0, 150}) {
+        SCOPED_TRACE(ticksBefore);
+        veyratest::GameRig rig;
+        // A state does not hold the game's save record, which the first tick reads: the record is
+        // there from the start, as the game leaves it.
+        rig.prefillProgress(veyratest::ProgressRecord{});
+        rig.start();
+        std::vector<Moment> ignored;
+        play(rig, ignored, ticksBefore);
+        const Moment atSnapshot = now();
+        for (const auto use : {j2me::SnapshotUse::InProcess, j2me::SnapshotUse::File}) {
+            const j2me::Snapshot snapshot = j2me::takeSnapshot(use);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            std::vector<Moment> first, second;
+            play(rig, first, 200, ticksBefore);
+            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+            EXPECT_TRUE(now() == atSnapshot) << "the restored game is the saved one";
+            play(rig, second, 200, ticksBefore);
+            for (std::size_t tick = 0; tick < first.size(); ++tick) {
+                ASSERT_TRUE(first[tick] == second[tick]) << "tick " << tick << " after the snapshot";
+            }
+            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+        }
+    }
+}
+
+TEST(GameSnapshot, ASnapshotThatCannotBeReadLeavesTheGameRunningAsItWas) {
+    std::vector<Moment> expected;
+    {
+        veyratest::GameRig rig;
+        rig.start();
+        play(rig, expected, 300);
+    }
+    veyratest::GameRig rig;
+    rig.start();
+    std::vector<Moment> played;
+    play(rig, played, 150);
+    const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::File);
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+    const std::vector<uint8_t>& bytes = snapshot.bytes;
+    std::vector<uint8_t> roots = bytes;
+    roots.pop_back();
+    std::vector<uint8_t> otherRun = j2me::takeSnapshot(j2me::SnapshotUse::InProcess).bytes;
+    otherRun[12] ^= 1;
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {},
+        std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2)),
+        roots,
+        otherRun,
+    };
+    for (const std::vector<uint8_t>& snapshotBytes : damaged) {
+        EXPECT_NE(j2me::restoreSnapshot(snapshotBytes), "");
+    }
+    play(rig, played, 150, 150);
+    ASSERT_EQ(played.size(), expected.size());
+    for (std::size_t tick = 0; tick < played.size(); ++tick) {
+        ASSERT_TRUE(played[tick] == expected[tick]) << "tick " << tick;
+    }
+}
+
+TEST(GameSnapshot, NothingIsTakenBeforeTheGameStarts) {
+    EXPECT_EQ(j2me::snapshotRefusal(), "the game has not started");
+    const j2me::Snapshot snapshot = j2me::takeSnapshot();
+    EXPECT_FALSE(snapshot.ok());
+    EXPECT_TRUE(snapshot.bytes.empty());
+    EXPECT_EQ(j2me::restoreSnapshot(std::vector<uint8_t>(64, 0)), "the game has not started");
+}
+
+} // namespace
+
+namespace {
+
+// Rewinding goes back tick by tick through the pictures and digests the game had, the keys of the
+// ticks played again included, and stops at the oldest keyframe it keeps.
+TEST(GameRewind, EachStepGoesBackOneTickToTheMomentTheGameHadThere) {
+    veyratest::GameRig rig;
+    rig.start();
+    j2me::enableRewind(8, 200, std::size_t(64) << 20);
+    std::vector<Moment> moments;
+    for (int32_t tick = 0; tick < 300; ++tick) {
+        if (tick % 23 == 5) {
+            j2me::deliverKeyPressed(j2me::Canvas::FIRE_KEY);
+        } else if (tick % 23 == 6) {
+            j2me::deliverKeyReleased(j2me::Canvas::FIRE_KEY);
+        }
+        rig.tick();
+        ASSERT_EQ(j2me::ticksRun(), tick + 1);
+        moments.push_back(now());
+    }
+    EXPECT_GT(j2me::rewindMemory(), 0u);
+    int32_t steps = 0;
+    while (j2me::rewindOneTick()) {
+        ++steps;
+        const int64_t standsAfter = j2me::ticksRun() - 1;
+        ASSERT_EQ(standsAfter, 299 - steps);
+        ASSERT_TRUE(now() == moments[std::size_t(standsAfter)]) << "after tick " << standsAfter;
+    }
+    // The reach is 200 ticks back from the newest keyframe, which lies at most 7 ticks back.
+    EXPECT_GE(steps, 190);
+    EXPECT_LE(steps, 210);
+    j2me::disableRewind();
+    EXPECT_FALSE(j2me::rewindOneTick());
+}
+
+} // namespace
