@@ -25,8 +25,8 @@ breach "the runtime includes no game, host, replay or tool header" \
     "$(includes runtime | grep -E '"(game|host|replay|tools)/')"
 breach "runtime/sys includes nothing above it" \
     "$(includes runtime/sys | grep -E '"(runtime|game|host|replay|tools)/' | grep -vE '"runtime/sys/')"
-breach "replay/ and the host backends include no runtime/lcdui header" \
-    "$(includes replay host/sdl host/win32 | grep -E '"runtime/lcdui/')"
+breach "replay/, the host backends and the libretro core include no runtime/lcdui header" \
+    "$(includes replay host/sdl host/win32 host/libretro | grep -E '"runtime/lcdui/')"
 breach "the host backends include no runtime/bridge header" \
     "$(includes host/sdl host/win32 | grep -E '"runtime/bridge/')"
 breach "host/ outside its backends includes no backend header" \
@@ -39,7 +39,7 @@ breach "host/ outside its backends includes no backend header" \
 breach "host/ and replay/ include of the runtime only the bridge, the OS seam and the service interfaces" \
     "$(includes host replay | grep -E '"runtime/' | grep -vE '"runtime/(bridge|sys)/' |
         grep -vE '"runtime/(lang/Log|media/SoundOutput|rms/StoreFiles|io/Zip|io/Sha256)\.h"' |
-        grep -vE '^host/(sdl|win32)/[^:]*:[0-9]+:.*"runtime/media/music/')"
+        grep -vE '^host/(sdl|win32|libretro)/[^:]*:[0-9]+:.*"runtime/media/music/')"
 
 # The runtime's services are installed by startGame alone.
 breach "no host calls a runtime service setter: the services go to startGame in one record" \
