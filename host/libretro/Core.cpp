@@ -305,14 +305,20 @@ constexpr std::size_t stateHeaderSize = 12; // magic, version, length of what fo
 
 // A checksum of the state, against damage on the way rather than against design: a word at a time,
 // so that a frame's run-ahead pays well under a millisecond for a few megabytes.
+// Four lanes keep the multiplications from waiting on each other.
 uint64_t stateChecksum(std::span<const uint8_t> bytes) {
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    constexpr uint64_t prime = 0xBF58476D1CE4E5B9ull;
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ bytes.size(), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                         0x27D4EB2F165667C5ull};
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        hash = std::rotl(hash ^ word, 29) * 0xBF58476D1CE4E5B9ull;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i + lane * 8, sizeof word);
+            lanes[lane] = std::rotl(lanes[lane] ^ word, 29) * prime;
+        }
     }
+    uint64_t hash = lanes[0] ^ std::rotl(lanes[1], 17) ^ std::rotl(lanes[2], 34) ^ std::rotl(lanes[3], 51);
     for (; i < bytes.size(); ++i) {
         hash = (hash ^ bytes[i]) * 0x100000001B3ull;
     }
@@ -375,6 +381,7 @@ private:
     std::vector<uint32_t> blank_;
     std::vector<int16_t> samples_;
     std::size_t stateSize_ = 0;
+    std::size_t lastStateEnd_ = 0;
     std::mutex keysMutex_;
     std::vector<std::pair<bool, int32_t>> queuedKeys_;
 };
@@ -671,28 +678,37 @@ bool Core::save(std::span<uint8_t> out) {
         logLine(RETRO_LOG_WARN, "no state now: " + snapshot.error);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(snapshot.bytes.size() + 512);
-    putNumber(bytes, stateMagic, 4);
-    putNumber(bytes, stateVersion, 4);
-    putNumber(bytes, 0, 4); // the length, once known
-    putNumber(bytes, static_cast<uint32_t>(options_.frameRate), 4);
-    putNumber(bytes, static_cast<uint64_t>(phase_), 4);
-    writeInput(bytes);
-    audio_->writeState(bytes);
-    putNumber(bytes, snapshot.bytes.size(), 4);
-    bytes.insert(bytes.end(), snapshot.bytes.begin(), snapshot.bytes.end());
-    const std::size_t length = bytes.size() - stateHeaderSize;
-    for (int i = 0; i < 4; ++i) {
-        bytes[8 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
-    }
-    putNumber(bytes, stateChecksum(bytes), 8);
-    if (bytes.size() > out.size()) {
+    // The core's part is small; the snapshot goes straight into the frontend's buffer after it.
+    std::vector<uint8_t> head;
+    putNumber(head, stateMagic, 4);
+    putNumber(head, stateVersion, 4);
+    putNumber(head, 0, 4); // the length, once known
+    putNumber(head, static_cast<uint32_t>(options_.frameRate), 4);
+    putNumber(head, static_cast<uint64_t>(phase_), 4);
+    writeInput(head);
+    audio_->writeState(head);
+    putNumber(head, snapshot.bytes.size(), 4);
+    const std::size_t length = head.size() - stateHeaderSize + snapshot.bytes.size();
+    const std::size_t total = stateHeaderSize + length + 8;
+    if (total > out.size()) {
         logLine(RETRO_LOG_WARN, "the state does not fit the frontend's buffer");
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), out.begin());
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(bytes.size()), out.end(), uint8_t{0});
+    for (int i = 0; i < 4; ++i) {
+        head[8 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    }
+    std::copy(head.begin(), head.end(), out.begin());
+    std::copy(snapshot.bytes.begin(), snapshot.bytes.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(head.size()));
+    std::vector<uint8_t> checksum;
+    putNumber(checksum, stateChecksum(out.first(total - 8)), 8);
+    std::copy(checksum.begin(), checksum.end(), out.begin() + static_cast<std::ptrdiff_t>(total - 8));
+    // Past the state the buffer reads as zeros, as after a fresh one; only what an earlier, longer
+    // state left there needs clearing.
+    const std::size_t cleared = std::min(out.size(), std::max(total, lastStateEnd_));
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(total),
+              out.begin() + static_cast<std::ptrdiff_t>(cleared), uint8_t{0});
+    lastStateEnd_ = total;
     return true;
 }
 

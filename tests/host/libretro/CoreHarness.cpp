@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace veyratest {
@@ -99,6 +101,42 @@ uint64_t fnv1a(const void* data, std::size_t size, uint64_t hash) {
     return hash;
 }
 
+namespace {
+
+uint16_t buttonOfCode(int32_t code) {
+    static const std::map<int32_t, unsigned> buttons = {
+        {-1, RETRO_DEVICE_ID_JOYPAD_UP},   {-2, RETRO_DEVICE_ID_JOYPAD_DOWN},
+        {-3, RETRO_DEVICE_ID_JOYPAD_LEFT}, {-4, RETRO_DEVICE_ID_JOYPAD_RIGHT},
+        {-5, RETRO_DEVICE_ID_JOYPAD_X},    {-6, RETRO_DEVICE_ID_JOYPAD_SELECT},
+        {-7, RETRO_DEVICE_ID_JOYPAD_B}};
+    auto found = buttons.find(code);
+    return found == buttons.end() ? 0 : static_cast<uint16_t>(1u << found->second);
+}
+
+} // namespace
+
+PadFrames padFromKeyScript(const std::string& path, std::size_t frames) {
+    std::ifstream file(path);
+    std::multimap<int64_t, std::pair<bool, uint16_t>> events;
+    int64_t tick = 0;
+    std::string word;
+    int32_t code = 0;
+    while (file >> tick >> word >> code) {
+        events.emplace(tick, std::make_pair(word == "+", buttonOfCode(code)));
+    }
+    PadFrames pad(frames, 0);
+    uint16_t held = 0;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        auto [first, last] = events.equal_range(static_cast<int64_t>(frame));
+        for (auto it = first; it != last; ++it) {
+            held = it->second.first ? static_cast<uint16_t>(held | it->second.second)
+                                    : static_cast<uint16_t>(held & ~it->second.second);
+        }
+        pad[frame] = held;
+    }
+    return pad;
+}
+
 template <class Function> Function CoreHarness::symbol(const char* name) {
     void* found = dlsym(library_, name);
     if (found == nullptr) {
@@ -169,7 +207,10 @@ std::size_t CoreHarness::serializeSize() {
 }
 
 bool CoreHarness::serialize(std::vector<uint8_t>& state) {
-    state.assign(serializeSize(), 0);
+    // A buffer of the right size is used again, as frontends do.
+    if (state.size() != serializeSize()) {
+        state.assign(serializeSize(), 0);
+    }
     return symbol<bool (*)(void*, size_t)>("retro_serialize")(state.data(), state.size());
 }
 

@@ -24,6 +24,11 @@ struct FrameOutput {
 
 uint64_t fnv1a(const void* data, std::size_t size, uint64_t hash = 14695981039346656037ull);
 
+// The buttons held in each frame (one tick each at 50 frames a second) while a key script of the
+// replay program plays, its phone keys as the RetroPad buttons that give them with the desktop's
+// default pad: a key is held from the tick of its press to the tick of its release.
+PadFrames padFromKeyScript(const std::string& path, std::size_t frames);
+
 class CoreHarness {
 public:
     // dlopens the core and calls retro_init. One harness at a time: the callbacks are global.

@@ -31,39 +31,8 @@ constexpr const char* corePath = VP_LIBRETRO_CORE;
 constexpr const char* demoData = VP_DEMO_DATA_DIR;
 constexpr const char* demoJar = VP_DEMO_JAR;
 
-// The campaign's phone keys as the RetroPad buttons that give them (the desktop's default pad).
-uint16_t buttonOfCode(int32_t code) {
-    static const std::map<int32_t, unsigned> buttons = {
-        {-1, RETRO_DEVICE_ID_JOYPAD_UP},   {-2, RETRO_DEVICE_ID_JOYPAD_DOWN},
-        {-3, RETRO_DEVICE_ID_JOYPAD_LEFT}, {-4, RETRO_DEVICE_ID_JOYPAD_RIGHT},
-        {-5, RETRO_DEVICE_ID_JOYPAD_X},    {-6, RETRO_DEVICE_ID_JOYPAD_SELECT},
-        {-7, RETRO_DEVICE_ID_JOYPAD_B}};
-    auto found = buttons.find(code);
-    return found == buttons.end() ? 0 : static_cast<uint16_t>(1u << found->second);
-}
-
-// The buttons held in each frame (one tick each at 50 frames a second) while the campaign's key
-// script plays: a key is held from the tick of its press to the tick of its release.
 PadFrames campaignPad(std::size_t frames) {
-    std::ifstream file(VP_CAMPAIGN_KEYS);
-    std::multimap<int64_t, std::pair<bool, uint16_t>> events;
-    int64_t tick = 0;
-    std::string word;
-    int32_t code = 0;
-    while (file >> tick >> word >> code) {
-        events.emplace(tick, std::make_pair(word == "+", buttonOfCode(code)));
-    }
-    PadFrames pad(frames, 0);
-    uint16_t held = 0;
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        auto [first, last] = events.equal_range(static_cast<int64_t>(frame));
-        for (auto it = first; it != last; ++it) {
-            held = it->second.first ? static_cast<uint16_t>(held | it->second.second)
-                                    : static_cast<uint16_t>(held & ~it->second.second);
-        }
-        pad[frame] = held;
-    }
-    return pad;
+    return padFromKeyScript(VP_CAMPAIGN_KEYS, frames);
 }
 
 // The pad of the reference run: the same buttons, read as the desktop reads an XInput pad.
