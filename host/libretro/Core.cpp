@@ -301,7 +301,18 @@ private:
 
 constexpr uint32_t stateMagic = 0x524C5056; // "VPLR"
 constexpr uint32_t stateVersion = 1;
-constexpr std::size_t stateHeaderSize = 12; // magic, version, length of what follows up to the checksum
+constexpr std::size_t stateHeaderSize =
+    16; // magic, version, flags, length of what follows up to the checksum
+// The state was made for run-ahead in this very instance and never leaves it: no checksum.
+constexpr uint32_t stateUnchecked = 1;
+
+retro_savestate_context savestateContext() {
+    int context = RETRO_SAVESTATE_CONTEXT_NORMAL;
+    if (!environment(RETRO_ENVIRONMENT_GET_SAVESTATE_CONTEXT, &context)) {
+        return RETRO_SAVESTATE_CONTEXT_NORMAL;
+    }
+    return static_cast<retro_savestate_context>(context);
+}
 
 // A checksum of the state, against damage on the way rather than against design: a word at a time,
 // so that a frame's run-ahead pays well under a millisecond for a few megabytes.
@@ -682,6 +693,11 @@ bool Core::save(std::span<uint8_t> out) {
     std::vector<uint8_t> head;
     putNumber(head, stateMagic, 4);
     putNumber(head, stateVersion, 4);
+    // Run-ahead in the same instance saves and loads every frame, and its states stay in memory:
+    // they go without the checksum. Every other state may travel (files, netplay, a second
+    // instance) and carries one.
+    const bool unchecked = savestateContext() == RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    putNumber(head, unchecked ? stateUnchecked : 0, 4);
     putNumber(head, 0, 4); // the length, once known
     putNumber(head, static_cast<uint32_t>(options_.frameRate), 4);
     putNumber(head, static_cast<uint64_t>(phase_), 4);
@@ -695,13 +711,13 @@ bool Core::save(std::span<uint8_t> out) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        head[8 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+        head[12 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     }
     std::copy(head.begin(), head.end(), out.begin());
     std::copy(snapshot.bytes.begin(), snapshot.bytes.end(),
               out.begin() + static_cast<std::ptrdiff_t>(head.size()));
     std::vector<uint8_t> checksum;
-    putNumber(checksum, stateChecksum(out.first(total - 8)), 8);
+    putNumber(checksum, unchecked ? 0 : stateChecksum(out.first(total - 8)), 8);
     std::copy(checksum.begin(), checksum.end(), out.begin() + static_cast<std::ptrdiff_t>(total - 8));
     // Past the state the buffer reads as zeros, as after a fresh one; only what an earlier, longer
     // state left there needs clearing.
@@ -721,10 +737,15 @@ bool Core::restore(std::span<const uint8_t> bytes) {
         showMessage("This is no Veyra+ state of this version.", RETRO_LOG_ERROR);
         return false;
     }
+    const uint64_t flags = header.number(4);
     const uint64_t length = header.number(4);
     const std::span<const uint8_t> body = header.take(static_cast<std::size_t>(length));
     const uint64_t checksum = header.number(8);
-    if (!header.ok() || checksum != stateChecksum(bytes.first(stateHeaderSize + body.size()))) {
+    // A state without a checksum is taken only where it was made for: run-ahead in this instance.
+    const bool trusted =
+        flags == stateUnchecked && savestateContext() == RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    if (!header.ok() || (flags & ~uint64_t{stateUnchecked}) != 0 ||
+        (!trusted && checksum != stateChecksum(bytes.first(stateHeaderSize + body.size())))) {
         showMessage("The state is damaged.", RETRO_LOG_ERROR);
         return false;
     }

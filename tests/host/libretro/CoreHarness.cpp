@@ -52,7 +52,7 @@ bool environmentCallback(unsigned command, void* data) {
         harness.fps = static_cast<const retro_system_av_info*>(data)->timing.fps;
         return true;
     case RETRO_ENVIRONMENT_GET_SAVESTATE_CONTEXT:
-        *static_cast<int*>(data) = RETRO_SAVESTATE_CONTEXT_NORMAL;
+        *static_cast<int*>(data) = harness.savestateContext;
         return true;
     case RETRO_ENVIRONMENT_SET_VARIABLES:
     case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS:

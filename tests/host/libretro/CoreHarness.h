@@ -52,6 +52,7 @@ public:
     std::map<std::string, std::string> options;
     std::string saveDirectory;
     bool optionsUpdated = false;
+    int savestateContext = 0; // RETRO_SAVESTATE_CONTEXT_NORMAL
     // What the frontend received.
     std::vector<std::string> messages;
     double fps = 0;

@@ -143,27 +143,32 @@ TEST(LibretroCoreTest, CampaignFramesEqualTheReplayProgramsPicturesTickForTick) 
     }
 }
 
-// Serialize, run on, unserialize, run the same input again: the same frames and samples.
+// Serialize, run on, unserialize, run the same input again: the same frames and samples, for the
+// states that travel (with their checksum) and for run-ahead's within one instance.
 TEST(LibretroCoreTest, RestoredStatesPlayTheSameFramesAndSamples) {
-    constexpr std::size_t span = 120;
-    const PadFrames pad = campaignPad(4000);
-    LoadedCore loaded(at800);
-    ASSERT_TRUE(loaded.core.load(demoData));
-    const std::size_t firstSize = loaded.core.serializeSize();
-    ASSERT_GT(firstSize, 0u);
-    std::size_t frame = 0;
-    for (std::size_t saveAt : {1u, 37u, 400u, 1500u, 2600u, 3300u}) {
-        for (; frame < saveAt; ++frame) {
-            loaded.core.run(pad[frame]);
+    for (int context : {RETRO_SAVESTATE_CONTEXT_NORMAL, RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE}) {
+        SCOPED_TRACE("savestate context " + std::to_string(context));
+        constexpr std::size_t span = 120;
+        const PadFrames pad = campaignPad(4000);
+        LoadedCore loaded(at800);
+        loaded.core.savestateContext = context;
+        ASSERT_TRUE(loaded.core.load(demoData));
+        const std::size_t firstSize = loaded.core.serializeSize();
+        ASSERT_GT(firstSize, 0u);
+        std::size_t frame = 0;
+        for (std::size_t saveAt : {1u, 37u, 400u, 1500u, 2600u, 3300u}) {
+            for (; frame < saveAt; ++frame) {
+                loaded.core.run(pad[frame]);
+            }
+            std::vector<uint8_t> state;
+            ASSERT_TRUE(loaded.core.serialize(state)) << "frame " << frame;
+            const std::vector<FrameOutput> first = loaded.core.runAll(pad, frame, span);
+            ASSERT_TRUE(loaded.core.unserialize(state)) << "frame " << frame;
+            const std::vector<FrameOutput> again = loaded.core.runAll(pad, frame, span);
+            ASSERT_EQ(difference(first, again), "") << "state of frame " << frame;
+            frame += span;
+            EXPECT_LE(loaded.core.serializeSize(), firstSize);
         }
-        std::vector<uint8_t> state;
-        ASSERT_TRUE(loaded.core.serialize(state)) << "frame " << frame;
-        const std::vector<FrameOutput> first = loaded.core.runAll(pad, frame, span);
-        ASSERT_TRUE(loaded.core.unserialize(state)) << "frame " << frame;
-        const std::vector<FrameOutput> again = loaded.core.runAll(pad, frame, span);
-        ASSERT_EQ(difference(first, again), "") << "state of frame " << frame;
-        frame += span;
-        EXPECT_LE(loaded.core.serializeSize(), firstSize);
     }
 }
 
@@ -283,6 +288,12 @@ TEST(LibretroCoreTest, DamagedStatesAreRefusedAndChangeNothing) {
         EXPECT_FALSE(loaded.core.unserialize(state));
         EXPECT_FALSE(loaded.core.messages.empty());
     }
+    // Run-ahead's own states carry no checksum: outside run-ahead one is refused.
+    loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    std::vector<uint8_t> unchecked;
+    ASSERT_TRUE(loaded.core.serialize(unchecked));
+    loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_NORMAL;
+    EXPECT_FALSE(loaded.core.unserialize(unchecked));
     const std::vector<FrameOutput> rest = loaded.core.runAll(pad, 400, 300);
     frames.insert(frames.end(), rest.begin(), rest.end());
     EXPECT_TRUE(std::equal(frames.begin(), frames.end(), expected.begin() + 300));
