@@ -21,6 +21,15 @@ struct Session {
 
 Session session;
 
+#ifdef VP_SANITIZE
+// The core's never-destroyed statics are the roots of what they hold; unmapped with the core they
+// would read as leaks at the program's exit. Sanitizer runs keep the core mapped (its next load is
+// then the same image, started again through retro_init).
+constexpr int keepLoaded = RTLD_NODELETE;
+#else
+constexpr int keepLoaded = 0;
+#endif
+
 bool environmentCallback(unsigned command, void* data) {
     CoreHarness& harness = *session.harness;
     switch (command) {
@@ -148,7 +157,7 @@ template <class Function> Function CoreHarness::symbol(const char* name) {
 CoreHarness::CoreHarness(const std::string& corePath) {
     session = Session{};
     session.harness = this;
-    library_ = dlopen(corePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_ = dlopen(corePath.c_str(), RTLD_NOW | RTLD_LOCAL | keepLoaded);
     if (library_ == nullptr) {
         std::fprintf(stderr, "dlopen: %s\n", dlerror());
         return;
