@@ -9,10 +9,17 @@
 #include "host/Text.h"
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
+#include "runtime/sys/Clock.h"
 
 namespace j2mehost {
 
 namespace {
+
+// Rewinding reaches a minute back (the game's ticks are 20 ms in play) through a keyframe every 8
+// ticks, within 64 MB.
+constexpr int64_t rewindKeyframeInterval = 8;
+constexpr int64_t rewindReachTicks = 60 * 50;
+constexpr std::size_t rewindMemoryBudget = std::size_t(64) << 20;
 
 class DesktopLoop final : public PacedLoop {
 public:
@@ -20,6 +27,13 @@ public:
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
+        if (host_.rewindHeld) {
+            // Back one tick a tick; where nothing is left to go back to, the picture stays.
+            if (j2me::rewindOneTick()) {
+                host_.tickCounter = j2me::ticksRun();
+            }
+            return;
+        }
         j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
@@ -73,6 +87,7 @@ bool startWindowAndGame(Host& host, const CommandLineOptions& options, const j2m
     host.logicalWidth = autoWidth(host.settings.width, host.window().clientSize());
     j2me::configurePort(host.logicalWidth, host.settings.interpolation, !options.noPortMenus);
     j2me::startGame(game, gameServices(host, optionsMenu));
+    j2me::enableRewind(rewindKeyframeInterval, rewindReachTicks, rewindMemoryBudget);
     host.window().show();
     if (host.settings.fullscreen) {
         switchFullscreen(host, true);
@@ -105,8 +120,42 @@ void reportGameDeath(Host& host, const std::string& writtenLog) {
     host.dialogs.showMessage(text, MessageButtons::Ok, MessageIcon::Error);
 }
 
+std::string resumePath(const Host& host) {
+    return joinPath(host.saveDir, "resume.vpstate");
+}
+
+// The moment the player quits at, for the next start to go on from; a game that ended itself
+// leaves nothing to go on from. A failure here has no one to report to.
+void keepMomentForResume(Host& host) {
+    if (!host.settings.resumeOnStart || j2me::gameFinished()) {
+        return;
+    }
+    j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter, j2me::sys::wallClockMillis());
+}
+
+// The moment kept at the last quit, offered once the game runs; the game's own start is what
+// plays when the player says no.
+void offerResume(Host& host) {
+    const std::string path = resumePath(host);
+    if (!host.settings.resumeOnStart || !host.platform.fileExists(path) ||
+        !j2me::peekGameState(path, host.gameDataName).ok()) {
+        return;
+    }
+    if (host.dialogs.showMessage("Go on from where you left off last time?", MessageButtons::YesNo,
+                                 MessageIcon::None) != MessageAnswer::Yes) {
+        return;
+    }
+    const j2me::GameStateRead read = j2me::loadGameState(path, host.gameDataName);
+    if (read.ok()) {
+        host.tickCounter = read.tick + 1;
+    } else {
+        host.overlay().showToast(read.error);
+    }
+}
+
 int shutDown(Host& host, const CommandLineOptions& options) {
     host.platform.holdFineTimer(false);
+    keepMomentForResume(host);
     j2me::destroyGame();
     j2me::releaseServices();
     host.log.appendWithoutLimit(host.sound().shutDown());
@@ -151,6 +200,7 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         host.overlay().showHelp();
     }
+    offerResume(host);
     runMainLoop(host);
     return shutDown(host, options);
 }

@@ -72,6 +72,8 @@ public:
     j2me::Sha256Digest gameDataName{};
     // The state slot that F2 saves to and F4 loads from, 0 to stateSlotCount - 1.
     int32_t stateSlot = 0;
+    // The rewind key (R) is held: the ticks go backwards through the last minute of play.
+    bool rewindHeld = false;
 
     // Spine, for the services.
     int32_t currentLogicalWidth() const override { return logicalWidth; }
@@ -82,6 +84,7 @@ public:
     void presentPicture() override;
     void runFunctionKey(int32_t virtualKey) override;
     void requestQuit() override { quitRequested = true; }
+    void holdRewind(bool held) override { rewindHeld = held; }
 
 private:
     Window* window_ = nullptr;

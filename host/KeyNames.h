@@ -23,6 +23,7 @@ inline constexpr int firstButtonAction = 4;
 // Virtual-key numbers the host itself treats specially.
 namespace vk {
 inline constexpr int32_t backspace = 8, tab = 9, enter = 13, shift = 16, control = 17, alt = 18, escape = 27;
+inline constexpr int32_t letterR = 'R';
 inline constexpr int32_t space = 32, left = 37, up = 38, right = 39, down = 40;
 inline constexpr int32_t numpad0 = 96, multiply = 106, divide = 111, f1 = 112, f10 = 121, f12 = 123;
 } // namespace vk

@@ -95,6 +95,7 @@ void appendDisplaySection(std::string& out, const HostSettings& s) {
 void appendAudioAndGameSections(std::string& out, const HostSettings& s) {
     out += "\n[audio]\nvolume=" + std::to_string(s.volume) + "\nmute=" + flag(s.mute) + "\n";
     out += std::string("\n[game]\npause_on_focus_loss=") + flag(s.pauseOnFocusLoss) + "\n";
+    out += std::string("resume_on_start=") + flag(s.resumeOnStart) + "\n";
     if (!s.jar.empty() && fitsOnOneLine(s.jar)) {
         out += "jar=" + s.jar + "\n";
     }
@@ -208,6 +209,8 @@ void readGeneralEntry(std::string_view key, std::string_view value, HostSettings
         s.showFps = number() != 0;
     } else if (key == "pause_on_focus_loss") {
         s.pauseOnFocusLoss = number() != 0;
+    } else if (key == "resume_on_start") {
+        s.resumeOnStart = number() != 0;
     } else if (key == "volume") {
         s.volume = clampInt(number(), 0, 100);
     } else if (key == "window_scale") {

@@ -23,6 +23,7 @@ struct HostSettings {
     bool mute = false;
     bool showFps = false;
     bool pauseOnFocusLoss = true;
+    bool resumeOnStart = true; // keep the moment at quit and offer it at the next start
     int32_t windowScale = 2;
     std::string jar;                                        // UTF-8 path of the remembered JAR
     std::array<std::vector<int32_t>, actionCount> keyboard; // virtual keys per action

@@ -24,6 +24,8 @@ public:
     virtual void presentPicture() = 0;
     // Runs the shortcut of a function key.
     virtual void runFunctionKey(int32_t virtualKey) = 0;
+    // The rewind key went down or up: while it is held, play goes back tick by tick.
+    virtual void holdRewind(bool held) = 0;
     // The player closed the window or the system asked the program to quit.
     virtual void requestQuit() = 0;
 

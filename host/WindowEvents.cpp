@@ -55,12 +55,18 @@ void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
     }
     if (isFunctionKey(virtualKey)) {
         spine_.runFunctionKey(virtualKey);
+    } else if (virtualKey == vk::letterR) {
+        spine_.holdRewind(true);
     } else {
         input_.onKeyDown(virtualKey);
     }
 }
 
 void WindowEvents::keyUp(int32_t virtualKey) {
+    if (virtualKey == vk::letterR) {
+        spine_.holdRewind(false);
+        return;
+    }
     input_.onKeyUp(virtualKey);
 }
 

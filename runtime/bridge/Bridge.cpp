@@ -187,10 +187,9 @@ void releaseServices() {
 }
 
 void stopGame() {
-    if (!display().gameStarted) {
+    if (!display().gameStarted || !stopThreads()) {
         return;
     }
-    stopThreads();
     if (bridge().game.releaseObjects != nullptr) {
         bridge().game.releaseObjects();
     }
@@ -521,6 +520,12 @@ GameStateRead readGameState(const std::string& path, const Sha256Digest& gameDat
     if (restore) {
         if (std::string error = restoreSnapshot(read.state.payload); !error.empty()) {
             result.error = "This state cannot be restored: " + error + ".";
+            return result;
+        }
+        // The game goes on from the state's tick on another course: rewinding starts afresh.
+        bridge().ticksRun = result.tick + 1;
+        if (bridge().rewind) {
+            bridge().rewind->clear();
         }
     }
     return result;

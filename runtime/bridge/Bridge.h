@@ -64,7 +64,7 @@ void releaseServices();
 // Ends the game that runs, in any state: its threads' stacks are unwound and their fibers released,
 // every object it holds is let go, every static of the game and of the runtime goes back to its
 // initial value and the services to the runtime's defaults. The next startGame starts as in a
-// fresh process. Nothing happens before a start.
+// fresh process. Nothing happens before a start, nor when a game thread asks for it.
 void stopGame();
 bool gameStarted();
 bool gameFinished();
@@ -128,7 +128,8 @@ struct GameStateRead {
     bool ok() const { return error.empty(); }
 };
 // Reads the state file at `path` and restores it; a file that is damaged, cut short, too large,
-// of another version or of other game data leaves the running game untouched.
+// of another version or of other game data leaves the running game untouched. After a load the
+// ticks count on from the state's, and rewinding starts afresh.
 GameStateRead loadGameState(const std::string& path, const Sha256Digest& gameData);
 // The tick and time a state file was saved at, without restoring it (for a slot list).
 GameStateRead peekGameState(const std::string& path, const Sha256Digest& gameData);

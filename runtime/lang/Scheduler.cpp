@@ -261,12 +261,13 @@ void unwindThreads() {
 
 } // namespace
 
-void stopThreads() {
+bool stopThreads() {
     if (!onMainFiber()) {
-        return;
+        return false;
     }
     unwindThreads();
     scheduler() = SchedulerState{};
+    return true;
 }
 
 GameThreadStand gameThreadStand() {

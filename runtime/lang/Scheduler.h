@@ -84,8 +84,9 @@ void installScheduler(const SchedulerHooks& hooks);
 void createFibers();
 bool stepGame();
 // Ends every thread: the stack of each one that was suspended is unwound (its objects let go),
-// the fibers are released and the scheduler is as before its installation.
-void stopThreads();
+// the fibers are released and the scheduler is as before its installation. Only the main fiber
+// can do it: called from a thread it does nothing and gives false.
+bool stopThreads();
 // Where the game thread stands at a tick boundary, as far as a fresh fiber can take its place.
 enum class GameThreadStand : uint8_t { NotEntered = 0, PassEnd = 1, Elsewhere = 2, Ended = 3 };
 GameThreadStand gameThreadStand();

@@ -6,8 +6,10 @@
 #include "tests/game/GameRig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,33 @@ TEST(GameRewind, EachStepGoesBackOneTickToTheMomentTheGameHadThere) {
     EXPECT_LE(steps, 210);
     j2me::disableRewind();
     EXPECT_FALSE(j2me::rewindOneTick());
+}
+
+} // namespace
+
+namespace {
+
+// A state file loaded while rewinding is on: the ticks count on from the state's, and the course
+// played before the load is not rewound into.
+TEST(GameRewind, ALoadedStateCountsOnFromItsTickAndStartsRewindingAfresh) {
+    const std::string path = testing::TempDir() + "vp-rewind-load-" + std::to_string(::getpid()) + ".vpstate";
+    veyratest::GameRig rig;
+    rig.start();
+    j2me::enableRewind(8, 200, std::size_t(64) << 20);
+    rig.tick(40);
+    const j2me::Sha256Digest data{};
+    ASSERT_EQ(j2me::saveGameState(path, data, j2me::ticksRun() - 1, 0), "");
+    const Moment saved = now();
+    rig.tick(60);
+    ASSERT_TRUE(j2me::rewindOneTick());
+    const j2me::GameStateRead read = j2me::loadGameState(path, data);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.tick, 39);
+    EXPECT_EQ(j2me::ticksRun(), 40);
+    EXPECT_TRUE(now() == saved);
+    EXPECT_FALSE(j2me::rewindOneTick());
+    j2me::disableRewind();
+    std::remove(path.c_str());
 }
 
 } // namespace

@@ -82,6 +82,17 @@ TEST_F(DesktopTest, ADataFolderReachesTheMainLoopAndShutsDownInOrder) {
     EXPECT_EQ(savedSettings(), formatSettings(rig.host.settings));
 }
 
+// The moment kept at quit is offered only when it can be used: a file that is no state for this
+// game data is passed over without a question, and a game that cannot be saved keeps nothing.
+TEST_F(DesktopTest, OnlyAUsableMomentFromTheLastQuitIsOffered) {
+    fs::create_directories(rig.platform.defaultSaveFolderPath);
+    const std::string resume = rig.platform.defaultSaveFolderPath + "/resume.vpstate";
+    writeFile(resume, std::string("not a state"));
+    EXPECT_EQ(run({"--data", dataFolder}), 0);
+    EXPECT_TRUE(rig.dialogs.asked.empty());
+    EXPECT_EQ(readFile(resume), "not a state");
+}
+
 TEST_F(DesktopTest, TheWindowShapeSetsTheLogicalWidthAndTheMenusOption) {
     rig.window.client = {1280, 720};
     rig.window.closeAtPump = 0;

@@ -25,7 +25,7 @@ TEST(ControlsHelp, IsTheThreeTextsJoined) {
         "Settings are in the game: PC OPTIONS in the main menu and the pause menu (display, audio, keyboard, "
         "gamepad).\n" +
         "Shortcuts: F1 help  F8 width  F9 frame rate  F10 smooth motion  F11 fullscreen  F6 mute  F3 fps\n" +
-        "States: F2 save  F4 load  F7 next of four slots";
+        "States: F2 save  F4 load  F7 next of four slots  hold R: rewind";
     EXPECT_EQ(controlsHelpText(), expected);
 }
 

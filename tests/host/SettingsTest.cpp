@@ -50,6 +50,7 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "\n"
         "[game]\n"
         "pause_on_focus_loss=1\n"
+        "resume_on_start=1\n"
         "\n"
         "[keyboard]\n"
         "; Comma separated keys: letters, digits, LEFT RIGHT UP DOWN SPACE ENTER ESC TAB BACKSPACE SHIFT "
@@ -131,8 +132,8 @@ TEST(SettingsFileTest, TextInRecordTextOut) {
                  "interpolation=true\nfullscreen=2",
                  {"interpolation=0", "fullscreen=1"}},
         FileCase{"NoSectionSetsEverySection",
-                 "volume=150\nwindow_scale=0\nmute=1\npause_on_focus_loss=0",
-                 {"volume=100", "window_scale=1", "mute=1", "pause_on_focus_loss=0"}},
+                 "volume=150\nwindow_scale=0\nmute=1\npause_on_focus_loss=0\nresume_on_start=0",
+                 {"volume=100", "window_scale=1", "mute=1", "pause_on_focus_loss=0", "resume_on_start=0"}},
         FileCase{"GeneralKeysInAnyOtherSection",
                  "[audio]\nwidth=1120\n[whatever]\nsmooth=1",
                  {"width=1120", "smooth=1"}},

@@ -72,6 +72,20 @@ TEST(WindowEventsTest, KeysGoToShortcutsOrInput) {
     EXPECT_EQ(rig.input.keysUp, (std::vector<int32_t>{'W', vk::f1}));
 }
 
+// R is the rewind key: held, it winds play back; it never reaches the game's keys.
+TEST(WindowEventsTest, HoldingRRewinds) {
+    HostRig rig;
+    WindowEvents events(rig.host.settings, rig.input, rig.host.focusRunning, rig.host);
+    events.keyDown('R', false);
+    EXPECT_TRUE(rig.host.rewindHeld);
+    events.keyDown('R', true);
+    EXPECT_TRUE(rig.host.rewindHeld);
+    events.keyUp('R');
+    EXPECT_FALSE(rig.host.rewindHeld);
+    EXPECT_TRUE(rig.input.keysDown.empty());
+    EXPECT_TRUE(rig.input.keysUp.empty());
+}
+
 TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
     HostRig rig;
     WindowEvents events(rig.host.settings, rig.input, rig.host.focusRunning, rig.host);

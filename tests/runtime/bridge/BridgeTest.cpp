@@ -347,4 +347,22 @@ TEST_F(GameTest, StopBeforeTheFirstTickAndBeforeAnyStartDoesNoHarm) {
     EXPECT_EQ(canvas().events, std::vector<std::string>{"show"});
 }
 
+TEST_F(GameTest, AStopAskedForByTheGamesOwnThreadIsRefused) {
+    int frames = 0;
+    canvas().body = [&frames] {
+        for (;;) {
+            stopGame();
+            ++frames;
+            Thread::sleep(20);
+        }
+    };
+    start();
+    runTick();
+    const int afterFirstTick = frames;
+    runTick();
+    EXPECT_TRUE(gameStarted());
+    EXPECT_GT(afterFirstTick, 0);
+    EXPECT_GT(frames, afterFirstTick) << "the thread runs on";
+}
+
 } // namespace
