@@ -175,3 +175,61 @@ TEST(GameRewind, ALoadedStateCountsOnFromItsTickAndStartsRewindingAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+// Fire taps through the splash screens and the menus, then walking right with jumps and attacks.
+struct KeyEvent {
+    int32_t tick;
+    bool press;
+    int32_t code;
+};
+
+void deliverKeysOf(int32_t tick, const std::vector<KeyEvent>& events) {
+    for (const KeyEvent& event : events) {
+        if (event.tick == tick) {
+            event.press ? j2me::deliverKeyPressed(event.code) : j2me::deliverKeyReleased(event.code);
+        }
+    }
+}
+
+// A tick played, undone by a restore and played again ends where the plain tick did: the snapshot
+// holds everything a tick changes, the drawn-into images included, not only what a restore straight
+// after the snapshot would show.
+TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
+    constexpr int32_t width = 1120, ticks = 600, stride = 1;
+    std::vector<KeyEvent> events;
+    for (const int32_t tick : {7, 14, 21, 28, 67, 74, 86}) {
+        events.push_back({tick, true, veyratest::keyFire});
+        events.push_back({tick + 1, false, veyratest::keyFire});
+    }
+    std::vector<Moment> plain;
+    {
+        veyratest::GameRig rig;
+        rig.start(width);
+        for (int32_t tick = 0; tick < ticks; ++tick) {
+            deliverKeysOf(tick, events);
+            rig.tick();
+            plain.push_back(now());
+        }
+    }
+    veyratest::GameRig rig;
+    rig.start(width);
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        // The first tick writes the game's save record, which a state does not hold.
+        if (tick > 0 && tick % stride == 0) {
+            const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            deliverKeysOf(tick, events);
+            rig.tick();
+            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+        }
+        deliverKeysOf(tick, events);
+        rig.tick();
+        const Moment again = now();
+        ASSERT_EQ(again.digest, plain[std::size_t(tick)].digest) << "tick " << tick;
+        ASSERT_TRUE(again.picture == plain[std::size_t(tick)].picture) << "picture of tick " << tick;
+    }
+}
+
+} // namespace
