@@ -206,7 +206,7 @@ TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
     std::vector<Moment> plain;
     {
         veyratest::GameRig rig;
-        rig.start(width);
+        rig.start(width, false);
         for (int32_t tick = 0; tick < ticks; ++tick) {
             deliverKeysOf(tick, events);
             rig.tick();
@@ -214,7 +214,7 @@ TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
         }
     }
     veyratest::GameRig rig;
-    rig.start(width);
+    rig.start(width, false);
     for (int32_t tick = 0; tick < ticks; ++tick) {
         // The first tick writes the game's save record, which a state does not hold.
         if (tick > 0 && tick % stride == 0) {
