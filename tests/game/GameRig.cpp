@@ -38,7 +38,7 @@ void GameRig::prefillProgress(const ProgressRecord& record) {
 }
 
 void GameRig::start(int32_t width, bool portMenus) {
-    j2me::configurePort(width, false, portMenus);
+    j2me::configurePort(width, interpolation, portMenus);
     j2me::RuntimeServices services;
     services.storeFiles = storeFiles;
     services.options = options;

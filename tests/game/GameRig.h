@@ -67,6 +67,8 @@ public:
     // The services the game starts with; a test may put its own in place before start().
     j2me::StoreFiles* storeFiles = &stores;
     j2me::PortOptions* options = nullptr;
+    // In-between pictures recorded from the start, as a host with a display faster than the ticks runs.
+    bool interpolation = false;
     // The game data folder; null for the generated demo data.
     const char* dataFolder = nullptr;
 };

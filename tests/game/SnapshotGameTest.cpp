@@ -187,3 +187,125 @@ TEST(GameRewind, ALoadedStateCountsOnFromItsTickAndStartsRewindingAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+// Fire taps through the splash screens and the menus, then walking right with jumps and attacks.
+struct KeyEvent {
+    int32_t tick;
+    bool press;
+    int32_t code;
+};
+
+void deliverKeysOf(int32_t tick, const std::vector<KeyEvent>& events) {
+    for (const KeyEvent& event : events) {
+        if (event.tick == tick) {
+            event.press ? j2me::deliverKeyPressed(event.code) : j2me::deliverKeyReleased(event.code);
+        }
+    }
+}
+
+// The campaign's keys through the menus into the first level, then walking right with jumps
+// and attacks.
+std::vector<KeyEvent> campaignStart() {
+    std::vector<KeyEvent> events;
+    for (const int32_t tick : {7, 14, 21, 28, 67, 74, 86}) {
+        events.push_back({tick, true, veyratest::keyFire});
+        events.push_back({tick + 1, false, veyratest::keyFire});
+    }
+    events.push_back({125, true, veyratest::keyRightSoft});
+    events.push_back({126, false, veyratest::keyRightSoft});
+    events.push_back({126, true, veyratest::keyRight});
+    for (int32_t tick = 164; tick < 600; tick += 25) {
+        events.push_back({tick, true, veyratest::keyFire});
+        events.push_back({tick + 1, false, veyratest::keyFire});
+    }
+    for (int32_t tick = 180; tick < 600; tick += 20) {
+        events.push_back({tick, true, veyratest::keyUp});
+        events.push_back({tick + 1, false, veyratest::keyUp});
+    }
+    return events;
+}
+
+// A tick played, undone by a restore and played again ends where the plain tick did: the snapshot
+// holds everything a tick changes, the drawn-into images included, not only what a restore straight
+// after the snapshot would show.
+TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
+    constexpr int32_t width = 1120, ticks = 600;
+    const std::vector<KeyEvent> events = campaignStart();
+    std::vector<Moment> plain;
+    {
+        veyratest::GameRig rig;
+        rig.start(width, false);
+        for (int32_t tick = 0; tick < ticks; ++tick) {
+            deliverKeysOf(tick, events);
+            rig.tick();
+            plain.push_back(now());
+        }
+    }
+    veyratest::GameRig rig;
+    rig.start(width, false);
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        // The first tick writes the game's save record, which a state does not hold.
+        if (tick > 0) {
+            const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            deliverKeysOf(tick, events);
+            rig.tick();
+            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+        }
+        deliverKeysOf(tick, events);
+        rig.tick();
+        const Moment again = now();
+        ASSERT_EQ(again.digest, plain[std::size_t(tick)].digest) << "tick " << tick;
+        ASSERT_TRUE(again.picture == plain[std::size_t(tick)].picture) << "picture of tick " << tick;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// With in-between pictures on, the picture between a tick played again after a restore and the
+// next one is the plain run's: the snapshot keeps the recorded paint the next picture moves from.
+// A restore drops that recording today, so the first in-between picture after it shows the screen
+// unmoved; the test waits for the snapshot to hold the recording.
+TEST(GameSnapshot, DISABLED_TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
+    constexpr int32_t width = 1120, ticks = 600;
+    auto inBetweenPicture = [] {
+        j2me::drawInBetween(0.5);
+        const j2me::Picture shown = j2me::currentPicture();
+        return std::vector<uint32_t>(shown.pixels, shown.pixels + std::size_t(shown.width) * shown.height);
+    };
+    // Into the first level: the only screen whose paints are recorded.
+    const std::vector<KeyEvent> events = campaignStart();
+    std::vector<std::vector<uint32_t>> plain;
+    {
+        veyratest::GameRig rig;
+        rig.interpolation = true;
+        rig.start(width, false);
+        for (int32_t tick = 0; tick < ticks; ++tick) {
+            deliverKeysOf(tick, events);
+            rig.tick();
+            plain.push_back(inBetweenPicture());
+        }
+    }
+    veyratest::GameRig rig;
+    rig.interpolation = true;
+    rig.start(width, false);
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        if (tick > 0) {
+            const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            deliverKeysOf(tick, events);
+            rig.tick();
+            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+        }
+        deliverKeysOf(tick, events);
+        rig.tick();
+        ASSERT_TRUE(inBetweenPicture() == plain[std::size_t(tick)])
+            << "in-between picture after tick " << tick;
+    }
+}
+
+} // namespace
