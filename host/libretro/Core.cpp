@@ -412,9 +412,9 @@ bool Core::findGameData(const char* path) {
         host_.gameResources.dataFolder = file;
         return true;
     }
-    const std::string error = importJar(host_, file, Interactive::Yes);
-    if (!error.empty()) {
-        std::string line = error;
+    const j2me::sys::Result<void> imported = importJar(host_, file, Interactive::Yes);
+    if (!imported.ok()) {
+        std::string line = imported.errorText();
         std::replace(line.begin(), line.end(), '\n', ' ');
         showMessage(line, RETRO_LOG_ERROR);
         return false;
@@ -561,7 +561,7 @@ void Core::runDueTicks() {
 }
 
 void Core::present() {
-    j2me::Picture picture = j2me::currentPicture();
+    j2me::PictureView picture = j2me::currentPicture();
     if (picture.pixels == nullptr) {
         const int32_t width = options_.width;
         blank_.assign(static_cast<std::size_t>(width) * screenHeight, 0);
@@ -674,8 +674,9 @@ bool Core::readInput(StateReader& reader) {
 // the game stays far below this.
 std::size_t Core::stateSize() {
     if (stateSize_ == 0) {
-        const j2me::Snapshot snapshot = j2me::takeSnapshot();
-        stateSize_ = std::max(minStateSize, snapshot.bytes.size() * stateSizeHeadroom);
+        const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot();
+        const std::size_t snapshotSize = snapshot.ok() ? snapshot->size() : 0;
+        stateSize_ = std::max(minStateSize, snapshotSize * stateSizeHeadroom);
     }
     return stateSize_;
 }
@@ -684,9 +685,9 @@ bool Core::save(std::span<uint8_t> out) {
     if (!loaded_) {
         return false;
     }
-    const j2me::Snapshot snapshot = j2me::takeSnapshot();
-    if (!snapshot.ok()) {
-        logLine(RETRO_LOG_WARN, "no state now: " + snapshot.error);
+    const j2me::sys::Result<std::vector<uint8_t>> taken = j2me::takeSnapshot();
+    if (!taken.ok()) {
+        logLine(RETRO_LOG_WARN, "no state now: " + taken.errorText());
         return false;
     }
     // The core's part is small; the snapshot goes straight into the frontend's buffer after it.
@@ -703,8 +704,9 @@ bool Core::save(std::span<uint8_t> out) {
     putNumber(head, static_cast<uint64_t>(phase_), 4);
     writeInput(head);
     audio_->writeState(head);
-    putNumber(head, snapshot.bytes.size(), 4);
-    const std::size_t length = head.size() - stateHeaderSize + snapshot.bytes.size();
+    const std::vector<uint8_t>& snapshot = *taken;
+    putNumber(head, snapshot.size(), 4);
+    const std::size_t length = head.size() - stateHeaderSize + snapshot.size();
     const std::size_t total = stateHeaderSize + length + 8;
     if (total > out.size()) {
         logLine(RETRO_LOG_WARN, "the state does not fit the frontend's buffer");
@@ -714,8 +716,7 @@ bool Core::save(std::span<uint8_t> out) {
         head[12 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     }
     std::copy(head.begin(), head.end(), out.begin());
-    std::copy(snapshot.bytes.begin(), snapshot.bytes.end(),
-              out.begin() + static_cast<std::ptrdiff_t>(head.size()));
+    std::copy(snapshot.begin(), snapshot.end(), out.begin() + static_cast<std::ptrdiff_t>(head.size()));
     std::vector<uint8_t> checksum;
     putNumber(checksum, unchecked ? 0 : stateChecksum(out.first(total - 8)), 8);
     std::copy(checksum.begin(), checksum.end(), out.begin() + static_cast<std::ptrdiff_t>(total - 8));
@@ -769,7 +770,10 @@ bool Core::restore(std::span<const uint8_t> bytes) {
         // The runtime hands the sound that played back to the output; the position comes from
         // the state, so nothing starts again.
         audio_->holdPlayback(true);
-        error = j2me::restoreSnapshot(snapshot);
+        const j2me::sys::Result<void> restored = j2me::restoreSnapshot(snapshot);
+        if (!restored.ok()) {
+            error = restored.errorText();
+        }
         audio_->holdPlayback(false);
     }
     if (!error.empty()) {

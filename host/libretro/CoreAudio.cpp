@@ -259,11 +259,12 @@ uint64_t CoreAudio::learn(std::span<const uint8_t> data) {
         waves_[key] = decodeWave(data);
         return key;
     }
-    auto song = std::make_unique<Song>();
-    std::string error;
-    if (!readMidiFile(data, song->midi, error)) {
+    j2me::sys::Result<j2mehost::MidiSong> midi = readMidiFile(data);
+    if (!midi.ok()) {
         return 0;
     }
+    auto song = std::make_unique<Song>();
+    song->midi = std::move(*midi);
     const int64_t frames = std::max<int64_t>(samplesForMilliseconds(song->midi.duration), 1);
     song->passLength = (frames + block - 1) / block * block;
     songs_[key] = std::move(song);

@@ -248,11 +248,13 @@ TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
     for (int32_t tick = 0; tick < ticks; ++tick) {
         // The first tick writes the game's save record, which a state does not hold.
         if (tick > 0) {
-            const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
-            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            const j2me::sys::Result<std::vector<uint8_t>> snapshot =
+                j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
             deliverKeysOf(tick, events);
             rig.tick();
-            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+            const j2me::sys::Result<void> restored = j2me::restoreSnapshot(*snapshot);
+            ASSERT_TRUE(restored.ok()) << restored.errorText();
         }
         deliverKeysOf(tick, events);
         rig.tick();
@@ -274,7 +276,7 @@ TEST(GameSnapshot, DISABLED_TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
     constexpr int32_t width = 1120, ticks = 600;
     auto inBetweenPicture = [] {
         j2me::drawInBetween(0.5);
-        const j2me::Picture shown = j2me::currentPicture();
+        const j2me::PictureView shown = j2me::currentPicture();
         return std::vector<uint32_t>(shown.pixels, shown.pixels + std::size_t(shown.width) * shown.height);
     };
     // Into the first level: the only screen whose paints are recorded.
@@ -295,11 +297,13 @@ TEST(GameSnapshot, DISABLED_TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
     rig.start(width, false);
     for (int32_t tick = 0; tick < ticks; ++tick) {
         if (tick > 0) {
-            const j2me::Snapshot snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
-            ASSERT_TRUE(snapshot.ok()) << snapshot.error;
+            const j2me::sys::Result<std::vector<uint8_t>> snapshot =
+                j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+            ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
             deliverKeysOf(tick, events);
             rig.tick();
-            ASSERT_EQ(j2me::restoreSnapshot(snapshot.bytes), "");
+            const j2me::sys::Result<void> restored = j2me::restoreSnapshot(*snapshot);
+            ASSERT_TRUE(restored.ok()) << restored.errorText();
         }
         deliverKeysOf(tick, events);
         rig.tick();
