@@ -2,12 +2,11 @@
 # Plays the libretro core in Debian's RetroArch on a virtual display: the demo JAR for a few
 # hundred frames with nothing pressed, a state saved and loaded again through RetroArch's network
 # commands on the loopback address, and the screenshot at the end must show the game's picture.
-# usage: retroarch-check.sh CORE JAR [DISPLAY_NUMBER]
+# usage: retroarch-check.sh CORE JAR
+# The virtual display is one the server picks free, so that two checks at once never share one.
 set -euo pipefail
 CORE=$1
 JAR=$2
-DISPLAY_NUMBER=${3:-102}
-PORT=$((55300 + DISPLAY_NUMBER))
 WORK=$(mktemp -d)
 XVFB_PID=
 cleanup() {
@@ -21,6 +20,21 @@ fail() {
     [[ -f "$WORK/retroarch.log" ]] && tail -40 "$WORK/retroarch.log" >&2
     exit 1
 }
+
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$WORK/display-number" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    grep -qx '[0-9][0-9]*' "$WORK/display-number" 2>/dev/null && break
+    sleep 0.1
+done
+DISPLAY_NUMBER=$(cat "$WORK/display-number")
+[[ -n "$DISPLAY_NUMBER" ]] || fail "the virtual display did not start"
+# The command port follows the display, so that checks side by side do not share it either.
+PORT=$((55300 + DISPLAY_NUMBER % 1000))
+for _ in $(seq 50); do
+    DISPLAY=":$DISPLAY_NUMBER" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
 
 mkdir -p "$WORK/saves" "$WORK/states" "$WORK/shots" "$WORK/system" "$WORK/cores" "$WORK/info"
 # RetroArch takes a core's abilities (save states among them) from the info file of a core in its
@@ -56,12 +70,6 @@ veyraplus_width = "854"
 veyraplus_frame_rate = "50"
 CFG
 
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x720x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    DISPLAY=":$DISPLAY_NUMBER" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
 
 # RetroArch's network commands are UDP datagrams; only the loopback address is ever written to.
 command() {

@@ -7,7 +7,7 @@
 # black.
 #
 # usage: first-window-check.sh PROGRAM DATA_FOLDER KEY_SCRIPT WORK_FOLDER
-# It runs on the first free display of :95 to :99, and is skipped (exit code 77) when the X tools
+# It runs on a display of its own that the server picks, and is skipped (exit code 77) when the X tools
 # it needs are not installed.
 set -uo pipefail
 PROGRAM=$1 DATA=$2 KEYS=$3 WORK=$4
@@ -35,23 +35,21 @@ server_answers() {
     kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1
 }
 
-# The first display number whose server starts; a number another server holds fails at once.
-start_display() {
-    local number
-    for number in 95 96 97 98 99; do
-        [[ -e /tmp/.X$number-lock ]] && continue
-        Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=:$number
-        poll 50 server_answers && return 0
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    done
-    return 1
+# The server picks a free display number itself and writes it out once it listens, so that two
+# checks started at once never share a display.
+display_written() {
+    grep -qx '[0-9][0-9]*' "$WORK/display-number" 2>/dev/null
 }
 
-check "a virtual 1280 x 800 screen starts on one of :95 to :99" start_display
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display-number" >"$WORK/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    poll 100 display_written || return 1
+    export DISPLAY=:$(cat "$WORK/display-number")
+    poll 50 server_answers
+}
+
+check "a virtual 1280 x 800 screen starts" start_display
 [[ -n $xvfb_pid ]] || finish 1
 start_window_manager "$WORK/openbox.log"
 
