@@ -771,7 +771,8 @@ bool Core::restore(std::span<const uint8_t> bytes) {
     // while the game it names the images of is still loaded.
     if (flags == stateForThisLoad) {
         if (savestateContext() != RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE || load != gameLoad_) {
-            showMessage("This state belongs to run-ahead of another load of the game.", RETRO_LOG_ERROR);
+            showMessage("This state belongs to run-ahead of one load of the game and is not taken here.",
+                        RETRO_LOG_ERROR);
             return false;
         }
     } else if (checksum != stateChecksum(bytes.first(stateHeaderSize + body.size()))) {
