@@ -1,7 +1,9 @@
 // Run-ahead's cost per frame in the busiest fight of the demo (the arena's bout, 1120 wide): the
 // core loaded with dlopen, the fight script's keys on the RetroPad into the bout, then from one
-// moment of it, again and again: a state loaded, a frame run, a state saved.
+// moment of it, again and again: a state loaded, a frame run, a state saved. Run-ahead in the same
+// instance is what pays this every frame; a state for a file is measured beside it.
 
+#include "host/libretro/LibretroApi.h"
 #include "tests/host/libretro/CoreHarness.h"
 #include "tests/host/support/TestPlatform.h"
 
@@ -19,7 +21,8 @@ struct Fight {
     j2mehost::testing::TempFolder saves;
     std::unique_ptr<CoreHarness> core;
     veyratest::PadFrames pad;
-    std::vector<uint8_t> moment;
+    std::vector<uint8_t> moment;     // taken for run-ahead in the same instance
+    std::vector<uint8_t> fileMoment; // taken for a file
     bool ok = false;
 };
 
@@ -33,7 +36,9 @@ Fight& fight() {
         fight->ok = fight->core->load(VP_DEMO_DATA_DIR);
         if (fight->ok) {
             fight->core->runAll(fight->pad, 0, framesBeforeMeasuring);
-            fight->ok = fight->core->serialize(fight->moment);
+            fight->ok = fight->core->serialize(fight->fileMoment);
+            fight->core->savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+            fight->ok = fight->ok && fight->core->serialize(fight->moment);
         }
         return fight;
     }();
@@ -55,6 +60,23 @@ void RunAheadFrame(benchmark::State& state) {
     state.counters["state_bytes"] = static_cast<double>(f.core->serializeSize());
 }
 BENCHMARK(RunAheadFrame)->Unit(benchmark::kMillisecond);
+
+void FileStateFrame(benchmark::State& state) {
+    Fight& f = fight();
+    if (!f.ok) {
+        state.SkipWithError("the core did not reach the fight");
+        return;
+    }
+    f.core->savestateContext = RETRO_SAVESTATE_CONTEXT_NORMAL;
+    std::vector<uint8_t> saved(f.fileMoment.size());
+    for (auto _ : state) {
+        f.core->unserialize(f.fileMoment);
+        f.core->run(f.pad[framesBeforeMeasuring]);
+        f.core->serialize(saved);
+    }
+    f.core->savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+}
+BENCHMARK(FileStateFrame)->Unit(benchmark::kMillisecond);
 
 void RunFrameOnly(benchmark::State& state) {
     Fight& f = fight();

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -300,11 +301,24 @@ private:
 };
 
 constexpr uint32_t stateMagic = 0x524C5056; // "VPLR"
-constexpr uint32_t stateVersion = 1;
-constexpr std::size_t stateHeaderSize =
-    16; // magic, version, flags, length of what follows up to the checksum
-// The state was made for run-ahead in this very instance and never leaves it: no checksum.
-constexpr uint32_t stateUnchecked = 1;
+constexpr uint32_t stateVersion = 2;
+// Magic, version, flags, length of what follows the header up to the checksum, the game's load.
+constexpr std::size_t stateHeaderSize = 24;
+constexpr std::size_t stateLengthAt = 12;
+// The state was made for run-ahead in this very instance and never leaves it: no checksum, and
+// its snapshot names the decoded images of this load of the game instead of copying them.
+constexpr uint32_t stateForThisLoad = 1;
+
+// Numbers every load of a game in this process, so that a state naming one load's images is
+// refused after the game is loaded again. It starts at random so that a core unloaded and opened
+// again in the same process does not count the same loads again.
+uint64_t nextGameLoad() {
+    static uint64_t loads = [] {
+        std::random_device seed;
+        return (uint64_t{seed()} << 32) ^ seed();
+    }();
+    return ++loads;
+}
 
 retro_savestate_context savestateContext() {
     int context = RETRO_SAVESTATE_CONTEXT_NORMAL;
@@ -393,6 +407,7 @@ private:
     std::vector<int16_t> samples_;
     std::size_t stateSize_ = 0;
     std::size_t lastStateEnd_ = 0;
+    uint64_t gameLoad_ = 0;
     std::mutex keysMutex_;
     std::vector<std::pair<bool, int32_t>> queuedKeys_;
 };
@@ -464,6 +479,7 @@ bool Core::load(const retro_game_info* game) {
     input_.openGamepad();
     startTheGame();
     loaded_ = true;
+    gameLoad_ = nextGameLoad();
     stateSize_ = 0;
     return true;
 }
@@ -671,7 +687,8 @@ bool Core::readInput(StateReader& reader) {
 
 // The first answer bounds every state of the run: the frontend sizes its buffers by it once. A
 // state is the snapshot with the core's few hundred bytes; the snapshot of the busiest moment of
-// the game stays far below this.
+// the game stays far below this. A file's snapshot is the larger kind (run-ahead's names the
+// images instead of copying them), so the bound taken from it holds both.
 std::size_t Core::stateSize() {
     if (stateSize_ == 0) {
         const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot();
@@ -685,7 +702,12 @@ bool Core::save(std::span<uint8_t> out) {
     if (!loaded_) {
         return false;
     }
-    const j2me::sys::Result<std::vector<uint8_t>> taken = j2me::takeSnapshot();
+    // Run-ahead in the same instance saves and loads every frame, and its states stay in memory:
+    // they go without the checksum and name the images of this load. Every other state may travel
+    // (files, netplay, a second instance), carries everything and a checksum.
+    const bool forThisLoad = savestateContext() == RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    const j2me::sys::Result<std::vector<uint8_t>> taken =
+        j2me::takeSnapshot(forThisLoad ? j2me::SnapshotUse::InProcess : j2me::SnapshotUse::File);
     if (!taken.ok()) {
         logLine(RETRO_LOG_WARN, "no state now: " + taken.errorText());
         return false;
@@ -694,12 +716,10 @@ bool Core::save(std::span<uint8_t> out) {
     std::vector<uint8_t> head;
     putNumber(head, stateMagic, 4);
     putNumber(head, stateVersion, 4);
-    // Run-ahead in the same instance saves and loads every frame, and its states stay in memory:
-    // they go without the checksum. Every other state may travel (files, netplay, a second
-    // instance) and carries one.
-    const bool unchecked = savestateContext() == RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
-    putNumber(head, unchecked ? stateUnchecked : 0, 4);
+    putNumber(head, forThisLoad ? stateForThisLoad : 0, 4);
     putNumber(head, 0, 4); // the length, once known
+    // A travelling state belongs to no load; leaving it zero keeps equal moments byte for byte equal.
+    putNumber(head, forThisLoad ? gameLoad_ : 0, 8);
     putNumber(head, static_cast<uint32_t>(options_.frameRate), 4);
     putNumber(head, static_cast<uint64_t>(phase_), 4);
     writeInput(head);
@@ -713,12 +733,12 @@ bool Core::save(std::span<uint8_t> out) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        head[12 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+        head[stateLengthAt + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     }
     std::copy(head.begin(), head.end(), out.begin());
     std::copy(snapshot.begin(), snapshot.end(), out.begin() + static_cast<std::ptrdiff_t>(head.size()));
     std::vector<uint8_t> checksum;
-    putNumber(checksum, unchecked ? 0 : stateChecksum(out.first(total - 8)), 8);
+    putNumber(checksum, forThisLoad ? 0 : stateChecksum(out.first(total - 8)), 8);
     std::copy(checksum.begin(), checksum.end(), out.begin() + static_cast<std::ptrdiff_t>(total - 8));
     // Past the state the buffer reads as zeros, as after a fresh one; only what an earlier, longer
     // state left there needs clearing.
@@ -740,13 +760,22 @@ bool Core::restore(std::span<const uint8_t> bytes) {
     }
     const uint64_t flags = header.number(4);
     const uint64_t length = header.number(4);
+    const uint64_t load = header.number(8);
     const std::span<const uint8_t> body = header.take(static_cast<std::size_t>(length));
     const uint64_t checksum = header.number(8);
-    // A state without a checksum is taken only where it was made for: run-ahead in this instance.
-    const bool trusted =
-        flags == stateUnchecked && savestateContext() == RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
-    if (!header.ok() || (flags & ~uint64_t{stateUnchecked}) != 0 ||
-        (!trusted && checksum != stateChecksum(bytes.first(stateHeaderSize + body.size())))) {
+    if (!header.ok() || (flags & ~uint64_t{stateForThisLoad}) != 0) {
+        showMessage("The state is damaged.", RETRO_LOG_ERROR);
+        return false;
+    }
+    // A state without a checksum is taken only where it was made for: run-ahead in this instance,
+    // while the game it names the images of is still loaded.
+    if (flags == stateForThisLoad) {
+        if (savestateContext() != RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE || load != gameLoad_) {
+            showMessage("This state belongs to run-ahead of one load of the game and is not taken here.",
+                        RETRO_LOG_ERROR);
+            return false;
+        }
+    } else if (checksum != stateChecksum(bytes.first(stateHeaderSize + body.size()))) {
         showMessage("The state is damaged.", RETRO_LOG_ERROR);
         return false;
     }

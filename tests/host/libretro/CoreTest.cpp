@@ -191,6 +191,7 @@ TEST(LibretroCoreTest, RunAheadAndASecondLoadGiveThePlainRunsFrames) {
             plain = loaded.core.runAll(pad, 0, frames);
         }
         LoadedCore loaded(options);
+        loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
         ASSERT_TRUE(loaded.core.load(demoData));
         // The game's first tick writes its save record, which a state does not hold: a frame with
         // that tick played again would find the record there and skip the language screen. The
@@ -310,6 +311,44 @@ TEST(LibretroCoreTest, DamagedStatesAreRefusedAndChangeNothing) {
     const std::vector<FrameOutput> rest = loaded.core.runAll(pad, 400, 300);
     frames.insert(frames.end(), rest.begin(), rest.end());
     EXPECT_TRUE(std::equal(frames.begin(), frames.end(), expected.begin() + 300));
+}
+
+// Run-ahead's states name the images of one load of the game: anywhere but run-ahead in the same
+// instance, and after the game is loaded again, they are refused with a message and change nothing.
+TEST(LibretroCoreTest, RunAheadStatesAreRefusedOutsideRunAheadAndAfterTheGameIsLoadedAgain) {
+    const PadFrames pad = campaignPad(400);
+    LoadedCore reference(at800);
+    ASSERT_TRUE(reference.core.load(demoData));
+    const std::vector<FrameOutput> expected = reference.core.runAll(pad, 0, 400);
+
+    LoadedCore loaded(at800);
+    ASSERT_TRUE(loaded.core.load(demoData));
+    loaded.core.runAll(pad, 0, 300);
+    loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    std::vector<uint8_t> runAhead;
+    ASSERT_TRUE(loaded.core.serialize(runAhead));
+    const auto refusedIn = [&](int context) {
+        loaded.core.savestateContext = context;
+        loaded.core.messages.clear();
+        EXPECT_FALSE(loaded.core.unserialize(runAhead)) << "context " << context;
+        EXPECT_FALSE(loaded.core.messages.empty()) << "context " << context;
+    };
+    for (int context : {RETRO_SAVESTATE_CONTEXT_NORMAL, RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_BINARY,
+                        RETRO_SAVESTATE_CONTEXT_ROLLBACK_NETPLAY, RETRO_SAVESTATE_CONTEXT_UNKNOWN}) {
+        refusedIn(context);
+    }
+    loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    EXPECT_TRUE(loaded.core.unserialize(runAhead));
+
+    loaded.core.unload();
+    const TempFolder again; // no save record yet, as at the first load
+    loaded.core.saveDirectory = again.path().string();
+    ASSERT_TRUE(loaded.core.load(demoData));
+    std::vector<FrameOutput> frames = loaded.core.runAll(pad, 0, 300);
+    refusedIn(RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE);
+    const std::vector<FrameOutput> rest = loaded.core.runAll(pad, 300, 100);
+    frames.insert(frames.end(), rest.begin(), rest.end());
+    EXPECT_EQ(difference(expected, frames), "");
 }
 
 } // namespace
