@@ -74,6 +74,7 @@ void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
 void WindowEvents::keyUp(int32_t virtualKey) {
     if (keyboardAction(settings_, virtualKey) == rewindAction) {
         spine_.holdRewind(false);
+        return;
     }
     input_.onKeyUp(virtualKey);
 }

@@ -59,6 +59,7 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "CTRL "
         "ALT F1..F12 NUMPAD0..9\n"
         "; Digits 0-9 and numpad always act as the phone keypad too (numpad * and / are the * and # keys).\n"
+        "; quick_save, quick_load and next_slot use the four state slots; rewind goes back while held.\n"
         "jump=UP,W\n"
         "block=DOWN,S\n"
         "left=LEFT,A\n"
@@ -71,9 +72,14 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "pause=ESC,P\n"
         "back=BACKSPACE\n"
         "left_softkey=TAB\n"
+        "quick_save=F2\n"
+        "quick_load=F4\n"
+        "next_slot=F7\n"
+        "rewind=R\n"
         "\n"
         "[gamepad]\n"
         "; XInput buttons: A B X Y LB RB LT RT START BACK LS RS. The d-pad and left stick always steer.\n"
+        "; rewind: held, goes back through the last minute of play.\n"
         "attack=X,RT\n"
         "veyralust=Y,LT\n"
         "star=\n"
@@ -82,6 +88,10 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "pause=START\n"
         "back=B\n"
         "left_softkey=BACK\n"
+        "quick_save=\n"
+        "quick_load=\n"
+        "next_slot=\n"
+        "rewind=LS\n"
         "deadzone=40\n";
     EXPECT_EQ(formatSettings(defaults()), expected);
 }
