@@ -57,6 +57,10 @@ void Host::runFunctionKey(int32_t virtualKey) {
     runShortcut(*this, virtualKey);
 }
 
+void Host::runStateAction(int32_t action) {
+    runStateShortcut(*this, action);
+}
+
 int32_t autoWidth(int32_t widthSetting, ClientSize client) {
     if (widthSetting != 0) {
         return widthSetting;

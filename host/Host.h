@@ -70,9 +70,9 @@ public:
     std::string verifiedJarDigest;
     // Names the game data in state files: the JAR's SHA-256, or the data folder's digest.
     j2me::Sha256Digest gameDataName{};
-    // The state slot that F2 saves to and F4 loads from, 0 to stateSlotCount - 1.
+    // The state slot that quick save writes and quick load reads, 0 to stateSlotCount - 1.
     int32_t stateSlot = 0;
-    // The rewind key (R) is held: the ticks go backwards through the last minute of play.
+    // The rewind key or button is held: the ticks go backwards through the last minute of play.
     bool rewindHeld = false;
 
     // Spine, for the services.
@@ -83,6 +83,7 @@ public:
     void storeSettings() override;
     void presentPicture() override;
     void runFunctionKey(int32_t virtualKey) override;
+    void runStateAction(int32_t action) override;
     void requestQuit() override { quitRequested = true; }
     void holdRewind(bool held) override { rewindHeld = held; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The names of keyboard keys and pad buttons as the settings file and the options menu show them,
-// and the twelve actions the player can bind.
+// and the actions the player can bind: twelve that give the game its phone keys, then four that
+// the desktop program serves itself (the state slots and rewind).
 //
 // Keys are identified by Windows virtual-key numbers on every system, so a settings file moves
 // between systems unchanged; a backend translates its own key identifiers into these numbers.
@@ -12,11 +13,14 @@
 
 namespace j2mehost {
 
-inline constexpr int actionCount = 12;
+inline constexpr int actionCount = 16;
 // Settings-file names of the actions, in index order.
 inline constexpr std::array<std::string_view, actionCount> actionNames = {
-    "jump", "block", "left",    "right", "attack", "veyralust",
-    "star", "pound", "confirm", "pause", "back",   "left_softkey"};
+    "jump",    "block", "left", "right",        "attack",     "veyralust",  "star",      "pound",
+    "confirm", "pause", "back", "left_softkey", "quick_save", "quick_load", "next_slot", "rewind"};
+// The first action the program serves itself; the phone never sees a key bound to one of these.
+inline constexpr int firstStateAction = 12;
+inline constexpr int quickSaveAction = 12, quickLoadAction = 13, nextSlotAction = 14, rewindAction = 15;
 // The first action the pad's buttons can serve; the d-pad and stick serve the four before it.
 inline constexpr int firstButtonAction = 4;
 

@@ -15,14 +15,15 @@ namespace {
 
 enum Page : int32_t { displayPage = 0, audioPage = 1, keyboardPage = 2, gamepadPage = 3 };
 
-constexpr std::array<const char*, 8> displayLabels = {"WIDTH",       "FRAME RATE",         "SMOOTH MOTION",
-                                                      "FULLSCREEN",  "WHOLE PIXELS",       "SOFT SCALING",
-                                                      "FPS COUNTER", "PAUSE IN BACKGROUND"};
+constexpr std::array<const char*, 9> displayLabels = {
+    "WIDTH",        "FRAME RATE",  "SMOOTH MOTION",       "FULLSCREEN",     "WHOLE PIXELS",
+    "SOFT SCALING", "FPS COUNTER", "PAUSE IN BACKGROUND", "RESUME ON START"};
 constexpr std::array<const char*, 2> audioLabels = {"MUSIC VOLUME", "MUTE"};
 constexpr std::array<const char*, actionCount> actionLabels = {
-    "JUMP / UP", "BLOCK / DOWN", "LEFT",           "RIGHT", "ATTACK", "VEYRALUST",
-    "KEY *",     "KEY #",        "CONFIRM / JUMP", "PAUSE", "BACK",   "LEFT SOFTKEY"};
-constexpr int32_t gamepadRows = actionCount - firstButtonAction; // rows 0..7 are actions 4..11
+    "JUMP / UP",  "BLOCK / DOWN", "LEFT",           "RIGHT", "ATTACK", "VEYRALUST",
+    "KEY *",      "KEY #",        "CONFIRM / JUMP", "PAUSE", "BACK",   "LEFT SOFTKEY",
+    "QUICK SAVE", "QUICK LOAD",   "NEXT SLOT",      "REWIND"};
+constexpr int32_t gamepadRows = actionCount - firstButtonAction; // rows 0..11 are actions 4..15
 constexpr int32_t deadzoneRow = gamepadRows;
 
 constexpr std::array<int32_t, 4> widthCycle = {0, 800, 854, 1120};
@@ -57,7 +58,7 @@ std::string keyNames(const std::vector<int32_t>& keys) {
     return names;
 }
 
-// The setting toggled by display rows 4..7.
+// The setting toggled by display rows 4..8.
 bool& displayToggle(HostSettings& s, int32_t item) {
     switch (item) {
     case 4:
@@ -66,8 +67,10 @@ bool& displayToggle(HostSettings& s, int32_t item) {
         return s.smooth;
     case 6:
         return s.showFps;
-    default:
+    case 7:
         return s.pauseOnFocusLoss;
+    default:
+        return s.resumeOnStart;
     }
 }
 
@@ -165,6 +168,7 @@ std::string OptionsMenuService::displayValue(int32_t item) const {
     case 5:
     case 6:
     case 7:
+    case 8:
         return onOff(displayToggle(settings_, item));
     default:
         return "";
@@ -210,7 +214,8 @@ void OptionsMenuService::changeDisplay(int32_t item, int32_t dir) {
     case 4:
     case 5:
     case 6:
-    case 7: {
+    case 7:
+    case 8: {
         bool& toggle = displayToggle(s, item);
         toggle = !toggle;
         break;

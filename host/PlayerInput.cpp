@@ -2,6 +2,7 @@
 
 #include "host/Host.h"
 #include "host/KeyNames.h"
+#include "host/Spine.h"
 #include "runtime/bridge/Bridge.h"
 
 #include <algorithm>
@@ -20,9 +21,22 @@ constexpr int32_t confirmAction = 8;
 constexpr int32_t pauseAction = 9;
 constexpr int32_t triggerPressedAbove = 60;
 
-constexpr std::array<int32_t, actionCount> fixedActionCodes = {
-    phone::up,   phone::down,  phone::left, phone::right,     phone::fire,      phone::leftSoft,
-    phone::star, phone::pound, 0,           phone::rightSoft, phone::rightSoft, phone::leftSoft};
+constexpr std::array<int32_t, actionCount> fixedActionCodes = {phone::up,
+                                                               phone::down,
+                                                               phone::left,
+                                                               phone::right,
+                                                               phone::fire,
+                                                               phone::leftSoft,
+                                                               phone::star,
+                                                               phone::pound,
+                                                               0,
+                                                               phone::rightSoft,
+                                                               phone::rightSoft,
+                                                               phone::leftSoft,
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               0};
 
 uint32_t padMask(const PadState& state) {
     uint32_t mask = state.buttons;
@@ -115,8 +129,13 @@ void PlayerInput::release(int32_t code) {
 
 // While a capture waits nothing reaches the game. ESC cancels a capture, except for the pause
 // action, which ESC serves by default and must be able to get back.
+// The function keys run the program's shortcuts, so only the state actions may take one.
 void PlayerInput::captureKey(int32_t virtualKey) {
     CaptureState& capture = capture_;
+    const bool functionKey = virtualKey >= vk::f1 && virtualKey <= vk::f12;
+    if (functionKey && capture.action < firstStateAction) {
+        return;
+    }
     if (capture.kind == CaptureKind::Key && !keyName(virtualKey).empty()) {
         if (virtualKey == vk::escape && capture.action != pauseAction) {
             capture.end();
@@ -178,6 +197,34 @@ void PlayerInput::releaseAllKeys() {
     pressOrder.clear();
     heldKeys.clear();
     heldPad.clear();
+    releaseStateActions();
+}
+
+bool PlayerInput::capturing() const {
+    return capture_.capturing;
+}
+
+void PlayerInput::updateStateAction(int32_t action, bool down) {
+    const uint32_t bit = 1u << (action - firstStateAction);
+    if (down == ((heldStateActions & bit) != 0)) {
+        return;
+    }
+    heldStateActions ^= bit;
+    if (spine_ == nullptr) {
+        return;
+    }
+    if (action == rewindAction) {
+        spine_->holdRewind(down);
+    } else if (down) {
+        spine_->runStateAction(action);
+    }
+}
+
+// Rewinding stops with the button that held it, also when the pad is lost or the focus goes.
+void PlayerInput::releaseStateActions() {
+    for (int32_t action = firstStateAction; action < actionCount; ++action) {
+        updateStateAction(action, false);
+    }
 }
 
 // A pad that stops answering lets go of everything it held.
@@ -187,6 +234,7 @@ void PlayerInput::padLost() {
             release(code);
         }
         heldPad.clear();
+        releaseStateActions();
         padButtonsBefore = 0;
     }
     padConnected = false;
@@ -233,9 +281,13 @@ void PlayerInput::updatePadSources(const PadState& state, uint32_t mask) {
     updateSource(1, 1, down);
     updateSource(2, 2, left);
     updateSource(3, 3, right);
-    for (int32_t action = firstButtonAction; action < actionCount; ++action) {
+    for (int32_t action = firstButtonAction; action < firstStateAction; ++action) {
         const uint32_t bound = settings_.gamepad[static_cast<std::size_t>(action)];
         updateSource(action + buttonSourceOffset, action, (mask & bound) != 0);
+    }
+    for (int32_t action = firstStateAction; action < actionCount; ++action) {
+        const uint32_t bound = settings_.gamepad[static_cast<std::size_t>(action)];
+        updateStateAction(action, (mask & bound) != 0);
     }
 }
 

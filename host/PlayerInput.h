@@ -13,6 +13,7 @@
 namespace j2mehost {
 
 class Platform;
+class Spine;
 struct CaptureState;
 struct HostSettings;
 
@@ -70,6 +71,7 @@ class PlayerInput final : public Input {
 public:
     static constexpr double padProbeSeconds = 1.0;
     // Pad sources: 0 up, 1 down, 2 left, 3 right, and action + 8 for the button actions 4..11.
+    // The buttons of the state actions 12..15 go to the spine instead.
     static constexpr int32_t buttonSourceOffset = 8;
 
     // The platform's clock times the pad probes; the settings give the bindings and the deadzone,
@@ -83,6 +85,10 @@ public:
     void onKeyUp(int32_t virtualKey) override;
     void releaseAllKeys() override;
     void pollGamepad() override;
+    bool capturing() const override;
+    // Where the pad's state actions go: quick save, load and the next slot when their button goes
+    // down, rewind while its button is held. Without a spine they do nothing.
+    void sendStateActionsTo(Spine& spine) { spine_ = &spine; }
 
     // Keyboard keys down and the code each pressed.
     std::map<int32_t, int32_t> heldKeys;
@@ -94,6 +100,8 @@ public:
     std::vector<int32_t> pressOrder;
     bool padConnected = false;
     uint32_t padButtonsBefore = 0;
+    // The state actions whose pad buttons are down, one bit per action from firstStateAction.
+    uint32_t heldStateActions = 0;
     double nextPadProbe = 0;
 
 private:
@@ -104,6 +112,8 @@ private:
     void padLost();
     void updatePadSources(const PadState& state, uint32_t mask);
     void updateSource(int32_t source, int32_t action, bool down);
+    void updateStateAction(int32_t action, bool down);
+    void releaseStateActions();
 
     Platform& platform_;
     HostSettings& settings_;
@@ -111,6 +121,7 @@ private:
     Overlay& overlay_;
     Gamepad& gamepad_;
     PhoneKeys& keys_;
+    Spine* spine_ = nullptr;
     bool gamepadAvailable_ = false;
 };
 

@@ -57,6 +57,8 @@ public:
     virtual void releaseAllKeys() = 0;
     // Once per main-loop pass.
     virtual void pollGamepad() = 0;
+    // A binding capture waits for the next key: every key goes to onKeyDown, function keys too.
+    virtual bool capturing() const { return false; }
 };
 
 class Overlay {

@@ -5,6 +5,8 @@
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/Files.h"
 
+#include <algorithm>
+
 namespace j2mehost {
 
 namespace {
@@ -26,13 +28,18 @@ Bindings makeDefaultBindings() {
                           {vk::enter},
                           {vk::escape, 'P'},
                           {vk::backspace},
-                          {vk::tab}}};
+                          {vk::tab},
+                          {vk::f1 + 1},
+                          {vk::f1 + 3},
+                          {vk::f1 + 6},
+                          {vk::letterR}}};
     bindings.gamepad[4] = buttonFromName("X") | buttonFromName("RT");
     bindings.gamepad[5] = buttonFromName("Y") | buttonFromName("LT");
     bindings.gamepad[8] = buttonFromName("A");
     bindings.gamepad[9] = buttonFromName("START");
     bindings.gamepad[10] = buttonFromName("B");
     bindings.gamepad[11] = buttonFromName("BACK");
+    bindings.gamepad[rewindAction] = buttonFromName("LS");
     return bindings;
 }
 
@@ -107,6 +114,8 @@ void appendBindingSections(std::string& out, const HostSettings& s) {
            "BACKSPACE SHIFT CTRL ALT F1..F12 NUMPAD0..9\n"sv;
     out +=
         "; Digits 0-9 and numpad always act as the phone keypad too (numpad * and / are the * and # keys).\n"sv;
+    out +=
+        "; quick_save, quick_load and next_slot use the four state slots; rewind goes back while held.\n"sv;
     for (int action = 0; action < actionCount; ++action) {
         out += actionNames[action];
         out += '=';
@@ -116,6 +125,7 @@ void appendBindingSections(std::string& out, const HostSettings& s) {
     out += "\n[gamepad]\n; XInput buttons: A B X Y LB RB LT RT START BACK LS RS. The d-pad and left stick "
            "always "
            "steer.\n"sv;
+    out += "; rewind: held, goes back through the last minute of play.\n"sv;
     for (int action = firstButtonAction; action < actionCount; ++action) {
         out += actionNames[action];
         out += '=';
@@ -255,6 +265,16 @@ void readLine(std::string_view line, std::string& section, HostSettings& s) {
 const Bindings& defaultBindings() {
     static const Bindings bindings = makeDefaultBindings();
     return bindings;
+}
+
+int32_t keyboardAction(const HostSettings& settings, int32_t virtualKey) {
+    for (int32_t action = 0; action < actionCount; ++action) {
+        const std::vector<int32_t>& keys = settings.keyboard[static_cast<std::size_t>(action)];
+        if (std::find(keys.begin(), keys.end(), virtualKey) != keys.end()) {
+            return action;
+        }
+    }
+    return -1;
 }
 
 void applyDefaultBindings(HostSettings& settings) {

@@ -27,7 +27,7 @@ struct HostSettings {
     int32_t windowScale = 2;
     std::string jar;                                        // UTF-8 path of the remembered JAR
     std::array<std::vector<int32_t>, actionCount> keyboard; // virtual keys per action
-    std::array<uint32_t, actionCount> gamepad{};            // button masks; actions 4..11 used
+    std::array<uint32_t, actionCount> gamepad{};            // button masks; actions 4.. used
     int32_t deadzone = 40;                                  // percent
 
     bool operator==(const HostSettings&) const = default;
@@ -40,6 +40,8 @@ struct Bindings {
 };
 const Bindings& defaultBindings();
 void applyDefaultBindings(HostSettings& settings);
+// The first action a keyboard key is bound to, or -1 when it serves none.
+int32_t keyboardAction(const HostSettings& settings, int32_t virtualKey);
 
 // The file's whole text for these settings.
 std::string formatSettings(const HostSettings& settings);

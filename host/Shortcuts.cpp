@@ -15,7 +15,6 @@ namespace j2mehost {
 
 namespace {
 
-constexpr int32_t f2 = vk::f1 + 1, f4 = vk::f1 + 3, f7 = vk::f1 + 6;
 constexpr int32_t f1 = vk::f1, f3 = vk::f1 + 2, f5 = vk::f1 + 4, f6 = vk::f1 + 5, f8 = vk::f1 + 7,
                   f9 = vk::f1 + 8, f10 = vk::f1 + 9, f11 = vk::f1 + 10;
 
@@ -146,15 +145,6 @@ void runShortcut(Host& host, int32_t virtualKey) {
     case f1:
         host.overlay().showHelp();
         break;
-    case f2:
-        quickSave(host);
-        break;
-    case f4:
-        quickLoad(host);
-        break;
-    case f7:
-        stepSlot(host);
-        break;
     case f3:
         host.settings.showFps = !host.settings.showFps;
         break;
@@ -175,6 +165,22 @@ void runShortcut(Host& host, int32_t virtualKey) {
         break;
     case f11:
         switchFullscreen(host, !host.settings.fullscreen);
+        break;
+    default:
+        break;
+    }
+}
+
+void runStateShortcut(Host& host, int32_t action) {
+    switch (action) {
+    case quickSaveAction:
+        quickSave(host);
+        break;
+    case quickLoadAction:
+        quickLoad(host);
+        break;
+    case nextSlotAction:
+        stepSlot(host);
         break;
     default:
         break;

@@ -9,7 +9,8 @@ namespace j2mehost {
 
 class Host;
 
-// The state slots F7 steps through; F2 saves the game into the current one and F4 loads it.
+// The state slots the next-slot key steps through; quick save writes the current one and quick load
+// reads it.
 inline constexpr int32_t stateSlotCount = 4;
 // The file of a slot in the save folder.
 std::string stateSlotPath(const Host& host, int32_t slot);
@@ -20,5 +21,7 @@ std::string frameRateText(int32_t fps, int32_t refreshRate);
 // F1..F12 (and F10 as a system key); keys without a shortcut do nothing. The changes are kept in
 // memory; F5, the options menu and the shut-down write them.
 void runShortcut(Host& host, int32_t virtualKey);
+// Quick save, quick load or the next slot (the actions bound in the settings); others do nothing.
+void runStateShortcut(Host& host, int32_t action);
 
 } // namespace j2mehost

@@ -24,6 +24,8 @@ public:
     virtual void presentPicture() = 0;
     // Runs the shortcut of a function key.
     virtual void runFunctionKey(int32_t virtualKey) = 0;
+    // A key or button of quick save, quick load or the next slot went down.
+    virtual void runStateAction(int32_t action) = 0;
     // The rewind key went down or up: while it is held, play goes back tick by tick.
     virtual void holdRewind(bool held) = 0;
     // The player closed the window or the system asked the program to quit.

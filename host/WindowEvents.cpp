@@ -28,6 +28,7 @@ void WindowEvents::activationChanged(bool active, bool minimized) {
     const bool running = !settings_.pauseOnFocusLoss || (active && !minimized);
     if (!active) {
         input_.releaseAllKeys();
+        spine_.holdRewind(false);
     }
     if (running == focusRunning_) {
         return;
@@ -53,17 +54,25 @@ void WindowEvents::keyDown(int32_t virtualKey, bool repeat) {
     if (repeat) {
         return;
     }
-    if (isFunctionKey(virtualKey)) {
-        spine_.runFunctionKey(virtualKey);
-    } else if (virtualKey == vk::letterR) {
+    // A capture takes any key, function keys too, so the state actions can be bound to them.
+    if (input_.capturing()) {
+        input_.onKeyDown(virtualKey);
+        return;
+    }
+    const int32_t action = keyboardAction(settings_, virtualKey);
+    if (action == rewindAction) {
         spine_.holdRewind(true);
+    } else if (action >= firstStateAction) {
+        spine_.runStateAction(action);
+    } else if (isFunctionKey(virtualKey)) {
+        spine_.runFunctionKey(virtualKey);
     } else {
         input_.onKeyDown(virtualKey);
     }
 }
 
 void WindowEvents::keyUp(int32_t virtualKey) {
-    if (virtualKey == vk::letterR) {
+    if (keyboardAction(settings_, virtualKey) == rewindAction) {
         spine_.holdRewind(false);
         return;
     }

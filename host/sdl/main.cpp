@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         j2mehost::BridgePhoneKeys phoneKeys;
         j2mehost::OverlayTexts overlay(platform, host.settings, host.measuredFps);
         j2mehost::PlayerInput input(platform, host.settings, host.capture, overlay, gamepad, phoneKeys);
+        input.sendStateActionsTo(host);
         j2mehost::SdlSound sound(host.log, host.settings);
         host.attach(window, input, overlay, sound);
         exitCode = j2mehost::runDesktop(host, arguments, j2mehost::translatedGame());

@@ -51,12 +51,12 @@ TEST_F(GamePcOptions, PagesWrapScrollAndGoBackToTheMenuTheyCameFrom) {
     EXPECT_EQ(PortMenu::cursor, 0);
     rig.tap(keyDown);
     rig.tap(keyDown);
-    rig.tap(keyFire); // Keyboard, 13 rows
+    rig.tap(keyFire); // Keyboard, 17 rows
     EXPECT_EQ(PortMenu::page, 2);
     EXPECT_EQ(PortMenu::cursor, 0);
     rig.tap(keyUp);
-    EXPECT_EQ(PortMenu::cursor, 12);
-    EXPECT_EQ(PortMenu::firstRow, 1); // rows 1..12 shown, "..." above
+    EXPECT_EQ(PortMenu::cursor, 16);
+    EXPECT_EQ(PortMenu::firstRow, 5); // rows 5..16 shown, "..." above
     rig.tap(keyRightSoft);
     EXPECT_EQ(PortMenu::page, -1);
     EXPECT_EQ(PortMenu::cursor, 2);
@@ -65,7 +65,7 @@ TEST_F(GamePcOptions, PagesWrapScrollAndGoBackToTheMenuTheyCameFrom) {
     rig.tap(keyDown);
     rig.tap(keyRight); // Gamepad
     ASSERT_EQ(PortMenu::page, 3);
-    for (int32_t k = 0; k < 8; ++k) {
+    for (int32_t k = 0; k < 12; ++k) {
         rig.tap(keyDown);
     }
     int32_t deadzone = host.host.settings.deadzone;

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(OptionsMenuServiceTest, PagesHaveTheirRows) {
-    const std::pair<int32_t, int32_t> counts[] = {{0, 8}, {1, 2}, {2, 13}, {3, 10}, {4, 0}, {-1, 0}};
+    const std::pair<int32_t, int32_t> counts[] = {{0, 9}, {1, 2}, {2, 17}, {3, 14}, {4, 0}, {-1, 0}};
     for (const auto& [page, count] : counts) {
         EXPECT_EQ(options.itemCount(page), count) << page;
     }
@@ -34,7 +34,8 @@ TEST_F(OptionsMenuServiceTest, PagesHaveTheirRows) {
         {0, 1, "FRAME RATE"},
         {0, 2, "SMOOTH MOTION"},
         {0, 7, "PAUSE IN BACKGROUND"},
-        {0, 8, ""},
+        {0, 8, "RESUME ON START"},
+        {0, 9, ""},
         {0, -1, ""},
         {1, 0, "MUSIC VOLUME"},
         {1, 1, "MUTE"},
@@ -43,14 +44,20 @@ TEST_F(OptionsMenuServiceTest, PagesHaveTheirRows) {
         {2, 6, "KEY *"},
         {2, 8, "CONFIRM / JUMP"},
         {2, 11, "LEFT SOFTKEY"},
-        {2, 12, "RESET KEYS"},
+        {2, 12, "QUICK SAVE"},
+        {2, 13, "QUICK LOAD"},
+        {2, 14, "NEXT SLOT"},
+        {2, 15, "REWIND"},
+        {2, 16, "RESET KEYS"},
         {2, 40, "RESET KEYS"},
         {2, -1, ""},
         {3, 0, "ATTACK"},
         {3, 3, "KEY #"},
         {3, 7, "LEFT SOFTKEY"},
-        {3, 8, "STICK DEADZONE"},
-        {3, 9, "RESET BUTTONS"},
+        {3, 8, "QUICK SAVE"},
+        {3, 11, "REWIND"},
+        {3, 12, "STICK DEADZONE"},
+        {3, 13, "RESET BUTTONS"},
         {3, 30, "RESET BUTTONS"},
         {3, -1, ""},
         {4, 0, ""},
@@ -66,12 +73,35 @@ TEST_F(OptionsMenuServiceTest, ValuesShowTheSettings) {
         const char* value;
     };
     const ValueCase defaults[] = {
-        {0, 0, "AUTO 800"}, {0, 1, "DISPLAY 60"}, {0, 2, "ON"},   {0, 3, "OFF"},
-        {0, 4, "OFF"},      {0, 7, "ON"},         {0, 8, ""},     {1, 0, "80"},
-        {1, 1, "OFF"},      {1, 2, ""},           {2, 0, "UP W"}, {2, 4, "SPACE J CTRL"},
-        {2, 6, ""},         {2, 12, ""},          {3, 0, "X RT"}, {3, 1, "Y LT"},
-        {3, 2, ""},         {3, 4, "A"},          {3, 7, "BACK"}, {3, 8, "40"},
-        {3, 9, ""},         {5, 0, ""},
+        {0, 0, "AUTO 800"},
+        {0, 1, "DISPLAY 60"},
+        {0, 2, "ON"},
+        {0, 3, "OFF"},
+        {0, 4, "OFF"},
+        {0, 7, "ON"},
+        {0, 8, "ON"},
+        {0, 9, ""},
+        {1, 0, "80"},
+        {1, 1, "OFF"},
+        {1, 2, ""},
+        {2, 0, "UP W"},
+        {2, 4, "SPACE J CTRL"},
+        {2, 6, ""},
+        {2, 12, "F2"},
+        {2, 13, "F4"},
+        {2, 14, "F7"},
+        {2, 15, "R"},
+        {2, 16, ""},
+        {3, 0, "X RT"},
+        {3, 1, "Y LT"},
+        {3, 2, ""},
+        {3, 4, "A"},
+        {3, 7, "BACK"},
+        {3, 8, ""},
+        {3, 11, "LS"},
+        {3, 12, "40"},
+        {3, 13, ""},
+        {5, 0, ""},
     };
     for (const ValueCase& entry : defaults) {
         EXPECT_EQ(options.itemValue(entry.page, entry.item), entry.value) << entry.page << "," << entry.item;
@@ -140,10 +170,12 @@ TEST_F(OptionsMenuServiceTest, TogglesAndTheirEffects) {
     options.change(0, 5, 1);
     options.change(0, 6, 0);
     options.change(0, 7, 0);
+    options.change(0, 8, 0);
     EXPECT_TRUE(s.integerScale);
     EXPECT_TRUE(s.smooth);
     EXPECT_TRUE(s.showFps);
     EXPECT_FALSE(s.pauseOnFocusLoss);
+    EXPECT_FALSE(s.resumeOnStart);
 }
 
 TEST_F(OptionsMenuServiceTest, VolumeAndMuteReachTheMusic) {
@@ -169,7 +201,7 @@ TEST_F(OptionsMenuServiceTest, DeadzoneStepsByFiveWithinTenToNinety) {
                                             {10, -1, 10}, {5, 1, 10},  {5, -1, 10},  {95, 0, 90}};
     for (const auto& [from, dir, to] : cases) {
         rig.host.settings.deadzone = from;
-        options.change(3, 8, dir);
+        options.change(3, 12, dir);
         EXPECT_EQ(rig.host.settings.deadzone, to) << from << " " << dir;
     }
 }
@@ -192,6 +224,14 @@ TEST_F(OptionsMenuServiceTest, ConfirmOnABindingRowStartsACapture) {
     EXPECT_EQ(options.itemValue(2, 5), "Q K");
     EXPECT_EQ(options.itemValue(2, 3), "RIGHT D");
 
+    options.change(2, 15, 0); // the state actions' rows capture like the others
+    EXPECT_EQ(rig.host.capture.kind, CaptureKind::Key);
+    EXPECT_EQ(rig.host.capture.action, rewindAction);
+    EXPECT_EQ(options.itemValue(2, 15), "PRESS A KEY");
+    options.change(3, 11, 0);
+    EXPECT_EQ(rig.host.capture.action, rewindAction);
+    EXPECT_EQ(options.itemValue(3, 11), "PRESS A BUTTON");
+
     options.commit();
     EXPECT_FALSE(options.capturing());
     EXPECT_EQ(testing::readFile(rig.host.settingsPath), formatSettings(rig.host.settings));
@@ -200,17 +240,20 @@ TEST_F(OptionsMenuServiceTest, ConfirmOnABindingRowStartsACapture) {
 TEST_F(OptionsMenuServiceTest, ResetRowsRestoreTheirOwnBindingsOnly) {
     HostSettings& s = rig.host.settings;
     s.keyboard[0] = {'Z'};
+    s.keyboard[rewindAction] = {'X'};
     s.gamepad[4] = 0x1000;
+    s.gamepad[rewindAction] = 0x80;
     s.deadzone = 70;
-    options.change(2, 12, 1);
-    options.change(3, 9, -1);
+    options.change(2, 16, 1);
+    options.change(3, 13, -1);
     EXPECT_EQ(s.keyboard[0], std::vector<int32_t>{'Z'});
     EXPECT_EQ(s.gamepad[4], 0x1000u);
 
-    options.change(2, 12, 0);
+    options.change(2, 16, 0);
     EXPECT_EQ(s.keyboard, defaultBindings().keyboard);
+    EXPECT_EQ(s.keyboard[rewindAction], std::vector<int32_t>{'R'});
     EXPECT_EQ(s.gamepad[4], 0x1000u);
-    options.change(3, 9, 0);
+    options.change(3, 13, 0);
     EXPECT_EQ(s.gamepad, defaultBindings().gamepad);
     EXPECT_EQ(s.deadzone, 70);
 }
@@ -218,7 +261,7 @@ TEST_F(OptionsMenuServiceTest, ResetRowsRestoreTheirOwnBindingsOnly) {
 TEST_F(OptionsMenuServiceTest, UnknownRowsChangeNothing) {
     const HostSettings before = rig.host.settings;
     for (int32_t page : {-1, 0, 1, 2, 3, 4}) {
-        for (int32_t item : {-1, 13, 40}) {
+        for (int32_t item : {-1, 17, 40}) {
             options.change(page, item, 0);
         }
     }

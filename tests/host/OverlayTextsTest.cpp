@@ -154,24 +154,31 @@ TEST(Shortcuts, F5SavesAndSaysWhetherItWorked) {
     EXPECT_EQ(rig.overlay.toastText, "Could not save settings");
 }
 
-// The slots are files of the save folder; without a running game F2 says why nothing was saved.
-TEST(Shortcuts, F2F4AndF7SaveLoadAndStepThroughFourStateSlots) {
+// The slots are files of the save folder; without a running game quick save says why nothing was
+// saved.
+TEST(Shortcuts, StateActionsSaveLoadAndStepThroughFourStateSlots) {
     InputRig rig;
     rig.host.saveDir = "saves";
     EXPECT_EQ(stateSlotPath(rig.host, 0), "saves/state-1.vpstate");
     EXPECT_EQ(stateSlotPath(rig.host, 3), "saves/state-4.vpstate");
-    runShortcut(rig.host, f(2));
+    runStateShortcut(rig.host, quickSaveAction);
     EXPECT_EQ(rig.overlay.toastText, "Slot 1: The game cannot be saved now: the game has not started.");
-    runShortcut(rig.host, f(4));
+    runStateShortcut(rig.host, quickLoadAction);
     EXPECT_EQ(rig.overlay.toastText, "Slot 1 is empty");
     for (const char* toast : {"Slot 2: empty", "Slot 3: empty", "Slot 4: empty", "Slot 1: empty"}) {
-        runShortcut(rig.host, f(7));
+        runStateShortcut(rig.host, nextSlotAction);
         EXPECT_EQ(rig.overlay.toastText, toast);
     }
     EXPECT_EQ(rig.host.stateSlot, 0);
-    runShortcut(rig.host, f(7));
-    runShortcut(rig.host, f(4));
+    runStateShortcut(rig.host, nextSlotAction);
+    runStateShortcut(rig.host, quickLoadAction);
     EXPECT_EQ(rig.overlay.toastText, "Slot 2 is empty");
+    // The function keys themselves no longer save or load: the bindings decide.
+    rig.overlay.toastText.clear();
+    runShortcut(rig.host, f(2));
+    runShortcut(rig.host, f(4));
+    runShortcut(rig.host, f(7));
+    EXPECT_EQ(rig.overlay.toastText, "");
 }
 
 TEST(Shortcuts, F11TogglesFullscreenAndTheRestDoNothing) {

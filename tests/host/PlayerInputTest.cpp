@@ -136,6 +136,13 @@ TEST(KeyCapture, EscapeAndUnnamedKeys) {
         {"a named key becomes the only binding", CaptureKind::Key, 0, 'K', false, {'K'}},
         {"a key without a name keeps waiting", CaptureKind::Key, 0, 0xE7, true, {vk::up, 'W'}},
         {"F13 has a name", CaptureKind::Key, 3, vk::f1 + 12, false, {vk::f1 + 12}},
+        {"F5 keeps its shortcut: a phone action waits", CaptureKind::Key, 0, vk::f1 + 4, true, {vk::up, 'W'}},
+        {"a state action takes a function key",
+         CaptureKind::Key,
+         quickLoadAction,
+         vk::f1 + 4,
+         false,
+         {vk::f1 + 4}},
         {"ESC cancels a button capture",
          CaptureKind::Button,
          4,
@@ -266,6 +273,38 @@ TEST(GamepadInput, AButtonReleasesTheCodeItPressed) {
     rig.gamepad.state.buttons = 0;
     rig.input.pollGamepad();
     EXPECT_EQ(rig.keys.taken(), (Events{"+-5", "--5"}));
+}
+
+// The left stick's press holds rewind; a state action's button goes to the spine, never to the
+// game, and a lost pad lets go of rewind.
+TEST(GamepadInput, StateActionButtonsReachTheSpine) {
+    InputRig rig;
+    rig.input.sendStateActionsTo(rig.host);
+    rig.host.settings.gamepad[quickSaveAction] = buttonFromName("RB");
+    connectPad(rig);
+    rig.gamepad.state.buttons = static_cast<uint16_t>(buttonFromName("LS"));
+    rig.input.pollGamepad();
+    EXPECT_TRUE(rig.host.rewindHeld);
+    rig.input.pollGamepad();
+    EXPECT_TRUE(rig.host.rewindHeld);
+    rig.gamepad.state.buttons = 0;
+    rig.input.pollGamepad();
+    EXPECT_FALSE(rig.host.rewindHeld);
+
+    rig.gamepad.state.buttons = static_cast<uint16_t>(buttonFromName("RB"));
+    rig.input.pollGamepad();
+    EXPECT_EQ(rig.overlay.toastText, "Slot 1: The game cannot be saved now: the game has not started.");
+    rig.overlay.toastText.clear();
+    rig.input.pollGamepad(); // still held: saved once
+    EXPECT_EQ(rig.overlay.toastText, "");
+    EXPECT_TRUE(rig.keys.taken().empty());
+
+    rig.gamepad.state.buttons = static_cast<uint16_t>(buttonFromName("LS"));
+    rig.input.pollGamepad();
+    ASSERT_TRUE(rig.host.rewindHeld);
+    rig.gamepad.connected = false;
+    rig.input.pollGamepad();
+    EXPECT_FALSE(rig.host.rewindHeld);
 }
 
 TEST(GamepadInput, ConnectingShowsAToastOnceAndUnpluggingReleasesHeldSources) {

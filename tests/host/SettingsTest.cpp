@@ -59,6 +59,7 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "CTRL "
         "ALT F1..F12 NUMPAD0..9\n"
         "; Digits 0-9 and numpad always act as the phone keypad too (numpad * and / are the * and # keys).\n"
+        "; quick_save, quick_load and next_slot use the four state slots; rewind goes back while held.\n"
         "jump=UP,W\n"
         "block=DOWN,S\n"
         "left=LEFT,A\n"
@@ -71,9 +72,14 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "pause=ESC,P\n"
         "back=BACKSPACE\n"
         "left_softkey=TAB\n"
+        "quick_save=F2\n"
+        "quick_load=F4\n"
+        "next_slot=F7\n"
+        "rewind=R\n"
         "\n"
         "[gamepad]\n"
         "; XInput buttons: A B X Y LB RB LT RT START BACK LS RS. The d-pad and left stick always steer.\n"
+        "; rewind: held, goes back through the last minute of play.\n"
         "attack=X,RT\n"
         "veyralust=Y,LT\n"
         "star=\n"
@@ -82,6 +88,10 @@ TEST(SettingsFileTest, DefaultsAreWrittenExactly) {
         "pause=START\n"
         "back=B\n"
         "left_softkey=BACK\n"
+        "quick_save=\n"
+        "quick_load=\n"
+        "next_slot=\n"
+        "rewind=LS\n"
         "deadzone=40\n";
     EXPECT_EQ(formatSettings(defaults()), expected);
 }
@@ -103,6 +113,11 @@ TEST(SettingsFileTest, EveryFieldIsWrittenAndReadBack) {
     changed.keyboard[6] = {vk::numpad0 + 7, 112 + 11, 'Z'};
     changed.keyboard[0] = {};
     changed.gamepad[7] = 0x100 | 0x200 | 0x40;
+    changed.resumeOnStart = false;
+    changed.keyboard[quickSaveAction] = {vk::f1 + 8, 'N'};
+    changed.keyboard[rewindAction] = {};
+    changed.gamepad[quickLoadAction] = 0x200;
+    changed.gamepad[rewindAction] = 0x80;
     changed.deadzone = 65;
 
     HostSettings reread = defaults();
@@ -158,6 +173,9 @@ TEST(SettingsFileTest, TextInRecordTextOut) {
         FileCase{"DeadzoneClampedLow", "[gamepad]\ndeadzone=2", {"deadzone=5"}},
         FileCase{"DeadzoneClampedHigh", "[gamepad]\ndeadzone=99", {"deadzone=95"}},
         FileCase{"DeadzoneOnlyInGamepad", "deadzone=60", {"deadzone=40"}},
+        FileCase{"StateActionsReadLikeTheOthers",
+                 "[keyboard]\nrewind=backspace, r\nquick_save=\n[gamepad]\nrewind=rs\nnext_slot=lb",
+                 {"rewind=BACKSPACE,R", "quick_save=", "quick_load=F4", "rewind=RS", "next_slot=LB"}},
     };
     for (const FileCase& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -172,6 +190,25 @@ TEST(SettingsFileTest, TextInRecordTextOut) {
                 << "missing line: " << line;
         }
     }
+}
+
+// A file written before the state actions were bindable gives them their default keys and buttons.
+TEST(SettingsFileTest, AFileWithoutTheStateActionsKeepsTheirDefaults) {
+    HostSettings old = defaults();
+    old.keyboard[0] = {'R'};
+    std::string text = formatSettings(old);
+    for (std::string_view name : {"quick_save=", "quick_load=", "next_slot=", "rewind="}) {
+        std::size_t at;
+        while ((at = text.find("\n" + std::string(name))) != std::string::npos) {
+            text.erase(at + 1, text.find('\n', at + 1) - at);
+        }
+    }
+    ASSERT_EQ(text.find("\nrewind="), std::string::npos);
+    HostSettings reread = defaults();
+    parseSettings(text, reread);
+    EXPECT_EQ(reread, old);
+    EXPECT_EQ(reread.keyboard[rewindAction], std::vector<int32_t>{'R'});
+    EXPECT_EQ(reread.gamepad[rewindAction], 0x40u);
 }
 
 TEST(SettingsFileTest, GamepadEntriesForDirectionsAreReadButNeverWritten) {

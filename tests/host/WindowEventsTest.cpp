@@ -86,6 +86,38 @@ TEST(WindowEventsTest, HoldingRRewinds) {
     EXPECT_TRUE(rig.input.keysUp.empty());
 }
 
+// The keys of the state actions come from the settings: a key bound to a game action reaches the
+// game, and the rewind or save key moves with its binding.
+TEST(WindowEventsTest, StateActionKeysFollowTheBindings) {
+    HostRig rig;
+    HostSettings& s = rig.host.settings;
+    s.keyboard[0] = {'R'};
+    s.keyboard[rewindAction] = {'X'};
+    s.keyboard[quickSaveAction] = {'N'};
+    WindowEvents events(s, rig.input, rig.host.focusRunning, rig.host);
+    events.keyDown('R', false);
+    events.keyUp('R');
+    EXPECT_FALSE(rig.host.rewindHeld);
+    EXPECT_EQ(rig.input.keysDown, std::vector<int32_t>{'R'});
+    EXPECT_EQ(rig.input.keysUp, std::vector<int32_t>{'R'});
+
+    events.keyDown('X', false);
+    EXPECT_TRUE(rig.host.rewindHeld);
+    events.keyUp('X');
+    EXPECT_FALSE(rig.host.rewindHeld);
+    events.keyDown('N', false);
+    EXPECT_EQ(rig.overlay.toasts,
+              std::vector<std::string>{"Slot 1: The game cannot be saved now: the game has not started."});
+    events.keyDown(vk::f1 + 1, false); // F2 lost its binding and has no shortcut of its own
+    EXPECT_EQ(rig.overlay.toasts.size(), 1u);
+    EXPECT_EQ(rig.input.keysDown, std::vector<int32_t>{'R'});
+
+    // Losing the focus lets go of rewind.
+    events.keyDown('X', false);
+    events.activationChanged(false, false);
+    EXPECT_FALSE(rig.host.rewindHeld);
+}
+
 TEST(WindowEventsTest, SystemKeysSwitchFullscreenOrReachF10) {
     HostRig rig;
     WindowEvents events(rig.host.settings, rig.input, rig.host.focusRunning, rig.host);
