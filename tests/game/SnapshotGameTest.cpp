@@ -227,6 +227,16 @@ std::vector<KeyEvent> campaignStart() {
     return events;
 }
 
+// Plays `tick` with its keys and puts the game back to the moment before it.
+void playTickThenUndoIt(veyratest::GameRig& rig, int32_t tick, const std::vector<KeyEvent>& events) {
+    const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
+    ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
+    deliverKeysOf(tick, events);
+    rig.tick();
+    const j2me::sys::Result<void> restored = j2me::restoreSnapshot(*snapshot);
+    ASSERT_TRUE(restored.ok()) << restored.errorText();
+}
+
 // A tick played, undone by a restore and played again ends where the plain tick did: the snapshot
 // holds everything a tick changes, the drawn-into images included, not only what a restore straight
 // after the snapshot would show.
@@ -248,13 +258,7 @@ TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
     for (int32_t tick = 0; tick < ticks; ++tick) {
         // The first tick writes the game's save record, which a state does not hold.
         if (tick > 0) {
-            const j2me::sys::Result<std::vector<uint8_t>> snapshot =
-                j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
-            ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
-            deliverKeysOf(tick, events);
-            rig.tick();
-            const j2me::sys::Result<void> restored = j2me::restoreSnapshot(*snapshot);
-            ASSERT_TRUE(restored.ok()) << restored.errorText();
+            ASSERT_NO_FATAL_FAILURE(playTickThenUndoIt(rig, tick, events));
         }
         deliverKeysOf(tick, events);
         rig.tick();
@@ -297,13 +301,7 @@ TEST(GameSnapshot, DISABLED_TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
     rig.start(width, false);
     for (int32_t tick = 0; tick < ticks; ++tick) {
         if (tick > 0) {
-            const j2me::sys::Result<std::vector<uint8_t>> snapshot =
-                j2me::takeSnapshot(j2me::SnapshotUse::InProcess);
-            ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
-            deliverKeysOf(tick, events);
-            rig.tick();
-            const j2me::sys::Result<void> restored = j2me::restoreSnapshot(*snapshot);
-            ASSERT_TRUE(restored.ok()) << restored.errorText();
+            ASSERT_NO_FATAL_FAILURE(playTickThenUndoIt(rig, tick, events));
         }
         deliverKeysOf(tick, events);
         rig.tick();
