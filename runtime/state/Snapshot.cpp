@@ -94,6 +94,32 @@ void StateCodec::getRaw(void* data, std::size_t size) {
     in_ = in_.subspan(size);
 }
 
+bool StateCodec::readTruth() {
+    uint8_t byte = 0;
+    getRaw(&byte, 1);
+    if (byte > 1) {
+        fail("a true-or-false value of the snapshot is neither");
+        return false;
+    }
+    return byte == 1;
+}
+
+void StateCodec::readTruths(bool* first, std::size_t count) {
+    if (in_.size() < count || failed()) {
+        fail("the snapshot ends early");
+        if (mode_ == Mode::Read) {
+            std::fill(first, first + count, false);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        bool truth = readTruth();
+        if (mode_ == Mode::Read) {
+            first[i] = truth;
+        }
+    }
+}
+
 void StateCodec::skip(std::size_t size) {
     if (in_.size() < size) {
         fail("the snapshot ends early");

@@ -77,7 +77,11 @@ public:
             putRaw(&field, sizeof(T));
         } else if (mode_ != Mode::Clear) {
             T read{};
-            getRaw(&read, sizeof(T));
+            if constexpr (std::is_same_v<T, bool>) {
+                read = readTruth();
+            } else {
+                getRaw(&read, sizeof(T));
+            }
             if (mode_ == Mode::Read) {
                 field = read;
             }
@@ -109,6 +113,8 @@ public:
         static_assert(std::endian::native == std::endian::little, "snapshots are little-endian");
         if (mode_ == Mode::Write) {
             putRaw(first, count * sizeof(T));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            readTruths(first, count);
         } else if (mode_ == Mode::Read) {
             getRaw(first, count * sizeof(T));
         } else if (mode_ == Mode::ReadDry) {
@@ -148,6 +154,9 @@ private:
     void putRaw(const void* data, std::size_t size);
     void getRaw(void* data, std::size_t size);
     void skip(std::size_t size);
+    // A true-or-false value is one byte, 0 or 1; any other byte is damage, never a bool to load.
+    bool readTruth();
+    void readTruths(bool* first, std::size_t count);
     uint32_t idOf(Object* object);
     uint32_t readId();
     Object* objectOf(uint32_t id);

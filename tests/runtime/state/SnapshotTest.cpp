@@ -186,6 +186,66 @@ TEST_F(Snapshot, ADamagedOrShortSnapshotFailsAndLeavesTheRootsAsTheyWere) {
     }
 }
 
+// A true-or-false byte other than 0 or 1 is damage: reading it as a bool would be undefined.
+TEST_F(Snapshot, ATrueOrFalseByteThatIsNeitherFailsTheRestore) {
+    struct Flags {
+        bool awake = false;
+        Arr<bool> marks = newArray<bool>(3);
+        void walk(StateCodec& codec) {
+            codec.value(awake);
+            codec.value(marks);
+        }
+    };
+    const auto bytesOf = [](Flags& flags) {
+        sys::Result<std::vector<uint8_t>> bytes =
+            StateCodec::write([&](StateCodec& codec) { flags.walk(codec); });
+        EXPECT_TRUE(bytes.ok()) << bytes.errorText();
+        return bytes.ok() ? std::move(bytes).value() : std::vector<uint8_t>();
+    };
+    const auto readInto = [](std::span<const uint8_t> bytes, Flags& flags) {
+        const sys::Result<void> restored = StateCodec::read(
+            bytes, [&](StateCodec& codec) { flags.walk(codec); }, [] { return sys::Result<void>(); });
+        return restored.ok() ? std::string() : restored.errorText();
+    };
+    // The byte that differs between two snapshots is the one that holds the flag.
+    const auto placeOf = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        std::size_t at = 0;
+        while (at < a.size() && a[at] == b[at]) {
+            ++at;
+        }
+        return at;
+    };
+    Flags plain;
+    Flags awake;
+    awake.awake = true;
+    Flags marked;
+    marked.marks[1] = true;
+    const std::vector<uint8_t> plainBytes = bytesOf(plain);
+    const std::vector<uint8_t> awakeBytes = bytesOf(awake);
+    const std::vector<uint8_t> markedBytes = bytesOf(marked);
+    ASSERT_EQ(plainBytes.size(), awakeBytes.size());
+    ASSERT_EQ(plainBytes.size(), markedBytes.size());
+
+    Flags restored;
+    ASSERT_EQ(readInto(markedBytes, restored), "");
+    EXPECT_FALSE(restored.awake);
+    EXPECT_TRUE(restored.marks[1]);
+    EXPECT_FALSE(restored.marks[2]);
+
+    const std::size_t flagAt = placeOf(plainBytes, awakeBytes);
+    const std::size_t markAt = placeOf(plainBytes, markedBytes);
+    ASSERT_LT(flagAt, plainBytes.size());
+    ASSERT_LT(markAt, plainBytes.size());
+    const std::vector<uint8_t>& setBytes = plainBytes;
+    for (const std::size_t at : {flagAt, markAt}) {
+        std::vector<uint8_t> damaged = setBytes;
+        damaged[at] = 'A';
+        Flags live;
+        EXPECT_EQ(readInto(damaged, live), "a true-or-false value of the snapshot is neither") << at;
+        EXPECT_FALSE(live.awake) << at;
+    }
+}
+
 TEST_F(Snapshot, AnObjectOfAnUnknownTypeCannotBeWritten) {
     class Stranger final : public Object {};
     Roots roots = sample();
