@@ -49,6 +49,11 @@ void SdlSound::play(std::span<const uint8_t> data, int32_t kind, int32_t loopCou
     engine().play(data, kind, loopCount);
 }
 
+void SdlSound::playFrom(std::span<const uint8_t> data, int32_t kind, int32_t loopCount,
+                        int64_t elapsedMillis) {
+    engine().playFrom(data, kind, loopCount, elapsedMillis);
+}
+
 void SdlSound::stopMusic() {
     if (engine_) {
         engine_->stopMusic();

@@ -32,6 +32,8 @@ public:
 
     // SoundOutput, for the game's players.
     void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;
+    void playFrom(std::span<const uint8_t> data, int32_t kind, int32_t loopCount,
+                  int64_t elapsedMillis) override;
     void stopMusic() override;
     bool isMusicPlaying() override;
 

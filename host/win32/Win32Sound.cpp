@@ -97,6 +97,11 @@ void Win32Sound::play(std::span<const uint8_t> data, int32_t kind, int32_t loopC
     engine().play(data, kind, loopCount);
 }
 
+void Win32Sound::playFrom(std::span<const uint8_t> data, int32_t kind, int32_t loopCount,
+                          int64_t elapsedMillis) {
+    engine().playFrom(data, kind, loopCount, elapsedMillis);
+}
+
 void Win32Sound::stopMusic() {
     if (engine_) {
         engine_->stopMusic();

@@ -54,6 +54,8 @@ public:
     j2me::SoundOutput* gameSoundOutput() override { return this; }
 
     void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;
+    void playFrom(std::span<const uint8_t> data, int32_t kind, int32_t loopCount,
+                  int64_t elapsedMillis) override;
     void stopMusic() override;
     bool isMusicPlaying() override;
 

@@ -31,6 +31,11 @@ struct BridgeState {
     int64_t ticksRun = 0;
     std::unique_ptr<RewindRing> rewind;
     bool replayingForRewind = false;
+    // While rewinding, the game's sound goes to a playing flag and the live output stays quiet: a
+    // tune put back tick by tick would stutter. The next tick played forward hands the live output
+    // back, and the sound goes on from where it then stands.
+    PlayingFlagOutput heldSound;
+    SoundOutput* liveSound = nullptr;
 };
 
 BridgeState& bridge() {
@@ -104,6 +109,39 @@ void installServices(RuntimeServices services) {
     resourceTable() = std::move(services.resources.jarTable);
     dataDir() = std::move(services.resources.dataFolder);
     setSaveDir(std::move(services.saveFolder));
+}
+
+// The sound of the output's player, if it is still to be heard, put back where it stands on the
+// virtual clock; anything else is stopped.
+void resumeSoundOfOutput(bool musicPlaying) {
+    Player* player = playerOfOutput();
+    if (player == nullptr || !musicPlaying || player->state != Player::STARTED) {
+        soundOutput().stopMusic();
+        return;
+    }
+    const SoundStart start = soundStartOfOutput();
+    const int64_t elapsed = std::max<int64_t>(scheduler().clockNow - start.clockMillis, 0);
+    soundOutput().playFrom(player->data, player->kind, start.loopCount, elapsed);
+}
+
+void holdSound() {
+    BridgeState& state = bridge();
+    if (state.liveSound != nullptr) {
+        return;
+    }
+    state.liveSound = &soundOutput();
+    state.heldSound.musicPlaying = state.liveSound->isMusicPlaying();
+    state.liveSound->stopMusic();
+    setSoundOutput(&state.heldSound);
+}
+
+void releaseSound() {
+    BridgeState& state = bridge();
+    if (state.liveSound == nullptr) {
+        return;
+    }
+    setSoundOutput(std::exchange(state.liveSound, nullptr));
+    resumeSoundOfOutput(state.heldSound.musicPlaying);
 }
 
 } // namespace
@@ -196,6 +234,7 @@ void stopGame() {
     const std::vector<void (*)()> initialisers = bridge().game.staticInitialisers;
     display() = DisplayState{};
     recording() = RecordingState{};
+    setSoundStartOfOutput({});
     // The game's statics let go of everything they hold.
     for (void (*initialise)() : initialisers) {
         initialise();
@@ -227,6 +266,9 @@ void runTick() {
     ensureScreen(bridge().port.width, screenHeight);
     // After a tick the screen itself is shown until an in-between picture is drawn.
     hideInBetween();
+    if (!bridge().replayingForRewind) {
+        releaseSound();
+    }
     if (!stepGame()) {
         screen.gameEnded = true;
     }
@@ -367,6 +409,7 @@ struct RuntimeRoots {
     GameThreadStand stand = GameThreadStand::NotEntered;
     Ref<Player> soundPlayer;
     bool musicPlaying = false;
+    SoundStart soundStart;
 
     void walk(StateCodec& codec) {
         SchedulerState& s = scheduler();
@@ -391,6 +434,8 @@ struct RuntimeRoots {
         codec.value(screen.screenGraphics);
         codec.value(soundPlayer);
         codec.value(musicPlaying);
+        codec.value(soundStart.clockMillis);
+        codec.value(soundStart.loopCount);
         state.game.visitStatics(codec);
     }
 };
@@ -438,6 +483,7 @@ sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use) {
     roots.stand = gameThreadStand();
     roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
     roots.musicPlaying = soundOutput().isMusicPlaying();
+    roots.soundStart = soundStartOfOutput();
     return StateCodec::write([&](StateCodec& codec) { roots.walk(codec); },
                              use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
                                                            : StateCodec::Images::Whole);
@@ -466,11 +512,8 @@ sys::Result<void> restoreSnapshot(std::span<const uint8_t> bytes) {
     recording().tileSnapshots.clear();
     hideInBetween();
     setPlayerOfOutput(roots.soundPlayer.get());
-    if (roots.soundPlayer && roots.musicPlaying && roots.soundPlayer->state == Player::STARTED) {
-        soundOutput().play(roots.soundPlayer->data, roots.soundPlayer->kind, roots.soundPlayer->loopCount);
-    } else {
-        soundOutput().stopMusic();
-    }
+    setSoundStartOfOutput(roots.soundStart);
+    resumeSoundOfOutput(roots.musicPlaying);
     applyPortSettings();
     return {};
 }
@@ -540,6 +583,7 @@ void enableRewind(int64_t keyframeInterval, int64_t reachTicks, std::size_t memo
 }
 
 void disableRewind() {
+    releaseSound();
     bridge().rewind.reset();
 }
 
@@ -553,6 +597,7 @@ bool rewindOneTick() {
     if (!oldest || target < *oldest) {
         return false;
     }
+    holdSound();
     state.replayingForRewind = true;
     const std::optional<int64_t> reached = state.rewind->rewindTo(
         target, [](std::span<const uint8_t> snapshot) { return restoreSnapshot(snapshot).ok(); },

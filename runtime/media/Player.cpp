@@ -1,6 +1,7 @@
 #include "runtime/media/Player.h"
 
 #include "runtime/lang/Exceptions.h"
+#include "runtime/lang/Scheduler.h"
 #include "runtime/media/SoundOutput.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ SoundOutput* installedOutput = nullptr;
 // The player whose sound the output plays or last played. Only compared, never dereferenced;
 // a player that goes away clears it so a later object at the same address cannot match.
 Player* currentPlayer = nullptr;
+SoundStart currentStart;
 
 bool contains(const Ref<String>& text, std::u16string_view part) {
     return text && text->text().find(part) != std::u16string::npos;
@@ -42,6 +44,14 @@ void setPlayerOfOutput(Player* player) {
     currentPlayer = player;
 }
 
+SoundStart soundStartOfOutput() {
+    return currentStart;
+}
+
+void setSoundStartOfOutput(SoundStart start) {
+    currentStart = start;
+}
+
 Player::Player() : volumeControl(make<VolumeControl>()) {}
 
 Player::~Player() {
@@ -61,6 +71,7 @@ void Player::start() {
     }
     soundOutput().play(data, kind, loopCount);
     currentPlayer = this;
+    currentStart = {scheduler().clockNow, loopCount};
     state = STARTED;
 }
 

@@ -53,6 +53,17 @@ private:
 Player* playerOfOutput();
 void setPlayerOfOutput(Player* player);
 
+// When the output's sound was started, on the virtual clock (milliseconds), and with which loop
+// count: with the clock they give where the sound stands, which a snapshot keeps so that a restore
+// goes on from there. Only the virtual clock counts, never the audio device's own time, so equal
+// moments of the game give equal snapshots.
+struct SoundStart {
+    int64_t clockMillis = 0;
+    int32_t loopCount = 1;
+};
+SoundStart soundStartOfOutput();
+void setSoundStartOfOutput(SoundStart start);
+
 class Manager {
 public:
     // Reads the whole stream into a new player; nothing is decoded yet.

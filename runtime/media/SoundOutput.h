@@ -15,6 +15,15 @@ public:
     // `kind` is 1 for sounds the player took for WAV data, else 0; the output recognises WAV data
     // by its own header. A loop count of -1 repeats until stopped.
     virtual void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) = 0;
+    // Starts a sound as if it had been started `elapsedMillis` ago with this loop count, so that a
+    // restored state goes on where its sound stood: notes struck before that moment stay silent,
+    // the channels are set as the song had set them, and what follows comes at its time. A sound
+    // whose time has all passed plays nothing. An output that keeps no position starts it afresh.
+    virtual void playFrom(std::span<const uint8_t> data, int32_t kind, int32_t loopCount,
+                          int64_t elapsedMillis) {
+        (void)elapsedMillis;
+        play(data, kind, loopCount);
+    }
     virtual void stopMusic() = 0;
     virtual bool isMusicPlaying() = 0;
 };

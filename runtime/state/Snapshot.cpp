@@ -17,7 +17,7 @@ namespace j2me {
 namespace {
 
 constexpr char snapshotMagic[8] = {'V', 'P', 'S', 'N', 'A', 'P', 0, 0};
-constexpr uint32_t snapshotVersion = 1;
+constexpr uint32_t snapshotVersion = 2;
 
 struct TypeRegistry {
     std::unordered_map<std::type_index, ObjectType> byType;

@@ -3,6 +3,7 @@
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/media/music/WaveFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,20 +37,24 @@ MusicEngine::~MusicEngine() {
     shutdownMusic();
 }
 
-void MusicEngine::play(std::span<const uint8_t> data, int32_t, int32_t loopCount) {
+void MusicEngine::play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) {
+    playFrom(data, kind, loopCount, 0);
+}
+
+void MusicEngine::playFrom(std::span<const uint8_t> data, int32_t, int32_t loopCount, int64_t elapsedMillis) {
     if (sequencer_) {
         sequencer_->stop();
     }
     stopWave();
     if (isWaveFile(data)) {
-        playWave(data);
+        playWave(data, elapsedMillis);
         return;
     }
     std::shared_ptr<const MidiSong> song = songFor(data);
     if (!song) {
         return;
     }
-    sequencer().playSong(std::move(song), loopCount);
+    sequencer().playSongFrom(std::move(song), loopCount, static_cast<double>(elapsedMillis));
     drainMusicMessages();
 }
 
@@ -101,19 +106,29 @@ void MusicEngine::stopWave() {
     }
 }
 
-void MusicEngine::playWave(std::span<const uint8_t> file) {
+void MusicEngine::playWave(std::span<const uint8_t> file, int64_t elapsedMillis) {
     WaveLayout layout;
     if (!readWaveLayout(file, layout)) {
         logLines_("music: unreadable WAV");
         return;
     }
-    // The sound keeps the volume it starts with.
-    waveBuffer_.assign(file.begin(), file.end());
-    scaleWaveSamples(waveBuffer_, layout, volume_ / 100.0);
     const double seconds = layout.averageBytesPerSecond == 0
                                ? 0.0
                                : static_cast<double>(layout.dataLength) / layout.averageBytesPerSecond;
-    waveEndTime_ = clock_.nowNanoseconds() + std::llround(seconds * 1e9);
+    const double playedSeconds = static_cast<double>(std::max<int64_t>(elapsedMillis, 0)) / 1000.0;
+    if (elapsedMillis > 0) {
+        // A sound that goes on where a restored state stood: its end has passed, or the rest plays.
+        if (playedSeconds >= seconds) {
+            return;
+        }
+        waveBuffer_ = waveRemainder(file, layout, playedSeconds);
+        readWaveLayout(waveBuffer_, layout);
+    } else {
+        waveBuffer_.assign(file.begin(), file.end());
+    }
+    // The sound keeps the volume it starts with.
+    scaleWaveSamples(waveBuffer_, layout, volume_ / 100.0);
+    waveEndTime_ = clock_.nowNanoseconds() + std::llround(std::max(seconds - playedSeconds, 0.0) * 1e9);
     wavePlaying_ = wave_.playWave(waveBuffer_);
 }
 

@@ -38,6 +38,8 @@ public:
     ~MusicEngine() override; // shutdownMusic()
 
     void play(std::span<const uint8_t> data, int32_t kind, int32_t loopCount) override;
+    void playFrom(std::span<const uint8_t> data, int32_t kind, int32_t loopCount,
+                  int64_t elapsedMillis) override;
     void stopMusic() override;
     bool isMusicPlaying() override;
 
@@ -49,7 +51,7 @@ public:
 
 private:
     void stopWave();
-    void playWave(std::span<const uint8_t> file);
+    void playWave(std::span<const uint8_t> file, int64_t elapsedMillis);
     std::shared_ptr<const MidiSong> songFor(std::span<const uint8_t> file);
     Sequencer& sequencer();
 

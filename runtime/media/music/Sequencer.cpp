@@ -28,6 +28,18 @@ int64_t millisecondsToNanoseconds(double milliseconds) {
     return std::llround(milliseconds * static_cast<double>(nanosecondsPerMillisecond));
 }
 
+// The time one pass of a song takes: at least a millisecond, so an empty looping song cannot spin.
+double passLength(const MidiSong& song) {
+    return std::max(song.duration, 1.0);
+}
+
+// Whether a message sets up its channel (program, controller, channel pressure, pitch bend) rather
+// than strike or shape one note: going on in the middle of a song sends these again.
+bool setsUpChannel(uint32_t message) {
+    const uint32_t kind = message & 0xF0;
+    return kind == 0xB0 || kind == 0xC0 || kind == 0xD0 || kind == 0xE0;
+}
+
 // A channel's main volume under the user's volume scale, as the synthesiser gets it.
 int scaledVolume(double scale, int32_t value) {
     return static_cast<int>(std::clamp<long>(std::lround(scale * value), 0, 127));
@@ -44,9 +56,21 @@ Sequencer::~Sequencer() {
 }
 
 void Sequencer::playSong(std::shared_ptr<const MidiSong> song, int32_t loops) {
+    playSongFrom(std::move(song), loops, 0);
+}
+
+void Sequencer::playSongFrom(std::shared_ptr<const MidiSong> song, int32_t loops,
+                             double elapsedMilliseconds) {
+    const int32_t passes = loops == 0 ? 1 : loops;
+    const double end = (passes - 1) * passLength(*song) + song->duration;
+    if (passes > 0 && elapsedMilliseconds > 0 && elapsedMilliseconds >= end) {
+        stop();
+        return;
+    }
     std::lock_guard lock(mutex_);
     pendingSong_ = std::move(song);
-    pendingLoops_ = loops == 0 ? 1 : loops;
+    pendingLoops_ = passes;
+    pendingElapsed_ = std::max(elapsedMilliseconds, 0.0);
     stopRequest_ = false;
     playing_ = true;
     clock_.wake();
@@ -160,6 +184,38 @@ void Sequencer::startPendingSong(Batch& batch) {
         batch.push_back(controlChange(channel, mainVolume, scaledVolume(volumeScale_, 100)));
         batch.push_back(controlChange(channel, expression, 127));
     }
+    goOnFrom(batch, std::exchange(pendingElapsed_, 0.0));
+}
+
+void Sequencer::goOnFrom(Batch& batch, double elapsedMilliseconds) {
+    if (elapsedMilliseconds <= 0) {
+        return;
+    }
+    const std::vector<MidiEvent>& events = song_->events;
+    const double pass = passLength(*song_);
+    const auto passesDone = static_cast<int64_t>(std::floor(elapsedMilliseconds / pass));
+    if (passesDone > 0) {
+        // Controllers carry over from pass to pass: what the passes before leave set is what one
+        // whole pass sets. playSongFrom made sure that a pass is left to play.
+        for (const MidiEvent& event : events) {
+            if (setsUpChannel(event.message)) {
+                sendEvent(batch, event.message);
+            }
+        }
+        if (loopsLeft_ > 0) {
+            loopsLeft_ = static_cast<int32_t>(std::max<int64_t>(loopsLeft_ - passesDone, 1));
+        }
+    }
+    // Events at the very moment are still to come, as they would be for a sequencer that had
+    // played up to it.
+    const double withinPass = elapsedMilliseconds - static_cast<double>(passesDone) * pass;
+    while (nextEvent_ < events.size() && events[nextEvent_].time < withinPass) {
+        if (setsUpChannel(events[nextEvent_].message)) {
+            sendEvent(batch, events[nextEvent_].message);
+        }
+        ++nextEvent_;
+    }
+    loopStart_ -= millisecondsToNanoseconds(withinPass);
 }
 
 std::optional<int64_t> Sequencer::advanceSong(Batch& batch, int64_t now) {

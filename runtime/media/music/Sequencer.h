@@ -31,6 +31,11 @@ public:
     // Replaces whatever is playing. Loops: 0 and 1 play once, n plays n times, negative repeats
     // until stopped.
     void playSong(std::shared_ptr<const MidiSong> song, int32_t loops);
+    // The same, for a song that started `elapsedMilliseconds` ago: it goes on from there (a
+    // restored state). Its channels get the programs, controllers and pitch bends the song had set
+    // by then, the notes struck before stay silent, and the rest comes at its time. A song whose
+    // passes have all ended by then is a stop.
+    void playSongFrom(std::shared_ptr<const MidiSong> song, int32_t loops, double elapsedMilliseconds);
     void stop();
     // 0..100: the user's volume, or 0 when sound is muted.
     void setVolume(int32_t volume);
@@ -48,6 +53,7 @@ private:
     void openDevice(std::unique_lock<std::mutex>& lock);
     bool hasRequests() const;
     void startPendingSong(Batch& batch);
+    void goOnFrom(Batch& batch, double elapsedMilliseconds);
     // Sends what is due; returns the time to wake up at, or nothing when the song has ended.
     std::optional<int64_t> advanceSong(Batch& batch, int64_t now);
     void setScaleFromRequest();
@@ -66,6 +72,7 @@ private:
     bool stopRequest_ = false;
     std::shared_ptr<const MidiSong> pendingSong_;
     int32_t pendingLoops_ = 1;
+    double pendingElapsed_ = 0; // milliseconds since the pending song's start
     bool volumeRequest_ = true;
     int32_t requestedVolume_ = 80;
     std::vector<std::string> messages_;

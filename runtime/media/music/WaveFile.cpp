@@ -22,6 +22,12 @@ uint16_t littleEndian16(std::span<const uint8_t> bytes, std::size_t at) {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+void putLittleEndian32(std::vector<uint8_t>& bytes, std::size_t at, std::size_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
 bool hasId(std::span<const uint8_t> bytes, std::size_t at, const char* id) {
     return std::memcmp(bytes.data() + at, id, 4) == 0;
 }
@@ -29,6 +35,7 @@ bool hasId(std::span<const uint8_t> bytes, std::size_t at, const char* id) {
 void readFormatChunk(std::span<const uint8_t> fields, WaveLayout& layout) {
     layout.formatTag = littleEndian16(fields, 0);
     layout.averageBytesPerSecond = littleEndian32(fields, 8);
+    layout.blockAlign = littleEndian16(fields, 12);
     layout.bitsPerSample = littleEndian16(fields, 14);
 }
 
@@ -85,6 +92,19 @@ void scaleWaveSamples(std::span<uint8_t> file, const WaveLayout& layout, double 
             sample = static_cast<uint8_t>(std::lround((sample - 128) * gain) + 128);
         }
     }
+}
+
+std::vector<uint8_t> waveRemainder(std::span<const uint8_t> file, const WaveLayout& layout, double seconds) {
+    const std::size_t block = std::max<std::size_t>(layout.blockAlign, 1);
+    const double played = std::max(seconds, 0.0) * layout.averageBytesPerSecond;
+    const std::size_t skipped =
+        std::min(static_cast<std::size_t>(played) / block * block, layout.dataLength / block * block);
+    std::vector<uint8_t> rest(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(layout.dataOffset));
+    const auto data = file.subspan(layout.dataOffset + skipped, layout.dataLength - skipped);
+    rest.insert(rest.end(), data.begin(), data.end());
+    putLittleEndian32(rest, layout.dataOffset - 4, data.size());
+    putLittleEndian32(rest, 4, rest.size() - 8);
+    return rest;
 }
 
 } // namespace j2mehost

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace j2mehost {
 
 struct WaveLayout {
     uint16_t formatTag = 0; // 1 is PCM
     uint32_t averageBytesPerSecond = 0;
+    uint16_t blockAlign = 0; // bytes of one frame, or of one block of a compressed format
     uint16_t bitsPerSample = 0;
     std::size_t dataOffset = 0;
     std::size_t dataLength = 0; // limited to the bytes the file holds
@@ -25,5 +27,9 @@ bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout);
 // Multiplies every 8- or 16-bit PCM sample of the data chunk by `gain` (0..1), rounding halves
 // away from zero. Other formats and sample sizes are left as they are.
 void scaleWaveSamples(std::span<uint8_t> file, const WaveLayout& layout, double gain);
+
+// The file as it would go on `seconds` after its start: the data chunk without the whole blocks
+// that played by then, the header sizes made to fit. The data chunk becomes the file's last.
+std::vector<uint8_t> waveRemainder(std::span<const uint8_t> file, const WaveLayout& layout, double seconds);
 
 } // namespace j2mehost
