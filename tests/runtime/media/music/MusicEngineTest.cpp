@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
+#include <set>
 
 using namespace j2mehost;
 
@@ -385,6 +391,217 @@ TEST_F(MusicEngineTest, AWavWithoutFormatOrDataIsUnreadable) {
     }
     EXPECT_EQ(logLines, std::vector<std::string>(5, "music: unreadable WAV"));
     EXPECT_TRUE(wave.played.empty());
+    EXPECT_FALSE(engine->isMusicPlaying());
+}
+
+// Going on in the middle of a song, as a restored state does. A small synthesiser follows what
+// reaches the device: each channel's program, pitch bend and controllers, and which notes sound.
+struct SynthModel {
+    std::array<uint32_t, 16> program{};
+    std::array<uint32_t, 16> bend{};
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> controllers; // (channel, controller)
+    std::set<std::pair<uint32_t, uint32_t>> sounding;              // (channel, key)
+
+    void apply(uint32_t message) {
+        const uint32_t channel = message & 0x0F;
+        const uint32_t data1 = message >> 8 & 0x7F;
+        const uint32_t data2 = message >> 16 & 0x7F;
+        switch (message & 0xF0) {
+        case 0x90:
+            if (data2 != 0) {
+                sounding.insert({channel, data1});
+                break;
+            }
+            [[fallthrough]];
+        case 0x80:
+            sounding.erase({channel, data1});
+            break;
+        case 0xB0:
+            if (data1 == 120 || data1 == 123) {
+                std::erase_if(sounding, [&](const auto& note) { return note.first == channel; });
+            } else if (data1 == 121) {
+                std::erase_if(controllers, [&](const auto& entry) { return entry.first.first == channel; });
+                bend[channel] = 64 << 7;
+            } else {
+                controllers[{channel, data1}] = data2;
+            }
+            break;
+        case 0xC0:
+            program[channel] = data1;
+            break;
+        case 0xD0:
+            controllers[{channel, 128}] = data1; // channel pressure
+            break;
+        case 0xE0:
+            bend[channel] = data1 | data2 << 7;
+            break;
+        default:
+            break;
+        }
+    }
+    void apply(const std::vector<SentMessage>& sent) {
+        for (const SentMessage& message : sent) {
+            apply(message.message);
+        }
+    }
+    bool sameChannels(const SynthModel& other) const {
+        return program == other.program && bend == other.bend && controllers == other.controllers;
+    }
+};
+
+// Made by make_midis.sh: two tracks with a tempo change, programs, a chord, a held bass note, a
+// main volume, a pitch bend and a channel pressure, 3017.7 ms long.
+std::vector<uint8_t> fixtureSong() {
+    std::ifstream in(std::string(VP_MIDI_FIXTURES) + "/mido-format1.mid", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int64_t nowMilliseconds(ManualClock& clock) {
+    return clock.nowNanoseconds() / 1000000;
+}
+
+// The messages sent from now on, a millisecond at a time, with their times in the song.
+std::vector<SentMessage> songTimesOf(std::vector<SentMessage> sent, int64_t songStart) {
+    for (SentMessage& message : sent) {
+        message.milliseconds -= songStart;
+    }
+    return sent;
+}
+
+TEST_F(MusicEngineTest, ASongGoneOnWithFromTheMiddleSendsWhatTheWholeRunSentFromThere) {
+    const std::vector<uint8_t> song = fixtureSong();
+    ASSERT_FALSE(song.empty());
+    struct Case {
+        int32_t loops;
+        int64_t position; // milliseconds into the song
+    };
+    const Case cases[] = {
+        {1, 600},   // the bass note struck at 0 sounds on
+        {1, 1000},  // after the main volume
+        {1, 1450},  // at the moment of a note and a note off
+        {1, 1460},  // after the channel pressure
+        {1, 2500},  // after the last event, before the end
+        {-1, 4000}, // in the second pass, with the first pass's pitch bend still set
+        {2, 4000},  // in the last pass
+    };
+    constexpr int64_t window = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        makeEngine(100);
+        const int64_t wholeStart = nowMilliseconds(clock);
+        play(song, c.loops);
+        advance(c.position - 1);
+        SynthModel whole;
+        whole.apply(midi->takeSent());
+        const SynthModel wholeBefore = whole;
+        advance(1);
+        whole.apply(midi->takeSent());
+        const SynthModel wholeAtTheMoment = whole;
+        std::vector<std::vector<SentMessage>> wholeSteps;
+        std::vector<SynthModel> wholeModels;
+        for (int64_t step = 0; step < window; ++step) {
+            advance(1);
+            wholeSteps.push_back(songTimesOf(midi->takeSent(), wholeStart));
+            whole.apply(wholeSteps.back());
+            wholeModels.push_back(whole);
+        }
+
+        makeEngine(100); // on a clock that stands elsewhere: only the song's own time counts
+        const int64_t goneOnStart = nowMilliseconds(clock) - c.position;
+        engine->playFrom(song, 0, c.loops, c.position);
+        settle();
+        SynthModel goneOn;
+        const std::vector<SentMessage> first = midi->takeSent();
+        goneOn.apply(first);
+        // What is struck at the very moment sounds; nothing struck before sounds again.
+        std::set<std::pair<uint32_t, uint32_t>> struckAtTheMoment;
+        std::ranges::set_difference(wholeAtTheMoment.sounding, wholeBefore.sounding,
+                                    std::inserter(struckAtTheMoment, struckAtTheMoment.end()));
+        EXPECT_EQ(goneOn.sounding, struckAtTheMoment);
+        EXPECT_TRUE(goneOn.sameChannels(wholeAtTheMoment));
+        for (int64_t step = 0; step < window; ++step) {
+            advance(1);
+            const std::vector<SentMessage> sent = songTimesOf(midi->takeSent(), goneOnStart);
+            ASSERT_EQ(sent, wholeSteps[std::size_t(step)]) << "at " << c.position + step + 1;
+            goneOn.apply(sent);
+            ASSERT_TRUE(goneOn.sameChannels(wholeModels[std::size_t(step)]))
+                << "at " << c.position + step + 1;
+            ASSERT_TRUE(std::includes(wholeModels[std::size_t(step)].sounding.begin(),
+                                      wholeModels[std::size_t(step)].sounding.end(), goneOn.sounding.begin(),
+                                      goneOn.sounding.end()));
+        }
+        EXPECT_EQ(engine->isMusicPlaying(), c.loops < 0 || c.position + window < 3018 * c.loops);
+    }
+}
+
+TEST_F(MusicEngineTest, ASongWhosePassesHaveAllEndedByThenIsAStop) {
+    const std::vector<uint8_t> song = fixtureSong();
+    const std::pair<int32_t, int64_t> cases[] = {{1, 3018}, {0, 5000}, {2, 6036}};
+    for (const auto& [loops, position] : cases) {
+        SCOPED_TRACE(position);
+        play(song, -1);
+        midi->takeSent();
+        engine->playFrom(song, 0, loops, position);
+        settle();
+        EXPECT_FALSE(engine->isMusicPlaying());
+        EXPECT_EQ(midi->takeMessages(), silence()); // the song before is silenced, nothing starts
+    }
+}
+
+// Rewinding and quick loads restore again and again, a few milliseconds of playing in between or
+// none: every restore silences what sounded, strikes nothing from before its moment, and the last
+// one leaves no note hanging once the song stops.
+TEST_F(MusicEngineTest, RestoresInARowStrikeNothingFromBeforeAndLeaveNoNoteHanging) {
+    const std::vector<uint8_t> song = fixtureSong();
+    SynthModel synth;
+    play(song, -1);
+    advance(1460);
+    synth.apply(midi->takeSent());
+    ASSERT_FALSE(synth.sounding.empty());
+    for (int64_t position = 1460; position >= 0; position -= 20) {
+        engine->playFrom(song, 0, -1, position);
+        if (position % 60 != 0) {
+            settle(); // else the next restore comes before the sequencer looked
+        }
+        const std::vector<SentMessage> sent = midi->takeSent();
+        SynthModel before = synth;
+        synth.apply(sent);
+        for (const auto& note : synth.sounding) {
+            // Only a note struck at the very moment of the restore may sound.
+            EXPECT_TRUE(position == 0 || position == 1450 || before.sounding.count(note) == 0)
+                << "at " << position;
+        }
+        advance(position % 40 == 0 ? 16 : 0);
+        synth.apply(midi->takeSent());
+    }
+    advance(700);
+    synth.apply(midi->takeSent());
+    engine->stopMusic();
+    settle();
+    synth.apply(midi->takeSent());
+    EXPECT_TRUE(synth.sounding.empty());
+}
+
+TEST_F(MusicEngineTest, AWavGoneOnWithFromTheMiddlePlaysOnlyWhatIsLeft) {
+    // 8,000 one-byte frames a second: 400 ms are 3,200 bytes.
+    std::vector<uint8_t> samples(8000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<uint8_t>(i);
+    }
+    const std::vector<uint8_t> file = waveFile(1, 8, samples);
+    engine->playFrom(file, 1, 1, 400);
+    ASSERT_EQ(wave.played.size(), 1u);
+    std::vector<uint8_t> rest = waveFile(1, 8, std::vector<uint8_t>(samples.begin() + 3200, samples.end()));
+    const auto riffSize = static_cast<uint32_t>(rest.size() - 8);
+    std::copy_n(reinterpret_cast<const uint8_t*>(&riffSize), 4, rest.begin() + 4);
+    EXPECT_EQ(wave.played[0], rest);
+    clock.advanceMilliseconds(599);
+    EXPECT_TRUE(engine->isMusicPlaying());
+    clock.advanceMilliseconds(1);
+    EXPECT_FALSE(engine->isMusicPlaying());
+
+    engine->playFrom(file, 1, 1, 1000);
+    EXPECT_EQ(wave.played.size(), 1u); // its time has passed: nothing plays
     EXPECT_FALSE(engine->isMusicPlaying());
 }
 
