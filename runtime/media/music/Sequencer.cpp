@@ -206,8 +206,8 @@ void Sequencer::goOnFrom(Batch& batch, double elapsedMilliseconds) {
             loopsLeft_ = static_cast<int32_t>(std::max<int64_t>(loopsLeft_ - passesDone, 1));
         }
     }
-    // Events at the very moment are still to come, as they would be for a sequencer that had
-    // played up to it.
+    // Events of the very moment are left to come, so that its own notes are struck as they were
+    // in the run that the snapshot was taken from.
     const double withinPass = elapsedMilliseconds - static_cast<double>(passesDone) * pass;
     while (nextEvent_ < events.size() && events[nextEvent_].time < withinPass) {
         if (setsUpChannel(events[nextEvent_].message)) {
