@@ -168,22 +168,38 @@ void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& path
         return;
     }
     // The runs are cut to the whole region, the frame or tile the game draws again and again, and
-    // most tiles and many frames are opaque throughout: those are copied as such.
-    const int64_t low = reversed ? column - static_cast<int64_t>(count) + 1 : column;
-    const BlockRuns& block = source.alphaRuns().block(walk.xSrc, walk.ySrc, walk.width, walk.height);
+    // most tiles and many frames are opaque throughout: those are copied as such. A region drawn
+    // mirrored again is read forwards from the image's mirrored copy, where reversing each span
+    // would cost a shuffle for every block of pixels.
+    const AlphaRuns* runs = &source.alphaRuns();
+    const uint32_t* pixels = sourcePixels;
+    int64_t firstColumn = column;
+    int32_t regionX = walk.xSrc;
+    bool backwards = reversed;
+    if (reversed) {
+        if (const MirroredPixels* mirror = runs->mirrored(sourcePixels)) {
+            runs = &mirror->runs;
+            pixels = mirror->pixels.data();
+            firstColumn = source.width - 1 - column;
+            regionX = source.width - walk.xSrc - walk.width;
+            backwards = false;
+        }
+    }
+    const int64_t low = backwards ? firstColumn - static_cast<int64_t>(count) + 1 : firstColumn;
+    const BlockRuns& block = runs->block(regionX, walk.ySrc, walk.width, walk.height);
     if (!block.opaque) {
-        const auto blockLow = static_cast<uint32_t>(low - walk.xSrc);
-        paths.drawBlock({targetFirst, targetStride,
-                         sourcePixels + int64_t{walk.ySrc} * sourceStride + walk.xSrc, sourceStride, &block,
-                         static_cast<std::size_t>(sourceRow - walk.ySrc), static_cast<std::size_t>(rows),
-                         blockLow, blockLow + static_cast<uint32_t>(count), rowStep < 0, reversed});
-    } else if (!reversed && rowStep == 1) {
-        paths.copyRows(targetFirst, targetStride, sourcePixels + sourceRow * sourceStride + column,
+        const auto blockLow = static_cast<uint32_t>(low - regionX);
+        paths.drawBlock({targetFirst, targetStride, pixels + int64_t{walk.ySrc} * sourceStride + regionX,
+                         sourceStride, &block, static_cast<std::size_t>(sourceRow - walk.ySrc),
+                         static_cast<std::size_t>(rows), blockLow, blockLow + static_cast<uint32_t>(count),
+                         rowStep < 0, backwards});
+    } else if (!backwards && rowStep == 1) {
+        paths.copyRows(targetFirst, targetStride, pixels + sourceRow * sourceStride + firstColumn,
                        sourceStride, count, static_cast<std::size_t>(rows));
     } else {
-        const auto copy = reversed ? paths.copyReversed : paths.copy;
+        const auto copy = backwards ? paths.copyReversed : paths.copy;
         for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
-            copy(targetFirst + r * targetStride, sourcePixels + sourceRow * sourceStride + column, count);
+            copy(targetFirst + r * targetStride, pixels + sourceRow * sourceStride + firstColumn, count);
         }
     }
 }
