@@ -55,10 +55,10 @@ public:
         return recutBlock(kept, x, y, width, height);
     }
 
-    // The image's `pixels`, from which these runs were found, turned left to right with runs of their
-    // own: drawn forwards, they draw the image mirrored as fast as unmirrored. Made at the second
-    // call, so that an image whose pixels change between its mirrored drawings is not copied each
-    // time (null before), and released with these runs.
+    // The image turned left to right, with runs of its own, for drawing it mirrored as fast as
+    // unmirrored; `pixels` are the ones these runs were found in. The copy is made at the second
+    // call (null before), so an image whose pixels change between its mirrored drawings is not
+    // copied each time, and it goes with these runs.
     const MirroredPixels* mirrored(const uint32_t* pixels) const;
 
 private:

@@ -140,6 +140,29 @@ void copyPixelByPixel(Image& target, const RegionWalk& walk) {
     }
 }
 
+// Where the rows of a region of an image with alpha are read: the image itself, or, for a region
+// drawn mirrored again, the image's mirrored copy read forwards, as reversing each span would cost
+// a shuffle for every block of pixels.
+struct RunsSource {
+    const AlphaRuns* runs;
+    const uint32_t* pixels;
+    int64_t column; // of the first destination pixel of each row
+    int32_t regionX;
+    bool reversed;
+};
+
+RunsSource runsSourceFor(const RegionWalk& walk, int64_t column, bool reversed) {
+    const Image& source = walk.source;
+    const AlphaRuns& runs = source.alphaRuns();
+    if (reversed) {
+        if (const MirroredPixels* mirror = runs.mirrored(source.pixels.data())) {
+            return {&mirror->runs, mirror->pixels.data(), source.width - 1 - column,
+                    source.width - walk.xSrc - walk.width, false};
+        }
+    }
+    return {&runs, source.pixels.data(), column, walk.xSrc, reversed};
+}
+
 // Transforms that keep source rows as destination rows (plain, mirrored, turned half round): every
 // destination row starts at the same source column, one source row further up or down.
 void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& paths) {
@@ -168,38 +191,23 @@ void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& path
         return;
     }
     // The runs are cut to the whole region, the frame or tile the game draws again and again, and
-    // most tiles and many frames are opaque throughout: those are copied as such. A region drawn
-    // mirrored again is read forwards from the image's mirrored copy, where reversing each span
-    // would cost a shuffle for every block of pixels.
-    const AlphaRuns* runs = &source.alphaRuns();
-    const uint32_t* pixels = sourcePixels;
-    int64_t firstColumn = column;
-    int32_t regionX = walk.xSrc;
-    bool backwards = reversed;
-    if (reversed) {
-        if (const MirroredPixels* mirror = runs->mirrored(sourcePixels)) {
-            runs = &mirror->runs;
-            pixels = mirror->pixels.data();
-            firstColumn = source.width - 1 - column;
-            regionX = source.width - walk.xSrc - walk.width;
-            backwards = false;
-        }
-    }
-    const int64_t low = backwards ? firstColumn - static_cast<int64_t>(count) + 1 : firstColumn;
-    const BlockRuns& block = runs->block(regionX, walk.ySrc, walk.width, walk.height);
+    // most tiles and many frames are opaque throughout: those are copied as such.
+    const RunsSource from = runsSourceFor(walk, column, reversed);
+    const int64_t low = from.reversed ? from.column - static_cast<int64_t>(count) + 1 : from.column;
+    const BlockRuns& block = from.runs->block(from.regionX, walk.ySrc, walk.width, walk.height);
     if (!block.opaque) {
-        const auto blockLow = static_cast<uint32_t>(low - regionX);
-        paths.drawBlock({targetFirst, targetStride, pixels + int64_t{walk.ySrc} * sourceStride + regionX,
-                         sourceStride, &block, static_cast<std::size_t>(sourceRow - walk.ySrc),
-                         static_cast<std::size_t>(rows), blockLow, blockLow + static_cast<uint32_t>(count),
-                         rowStep < 0, backwards});
-    } else if (!backwards && rowStep == 1) {
-        paths.copyRows(targetFirst, targetStride, pixels + sourceRow * sourceStride + firstColumn,
+        const auto blockLow = static_cast<uint32_t>(low - from.regionX);
+        paths.drawBlock({targetFirst, targetStride,
+                         from.pixels + int64_t{walk.ySrc} * sourceStride + from.regionX, sourceStride, &block,
+                         static_cast<std::size_t>(sourceRow - walk.ySrc), static_cast<std::size_t>(rows),
+                         blockLow, blockLow + static_cast<uint32_t>(count), rowStep < 0, from.reversed});
+    } else if (!from.reversed && rowStep == 1) {
+        paths.copyRows(targetFirst, targetStride, from.pixels + sourceRow * sourceStride + from.column,
                        sourceStride, count, static_cast<std::size_t>(rows));
     } else {
-        const auto copy = backwards ? paths.copyReversed : paths.copy;
+        const auto copy = from.reversed ? paths.copyReversed : paths.copy;
         for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
-            copy(targetFirst + r * targetStride, pixels + sourceRow * sourceStride + firstColumn, count);
+            copy(targetFirst + r * targetStride, from.pixels + sourceRow * sourceStride + from.column, count);
         }
     }
 }
