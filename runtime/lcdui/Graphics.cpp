@@ -235,6 +235,22 @@ void copyAcrossRows(Image& target, const RegionWalk& walk) {
     }
 }
 
+// Writes `ink` with the blend rule into the pixels whose mask byte is not 0. An opaque colour is
+// chosen pixel by pixel without a branch, which a glyph's speckled mask would mispredict.
+void inkRow(uint32_t* pixels, const uint8_t* mask, int64_t count, uint32_t ink) {
+    if (ink >> 24 == 255) {
+        for (int64_t i = 0; i < count; ++i) {
+            pixels[i] = mask[i] != 0 ? ink : pixels[i];
+        }
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        if (mask[i] != 0) {
+            pixels[i] = blend(pixels[i], ink);
+        }
+    }
+}
+
 struct TriangleVertex {
     int32_t x, y;
 };
@@ -675,14 +691,10 @@ void Graphics::drawGlyphs(FontMetrics& metrics, std::u16string_view text, int32_
         const GlyphMask& mask = metrics.glyph[unit];
         const int64_t firstColumn = std::max<int64_t>(pen, box.left);
         const int64_t endColumn = std::min<int64_t>(pen + mask.width, box.right);
-        for (int64_t row = firstRow; row < endRow; ++row) {
+        for (int64_t row = firstRow; row < endRow && firstColumn < endColumn; ++row) {
             const uint8_t* bits = mask.bits.data() + (row - y) * mask.width;
             uint32_t* pixels = pixelRow(*target, row);
-            for (int64_t column = firstColumn; column < endColumn; ++column) {
-                if (bits[column - pen] != 0) {
-                    pixels[column] = blend(pixels[column], color);
-                }
-            }
+            inkRow(pixels + firstColumn, bits + (firstColumn - pen), endColumn - firstColumn, color);
         }
         pen += metrics.advance[unit];
     }
