@@ -22,7 +22,8 @@ constexpr uint32_t shortestOwnRun = 8;
 
 AlphaRuns::AlphaRuns(const uint32_t* pixels, int32_t width, int32_t height)
     : blocks_(std::bit_ceil(std::clamp<std::size_t>(
-          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 128, 16, 4096))) {
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 128, 16, 4096))),
+      width_(width), height_(height) {
     rowStart_.reserve(static_cast<std::size_t>(height) + 1);
     rowStart_.push_back(0);
     for (int32_t y = 0; y < height; ++y) {
@@ -31,6 +32,32 @@ AlphaRuns::AlphaRuns(const uint32_t* pixels, int32_t width, int32_t height)
         rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
     }
 }
+
+AlphaRuns::~AlphaRuns() = default;
+
+const MirroredPixels* AlphaRuns::mirrored(const uint32_t* pixels) const {
+    if (!mirrored_ && drawnMirrored_) {
+        mirrored_ = std::make_unique<const MirroredPixels>(pixels, width_, height_);
+    }
+    drawnMirrored_ = true;
+    return mirrored_.get();
+}
+
+namespace {
+
+std::vector<uint32_t> mirroredRows(const uint32_t* pixels, int32_t width, int32_t height) {
+    std::vector<uint32_t> mirrored(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t start = 0; start < mirrored.size(); start += static_cast<std::size_t>(width)) {
+        std::reverse_copy(pixels + start, pixels + start + static_cast<std::size_t>(width),
+                          mirrored.begin() + static_cast<std::ptrdiff_t>(start));
+    }
+    return mirrored;
+}
+
+} // namespace
+
+MirroredPixels::MirroredPixels(const uint32_t* pixels, int32_t width, int32_t height)
+    : pixels(mirroredRows(pixels, width, height)), runs(this->pixels.data(), width, height) {}
 
 void AlphaRuns::addRow(const uint32_t* pixels, uint32_t width) {
     const std::size_t first = runs_.size();

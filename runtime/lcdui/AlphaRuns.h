@@ -3,6 +3,7 @@
 // or clear, so drawing it copies whole runs and skips whole gaps, and blends only the rest.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct BlockRuns {
     }
 };
 
+struct MirroredPixels;
+
 class AlphaRuns {
 public:
     AlphaRuns(const uint32_t* pixels, int32_t width, int32_t height);
+    ~AlphaRuns();
 
     // The runs of row y that are not clear, left to right.
     std::span<const AlphaRun> row(int32_t y) const {
@@ -51,6 +55,12 @@ public:
         return recutBlock(kept, x, y, width, height);
     }
 
+    // The image turned left to right, with runs of its own, for drawing it mirrored as fast as
+    // unmirrored; `pixels` are the ones these runs were found in. The copy is made at the second
+    // call (null before), so an image whose pixels change between its mirrored drawings is not
+    // copied each time, and it goes with these runs.
+    const MirroredPixels* mirrored(const uint32_t* pixels) const;
+
 private:
     void addRow(const uint32_t* pixels, uint32_t width);
     BlockRuns& recutBlock(BlockRuns& block, int32_t x, int32_t y, int32_t width, int32_t height) const;
@@ -61,6 +71,19 @@ private:
 
     std::vector<uint32_t> rowStart_;
     std::vector<AlphaRun> runs_;
+
+    int32_t width_, height_;
+    mutable bool drawnMirrored_ = false;
+    mutable std::unique_ptr<const MirroredPixels> mirrored_;
+};
+
+// An image's pixels turned left to right (the pixel at column x is the image's at width - 1 - x)
+// and their runs.
+struct MirroredPixels {
+    MirroredPixels(const uint32_t* pixels, int32_t width, int32_t height);
+
+    std::vector<uint32_t> pixels;
+    AlphaRuns runs;
 };
 
 } // namespace j2me

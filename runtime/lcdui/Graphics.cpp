@@ -140,6 +140,29 @@ void copyPixelByPixel(Image& target, const RegionWalk& walk) {
     }
 }
 
+// Where the rows of a region of an image with alpha are read: the image itself, or, for a region
+// drawn mirrored again, the image's mirrored copy read forwards, as reversing each span would cost
+// a shuffle for every block of pixels.
+struct RunsSource {
+    const AlphaRuns* runs;
+    const uint32_t* pixels;
+    int64_t column; // of the first destination pixel of each row
+    int32_t regionX;
+    bool reversed;
+};
+
+RunsSource runsSourceFor(const RegionWalk& walk, int64_t column, bool reversed) {
+    const Image& source = walk.source;
+    const AlphaRuns& runs = source.alphaRuns();
+    if (reversed) {
+        if (const MirroredPixels* mirror = runs.mirrored(source.pixels.data())) {
+            return {&mirror->runs, mirror->pixels.data(), source.width - 1 - column,
+                    source.width - walk.xSrc - walk.width, false};
+        }
+    }
+    return {&runs, source.pixels.data(), column, walk.xSrc, reversed};
+}
+
 // Transforms that keep source rows as destination rows (plain, mirrored, turned half round): every
 // destination row starts at the same source column, one source row further up or down.
 void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& paths) {
@@ -169,21 +192,22 @@ void copyAlongRows(Image& target, const RegionWalk& walk, const PixelPaths& path
     }
     // The runs are cut to the whole region, the frame or tile the game draws again and again, and
     // most tiles and many frames are opaque throughout: those are copied as such.
-    const int64_t low = reversed ? column - static_cast<int64_t>(count) + 1 : column;
-    const BlockRuns& block = source.alphaRuns().block(walk.xSrc, walk.ySrc, walk.width, walk.height);
+    const RunsSource from = runsSourceFor(walk, column, reversed);
+    const int64_t low = from.reversed ? from.column - static_cast<int64_t>(count) + 1 : from.column;
+    const BlockRuns& block = from.runs->block(from.regionX, walk.ySrc, walk.width, walk.height);
     if (!block.opaque) {
-        const auto blockLow = static_cast<uint32_t>(low - walk.xSrc);
+        const auto blockLow = static_cast<uint32_t>(low - from.regionX);
         paths.drawBlock({targetFirst, targetStride,
-                         sourcePixels + int64_t{walk.ySrc} * sourceStride + walk.xSrc, sourceStride, &block,
+                         from.pixels + int64_t{walk.ySrc} * sourceStride + from.regionX, sourceStride, &block,
                          static_cast<std::size_t>(sourceRow - walk.ySrc), static_cast<std::size_t>(rows),
-                         blockLow, blockLow + static_cast<uint32_t>(count), rowStep < 0, reversed});
-    } else if (!reversed && rowStep == 1) {
-        paths.copyRows(targetFirst, targetStride, sourcePixels + sourceRow * sourceStride + column,
+                         blockLow, blockLow + static_cast<uint32_t>(count), rowStep < 0, from.reversed});
+    } else if (!from.reversed && rowStep == 1) {
+        paths.copyRows(targetFirst, targetStride, from.pixels + sourceRow * sourceStride + from.column,
                        sourceStride, count, static_cast<std::size_t>(rows));
     } else {
-        const auto copy = reversed ? paths.copyReversed : paths.copy;
+        const auto copy = from.reversed ? paths.copyReversed : paths.copy;
         for (int32_t r = 0; r < rows; ++r, sourceRow += rowStep) {
-            copy(targetFirst + r * targetStride, sourcePixels + sourceRow * sourceStride + column, count);
+            copy(targetFirst + r * targetStride, from.pixels + sourceRow * sourceStride + from.column, count);
         }
     }
 }
@@ -207,6 +231,22 @@ void copyAcrossRows(Image& target, const RegionWalk& walk) {
             for (std::size_t i = 0; i < count; ++i, at += step) {
                 to[i] = from[at] | forced;
             }
+        }
+    }
+}
+
+// Writes `ink` with the blend rule into the pixels whose mask byte is not 0. An opaque colour is
+// chosen pixel by pixel without a branch, which a glyph's speckled mask would mispredict.
+void inkRow(uint32_t* pixels, const uint8_t* mask, int64_t count, uint32_t ink) {
+    if (ink >> 24 == 255) {
+        for (int64_t i = 0; i < count; ++i) {
+            pixels[i] = mask[i] != 0 ? ink : pixels[i];
+        }
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        if (mask[i] != 0) {
+            pixels[i] = blend(pixels[i], ink);
         }
     }
 }
@@ -651,14 +691,10 @@ void Graphics::drawGlyphs(FontMetrics& metrics, std::u16string_view text, int32_
         const GlyphMask& mask = metrics.glyph[unit];
         const int64_t firstColumn = std::max<int64_t>(pen, box.left);
         const int64_t endColumn = std::min<int64_t>(pen + mask.width, box.right);
-        for (int64_t row = firstRow; row < endRow; ++row) {
+        for (int64_t row = firstRow; row < endRow && firstColumn < endColumn; ++row) {
             const uint8_t* bits = mask.bits.data() + (row - y) * mask.width;
             uint32_t* pixels = pixelRow(*target, row);
-            for (int64_t column = firstColumn; column < endColumn; ++column) {
-                if (bits[column - pen] != 0) {
-                    pixels[column] = blend(pixels[column], color);
-                }
-            }
+            inkRow(pixels + firstColumn, bits + (firstColumn - pen), endColumn - firstColumn, color);
         }
         pen += metrics.advance[unit];
     }

@@ -158,12 +158,17 @@ TEST_F(PixelPathsTest, RegionsMatchThePlainCopyOverImagesClipsAndTransforms) {
                 return target->pixels;
             };
             const std::vector<uint32_t> expected = drawWith(PixelPathKind::plain);
-            const std::vector<uint32_t> actual = drawWith(kind);
-            const auto differing = std::mismatch(actual.begin(), actual.end(), expected.begin()).first;
-            ASSERT_TRUE(differing == actual.end())
-                << nameOf(kind) << " round " << round << " transform " << transform << " alpha " << hasAlpha
-                << ": pixel " << differing - actual.begin() << " is " << std::hex << *differing << ", not "
-                << expected[static_cast<std::size_t>(differing - actual.begin())];
+            // The first drawing finds the source's runs; drawn again, a mirrored region is read
+            // from the mirrored copy kept with them.
+            for (const char* drawing : {"first", "again"}) {
+                const std::vector<uint32_t> actual = drawWith(kind);
+                const auto differing = std::mismatch(actual.begin(), actual.end(), expected.begin()).first;
+                ASSERT_TRUE(differing == actual.end())
+                    << nameOf(kind) << " round " << round << " transform " << transform << " alpha "
+                    << hasAlpha << " drawn " << drawing << ": pixel " << differing - actual.begin() << " is "
+                    << std::hex << *differing << ", not "
+                    << expected[static_cast<std::size_t>(differing - actual.begin())];
+            }
         }
     }
 }
@@ -206,6 +211,49 @@ TEST_F(PixelPathsTest, ImagesDrawnIntoOrWrittenAgainDrawWithTheirNewPixels) {
         opaque->pixelsChanged();
         g->drawImage(opaque, 0, 0, 0);
         EXPECT_EQ(canvas->pixels[3], 0xFF112233u) << nameOf(kind) << ": alpha forced";
+    }
+}
+
+TEST_F(PixelPathsTest, AnImageDrawnMirroredAgainDrawsThePixelsItHasNow) {
+    struct Change {
+        const char* name;
+        void (*apply)(Image& sprite);
+    };
+    const Change changes[] = {
+        {"written",
+         [](Image& sprite) {
+             std::fill(sprite.pixels.begin(), sprite.pixels.end(), 0xFF00FF00u);
+             sprite.pixelsChanged();
+         }},
+        {"drawn into",
+         [](Image& sprite) {
+             Ref<Graphics> g = sprite.getGraphics();
+             g->setColor(0x00FF00);
+             g->fillRect(0, 0, sprite.width, sprite.height);
+         }},
+    };
+    for (PixelPathKind kind : fastKinds()) {
+        for (int32_t transform : {Graphics::TRANS_MIRROR, Graphics::TRANS_ROT180}) {
+            for (const Change& change : changes) {
+                ASSERT_TRUE(usePixelPaths(kind));
+                Ref<Image> sprite = randomImage(37, 5, true, false);
+                sprite->mutableImage = true;
+                Ref<Image> canvas = Image::createImage(37, 5);
+                Ref<Graphics> g = canvas->getGraphics();
+                // Drawn mirrored twice, the second time from the mirrored copy.
+                g->drawRegion(sprite, 0, 0, 37, 5, transform, 0, 0, 0);
+                g->drawRegion(sprite, 0, 0, 37, 5, transform, 0, 0, 0);
+                const MirroredPixels* mirror = sprite->alphaRuns().mirrored(sprite->pixels.data());
+                ASSERT_NE(mirror, nullptr) << nameOf(kind) << " " << transform;
+                EXPECT_EQ(mirror->pixels.size(), sprite->pixels.size()) << nameOf(kind) << " " << transform;
+
+                change.apply(*sprite);
+                g->drawRegion(sprite, 0, 0, 37, 5, transform, 0, 0, 0);
+                g->drawRegion(sprite, 0, 0, 37, 5, transform, 0, 0, 0);
+                EXPECT_EQ(canvas->pixels, std::vector<uint32_t>(37 * 5, 0xFF00FF00u))
+                    << nameOf(kind) << " " << transform << " " << change.name;
+            }
+        }
     }
 }
 
