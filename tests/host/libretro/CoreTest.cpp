@@ -58,10 +58,8 @@ public:
 
 uint64_t pictureDigest(const j2me::PictureView& picture) {
     const auto width = static_cast<unsigned>(picture.width);
-    const auto height = static_cast<unsigned>(picture.height);
-    uint64_t hash = fnv1a(&width, sizeof width);
-    hash = fnv1a(&height, sizeof height, hash);
-    return fnv1a(picture.pixels, static_cast<std::size_t>(width) * height * sizeof(uint32_t), hash);
+    return veyratest::pictureDigest(picture.pixels, width, static_cast<unsigned>(picture.height),
+                                    std::size_t{width} * sizeof(uint32_t));
 }
 
 // The replay program's run on the demo data, its keys coming through the desktop's pad input:
