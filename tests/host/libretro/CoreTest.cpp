@@ -35,6 +35,26 @@ PadFrames campaignPad(std::size_t frames) {
     return padFromKeyScript(VP_CAMPAIGN_KEYS, frames);
 }
 
+// The tick the campaign bot's run ended at, from its "ended tick N ..." line; 0 without one.
+std::size_t campaignEndTick() {
+    std::ifstream progress(VP_CAMPAIGN_PROGRESS);
+    const std::string prefix = "ended tick ";
+    for (std::string line; std::getline(progress, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            return static_cast<std::size_t>(std::stoul(line.substr(prefix.size())));
+        }
+    }
+    return 0;
+}
+
+std::size_t campaignCheckedTicks() {
+#ifdef VP_CAMPAIGN_CHECKED_TICKS
+    return std::min<std::size_t>(VP_CAMPAIGN_CHECKED_TICKS, campaignEndTick());
+#else
+    return campaignEndTick();
+#endif
+}
+
 // The pad of the reference run: the same buttons, read as the desktop reads an XInput pad.
 class ScriptedPad final : public j2mehost::Gamepad {
 public:
@@ -125,7 +145,8 @@ struct LoadedCore {
 const std::map<std::string, std::string> at800 = {{"veyraplus_width", "800"}, {"veyraplus_frame_rate", "50"}};
 
 TEST(LibretroCoreTest, CampaignFramesEqualTheReplayProgramsPicturesTickForTick) {
-    constexpr std::size_t ticks = 6000;
+    const std::size_t ticks = campaignCheckedTicks();
+    ASSERT_GT(ticks, 0u) << "no campaign end in " << VP_CAMPAIGN_PROGRESS;
     const PadFrames pad = campaignPad(ticks);
     const std::vector<uint64_t> reference = replayPictures(pad, 800);
     ASSERT_EQ(reference.size(), ticks);
