@@ -131,6 +131,11 @@ public:
     enum class Images { Whole, SharedInProcess };
     static sys::Result<std::vector<uint8_t>> write(const std::function<void(StateCodec&)>& roots,
                                                    Images images = Images::Whole);
+    // The same block written straight into `out` (a frontend's state buffer), with no block of its
+    // own in between: its size, or an error (also when it does not fit).
+    static sys::Result<std::size_t> writeInto(std::span<uint8_t> out,
+                                              const std::function<void(StateCodec&)>& roots,
+                                              Images images = Images::Whole);
     // An image that cannot change: its pixels, or its place in the process's list.
     void fixedImage(Ref<Object>& image);
     bool sharesImages() const { return sharedRun_ != 0; }
@@ -144,13 +149,29 @@ public:
                                   const std::function<sys::Result<void>()>& beforeApply);
 
 private:
+    // Where one part of the block being written goes. A first walk only measures (no `at`); the
+    // second writes each part at its place in the block, within the size the first one found.
+    struct Part {
+        uint8_t* at = nullptr;
+        std::size_t size = 0;
+        std::size_t room = 0;
+    };
     explicit StateCodec(Mode mode) : mode_(mode) {}
     static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
                                 const std::function<void(StateCodec&)>& roots,
                                 const std::function<sys::Result<void>()>& beforeApply);
     void releaseMade();
-    // Every object the roots reach now, held.
-    static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);
+    // Every object the roots reach now, held, with its type.
+    static std::vector<std::pair<Ref<Object>, const ObjectType*>>
+    liveObjects(const std::function<void(StateCodec&)>& roots);
+    // The first walk of writing: every object reached, the types' table and the parts' sizes. The
+    // block's size then, or 0 after a failure.
+    std::size_t measure(const std::function<void(StateCodec&)>& roots);
+    // The second walk: the block into `out`, which holds the measured size.
+    void writeMeasured(std::span<uint8_t> out, const std::function<void(StateCodec&)>& roots);
+    std::size_t headSize() const;
+    const ObjectType* typeOf(const Object& object);
+    template <class T> void putNumber(T number) { putRaw(&number, sizeof number); }
     void putRaw(const void* data, std::size_t size);
     void getRaw(void* data, std::size_t size);
     void skip(std::size_t size);
@@ -164,13 +185,20 @@ private:
     Mode mode_;
     uint64_t sharedRun_ = 0;
     std::string error_;
-    // Writing: the block written to, the objects met so far by number, and the type of each.
-    std::vector<uint8_t>* out_ = nullptr;
+    // Writing: the part written to, the objects met so far by number, the type of each by its index
+    // in the types' table, and the parts themselves.
+    Part* out_ = nullptr;
     std::unordered_map<const Object*, uint32_t> ids_;
     std::vector<Object*> order_;
-    // Reading: what is left, and the objects made.
+    std::vector<uint16_t> typeIndexes_;
+    std::vector<const ObjectType*> types_;
+    Part rootsPart_, creationPart_, contentsPart_;
+    // The types met, by their C++ type's address: a type_index is hashed through its name.
+    std::unordered_map<const std::type_info*, const ObjectType*> typeCache_;
+    // Reading: what is left, and the objects made with their types.
     std::span<const uint8_t> in_;
     std::vector<Ref<Object>> made_;
+    std::vector<const ObjectType*> madeTypes_;
 };
 
 // Registers JArray<E>: primitive elements in one run, references one by one.
