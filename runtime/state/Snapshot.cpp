@@ -67,22 +67,56 @@ void registerObjectType(std::type_index type, const ObjectType& description) {
     types.byName.emplace(std::string(description.name), type);
 }
 
+ObjectNumbers::Found ObjectNumbers::numberOf(const Object* object, uint32_t next) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+        grow();
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = slotOf(object);; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.object == object) {
+            return {slot.number, false};
+        }
+        if (slot.object == nullptr) {
+            slot = {object, next};
+            ++used_;
+            return {next, true};
+        }
+    }
+}
+
+// The address's high bits after a multiplication by the golden ratio: objects are aligned, so the
+// low bits of an address (and of its product) say little.
+std::size_t ObjectNumbers::slotOf(const Object* object) const {
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> (64 - indexBits_));
+}
+
+void ObjectNumbers::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    indexBits_ = std::max(indexBits_ + 1, 13);
+    slots_.assign(std::size_t{1} << indexBits_, Slot{});
+    used_ = 0;
+    for (const Slot& slot : old) {
+        if (slot.object != nullptr) {
+            numberOf(slot.object, slot.number);
+        }
+    }
+}
+
 void StateCodec::fail(std::string text) {
     if (error_.empty()) {
         error_ = std::move(text);
     }
 }
 
-void StateCodec::putRaw(const void* data, std::size_t size) {
-    Part& part = *out_;
-    if (part.at != nullptr && size > 0) {
-        if (part.room - part.size < size) {
-            fail("the game changed while its snapshot was written");
-            return;
-        }
-        std::memcpy(part.at + part.size, data, size);
-    }
-    part.size += size;
+void StateCodec::failOverrun() {
+    fail("the game changed while its snapshot was written");
+}
+
+void StateCodec::failShort(void* data, std::size_t size) {
+    fail("the snapshot ends early");
+    std::memset(data, 0, size);
 }
 
 const ObjectType* StateCodec::typeOf(const Object& object) {
@@ -95,16 +129,6 @@ const ObjectType* StateCodec::typeOf(const Object& object) {
         typeCache_.emplace(info, type);
     }
     return type;
-}
-
-void StateCodec::getRaw(void* data, std::size_t size) {
-    if (in_.size() < size || failed()) {
-        fail("the snapshot ends early");
-        std::memset(data, 0, size);
-        return;
-    }
-    std::memcpy(data, in_.data(), size);
-    in_ = in_.subspan(size);
 }
 
 bool StateCodec::readTruth() {
@@ -241,11 +265,11 @@ uint32_t StateCodec::idOf(Object* object) {
     if (object == nullptr) {
         return 0;
     }
-    auto [where, added] = ids_.try_emplace(object, static_cast<uint32_t>(order_.size() + 1));
-    if (added) {
+    const ObjectNumbers::Found found = ids_.numberOf(object, static_cast<uint32_t>(order_.size() + 1));
+    if (found.added) {
         order_.push_back(object);
     }
-    return where->second;
+    return found.number;
 }
 
 uint32_t StateCodec::readId() {

@@ -27,12 +27,14 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,31 @@ void registerObjectType(std::type_index type, const ObjectType& description);
 template <class T> void registerObjectType(const ObjectType& description) {
     registerObjectType(std::type_index(typeid(T)), description);
 }
+
+// The numbers a snapshot gives the objects it meets, by address: open addressing in a table of a
+// power of two slots, kept at most half full. A snapshot numbers a few thousand objects in each of
+// its walks, where a map of nodes would allocate one for each.
+class ObjectNumbers {
+public:
+    // The object's number; one it has none yet gets `next`, and `added` says so.
+    struct Found {
+        uint32_t number;
+        bool added;
+    };
+    Found numberOf(const Object* object, uint32_t next);
+
+private:
+    struct Slot {
+        const Object* object = nullptr;
+        uint32_t number = 0;
+    };
+    std::size_t slotOf(const Object* object) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    int indexBits_ = 0;
+    std::size_t used_ = 0;
+};
 
 class StateCodec {
 public:
@@ -98,7 +125,10 @@ public:
             return;
         }
         Object* object = objectOf(readId());
-        T* typed = object == nullptr ? nullptr : dynamic_cast<T*>(object);
+        // Most fields hold objects of exactly their type, which needs no search of the bases.
+        T* typed = object == nullptr              ? nullptr
+                   : typeid(*object) == typeid(T) ? static_cast<T*>(object)
+                                                  : dynamic_cast<T*>(object);
         if (object != nullptr && typed == nullptr) {
             fail("an object of the snapshot has another type than its field");
         }
@@ -172,8 +202,29 @@ private:
     std::size_t headSize() const;
     const ObjectType* typeOf(const Object& object);
     template <class T> void putNumber(T number) { putRaw(&number, sizeof number); }
-    void putRaw(const void* data, std::size_t size);
-    void getRaw(void* data, std::size_t size);
+    // Inline, so that a field's fixed size makes its copy a single move.
+    void putRaw(const void* data, std::size_t size) {
+        Part& part = *out_;
+        if (part.at != nullptr && size > 0) {
+            if (part.room - part.size < size) {
+                failOverrun();
+                return;
+            }
+            std::memcpy(part.at + part.size, data, size);
+        }
+        part.size += size;
+    }
+    void getRaw(void* data, std::size_t size) {
+        if (in_.size() < size || failed()) {
+            failShort(data, size);
+            return;
+        }
+        std::memcpy(data, in_.data(), size);
+        in_ = in_.subspan(size);
+    }
+    void failOverrun();
+    // Reading past the end: the field reads as zeros.
+    void failShort(void* data, std::size_t size);
     void skip(std::size_t size);
     // A true-or-false value is one byte, 0 or 1; any other byte is damage, never a bool to load.
     bool readTruth();
@@ -188,7 +239,7 @@ private:
     // Writing: the part written to, the objects met so far by number, the type of each by its index
     // in the types' table, and the parts themselves.
     Part* out_ = nullptr;
-    std::unordered_map<const Object*, uint32_t> ids_;
+    ObjectNumbers ids_;
     std::vector<Object*> order_;
     std::vector<uint16_t> typeIndexes_;
     std::vector<const ObjectType*> types_;
