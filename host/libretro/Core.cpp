@@ -706,13 +706,6 @@ bool Core::save(std::span<uint8_t> out) {
     // they go without the checksum and name the images of this load. Every other state may travel
     // (files, netplay, a second instance), carries everything and a checksum.
     const bool forThisLoad = savestateContext() == RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
-    const j2me::sys::Result<std::vector<uint8_t>> taken =
-        j2me::takeSnapshot(forThisLoad ? j2me::SnapshotUse::InProcess : j2me::SnapshotUse::File);
-    if (!taken.ok()) {
-        logLine(RETRO_LOG_WARN, "no state now: " + taken.errorText());
-        return false;
-    }
-    // The core's part is small; the snapshot goes straight into the frontend's buffer after it.
     std::vector<uint8_t> head;
     putNumber(head, stateMagic, 4);
     putNumber(head, stateVersion, 4);
@@ -724,19 +717,29 @@ bool Core::save(std::span<uint8_t> out) {
     putNumber(head, static_cast<uint64_t>(phase_), 4);
     writeInput(head);
     audio_->writeState(head);
-    const std::vector<uint8_t>& snapshot = *taken;
-    putNumber(head, snapshot.size(), 4);
-    const std::size_t length = head.size() - stateHeaderSize + snapshot.size();
-    const std::size_t total = stateHeaderSize + length + 8;
-    if (total > out.size()) {
+    // The core's part is small; the snapshot is written straight into the frontend's buffer after
+    // it and its length, with room left for the checksum.
+    const std::size_t snapshotAt = head.size() + 4;
+    if (out.size() < snapshotAt + 8) {
         logLine(RETRO_LOG_WARN, "the state does not fit the frontend's buffer");
         return false;
     }
+    const j2me::sys::Result<std::size_t> written =
+        j2me::takeSnapshotInto(out.subspan(snapshotAt, out.size() - snapshotAt - 8),
+                               forThisLoad ? j2me::SnapshotUse::InProcess : j2me::SnapshotUse::File);
+    if (!written.ok()) {
+        // A snapshot that failed half-way may have left bytes anywhere in the buffer.
+        lastStateEnd_ = out.size();
+        logLine(RETRO_LOG_WARN, "no state now: " + written.errorText());
+        return false;
+    }
+    putNumber(head, *written, 4);
+    const std::size_t length = snapshotAt - stateHeaderSize + *written;
+    const std::size_t total = stateHeaderSize + length + 8;
     for (int i = 0; i < 4; ++i) {
         head[stateLengthAt + static_cast<std::size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     }
     std::copy(head.begin(), head.end(), out.begin());
-    std::copy(snapshot.begin(), snapshot.end(), out.begin() + static_cast<std::ptrdiff_t>(head.size()));
     std::vector<uint8_t> checksum;
     putNumber(checksum, forThisLoad ? 0 : stateChecksum(out.first(total - 8)), 8);
     std::copy(checksum.begin(), checksum.end(), out.begin() + static_cast<std::ptrdiff_t>(total - 8));

@@ -477,16 +477,34 @@ sys::Result<void> checkSnapshotPossible() {
     return {};
 }
 
-sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use) {
-    TRY_VOID(checkSnapshotPossible());
+namespace {
+
+RuntimeRoots rootsNow() {
     RuntimeRoots roots;
     roots.stand = gameThreadStand();
     roots.soundPlayer = Ref<Player>::retain(playerOfOutput());
     roots.musicPlaying = soundOutput().isMusicPlaying();
     roots.soundStart = soundStartOfOutput();
-    return StateCodec::write([&](StateCodec& codec) { roots.walk(codec); },
-                             use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess
-                                                           : StateCodec::Images::Whole);
+    return roots;
+}
+
+StateCodec::Images imagesFor(SnapshotUse use) {
+    return use == SnapshotUse::InProcess ? StateCodec::Images::SharedInProcess : StateCodec::Images::Whole;
+}
+
+} // namespace
+
+sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use) {
+    TRY_VOID(checkSnapshotPossible());
+    RuntimeRoots roots = rootsNow();
+    return StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, imagesFor(use));
+}
+
+sys::Result<std::size_t> takeSnapshotInto(std::span<uint8_t> out, SnapshotUse use) {
+    TRY_VOID(checkSnapshotPossible());
+    RuntimeRoots roots = rootsNow();
+    return StateCodec::writeInto(
+        out, [&](StateCodec& codec) { roots.walk(codec); }, imagesFor(use));
 }
 
 sys::Result<void> restoreSnapshot(std::span<const uint8_t> bytes) {

@@ -105,6 +105,9 @@ void paintCanvas(Canvas* canvas);
 // the decoded images, which never change, instead of copying them, and no other process takes it.
 enum class SnapshotUse { File, InProcess };
 sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use = SnapshotUse::File);
+// The same snapshot written straight into `out` (a frontend's state buffer): its size, or an error,
+// also when it does not fit.
+sys::Result<std::size_t> takeSnapshotInto(std::span<uint8_t> out, SnapshotUse use);
 // Succeeds when takeSnapshot would succeed now, else the error tells why.
 sys::Result<void> checkSnapshotPossible();
 // Puts the running game back to the moment of the snapshot: the ticks that follow give what

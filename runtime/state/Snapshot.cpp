@@ -51,15 +51,9 @@ uint64_t thisRun() {
     return run;
 }
 
-const ObjectType* typeOf(const Object& object) {
+const ObjectType* registeredTypeOf(const Object& object) {
     auto found = registry().byType.find(std::type_index(typeid(object)));
     return found == registry().byType.end() ? nullptr : &found->second;
-}
-
-template <class T> void appendLittle(std::vector<uint8_t>& out, T number) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(number) >> (8 * i)));
-    }
 }
 
 } // namespace
@@ -73,25 +67,68 @@ void registerObjectType(std::type_index type, const ObjectType& description) {
     types.byName.emplace(std::string(description.name), type);
 }
 
+ObjectNumbers::Found ObjectNumbers::numberOf(const Object* object, uint32_t next) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+        grow();
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = slotOf(object);; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.object == object) {
+            return {slot.number, false};
+        }
+        if (slot.object == nullptr) {
+            slot = {object, next};
+            ++used_;
+            return {next, true};
+        }
+    }
+}
+
+// The address's high bits after a multiplication by the golden ratio: objects are aligned, so the
+// low bits of an address (and of its product) say little.
+std::size_t ObjectNumbers::slotOf(const Object* object) const {
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> (64 - indexBits_));
+}
+
+void ObjectNumbers::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    indexBits_ = std::max(indexBits_ + 1, 13);
+    slots_.assign(std::size_t{1} << indexBits_, Slot{});
+    used_ = 0;
+    for (const Slot& slot : old) {
+        if (slot.object != nullptr) {
+            numberOf(slot.object, slot.number);
+        }
+    }
+}
+
 void StateCodec::fail(std::string text) {
     if (error_.empty()) {
         error_ = std::move(text);
     }
 }
 
-void StateCodec::putRaw(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out_->insert(out_->end(), bytes, bytes + size);
+void StateCodec::failOverrun() {
+    fail("the game changed while its snapshot was written");
 }
 
-void StateCodec::getRaw(void* data, std::size_t size) {
-    if (in_.size() < size || failed()) {
-        fail("the snapshot ends early");
-        std::memset(data, 0, size);
-        return;
+void StateCodec::failShort(void* data, std::size_t size) {
+    fail("the snapshot ends early");
+    std::memset(data, 0, size);
+}
+
+const ObjectType* StateCodec::typeOf(const Object& object) {
+    const std::type_info* info = &typeid(object);
+    if (auto cached = typeCache_.find(info); cached != typeCache_.end()) {
+        return cached->second;
     }
-    std::memcpy(data, in_.data(), size);
-    in_ = in_.subspan(size);
+    const ObjectType* type = registeredTypeOf(object);
+    if (type != nullptr) {
+        typeCache_.emplace(info, type);
+    }
+    return type;
 }
 
 bool StateCodec::readTruth() {
@@ -228,11 +265,11 @@ uint32_t StateCodec::idOf(Object* object) {
     if (object == nullptr) {
         return 0;
     }
-    auto [where, added] = ids_.try_emplace(object, static_cast<uint32_t>(order_.size() + 1));
-    if (added) {
+    const ObjectNumbers::Found found = ids_.numberOf(object, static_cast<uint32_t>(order_.size() + 1));
+    if (found.added) {
         order_.push_back(object);
     }
-    return where->second;
+    return found.number;
 }
 
 uint32_t StateCodec::readId() {
@@ -252,70 +289,139 @@ Object* StateCodec::objectOf(uint32_t id) {
     return made_[id - 1].get();
 }
 
+std::size_t StateCodec::measure(const std::function<void(StateCodec&)>& roots) {
+    rootsPart_ = creationPart_ = contentsPart_ = Part{};
+    out_ = &rootsPart_;
+    roots(*this);
+    std::unordered_map<const ObjectType*, uint16_t> typeIndex;
+    // Contents reach further objects: the list grows while it is walked.
+    for (std::size_t i = 0; i < order_.size() && !failed(); ++i) {
+        Object& object = *order_[i];
+        const ObjectType* type = typeOf(object);
+        if (type == nullptr) {
+            fail(std::string("an object of a type snapshots do not know: ") + typeid(object).name());
+            break;
+        }
+        auto [where, added] = typeIndex.try_emplace(type, static_cast<uint16_t>(types_.size()));
+        if (added) {
+            types_.push_back(type);
+        }
+        typeIndexes_.push_back(where->second);
+        out_ = &creationPart_;
+        value(where->second);
+        type->writeCreation(*this, object);
+        out_ = &contentsPart_;
+        type->contents(*this, object);
+    }
+    if (failed()) {
+        return 0;
+    }
+    return headSize() + creationPart_.size + 8 + contentsPart_.size + 8 + rootsPart_.size;
+}
+
+std::size_t StateCodec::headSize() const {
+    std::size_t size = sizeof snapshotMagic + 4 + 8 + 4;
+    for (const ObjectType* type : types_) {
+        size += 2 + type->name.size();
+    }
+    return size + 4;
+}
+
+void StateCodec::writeMeasured(std::span<uint8_t> out, const std::function<void(StateCodec&)>& roots) {
+    const std::size_t objects = order_.size();
+    Part head{out.data(), 0, headSize()};
+    Part creation{head.at + head.room, 0, creationPart_.size};
+    Part contentsLength{creation.at + creation.room, 0, 8};
+    Part contents{contentsLength.at + contentsLength.room, 0, contentsPart_.size};
+    Part rootsLength{contents.at + contents.room, 0, 8};
+    Part rootsPart{rootsLength.at + rootsLength.room, 0, rootsPart_.size};
+
+    out_ = &head;
+    putRaw(snapshotMagic, sizeof snapshotMagic);
+    putNumber(snapshotVersion);
+    putNumber(sharedRun_);
+    putNumber(static_cast<uint32_t>(types_.size()));
+    for (const ObjectType* type : types_) {
+        putNumber(static_cast<uint16_t>(type->name.size()));
+        putRaw(type->name.data(), type->name.size());
+    }
+    putNumber(static_cast<uint32_t>(objects));
+    out_ = &contentsLength;
+    putNumber(static_cast<uint64_t>(contentsPart_.size));
+    out_ = &rootsLength;
+    putNumber(static_cast<uint64_t>(rootsPart_.size));
+
+    // The same walk as the measuring one meets the same objects in the same order.
+    out_ = &rootsPart;
+    roots(*this);
+    for (std::size_t i = 0; i < objects && !failed(); ++i) {
+        Object& object = *order_[i];
+        const ObjectType* type = types_[typeIndexes_[i]];
+        out_ = &creation;
+        putNumber(typeIndexes_[i]);
+        type->writeCreation(*this, object);
+        out_ = &contents;
+        type->contents(*this, object);
+    }
+    for (const Part* part : {&head, &creation, &contents, &rootsPart}) {
+        if (part->size != part->room) {
+            fail("the game changed while its snapshot was written");
+        }
+    }
+    if (order_.size() != objects) {
+        fail("the game changed while its snapshot was written");
+    }
+}
+
 sys::Result<std::vector<uint8_t>> StateCodec::write(const std::function<void(StateCodec&)>& roots,
                                                     Images images) {
     StateCodec codec(Mode::Write);
     codec.sharedRun_ = images == Images::SharedInProcess ? thisRun() : 0;
-    std::vector<uint8_t> rootBlock;
-    std::vector<uint8_t> contents;
-    std::vector<uint8_t> creation;
-    codec.out_ = &rootBlock;
-    roots(codec);
-
-    std::vector<std::string_view> typeNames;
-    std::unordered_map<const ObjectType*, uint16_t> typeIndex;
-    // Contents reach further objects: the list grows while it is walked.
-    for (std::size_t i = 0; i < codec.order_.size() && !codec.failed(); ++i) {
-        Object& object = *codec.order_[i];
-        const ObjectType* type = typeOf(object);
-        if (type == nullptr) {
-            codec.fail(std::string("an object of a type snapshots do not know: ") + typeid(object).name());
-            break;
-        }
-        auto [where, added] = typeIndex.try_emplace(type, static_cast<uint16_t>(typeNames.size()));
-        if (added) {
-            typeNames.push_back(type->name);
-        }
-        codec.out_ = &creation;
-        codec.value(where->second);
-        type->writeCreation(codec, object);
-        codec.out_ = &contents;
-        type->contents(codec, object);
-    }
+    const std::size_t size = codec.measure(roots);
     if (codec.failed()) {
         return sys::makeError(codec.error());
     }
-
-    std::vector<uint8_t> block(std::begin(snapshotMagic), std::end(snapshotMagic));
-    appendLittle(block, snapshotVersion);
-    appendLittle(block, codec.sharedRun_);
-    appendLittle(block, static_cast<uint32_t>(typeNames.size()));
-    for (std::string_view name : typeNames) {
-        appendLittle(block, static_cast<uint16_t>(name.size()));
-        block.insert(block.end(), name.begin(), name.end());
+    std::vector<uint8_t> block(size);
+    codec.writeMeasured(block, roots);
+    if (codec.failed()) {
+        return sys::makeError(codec.error());
     }
-    appendLittle(block, static_cast<uint32_t>(codec.order_.size()));
-    block.insert(block.end(), creation.begin(), creation.end());
-    appendLittle(block, static_cast<uint64_t>(contents.size()));
-    block.insert(block.end(), contents.begin(), contents.end());
-    appendLittle(block, static_cast<uint64_t>(rootBlock.size()));
-    block.insert(block.end(), rootBlock.begin(), rootBlock.end());
     return block;
 }
 
-std::vector<Ref<Object>> StateCodec::liveObjects(const std::function<void(StateCodec&)>& roots) {
+sys::Result<std::size_t> StateCodec::writeInto(std::span<uint8_t> out,
+                                               const std::function<void(StateCodec&)>& roots, Images images) {
     StateCodec codec(Mode::Write);
-    std::vector<uint8_t> discarded;
-    codec.out_ = &discarded;
+    codec.sharedRun_ = images == Images::SharedInProcess ? thisRun() : 0;
+    const std::size_t size = codec.measure(roots);
+    if (codec.failed()) {
+        return sys::makeError(codec.error());
+    }
+    if (size > out.size()) {
+        return sys::makeError("the snapshot of " + std::to_string(size) + " bytes does not fit into " +
+                              std::to_string(out.size()));
+    }
+    codec.writeMeasured(out.first(size), roots);
+    if (codec.failed()) {
+        return sys::makeError(codec.error());
+    }
+    return size;
+}
+
+std::vector<std::pair<Ref<Object>, const ObjectType*>>
+StateCodec::liveObjects(const std::function<void(StateCodec&)>& roots) {
+    StateCodec codec(Mode::Write);
+    Part measured; // nothing is kept: only the objects reached count
+    codec.out_ = &measured;
     roots(codec);
-    std::vector<Ref<Object>> held;
+    std::vector<std::pair<Ref<Object>, const ObjectType*>> held;
     for (std::size_t i = 0; i < codec.order_.size(); ++i) {
         Object& object = *codec.order_[i];
-        held.push_back(Ref<Object>::retain(&object));
-        if (const ObjectType* type = typeOf(object)) {
+        const ObjectType* type = codec.typeOf(object);
+        held.emplace_back(Ref<Object>::retain(&object), type);
+        if (type != nullptr) {
             type->contents(codec, object);
         }
-        discarded.clear();
     }
     return held;
 }
@@ -354,6 +460,7 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
     }
     uint32_t objectCount = codec.length(0, 2);
     codec.made_.reserve(objectCount);
+    codec.madeTypes_.reserve(objectCount);
     for (uint32_t i = 0; i < objectCount && !codec.failed(); ++i) {
         uint16_t index = 0;
         codec.value(index);
@@ -366,13 +473,13 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
             codec.fail("an object of the snapshot could not be made");
         }
         codec.made_.push_back(std::move(made));
+        codec.madeTypes_.push_back(types[index]);
     }
     uint64_t contentsSize = 0;
     codec.value(contentsSize);
     std::size_t contentsLeft = codec.in_.size();
     for (std::size_t i = 0; i < codec.made_.size() && !codec.failed(); ++i) {
-        Object& object = *codec.made_[i];
-        typeOf(object)->contents(codec, object);
+        codec.madeTypes_[i]->contents(codec, *codec.made_[i]);
     }
     if (!codec.failed() && contentsLeft - codec.in_.size() != contentsSize) {
         codec.fail("the snapshot's objects do not fill their block");
@@ -397,13 +504,13 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
     if (sys::Result<void> applying = beforeApply(); !applying.ok()) {
         return applying.errorText();
     }
-    std::vector<Ref<Object>> previous = liveObjects(roots);
+    const std::vector<std::pair<Ref<Object>, const ObjectType*>> previous = liveObjects(roots);
     codec.mode_ = Mode::Read;
     codec.in_ = rootBlock;
     roots(codec);
     StateCodec clear(Mode::Clear);
-    for (const Ref<Object>& object : previous) {
-        if (const ObjectType* type = typeOf(*object)) {
+    for (const auto& [object, type] : previous) {
+        if (type != nullptr) {
             type->contents(clear, *object);
         }
     }
@@ -413,12 +520,13 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
 // The objects of a snapshot that failed let go of each other, so that their cycles are freed.
 void StateCodec::releaseMade() {
     StateCodec clear(Mode::Clear);
-    for (const Ref<Object>& object : made_) {
-        if (object) {
-            typeOf(*object)->contents(clear, *object);
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+        if (made_[i]) {
+            madeTypes_[i]->contents(clear, *made_[i]);
         }
     }
     made_.clear();
+    madeTypes_.clear();
 }
 
 sys::Result<void> StateCodec::read(std::span<const uint8_t> snapshot,

@@ -27,12 +27,14 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,31 @@ void registerObjectType(std::type_index type, const ObjectType& description);
 template <class T> void registerObjectType(const ObjectType& description) {
     registerObjectType(std::type_index(typeid(T)), description);
 }
+
+// The numbers a snapshot gives the objects it meets, by address: open addressing in a table of a
+// power of two slots, kept at most half full. A snapshot numbers a few thousand objects in each of
+// its walks, where a map of nodes would allocate one for each.
+class ObjectNumbers {
+public:
+    // The object's number; one it has none yet gets `next`, and `added` says so.
+    struct Found {
+        uint32_t number;
+        bool added;
+    };
+    Found numberOf(const Object* object, uint32_t next);
+
+private:
+    struct Slot {
+        const Object* object = nullptr;
+        uint32_t number = 0;
+    };
+    std::size_t slotOf(const Object* object) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    int indexBits_ = 0;
+    std::size_t used_ = 0;
+};
 
 class StateCodec {
 public:
@@ -98,7 +125,10 @@ public:
             return;
         }
         Object* object = objectOf(readId());
-        T* typed = object == nullptr ? nullptr : dynamic_cast<T*>(object);
+        // Most fields hold objects of exactly their type, which needs no search of the bases.
+        T* typed = object == nullptr              ? nullptr
+                   : typeid(*object) == typeid(T) ? static_cast<T*>(object)
+                                                  : dynamic_cast<T*>(object);
         if (object != nullptr && typed == nullptr) {
             fail("an object of the snapshot has another type than its field");
         }
@@ -131,6 +161,11 @@ public:
     enum class Images { Whole, SharedInProcess };
     static sys::Result<std::vector<uint8_t>> write(const std::function<void(StateCodec&)>& roots,
                                                    Images images = Images::Whole);
+    // The same block written straight into `out` (a frontend's state buffer), with no block of its
+    // own in between: its size, or an error (also when it does not fit).
+    static sys::Result<std::size_t> writeInto(std::span<uint8_t> out,
+                                              const std::function<void(StateCodec&)>& roots,
+                                              Images images = Images::Whole);
     // An image that cannot change: its pixels, or its place in the process's list.
     void fixedImage(Ref<Object>& image);
     bool sharesImages() const { return sharedRun_ != 0; }
@@ -144,15 +179,52 @@ public:
                                   const std::function<sys::Result<void>()>& beforeApply);
 
 private:
+    // Where one part of the block being written goes. A first walk only measures (no `at`); the
+    // second writes each part at its place in the block, within the size the first one found.
+    struct Part {
+        uint8_t* at = nullptr;
+        std::size_t size = 0;
+        std::size_t room = 0;
+    };
     explicit StateCodec(Mode mode) : mode_(mode) {}
     static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
                                 const std::function<void(StateCodec&)>& roots,
                                 const std::function<sys::Result<void>()>& beforeApply);
     void releaseMade();
-    // Every object the roots reach now, held.
-    static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);
-    void putRaw(const void* data, std::size_t size);
-    void getRaw(void* data, std::size_t size);
+    // Every object the roots reach now, held, with its type.
+    static std::vector<std::pair<Ref<Object>, const ObjectType*>>
+    liveObjects(const std::function<void(StateCodec&)>& roots);
+    // The first walk of writing: every object reached, the types' table and the parts' sizes. The
+    // block's size then, or 0 after a failure.
+    std::size_t measure(const std::function<void(StateCodec&)>& roots);
+    // The second walk: the block into `out`, which holds the measured size.
+    void writeMeasured(std::span<uint8_t> out, const std::function<void(StateCodec&)>& roots);
+    std::size_t headSize() const;
+    const ObjectType* typeOf(const Object& object);
+    template <class T> void putNumber(T number) { putRaw(&number, sizeof number); }
+    // Inline, so that a field's fixed size makes its copy a single move.
+    void putRaw(const void* data, std::size_t size) {
+        Part& part = *out_;
+        if (part.at != nullptr && size > 0) {
+            if (part.room - part.size < size) {
+                failOverrun();
+                return;
+            }
+            std::memcpy(part.at + part.size, data, size);
+        }
+        part.size += size;
+    }
+    void getRaw(void* data, std::size_t size) {
+        if (in_.size() < size || failed()) {
+            failShort(data, size);
+            return;
+        }
+        std::memcpy(data, in_.data(), size);
+        in_ = in_.subspan(size);
+    }
+    void failOverrun();
+    // Reading past the end: the field reads as zeros.
+    void failShort(void* data, std::size_t size);
     void skip(std::size_t size);
     // A true-or-false value is one byte, 0 or 1; any other byte is damage, never a bool to load.
     bool readTruth();
@@ -164,13 +236,20 @@ private:
     Mode mode_;
     uint64_t sharedRun_ = 0;
     std::string error_;
-    // Writing: the block written to, the objects met so far by number, and the type of each.
-    std::vector<uint8_t>* out_ = nullptr;
-    std::unordered_map<const Object*, uint32_t> ids_;
+    // Writing: the part written to, the objects met so far by number, the type of each by its index
+    // in the types' table, and the parts themselves.
+    Part* out_ = nullptr;
+    ObjectNumbers ids_;
     std::vector<Object*> order_;
-    // Reading: what is left, and the objects made.
+    std::vector<uint16_t> typeIndexes_;
+    std::vector<const ObjectType*> types_;
+    Part rootsPart_, creationPart_, contentsPart_;
+    // The types met, by their C++ type's address: a type_index is hashed through its name.
+    std::unordered_map<const std::type_info*, const ObjectType*> typeCache_;
+    // Reading: what is left, and the objects made with their types.
     std::span<const uint8_t> in_;
     std::vector<Ref<Object>> made_;
+    std::vector<const ObjectType*> madeTypes_;
 };
 
 // Registers JArray<E>: primitive elements in one run, references one by one.

@@ -4,7 +4,9 @@
 
 #include <dlfcn.h>
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -77,12 +79,7 @@ void videoCallback(const void* data, unsigned width, unsigned height, size_t pit
     FrameOutput& frame = session.frame;
     frame.width = static_cast<int32_t>(width);
     frame.height = static_cast<int32_t>(height);
-    uint64_t hash = fnv1a(&width, sizeof width);
-    hash = fnv1a(&height, sizeof height, hash);
-    for (unsigned row = 0; data != nullptr && row < height; ++row) {
-        hash = fnv1a(static_cast<const uint8_t*>(data) + row * pitch, width * sizeof(uint32_t), hash);
-    }
-    frame.picture = hash;
+    frame.picture = pictureDigest(data, data != nullptr ? width : 0, data != nullptr ? height : 0, pitch);
 }
 
 size_t audioCallback(const int16_t* data, size_t frames) {
@@ -108,6 +105,30 @@ uint64_t fnv1a(const void* data, std::size_t size, uint64_t hash) {
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     }
     return hash;
+}
+
+uint64_t pictureDigest(const void* pixels, unsigned width, unsigned height, std::size_t pitch) {
+    constexpr uint64_t prime = 0xBF58476D1CE4E5B9ull;
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ width, 0xC2B2AE3D27D4EB4Full ^ height, 0x165667B19E3779F9ull,
+                         0x27D4EB2F165667C5ull};
+    const std::size_t rowBytes = std::size_t{width} * sizeof(uint32_t);
+    uint64_t tail = 14695981039346656037ull;
+    for (unsigned row = 0; row < height; ++row) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(pixels) + row * pitch;
+        std::size_t i = 0;
+        for (; i + 32 <= rowBytes; i += 32) {
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                uint64_t word = 0;
+                std::memcpy(&word, bytes + i + lane * 8, sizeof word);
+                lanes[lane] = std::rotl(lanes[lane] ^ word, 29) * prime;
+            }
+        }
+        tail = fnv1a(bytes + i, rowBytes - i, tail ^ row);
+    }
+    uint64_t hash =
+        lanes[0] ^ std::rotl(lanes[1], 17) ^ std::rotl(lanes[2], 34) ^ std::rotl(lanes[3], 51) ^ tail;
+    hash = (hash ^ (hash >> 31)) * prime;
+    return hash ^ (hash >> 29);
 }
 
 namespace {

@@ -14,7 +14,7 @@ namespace veyratest {
 using PadFrames = std::vector<uint16_t>;
 
 struct FrameOutput {
-    uint64_t picture = 0; // FNV-1a over the picture's rows, with its size
+    uint64_t picture = 0; // pictureDigest of the picture
     uint64_t audio = 0;   // FNV-1a over the frame's samples
     int32_t width = 0;
     int32_t height = 0;
@@ -23,6 +23,10 @@ struct FrameOutput {
 };
 
 uint64_t fnv1a(const void* data, std::size_t size, uint64_t hash = 14695981039346656037ull);
+// A digest of a picture's rows and its size, eight bytes at a time in four lanes: the campaign's
+// tens of thousands of frames are digested twice each, where a byte at a time took most of the
+// check's time (and most of a benchmarked frame).
+uint64_t pictureDigest(const void* pixels, unsigned width, unsigned height, std::size_t pitch);
 
 // The buttons held in each frame (one tick each at 50 frames a second) while a key script of the
 // replay program plays, its phone keys as the RetroPad buttons that give them with the desktop's

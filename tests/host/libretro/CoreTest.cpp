@@ -35,6 +35,26 @@ PadFrames campaignPad(std::size_t frames) {
     return padFromKeyScript(VP_CAMPAIGN_KEYS, frames);
 }
 
+// The tick the campaign bot's run ended at, from its "ended tick N ..." line; 0 without one.
+std::size_t campaignEndTick() {
+    std::ifstream progress(VP_CAMPAIGN_PROGRESS);
+    const std::string prefix = "ended tick ";
+    for (std::string line; std::getline(progress, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            return static_cast<std::size_t>(std::stoul(line.substr(prefix.size())));
+        }
+    }
+    return 0;
+}
+
+std::size_t campaignCheckedTicks() {
+#ifdef VP_CAMPAIGN_CHECKED_TICKS
+    return std::min<std::size_t>(VP_CAMPAIGN_CHECKED_TICKS, campaignEndTick());
+#else
+    return campaignEndTick();
+#endif
+}
+
 // The pad of the reference run: the same buttons, read as the desktop reads an XInput pad.
 class ScriptedPad final : public j2mehost::Gamepad {
 public:
@@ -58,10 +78,8 @@ public:
 
 uint64_t pictureDigest(const j2me::PictureView& picture) {
     const auto width = static_cast<unsigned>(picture.width);
-    const auto height = static_cast<unsigned>(picture.height);
-    uint64_t hash = fnv1a(&width, sizeof width);
-    hash = fnv1a(&height, sizeof height, hash);
-    return fnv1a(picture.pixels, static_cast<std::size_t>(width) * height * sizeof(uint32_t), hash);
+    return veyratest::pictureDigest(picture.pixels, width, static_cast<unsigned>(picture.height),
+                                    std::size_t{width} * sizeof(uint32_t));
 }
 
 // The replay program's run on the demo data, its keys coming through the desktop's pad input:
@@ -127,7 +145,8 @@ struct LoadedCore {
 const std::map<std::string, std::string> at800 = {{"veyraplus_width", "800"}, {"veyraplus_frame_rate", "50"}};
 
 TEST(LibretroCoreTest, CampaignFramesEqualTheReplayProgramsPicturesTickForTick) {
-    constexpr std::size_t ticks = 6000;
+    const std::size_t ticks = campaignCheckedTicks();
+    ASSERT_GT(ticks, 0u) << "no campaign end in " << VP_CAMPAIGN_PROGRESS;
     const PadFrames pad = campaignPad(ticks);
     const std::vector<uint64_t> reference = replayPictures(pad, 800);
     ASSERT_EQ(reference.size(), ticks);

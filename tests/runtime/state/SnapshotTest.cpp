@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace j2me {
 namespace {
 
@@ -129,6 +131,40 @@ TEST_F(Snapshot, ARestoreGivesTheGraphBackWithItsSharingAndItsCycle) {
     Roots again;
     ASSERT_EQ(read(bytes, again), "");
     EXPECT_EQ(write(again), bytes) << "a restored graph writes the same snapshot";
+}
+
+// Writing into a caller's buffer gives write's block and nothing past it; a buffer too small, or a
+// graph that grows between the measuring walk and the writing one, fails without writing past the
+// measured block.
+TEST_F(Snapshot, WritingIntoABufferGivesTheSameBlockAndNeverWritesPastIt) {
+    Roots saved = sample();
+    const std::vector<uint8_t> block = write(saved);
+    auto walk = [&](StateCodec& codec) {
+        saved.walk(codec);
+    };
+    std::vector<uint8_t> buffer(block.size() + 16, 0xAA);
+    const sys::Result<std::size_t> written = StateCodec::writeInto(buffer, walk);
+    ASSERT_TRUE(written.ok()) << written.errorText();
+    ASSERT_EQ(*written, block.size());
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), buffer.begin()));
+    EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(block.size()), buffer.end(), 0xAA), 16);
+
+    std::vector<uint8_t> small(block.size() - 1, 0xAA);
+    EXPECT_FALSE(StateCodec::writeInto(small, walk).ok());
+    EXPECT_EQ(std::count(small.begin(), small.end(), 0xAA), static_cast<std::ptrdiff_t>(small.size()));
+
+    int walks = 0;
+    std::fill(buffer.begin(), buffer.end(), 0xAA);
+    const sys::Result<std::size_t> grown = StateCodec::writeInto(buffer, [&](StateCodec& codec) {
+        saved.walk(codec);
+        int64_t extra = 0;
+        for (int i = 0; i < walks; ++i) {
+            codec.value(extra); // the second walk writes more roots than the first measured
+        }
+        ++walks;
+    });
+    EXPECT_FALSE(grown.ok());
+    EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(block.size()), buffer.end(), 0xAA), 16);
 }
 
 TEST_F(Snapshot, AnImageThatCannotChangeIsSharedOnlyWithinTheProcess) {
