@@ -31,11 +31,11 @@ bool readResource(std::string_view name, std::vector<uint8_t>& out) {
     path += sys::pathSeparator;
     path += name;
     // Read aside first: a file that fails part-way must leave `out` as it was.
-    std::vector<uint8_t> bytes;
-    if (!sys::readWholeFile(path, bytes)) {
+    sys::Result<std::vector<uint8_t>> bytes = sys::readWholeFile(path);
+    if (!bytes) {
         return false;
     }
-    out = std::move(bytes);
+    out = std::move(bytes).value();
     return true;
 }
 

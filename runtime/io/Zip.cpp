@@ -158,10 +158,11 @@ sys::Result<std::vector<ZipFile>> extractZipEntries(std::span<const uint8_t> arc
 
 sys::Result<std::vector<uint8_t>, JarFileError> readJarFile(const std::string& path) {
     const JarFileError unreadable{JarFileError::Unreadable, "cannot read " + path};
-    std::vector<uint8_t> start;
-    if (!sys::readFileStart(path, endRecordSize, start)) {
+    const sys::Result<std::vector<uint8_t>> read = sys::readFileStart(path, endRecordSize);
+    if (!read) {
         return unreadable;
     }
+    const std::vector<uint8_t>& start = *read;
     if (start.size() < endRecordSize) {
         return start;
     }
@@ -169,11 +170,11 @@ sys::Result<std::vector<uint8_t>, JarFileError> readJarFile(const std::string& p
     if (signature != localHeaderSignature && signature != endRecordSignature) {
         return JarFileError{JarFileError::NotAnArchive, "not a ZIP/JAR archive"};
     }
-    std::vector<uint8_t> archive;
-    if (!sys::readWholeFile(path, archive, maxJarSize)) {
+    sys::Result<std::vector<uint8_t>> archive = sys::readWholeFile(path, maxJarSize);
+    if (!archive) {
         return unreadable;
     }
-    return archive;
+    return std::move(archive).value();
 }
 
 } // namespace j2me

@@ -44,7 +44,9 @@ int fail(const std::string& reason) {
 }
 
 bool readInput(const std::string& path, std::vector<uint8_t>& bytes) {
-    if (sys::readWholeFile(path, bytes)) {
+    sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(path);
+    if (read) {
+        bytes = std::move(read).value();
         return true;
     }
     std::fprintf(stderr, "cannot read %s\n", path.c_str());

@@ -16,9 +16,10 @@ using test::BitWriter;
 using test::Code;
 
 std::vector<uint8_t> fixture(const std::string& name) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(sys::readWholeFile(std::string(VP_IO_FIXTURES) + "/deflate/" + name, bytes)) << name;
-    return bytes;
+    sys::Result<std::vector<uint8_t>> bytes =
+        sys::readWholeFile(std::string(VP_IO_FIXTURES) + "/deflate/" + name);
+    EXPECT_TRUE(bytes) << name;
+    return bytes ? std::move(bytes).value() : std::vector<uint8_t>();
 }
 
 // Decodes with the shipped decoder and the reference oracle, which must agree on success and on the

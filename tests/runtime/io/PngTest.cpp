@@ -29,8 +29,9 @@ Decoded decode(const std::vector<uint8_t>& bytes) {
 
 // Reads an RGB_ALPHA PAM file into 0xAARRGGBB pixels.
 std::vector<uint32_t> readPam(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(sys::readWholeFile(path, bytes)) << path;
+    sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(path);
+    EXPECT_TRUE(read) << path;
+    const std::vector<uint8_t> bytes = read ? std::move(read).value() : std::vector<uint8_t>();
     std::string text(bytes.begin(), bytes.end());
     std::size_t body = text.find("ENDHDR\n") + 7;
     std::vector<uint32_t> pixels;
@@ -52,8 +53,9 @@ TEST(Png, ImagesWrittenByLibpngDecodeAsLibpngReadsThem) {
         std::string name, size, alpha;
         fields >> name >> size >> alpha;
         SCOPED_TRACE(name);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".png", png));
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(fixtureDir + name + ".png");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& png = *read;
         Decoded d = decode(png);
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(std::to_string(d.width) + "x" + std::to_string(d.height), size);
@@ -322,8 +324,9 @@ TEST(PngRows, GiveWhatDecodePngGivesForEveryFixture) {
     for (std::string line; std::getline(manifest, line); ++images) {
         std::istringstream(line) >> name;
         SCOPED_TRACE(name);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".png", png));
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(fixtureDir + name + ".png");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& png = *read;
         const Decoded whole = decode(png);
         RecordingSink sink;
         ASSERT_TRUE(decodePngRows(png, sink));

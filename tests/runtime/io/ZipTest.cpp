@@ -21,8 +21,9 @@ const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/jar/";
 TEST(Zip, ArchivesWrittenByJarAndZipExtractAsUnzipDoes) {
     for (const char* name : {"jar-deflated", "jar-stored", "zip-comments", "zip-streamed"}) {
         SCOPED_TRACE(name);
-        std::vector<uint8_t> archive;
-        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".jar", archive));
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(fixtureDir + name + ".jar");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& archive = *read;
         const sys::Result<std::vector<ZipFile>> extracted = extractZipEntries(archive);
         ASSERT_TRUE(extracted) << extracted.errorText();
         const std::vector<ZipFile>& files = *extracted;

@@ -28,8 +28,10 @@ TEST(MidiFile, FilesWrittenByMidiToolsReadAsMidoReadsThem) {
     const std::string dir = VP_MIDI_FIXTURES;
     for (const char* name : {"mido-format0", "mido-format1", "abc2midi-format1", "csvmidi-format0"}) {
         SCOPED_TRACE(name);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(j2me::sys::readWholeFile(dir + "/" + name + ".mid", bytes));
+        const j2me::sys::Result<std::vector<uint8_t>> file =
+            j2me::sys::readWholeFile(dir + "/" + name + ".mid");
+        ASSERT_TRUE(file);
+        const std::vector<uint8_t>& bytes = *file;
         ReadOutcome r = read(bytes);
         ASSERT_TRUE(r.ok) << r.error;
         std::ifstream expected(dir + "/" + name + ".expected");
