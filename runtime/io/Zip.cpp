@@ -112,10 +112,11 @@ sys::Result<std::vector<uint8_t>> extractEntry(std::span<const uint8_t> archive,
     case 8: {
         // Output beyond the recorded size would fail the size test anyway; stopping there keeps a
         // decompression bomb from taking memory.
-        std::vector<uint8_t> bytes;
-        bytes.reserve(std::min<std::size_t>(entry.uncompressedSize, maxInflatedSize(data.size())) + 512);
-        if (entry.compressedSize == 0 || !inflateRaw(data, bytes, {entry.uncompressedSize, Overflow::Fail}) ||
-            bytes.size() != entry.uncompressedSize) {
+        if (entry.compressedSize == 0) {
+            return sys::makeError("cannot decompress " + entry.name);
+        }
+        sys::Result<std::vector<uint8_t>> bytes = inflateRaw(data, {entry.uncompressedSize, Overflow::Fail});
+        if (!bytes || bytes->size() != entry.uncompressedSize) {
             return sys::makeError("cannot decompress " + entry.name);
         }
         return bytes;

@@ -127,7 +127,7 @@ j2me::sys::Result<PamPicture> convertPngToPam(const std::string& inPath, const s
     TRY(const std::vector<uint8_t> bytes, j2me::sys::readWholeFile(inPath));
     PamPicture picture;
     PamFileSink sink(outPath, picture);
-    const bool decoded = j2me::decodePngRows(bytes, sink);
+    const bool decoded = j2me::decodePngRows(bytes, sink).ok();
     if (sink.writeFailed() || (decoded && !sink.finish())) {
         sink.removeOutput();
         return j2me::sys::makeError("cannot write " + outPath);

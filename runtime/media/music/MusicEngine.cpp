@@ -102,11 +102,12 @@ void MusicEngine::stopWave() {
 }
 
 void MusicEngine::playWave(std::span<const uint8_t> file) {
-    WaveLayout layout;
-    if (!readWaveLayout(file, layout)) {
+    const j2me::sys::Result<WaveLayout> read = readWaveLayout(file);
+    if (!read) {
         logLines_("music: unreadable WAV");
         return;
     }
+    const WaveLayout& layout = *read;
     // The sound keeps the volume it starts with.
     waveBuffer_.assign(file.begin(), file.end());
     scaleWaveSamples(waveBuffer_, layout, volume_ / 100.0);

@@ -14,16 +14,20 @@ namespace {
 
 const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/png/";
 
-struct Decoded {
+struct Decoded : PngPicture {
     bool ok = false;
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
+    std::string error;
 };
 
 Decoded decode(const std::vector<uint8_t>& bytes) {
+    sys::Result<PngPicture> picture = decodePng(bytes);
     Decoded d;
-    d.ok = decodePng(bytes, d.width, d.height, d.pixels, d.hasAlpha);
+    d.ok = picture.ok();
+    if (picture) {
+        static_cast<PngPicture&>(d) = std::move(picture).value();
+    } else {
+        d.error = picture.errorText();
+    }
     return d;
 }
 
@@ -133,7 +137,12 @@ TEST(Png, SmallImageDecodesOpaque) {
 struct FailureCase {
     const char* name;
     std::vector<uint8_t> bytes;
+    const char* error;
 };
+
+constexpr const char* notPng = "not a PNG image";
+constexpr const char* badHeader = "the PNG header is missing or not supported";
+constexpr const char* badData = "damaged or truncated PNG image data";
 
 std::vector<FailureCase> failureCases() {
     std::vector<uint8_t> signature = PngBuilder().bytes;
@@ -157,30 +166,40 @@ std::vector<FailureCase> failureCases() {
     auto wrongSignature = smallRgb().bytes;
     wrongSignature[1] = 'p';
     return {
-        {"sevenBytes", std::vector<uint8_t>(signature.begin(), signature.begin() + 7)},
-        {"wrongSignature", wrongSignature},
-        {"twelveBytes", truncated},
-        {"noHeader", PngBuilder().image({0, 1}).end().bytes},
-        {"headerShorterThan13", shortHeader.bytes},
-        {"widthZero", withHeader(0, 1, 8, 0, 0)},
-        {"width8193", withHeader(8193, 1, 8, 0, 0)},
-        {"height8193", withHeader(1, 8193, 8, 0, 0)},
-        {"interlace2", withHeader(1, 1, 8, 0, 2)},
-        {"colourType5", withHeader(1, 1, 8, 5, 0)},
-        {"bitDepth3", withHeader(1, 1, 3, 0, 0)},
-        {"noImageData", noImageData.bytes},
-        {"damagedImageData", badStream.bytes},
-        {"decodedOneByteShort", oneByteShort.bytes},
-        {"imageDataAfterEnd", imageAfterEnd.bytes},
+        {"sevenBytes", std::vector<uint8_t>(signature.begin(), signature.begin() + 7), notPng},
+        {"wrongSignature", wrongSignature, notPng},
+        {"twelveBytes", truncated, notPng},
+        {"noHeader", PngBuilder().image({0, 1}).end().bytes, badHeader},
+        {"headerShorterThan13", shortHeader.bytes, badHeader},
+        {"widthZero", withHeader(0, 1, 8, 0, 0), badHeader},
+        {"width8193", withHeader(8193, 1, 8, 0, 0), badHeader},
+        {"height8193", withHeader(1, 8193, 8, 0, 0), badHeader},
+        {"interlace2", withHeader(1, 1, 8, 0, 2), badHeader},
+        {"colourType5", withHeader(1, 1, 8, 5, 0), badHeader},
+        {"bitDepth3", withHeader(1, 1, 3, 0, 0), badHeader},
+        {"noImageData", noImageData.bytes, badData},
+        {"damagedImageData", badStream.bytes, badData},
+        {"decodedOneByteShort", oneByteShort.bytes, badData},
+        {"imageDataAfterEnd", imageAfterEnd.bytes, badData},
         // A huge picture claimed by a few bytes is refused without decoding.
-        {"hugeClaim", PngBuilder().header(8192, 8192, 16, 6).image({0, 0, 0}).end().bytes},
+        {"hugeClaim", PngBuilder().header(8192, 8192, 16, 6).image({0, 0, 0}).end().bytes, badData},
     };
 }
 
 class PngFailures : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(PngFailures, AreRejected) {
-    EXPECT_FALSE(decode(GetParam().bytes).ok);
+TEST_P(PngFailures, AreRejectedWithTheirReason) {
+    const Decoded d = decode(GetParam().bytes);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, GetParam().error);
+    // The size is read from the header alone: damaged image data still has one.
+    const sys::Result<PngSize> size = readPngSize(GetParam().bytes);
+    if (std::string_view(GetParam().error) == badData) {
+        EXPECT_TRUE(size);
+    } else {
+        ASSERT_FALSE(size);
+        EXPECT_EQ(size.errorText(), GetParam().error);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Png, PngFailures, testing::ValuesIn(failureCases()),
@@ -383,7 +402,9 @@ TEST(PngRows, ADamagedFileFailsBeforeTheSinkBegins) {
     for (const FailureCase& failure : failureCases()) {
         SCOPED_TRACE(failure.name);
         RecordingSink sink;
-        EXPECT_FALSE(decodePngRows(failure.bytes, sink));
+        const sys::Result<void> decoded = decodePngRows(failure.bytes, sink);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.errorText(), failure.error);
         EXPECT_FALSE(sink.begun);
     }
 }
@@ -394,7 +415,9 @@ TEST(PngRows, TheSinkCanStopTheDecoding) {
         SCOPED_TRACE(stopAt);
         RecordingSink sink;
         sink.stopAtCall = stopAt;
-        EXPECT_FALSE(decodePngRows(plain.bytes, sink));
+        const sys::Result<void> decoded = decodePngRows(plain.bytes, sink);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.errorText(), sinkStoppedText);
         EXPECT_EQ(sink.calls, stopAt + 1) << "no call after the one that stopped";
     }
 }
