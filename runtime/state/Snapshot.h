@@ -145,9 +145,9 @@ public:
 
 private:
     explicit StateCodec(Mode mode) : mode_(mode) {}
-    static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
-                                const std::function<void(StateCodec&)>& roots,
-                                const std::function<sys::Result<void>()>& beforeApply);
+    static sys::Result<void> readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                      const std::function<void(StateCodec&)>& roots,
+                                      const std::function<sys::Result<void>()>& beforeApply);
     void releaseMade();
     // Every object the roots reach now, held.
     static std::vector<Ref<Object>> liveObjects(const std::function<void(StateCodec&)>& roots);
