@@ -14,21 +14,10 @@ namespace {
 
 const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/png/";
 
-struct Decoded : PngPicture {
-    bool ok = false;
-    std::string error;
-};
+using Decoded = sys::Result<PngPicture>;
 
 Decoded decode(const std::vector<uint8_t>& bytes) {
-    sys::Result<PngPicture> picture = decodePng(bytes);
-    Decoded d;
-    d.ok = picture.ok();
-    if (picture) {
-        static_cast<PngPicture&>(d) = std::move(picture).value();
-    } else {
-        d.error = picture.errorText();
-    }
-    return d;
+    return decodePng(bytes);
 }
 
 // Reads an RGB_ALPHA PAM file into 0xAARRGGBB pixels.
@@ -61,10 +50,10 @@ TEST(Png, ImagesWrittenByLibpngDecodeAsLibpngReadsThem) {
         ASSERT_TRUE(read);
         const std::vector<uint8_t>& png = *read;
         Decoded d = decode(png);
-        ASSERT_TRUE(d.ok);
-        EXPECT_EQ(std::to_string(d.width) + "x" + std::to_string(d.height), size);
-        EXPECT_EQ(d.hasAlpha, alpha == "alpha=1");
-        EXPECT_EQ(d.pixels, readPam(fixtureDir + name + ".pam"));
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(std::to_string(d->width) + "x" + std::to_string(d->height), size);
+        EXPECT_EQ(d->hasAlpha, alpha == "alpha=1");
+        EXPECT_EQ(d->pixels, readPam(fixtureDir + name + ".pam"));
         ++images;
     }
     EXPECT_EQ(images, 52);
@@ -127,11 +116,11 @@ PngBuilder smallRgb() {
 
 TEST(Png, SmallImageDecodesOpaque) {
     Decoded d = decode(smallRgb().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.width, 2);
-    EXPECT_EQ(d.height, 1);
-    EXPECT_FALSE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->width, 2);
+    EXPECT_EQ(d->height, 1);
+    EXPECT_FALSE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C}));
 }
 
 struct FailureCase {
@@ -190,8 +179,8 @@ class PngFailures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(PngFailures, AreRejectedWithTheirReason) {
     const Decoded d = decode(GetParam().bytes);
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.error, GetParam().error);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.errorText(), GetParam().error);
     // The size is read from the header alone: damaged image data still has one.
     const sys::Result<PngSize> size = readPngSize(GetParam().bytes);
     if (std::string_view(GetParam().error) == badData) {
@@ -209,16 +198,16 @@ TEST(Png, WidestImageDecodes) {
     std::vector<uint8_t> row(1 + 8192 / 8, 0xFF);
     row[0] = 0;
     Decoded d = decode(PngBuilder().header(8192, 1, 1, 0).image(row).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels.size(), 8192u);
-    EXPECT_EQ(d.pixels.back(), 0xFFFFFFFF);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels.size(), 8192u);
+    EXPECT_EQ(d->pixels.back(), 0xFFFFFFFF);
 }
 
 TEST(Png, TwoBitGreyScalesToFullRange) {
     // One row: filter 0, samples 0 1 2 3 packed most significant first.
     Decoded d = decode(PngBuilder().header(4, 1, 2, 0).image({0, 0b00011011}).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}));
 }
 
 TEST(Png, PaletteIndicesPastThePaletteAreBlackAndTransparencyIsPerIndex) {
@@ -229,24 +218,24 @@ TEST(Png, PaletteIndicesPastThePaletteAreBlackAndTransparencyIsPerIndex) {
         .image({0, 0, 1, 2, 3})
         .end();
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_TRUE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF000000}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF000000}));
 }
 
 TEST(Png, PaletteWithoutTransparencyIsOpaque) {
     Decoded d = decode(PngBuilder().header(1, 1, 8, 3).chunk("PLTE", {1, 2, 3}).image({0, 0}).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_FALSE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF010203});
+    ASSERT_TRUE(d.ok());
+    EXPECT_FALSE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF010203});
 }
 
 TEST(Png, UnknownFilterTypeLeavesTheRowAsItIs) {
     PngBuilder png;
     png.header(2, 2, 8, 0).image({0, 10, 20, /* filter 7 */ 7, 1, 2}).end();
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF010101, 0xFF020202}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF010101, 0xFF020202}));
 }
 
 TEST(Png, EachFilterTypeUndoesItsPrediction) {
@@ -266,16 +255,16 @@ TEST(Png, EachFilterTypeUndoesItsPrediction) {
         std::vector<uint8_t> data = {0, 10, 20, 30, c.filter};
         data.insert(data.end(), c.row.begin(), c.row.end());
         Decoded d = decode(PngBuilder().header(3, 2, 8, 0).image(data).end().bytes);
-        ASSERT_TRUE(d.ok);
-        EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828, 0xFF323232,
-                                                   0xFF3C3C3C}));
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828,
+                                                    0xFF323232, 0xFF3C3C3C}));
     }
 }
 
 TEST(Png, OnePixelInterlacedImageUsesOnlyTheFirstPass) {
     Decoded d = decode(PngBuilder().header(1, 1, 8, 0, 1).image({0, 99}).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF636363});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF636363});
 }
 
 TEST(Png, ChunkWalkRules) {
@@ -283,35 +272,35 @@ TEST(Png, ChunkWalkRules) {
     PngBuilder png;
     png.header(5, 5, 8, 0).chunk("ABCD", {1, 2, 3}).header(1, 1, 8, 0).image({0, 42});
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF2A2A2A});
     // A chunk that runs past the end stops the walk; what came before it is used.
     png.chunk("tEXt", {1, 2, 3, 4});
     png.bytes.resize(png.bytes.size() - 6);
-    EXPECT_TRUE(decode(png.bytes).ok);
+    EXPECT_TRUE(decode(png.bytes).ok());
 }
 
 TEST(Png, SurplusImageDataIsIgnoredButADamagedTailFails) {
     PngBuilder surplus;
     surplus.header(1, 1, 8, 0).image({0, 42, 1, 2, 3, 4}).end();
     Decoded d = decode(surplus.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF2A2A2A});
     // The same data with a second stored block whose length runs past the stream.
     PngBuilder damaged;
     std::vector<uint8_t> stream = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0,
                                    42,   0x01, 0x09, 0x00, 0xF6, 0xFF, 1};
     damaged.header(1, 1, 8, 0).chunk("IDAT", stream).end();
-    EXPECT_FALSE(decode(damaged.bytes).ok);
+    EXPECT_FALSE(decode(damaged.bytes).ok());
 }
 
 TEST(Png, GreyColourKeyComparesTheRawSample) {
     PngBuilder png;
     png.header(3, 1, 4, 0).chunk("tRNS", {0, 5}).image({0, 0x5F, 0x50}).end();
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_TRUE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x00555555, 0xFFFFFFFF, 0x00555555}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0x00555555, 0xFFFFFFFF, 0x00555555}));
 }
 
 // Keeps what a row sink is given, and can stop the decoding at a chosen call.
@@ -347,12 +336,13 @@ TEST(PngRows, GiveWhatDecodePngGivesForEveryFixture) {
         ASSERT_TRUE(read);
         const std::vector<uint8_t>& png = *read;
         const Decoded whole = decode(png);
+        ASSERT_TRUE(whole);
         RecordingSink sink;
         ASSERT_TRUE(decodePngRows(png, sink));
-        EXPECT_EQ(sink.info.width, whole.width);
-        EXPECT_EQ(sink.info.height, whole.height);
-        EXPECT_EQ(sink.info.hasAlpha, whole.hasAlpha);
-        EXPECT_EQ(sink.pixels, whole.pixels);
+        EXPECT_EQ(sink.info.width, whole->width);
+        EXPECT_EQ(sink.info.height, whole->height);
+        EXPECT_EQ(sink.info.hasAlpha, whole->hasAlpha);
+        EXPECT_EQ(sink.pixels, whole->pixels);
     }
     EXPECT_EQ(images, 52);
 }
@@ -384,18 +374,18 @@ TEST(PngRows, ComeInBandsOfWholeRowsOrWholeWhenInterlaced) {
     RecordingSink sink;
     ASSERT_TRUE(decodePngRows(plain.bytes, sink));
     EXPECT_EQ(sink.bandSizes, (std::vector<std::size_t>{65000, 65000, 65000, 5000}));
-    EXPECT_EQ(sink.pixels, decode(plain.bytes).pixels);
+    EXPECT_EQ(sink.pixels, decode(plain.bytes)->pixels);
     // Rows wider than a band still come one at a time.
     const PngBuilder wide = tallGrey(8192, 9, 0);
     RecordingSink wideSink;
     ASSERT_TRUE(decodePngRows(wide.bytes, wideSink));
     EXPECT_EQ(wideSink.bandSizes, (std::vector<std::size_t>{65536, 8192}));
-    EXPECT_EQ(wideSink.pixels, decode(wide.bytes).pixels);
+    EXPECT_EQ(wideSink.pixels, decode(wide.bytes)->pixels);
     const PngBuilder interlaced = tallGrey(1000, 200, 1);
     RecordingSink interlacedSink;
     ASSERT_TRUE(decodePngRows(interlaced.bytes, interlacedSink));
     EXPECT_EQ(interlacedSink.bandSizes, std::vector<std::size_t>{200000});
-    EXPECT_EQ(interlacedSink.pixels, decode(plain.bytes).pixels);
+    EXPECT_EQ(interlacedSink.pixels, decode(plain.bytes)->pixels);
 }
 
 TEST(PngRows, ADamagedFileFailsBeforeTheSinkBegins) {
