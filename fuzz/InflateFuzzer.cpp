@@ -13,11 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const j2me::OutputBound bound{std::size_t{1} << (8 + (data[0] >> 1 & 7)),
                                   data[0] & 16 ? j2me::Overflow::Discard : j2me::Overflow::Fail};
     std::span<const uint8_t> input(data + 1, size - 1);
-    std::vector<uint8_t> fast, slow;
-    bool fastOk = zlib ? j2me::inflateZlib(input, fast, bound) : j2me::inflateRaw(input, fast, bound);
+    const j2me::sys::Result<std::vector<uint8_t>> fast =
+        zlib ? j2me::inflateZlib(input, bound) : j2me::inflateRaw(input, bound);
+    std::vector<uint8_t> slow;
     bool slowOk = zlib ? j2me::reference::inflateZlib(input, slow, bound)
                        : j2me::reference::inflateRaw(input, slow, bound);
-    if (fastOk != slowOk || fast != slow) {
+    if (fast.ok() != slowOk || (fast && *fast != slow)) {
         std::abort();
     }
     return 0;

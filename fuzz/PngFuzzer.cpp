@@ -22,14 +22,12 @@ struct CollectingSink final : j2me::PngRowSink {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
-    const bool whole = j2me::decodePng(std::span(data, size), width, height, pixels, hasAlpha);
+    const j2me::sys::Result<j2me::PngPicture> whole = j2me::decodePng(std::span(data, size));
     CollectingSink sink;
-    const bool banded = j2me::decodePngRows(std::span(data, size), sink);
-    if (whole != banded || (whole && (sink.info.width != width || sink.info.height != height ||
-                                      sink.info.hasAlpha != hasAlpha || sink.pixels != pixels))) {
+    const bool banded = j2me::decodePngRows(std::span(data, size), sink).ok();
+    if (whole.ok() != banded ||
+        (whole && (sink.info.width != whole->width || sink.info.height != whole->height ||
+                   sink.info.hasAlpha != whole->hasAlpha || sink.pixels != whole->pixels))) {
         std::abort();
     }
     return 0;

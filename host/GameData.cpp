@@ -36,11 +36,11 @@ std::string acceptedJarsPath(const Host& host) {
 
 std::vector<std::string> readAcceptedDigests(const Host& host) {
     std::vector<std::string> digests;
-    std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(acceptedJarsPath(host), bytes)) {
+    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(acceptedJarsPath(host));
+    if (!bytes) {
         return digests;
     }
-    std::string_view text = asText(bytes);
+    std::string_view text = asText(*bytes);
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = trimBlanks(text.substr(0, end));
@@ -76,7 +76,7 @@ void rememberAccepted(const Host& host, const std::string& digest) {
     }
     text += digest;
     text += '\n';
-    j2me::sys::writeFileAtomic(acceptedJarsPath(host), std::string_view(text));
+    (void)j2me::sys::writeFileAtomic(acceptedJarsPath(host), std::string_view(text));
 }
 
 bool playerAcceptsOtherBuild(Host& host, const std::string& digest) {

@@ -39,9 +39,9 @@ bool HostLog::writeTo(const std::string& path) const {
     // A log sent to a device or a pipe (/dev/null, a terminal, a FIFO a reader waits on) is a stream
     // for the lines; only a plain file is replaced whole.
     if (j2me::sys::isSpecialFile(path)) {
-        return j2me::sys::writeToSpecialFile(path, bytes);
+        return j2me::sys::writeToSpecialFile(path, bytes).ok();
     }
-    return j2me::sys::writeFileAtomic(path, bytes);
+    return j2me::sys::writeFileAtomic(path, bytes).ok();
 }
 
 } // namespace j2mehost

@@ -303,11 +303,11 @@ void parseSettings(std::string_view text, HostSettings& settings) {
 }
 
 bool loadSettings(const std::string& path, HostSettings& settings) {
-    std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(path, bytes, maxSettingsFileSize)) {
+    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(path, maxSettingsFileSize);
+    if (!bytes) {
         return false;
     }
-    parseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings);
+    parseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), settings);
     return true;
 }
 

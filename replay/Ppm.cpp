@@ -19,7 +19,7 @@ std::vector<uint8_t> encodePpm(const uint32_t* pixels, int32_t width, int32_t he
 }
 
 bool writePpm(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height) {
-    return j2me::sys::writeWholeFile(path, encodePpm(pixels, width, height));
+    return j2me::sys::writeWholeFile(path, encodePpm(pixels, width, height)).ok();
 }
 
 } // namespace j2mehost

@@ -32,7 +32,8 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 bool writeText(const std::string& path, const std::string& text) {
     return j2me::sys::writeWholeFile(
-        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+               path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+        .ok();
 }
 
 struct Difference {
@@ -121,25 +122,24 @@ std::optional<int> ReplayRun::start() {
 }
 
 bool ReplayRun::dataFolderReadable() const {
-    std::vector<std::string> names;
-    return j2me::sys::listRegularFiles(options_.dataFolder, names);
+    return j2me::sys::listRegularFiles(options_.dataFolder).ok();
 }
 
 bool ReplayRun::readSave() {
-    std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(options_.saveInPath, bytes)) {
+    j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(options_.saveInPath);
+    if (!bytes) {
         return false;
     }
-    host_->stores().memoryStores[saveStoreName] = std::move(bytes);
+    host_->stores().memoryStores[saveStoreName] = std::move(bytes).value();
     return true;
 }
 
 bool ReplayRun::readScript() {
-    std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(options_.scriptPath, bytes)) {
+    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(options_.scriptPath);
+    if (!bytes) {
         return false;
     }
-    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                         j2me::ScriptLayout::OnePerLine, script_);
     return true;
 }
@@ -411,7 +411,7 @@ bool ReplayRun::writeSave() {
     if (store == stores.end()) {
         return true;
     }
-    return j2me::sys::writeWholeFile(options_.saveOutPath, store->second);
+    return j2me::sys::writeWholeFile(options_.saveOutPath, store->second).ok();
 }
 
 int runReplay(const ReplayOptions& options, const j2me::GameBinding& game, DigestFunction digest,

@@ -61,12 +61,14 @@ void reportThroughput(benchmark::State& state) {
 void inflateFast(benchmark::State& state) {
     const auto input = compressed(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::vector<uint8_t> out;
-        out.reserve(sampleData().size());
-        if (!j2me::inflateRaw(input, out) || out.size() != sampleData().size()) {
+        // A bound of the known size has the decoder take room for all of it at once.
+        const j2me::sys::Result<std::vector<uint8_t>> out =
+            j2me::inflateRaw(input, {sampleData().size(), j2me::Overflow::Fail});
+        if (!out || out->size() != sampleData().size()) {
             state.SkipWithError("decode failed");
+            break;
         }
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out->data());
     }
     reportThroughput(state);
 }

@@ -78,13 +78,12 @@ void pngOurs(benchmark::State& state) {
     const auto file = encodeSample(static_cast<int>(state.range(0)));
     state.SetLabel(kindName(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        int32_t width = 0, height = 0;
-        std::vector<uint32_t> pixels;
-        bool hasAlpha = false;
-        if (!j2me::decodePng(file, width, height, pixels, hasAlpha)) {
+        const j2me::sys::Result<j2me::PngPicture> picture = j2me::decodePng(file);
+        if (!picture) {
             state.SkipWithError("decode failed");
+            break;
         }
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(picture->pixels.data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1024 * 1024);
 }

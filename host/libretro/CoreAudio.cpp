@@ -93,12 +93,13 @@ bool readWaveFormat(std::span<const uint8_t> file, WaveFormat& format) {
 // 8- and 16-bit PCM WAV files as stereo frames at the output rate, resampled linearly in fixed
 // point; other formats give nothing.
 std::vector<int16_t> decodeWave(std::span<const uint8_t> file) {
-    WaveLayout layout;
+    const j2me::sys::Result<WaveLayout> read = readWaveLayout(file);
     WaveFormat format;
-    if (!readWaveLayout(file, layout) || !readWaveFormat(file, format) || layout.formatTag != 1 ||
-        (layout.bitsPerSample != 8 && layout.bitsPerSample != 16)) {
+    if (!read || !readWaveFormat(file, format) || read->formatTag != 1 ||
+        (read->bitsPerSample != 8 && read->bitsPerSample != 16)) {
         return {};
     }
+    const WaveLayout& layout = *read;
     const std::size_t bytesPerSample = layout.bitsPerSample / 8;
     const std::size_t frameBytes = bytesPerSample * format.channels;
     const std::size_t inputFrames = layout.dataLength / frameBytes;

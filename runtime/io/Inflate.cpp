@@ -260,12 +260,6 @@ public:
         return true;
     }
 
-    void abandon() {
-        if (vec != nullptr) {
-            vec->resize(start);
-        }
-    }
-
 private:
     /* Bit reader state. `bitbuf` holds the next `bitcount` bits of the stream, least significant
        first; bits above `bitcount` may hold stream bits that a refill will place again. Near the end
@@ -640,40 +634,47 @@ private:
     }
 };
 
-bool inflateWithBound(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound) {
-    auto inflater = std::make_unique<Inflater>(input, out, bound);
-    if (inflater->run()) {
-        return true;
+sys::Error damagedStream() {
+    return sys::makeError(damagedDeflateText);
+}
+
+sys::Result<std::vector<uint8_t>> inflateWithBound(std::span<const uint8_t> input, OutputBound bound) {
+    std::vector<uint8_t> out;
+    // A `Fail` bound is the size the caller expects (a ZIP entry's): room for it, as far as the
+    // input could fill it, spares the copies of a growing buffer.
+    if (bound.overflow == Overflow::Fail && bound.maxOutput != std::numeric_limits<std::size_t>::max()) {
+        out.reserve(std::min(bound.maxOutput, maxInflatedSize(input.size())) + 512);
     }
-    inflater->abandon();
-    return false;
+    auto inflater = std::make_unique<Inflater>(input, out, bound);
+    if (!inflater->run()) {
+        return damagedStream();
+    }
+    return out;
 }
 
 } // namespace
 
-bool inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer, Overflow overflow,
-                     std::size_t& stored) {
-    stored = 0;
+sys::Result<std::size_t> inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer,
+                                         Overflow overflow) {
     if (input.size() < 2 || buffer.size() < inflateWorkingRoom) {
-        return false;
+        return damagedStream();
     }
     auto inflater = std::make_unique<Inflater>(input.subspan(2), buffer, overflow);
     if (!inflater->run()) {
-        return false;
+        return damagedStream();
     }
-    stored = inflater->stored();
-    return true;
+    return inflater->stored();
 }
 
-bool inflateRaw(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound) {
-    return inflateWithBound(input, out, bound);
+sys::Result<std::vector<uint8_t>> inflateRaw(std::span<const uint8_t> input, OutputBound bound) {
+    return inflateWithBound(input, bound);
 }
 
-bool inflateZlib(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound) {
+sys::Result<std::vector<uint8_t>> inflateZlib(std::span<const uint8_t> input, OutputBound bound) {
     if (input.size() < 2) {
-        return false;
+        return damagedStream();
     }
-    return inflateWithBound(input.subspan(2), out, bound);
+    return inflateWithBound(input.subspan(2), bound);
 }
 
 } // namespace j2me

@@ -1,6 +1,8 @@
 #pragma once
 // DEFLATE (RFC 1951) decoding for the archive reader and the PNG decoder.
 
+#include "runtime/sys/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -28,23 +30,26 @@ constexpr std::size_t maxInflatedSize(std::size_t inputSize) {
                : inputSize * 1032;
 }
 
-// Decodes a raw DEFLATE stream, appending the output to `out`. Decoding ends with the block whose
-// final bit is set; bytes after it are ignored. Returns false for a damaged or truncated stream (a
-// stream that needs bits past the end of `input` is truncated), and then leaves `out` as it was.
-bool inflateRaw(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound = {});
+// The text of every decoding failure below.
+inline constexpr const char* damagedDeflateText = "damaged or truncated DEFLATE data";
+
+// Decodes a raw DEFLATE stream. Decoding ends with the block whose final bit is set; bytes after it
+// are ignored. Fails for a damaged or truncated stream (a stream that needs bits past the end of
+// `input` is truncated) and for one whose output breaks a `Fail` bound.
+sys::Result<std::vector<uint8_t>> inflateRaw(std::span<const uint8_t> input, OutputBound bound = {});
 
 // As inflateRaw after a two-byte zlib header that is not examined; the Adler-32 trailer is neither
 // read nor checked. Input shorter than two bytes fails.
-bool inflateZlib(std::span<const uint8_t> input, std::vector<uint8_t>& out, OutputBound bound = {});
+sys::Result<std::vector<uint8_t>> inflateZlib(std::span<const uint8_t> input, OutputBound bound = {});
 
 // Bytes a fixed output buffer needs past the bound, as room for the decoder to work in.
 inline constexpr std::size_t inflateWorkingRoom = 267;
 
 // inflateZlib into a caller's buffer, for output whose size is known beforehand: at most
 // buffer.size() - inflateWorkingRoom bytes are kept, output past that fails or is dropped as
-// `overflow` says, and `stored` tells how many were kept. The buffer's contents past `stored` are
+// `overflow` says; the result is how many were kept. The buffer's contents past those are
 // unspecified. Saves growing (and zero-filling) a vector for large images.
-bool inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer, Overflow overflow,
-                     std::size_t& stored);
+sys::Result<std::size_t> inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> buffer,
+                                         Overflow overflow);
 
 } // namespace j2me

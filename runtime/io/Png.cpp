@@ -336,15 +336,27 @@ struct InflatedImage {
     std::unique_ptr<uint8_t[]> data;
 };
 
-bool inflateImage(std::span<const uint8_t> bytes, InflatedImage& image) {
+sys::Error notAPng() {
+    return sys::makeError("not a PNG image");
+}
+
+sys::Error unusableHeader() {
+    return sys::makeError("the PNG header is missing or not supported");
+}
+
+sys::Error damagedImageData() {
+    return sys::makeError("damaged or truncated PNG image data");
+}
+
+sys::Result<void> inflateImage(std::span<const uint8_t> bytes, InflatedImage& image) {
     if (bytes.size() < pngSignature.size() ||
         !std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin()) || bytes.size() < 16) {
-        return false;
+        return notAPng();
     }
     image.chunks = walkChunks(bytes);
     const Header& header = image.chunks.header;
     if (!isUsable(header)) {
-        return false;
+        return unusableHeader();
     }
     uint64_t bytesNeeded = 0;
     image.layouts = layOutPasses(header, bytesNeeded);
@@ -352,15 +364,17 @@ bool inflateImage(std::span<const uint8_t> bytes, InflatedImage& image) {
     // A stream too short to ever produce what the passes need fails either way; refusing it here
     // keeps a few hostile bytes from claiming a large buffer.
     if (imageData.size() < 2 || bytesNeeded > maxInflatedSize(imageData.size() - 2)) {
-        return false;
+        return damagedImageData();
     }
     // The decoded stream is only read back row by row, so its buffer need not be zero-filled first.
     const std::size_t needed = static_cast<std::size_t>(bytesNeeded);
     image.data.reset(new uint8_t[needed + inflateWorkingRoom]);
-    std::size_t stored = 0;
-    return inflateZlibInto(imageData, std::span(image.data.get(), needed + inflateWorkingRoom),
-                           Overflow::Discard, stored) &&
-           stored >= needed;
+    const sys::Result<std::size_t> stored = inflateZlibInto(
+        imageData, std::span(image.data.get(), needed + inflateWorkingRoom), Overflow::Discard);
+    if (!stored || *stored < needed) {
+        return damagedImageData();
+    }
+    return {};
 }
 
 PngImageInfo infoOf(const Header& header, bool hasTransparency) {
@@ -393,45 +407,39 @@ template <typename Take> bool unfilterRows(InflatedImage& image, Take take) {
 
 } // namespace
 
-bool readPngSize(std::span<const uint8_t> bytes, int32_t& width, int32_t& height) {
+sys::Result<PngSize> readPngSize(std::span<const uint8_t> bytes) {
     if (bytes.size() < 16 || !std::equal(pngSignature.begin(), pngSignature.end(), bytes.begin())) {
-        return false;
+        return notAPng();
     }
     const Header header = walkChunks(bytes).header;
     if (!isUsable(header)) {
-        return false;
+        return unusableHeader();
     }
-    width = static_cast<int32_t>(header.width);
-    height = static_cast<int32_t>(header.height);
-    return true;
+    return PngSize{static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)};
 }
 
-bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
-               bool& hasAlpha) {
+sys::Result<PngPicture> decodePng(std::span<const uint8_t> bytes) {
     InflatedImage image;
-    if (!inflateImage(bytes, image)) {
-        return false;
-    }
+    TRY_VOID(inflateImage(bytes, image));
     const PngImageInfo info = infoOf(image.chunks.header, image.chunks.hasTransparency);
-    width = info.width;
-    height = info.height;
-    hasAlpha = info.hasAlpha;
+    PngPicture picture{info.width, info.height, {}, info.hasAlpha};
+    std::vector<uint32_t>& pixels = picture.pixels;
     pixels.assign(std::size_t{image.chunks.header.width} * image.chunks.header.height, 0);
     PixelConverter converter(image.chunks);
-    return unfilterRows(image, [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
+    unfilterRows(image, [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
         converter.convertRow(row, layout, index, pixels.data(), 0);
         return true;
     });
+    return picture;
 }
 
-bool decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink) {
+sys::Result<void> decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink) {
     InflatedImage image;
-    if (!inflateImage(bytes, image)) {
-        return false;
-    }
+    TRY_VOID(inflateImage(bytes, image));
+    const sys::Error stopped = sys::makeError(sinkStoppedText);
     const Header& header = image.chunks.header;
     if (!sink.begin(infoOf(header, image.chunks.hasTransparency))) {
-        return false;
+        return stopped;
     }
     PixelConverter converter(image.chunks);
     // The passes of an interlaced image each touch every part of it, so it is put together whole.
@@ -446,19 +454,25 @@ bool decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink) {
         bandStart = endRow;
         return taken;
     };
+    bool taken = false;
     if (header.interlace == 1) {
-        return unfilterRows(image,
-                            [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
-                                converter.convertRow(row, layout, index, band.data(), 0);
-                                return true;
-                            }) &&
-               handOver(header.height);
+        taken = unfilterRows(image,
+                             [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
+                                 converter.convertRow(row, layout, index, band.data(), 0);
+                                 return true;
+                             }) &&
+                handOver(header.height);
+    } else {
+        taken = unfilterRows(image, [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
+            converter.convertRow(row, layout, index, band.data(), bandStart);
+            const uint32_t next = index + 1;
+            return (next - bandStart < bandRows && next < header.height) || handOver(next);
+        });
     }
-    return unfilterRows(image, [&](const uint8_t* row, const PassLayout& layout, uint32_t index) {
-        converter.convertRow(row, layout, index, band.data(), bandStart);
-        const uint32_t next = index + 1;
-        return (next - bandStart < bandRows && next < header.height) || handOver(next);
-    });
+    if (!taken) {
+        return stopped;
+    }
+    return {};
 }
 
 } // namespace j2me

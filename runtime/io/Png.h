@@ -1,6 +1,8 @@
 #pragma once
 // PNG decoding into 0xAARRGGBB pixels.
 
+#include "runtime/sys/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,14 +13,24 @@ namespace j2me {
 // Decodes one PNG file held in memory: every standard colour type and bit depth, with or without
 // Adam7 interlace. Pixels are rows top to bottom, alpha in the top byte, colour not premultiplied;
 // 16-bit samples keep their high byte. `hasAlpha` is true for colour types with alpha and for any
-// image with a tRNS chunk. On false the outputs are not to be used. CRCs are not checked and
-// unrecognised chunks and filter types are tolerated.
-bool decodePng(std::span<const uint8_t> bytes, int32_t& width, int32_t& height, std::vector<uint32_t>& pixels,
-               bool& hasAlpha);
+// image with a tRNS chunk. CRCs are not checked and unrecognised chunks and filter types are
+// tolerated.
+struct PngPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+    bool hasAlpha = false;
+};
+sys::Result<PngPicture> decodePng(std::span<const uint8_t> bytes);
+
+struct PngSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
 
 // The size decodePng would give the picture, read from its header alone (nothing is inflated);
-// false when decodePng would fail on the header already.
-bool readPngSize(std::span<const uint8_t> bytes, int32_t& width, int32_t& height);
+// fails when decodePng would fail on the header already.
+sys::Result<PngSize> readPngSize(std::span<const uint8_t> bytes);
 
 struct PngImageInfo {
     int32_t width = 0;
@@ -41,7 +53,8 @@ inline constexpr std::size_t pngBandPixels = 65536;
 
 // As decodePng, for a picture that need not be held whole (a file converter): the pixels go to
 // `sink` in bands. A damaged file fails before `begin`, so the sink sees all of a picture or
-// nothing; false also when the sink stops.
-bool decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink);
+// nothing; it fails also when the sink stops, with the text sinkStoppedText.
+inline constexpr const char* sinkStoppedText = "the PNG rows were not taken";
+sys::Result<void> decodePngRows(std::span<const uint8_t> bytes, PngRowSink& sink);
 
 } // namespace j2me

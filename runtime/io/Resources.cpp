@@ -17,26 +17,24 @@ std::string& dataDir() {
     return *folder;
 }
 
-bool readResource(std::string_view name, std::vector<uint8_t>& out) {
+sys::Result<std::vector<uint8_t>> readResource(std::string_view name) {
+    const sys::Error missing = sys::makeError("missing resource " + std::string(name));
     const ResourceTable& table = resourceTable();
     if (!table.empty()) {
         auto found = table.find(name);
         if (found == table.end()) {
-            return false;
+            return missing;
         }
-        out = found->second;
-        return true;
+        return found->second;
     }
     std::string path = dataDir();
     path += sys::pathSeparator;
     path += name;
-    // Read aside first: a file that fails part-way must leave `out` as it was.
-    std::vector<uint8_t> bytes;
-    if (!sys::readWholeFile(path, bytes)) {
-        return false;
+    sys::Result<std::vector<uint8_t>> bytes = sys::readWholeFile(path);
+    if (!bytes) {
+        return missing;
     }
-    out = std::move(bytes);
-    return true;
+    return bytes;
 }
 
 } // namespace j2me

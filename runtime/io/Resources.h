@@ -2,6 +2,8 @@
 // The game's resources: a table filled from the imported JAR, or, while that table is empty,
 // the files of the extracted data folder.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,8 +20,8 @@ ResourceTable& resourceTable();
 std::string& dataDir();
 
 // Looks up a resource by name (UTF-8, leading '/' already removed). A non-empty table is the only
-// source (no fallback to the folder); an empty one selects the data folder. `out` receives exactly
-// the resource's bytes when true is returned and is left untouched otherwise.
-bool readResource(std::string_view name, std::vector<uint8_t>& out);
+// source (no fallback to the folder); an empty one selects the data folder. The result is exactly
+// the resource's bytes, or the error "missing resource NAME".
+sys::Result<std::vector<uint8_t>> readResource(std::string_view name);
 
 } // namespace j2me

@@ -72,13 +72,10 @@ Sha256Digest sha256(std::span<const uint8_t> bytes) {
     return hash.finish();
 }
 
-bool sha256File(const std::string& path, Sha256Digest& digest) {
+sys::Result<Sha256Digest> sha256File(const std::string& path) {
     Sha256 hash;
-    if (!sys::readFileInChunks(path, [&](std::span<const uint8_t> chunk) { hash.update(chunk); })) {
-        return false;
-    }
-    digest = hash.finish();
-    return true;
+    TRY_VOID(sys::readFileInChunks(path, [&](std::span<const uint8_t> chunk) { hash.update(chunk); }));
+    return hash.finish();
 }
 
 std::string toHex(const Sha256Digest& digest) {

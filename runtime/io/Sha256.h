@@ -1,6 +1,8 @@
 #pragma once
 // SHA-256 (FIPS 180-4), used to recognise the game build a JAR belongs to.
 
+#include "runtime/sys/Result.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -26,8 +28,9 @@ private:
 
 Sha256Digest sha256(std::span<const uint8_t> bytes);
 
-// Hashes a whole file in one pass through a fixed buffer. False when it cannot be read.
-bool sha256File(const std::string& path, Sha256Digest& digest);
+// Hashes a whole file in one pass through a fixed buffer. The error, "cannot read PATH", comes when
+// it cannot be read.
+sys::Result<Sha256Digest> sha256File(const std::string& path);
 
 // The digest as 64 lower-case hexadecimal digits.
 std::string toHex(const Sha256Digest& digest);

@@ -112,10 +112,11 @@ sys::Result<std::vector<uint8_t>> extractEntry(std::span<const uint8_t> archive,
     case 8: {
         // Output beyond the recorded size would fail the size test anyway; stopping there keeps a
         // decompression bomb from taking memory.
-        std::vector<uint8_t> bytes;
-        bytes.reserve(std::min<std::size_t>(entry.uncompressedSize, maxInflatedSize(data.size())) + 512);
-        if (entry.compressedSize == 0 || !inflateRaw(data, bytes, {entry.uncompressedSize, Overflow::Fail}) ||
-            bytes.size() != entry.uncompressedSize) {
+        if (entry.compressedSize == 0) {
+            return sys::makeError("cannot decompress " + entry.name);
+        }
+        sys::Result<std::vector<uint8_t>> bytes = inflateRaw(data, {entry.uncompressedSize, Overflow::Fail});
+        if (!bytes || bytes->size() != entry.uncompressedSize) {
             return sys::makeError("cannot decompress " + entry.name);
         }
         return bytes;
@@ -158,10 +159,11 @@ sys::Result<std::vector<ZipFile>> extractZipEntries(std::span<const uint8_t> arc
 
 sys::Result<std::vector<uint8_t>, JarFileError> readJarFile(const std::string& path) {
     const JarFileError unreadable{JarFileError::Unreadable, "cannot read " + path};
-    std::vector<uint8_t> start;
-    if (!sys::readFileStart(path, endRecordSize, start)) {
+    const sys::Result<std::vector<uint8_t>> read = sys::readFileStart(path, endRecordSize);
+    if (!read) {
         return unreadable;
     }
+    const std::vector<uint8_t>& start = *read;
     if (start.size() < endRecordSize) {
         return start;
     }
@@ -169,11 +171,11 @@ sys::Result<std::vector<uint8_t>, JarFileError> readJarFile(const std::string& p
     if (signature != localHeaderSignature && signature != endRecordSignature) {
         return JarFileError{JarFileError::NotAnArchive, "not a ZIP/JAR archive"};
     }
-    std::vector<uint8_t> archive;
-    if (!sys::readWholeFile(path, archive, maxJarSize)) {
+    sys::Result<std::vector<uint8_t>> archive = sys::readWholeFile(path, maxJarSize);
+    if (!archive) {
         return unreadable;
     }
-    return archive;
+    return std::move(archive).value();
 }
 
 } // namespace j2me

@@ -18,12 +18,12 @@ Ref<InputStream> Class::getResourceAsStream(Ref<String> name) {
     if (!name) {
         throwNullPointer();
     }
-    std::vector<uint8_t> bytes;
-    if (!readResource(resourceName(name), bytes)) {
+    const sys::Result<std::vector<uint8_t>> bytes = readResource(resourceName(name));
+    if (!bytes) {
         return nullptr;
     }
-    Arr<int8_t> array = newArray<int8_t>(static_cast<int32_t>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<uint8_t*>(array->data()));
+    Arr<int8_t> array = newArray<int8_t>(static_cast<int32_t>(bytes->size()));
+    std::copy(bytes->begin(), bytes->end(), reinterpret_cast<uint8_t*>(array->data()));
     return make<ByteArrayInputStream>(array);
 }
 

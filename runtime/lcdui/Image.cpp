@@ -19,11 +19,11 @@ std::atomic<std::size_t> decodedPixels{0};
 
 // A picture too large for what is left of the budget is refused before its data is inflated.
 void requireBudgetFor(std::span<const uint8_t> bytes) {
-    int32_t width = 0;
-    int32_t height = 0;
-    if (!readPngSize(bytes, width, height)) {
+    const sys::Result<PngSize> size = readPngSize(bytes);
+    if (!size) {
         return; // the decoder fails on it itself
     }
+    const auto [width, height] = *size;
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
     if (pixels > Image::decodedPixelBudget - std::min(decodedPixels.load(), Image::decodedPixelBudget)) {
         raise("java.io.IOException",
@@ -31,21 +31,20 @@ void requireBudgetFor(std::span<const uint8_t> bytes) {
     }
 }
 
-// Decoding writes straight into a fresh image; on failure the image is dropped with the throw.
+// The decoded pixels move into a fresh image; on failure the image is dropped with the throw.
 Ref<Image> decodeImage(std::span<const uint8_t> bytes) {
     requireBudgetFor(bytes);
     Ref<Image> image = make<Image>();
-    int32_t width = 0;
-    int32_t height = 0;
-    bool hasAlpha = false;
-    if (!decodePng(bytes, width, height, image->pixels, hasAlpha)) {
+    sys::Result<PngPicture> decoded = decodePng(bytes);
+    if (!decoded) {
         raise("java.io.IOException", "PNG decode failed");
     }
-    image->width = width;
-    image->height = height;
-    image->hasAlpha = hasAlpha;
+    image->pixels = std::move(decoded->pixels);
+    image->width = decoded->width;
+    image->height = decoded->height;
+    image->hasAlpha = decoded->hasAlpha;
     // The decoder gives every pixel of an image without alpha the alpha byte 255.
-    image->opaque = !hasAlpha;
+    image->opaque = !decoded->hasAlpha;
     image->budgetedPixels = image->pixels.size();
     decodedPixels += image->budgetedPixels;
     return image;
@@ -80,11 +79,11 @@ Ref<Image> Image::createImage(Ref<String> name) {
         throwNullPointer();
     }
     const std::string lookedUp = resourceName(name);
-    std::vector<uint8_t> bytes;
-    if (!readResource(lookedUp, bytes)) {
+    const sys::Result<std::vector<uint8_t>> bytes = readResource(lookedUp);
+    if (!bytes) {
         raise("java.io.IOException", "missing resource " + lookedUp);
     }
-    return decodeImage(bytes);
+    return decodeImage(*bytes);
 }
 
 Ref<Image> Image::createImage(Arr<int8_t> data, int32_t offset, int32_t length) {

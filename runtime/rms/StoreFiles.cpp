@@ -37,8 +37,8 @@ bool holdsNoRecord(std::span<const uint8_t> bytes) {
 
 // Reads only as much as tells a store from any other file, however large that file is.
 bool beginsAsStore(const std::string& path) {
-    std::vector<uint8_t> start;
-    return sys::readFileStart(path, storeMagicSize, start) && hasStoreMagic(start);
+    const sys::Result<std::vector<uint8_t>> start = sys::readFileStart(path, storeMagicSize);
+    return start && hasStoreMagic(*start);
 }
 
 SaveFolderStoreFiles& saveFolderFiles() {
@@ -89,11 +89,11 @@ bool SaveFolderStoreFiles::readStoreFile(std::string_view name, std::vector<uint
         return true;
     }
     // Only a regular file is a store: a sub-folder or a pipe of the same name is not read.
-    std::vector<uint8_t> bytes;
-    if (!sys::readWholeFile(path, bytes, maxStoreFileSize)) {
+    sys::Result<std::vector<uint8_t>> bytes = sys::readWholeFile(path, maxStoreFileSize);
+    if (!bytes) {
         return false;
     }
-    out = std::move(bytes);
+    out = std::move(bytes).value();
     return true;
 }
 
@@ -134,8 +134,8 @@ bool SaveFolderStoreFiles::deleteStoreFile(std::string_view name) {
 
 std::vector<std::string> SaveFolderStoreFiles::listStoreFiles() {
     const std::string folder = folderPath();
-    std::vector<std::string> names;
-    sys::listRegularFiles(folder, names);
+    sys::Result<std::vector<std::string>> listed = sys::listRegularFiles(folder);
+    std::vector<std::string> names = listed ? std::move(listed).value() : std::vector<std::string>();
     std::erase_if(names, [&](const std::string& name) {
         return held_.contains(storePath(name)) || !beginsAsStore(storePath(name));
     });
@@ -150,9 +150,9 @@ std::vector<std::string> SaveFolderStoreFiles::listStoreFiles() {
 void SaveFolderStoreFiles::finishPendingChanges() {
     for (const auto& [path, change] : held_) {
         if (change.emptyStore) {
-            sys::writeFileAtomic(path, *change.emptyStore);
+            (void)sys::writeFileAtomic(path, *change.emptyStore);
         } else {
-            sys::deleteFile(path);
+            (void)sys::deleteFile(path);
         }
     }
     held_.clear();

@@ -426,23 +426,23 @@ StateCodec::liveObjects(const std::function<void(StateCodec&)>& roots) {
     return held;
 }
 
-std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
-                                 const std::function<void(StateCodec&)>& roots,
-                                 const std::function<sys::Result<void>()>& beforeApply) {
+sys::Result<void> StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                       const std::function<void(StateCodec&)>& roots,
+                                       const std::function<sys::Result<void>()>& beforeApply) {
     codec.in_ = snapshot;
     char magic[8] = {};
     codec.getRaw(magic, sizeof magic);
     if (codec.failed() || std::memcmp(magic, snapshotMagic, sizeof magic) != 0) {
-        return "not a snapshot of this program";
+        return sys::makeError("not a snapshot of this program");
     }
     uint32_t version = 0;
     codec.value(version);
     if (version != snapshotVersion) {
-        return "a snapshot of another version (" + std::to_string(version) + ")";
+        return sys::makeError("a snapshot of another version (" + std::to_string(version) + ")");
     }
     codec.value(codec.sharedRun_);
     if (codec.sharedRun_ != 0 && codec.sharedRun_ != thisRun()) {
-        return "a snapshot that only the run which took it can restore";
+        return sys::makeError("a snapshot that only the run which took it can restore");
     }
     uint32_t typeCount = codec.length(0, 2);
     std::vector<const ObjectType*> types;
@@ -490,7 +490,7 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
         codec.fail("the snapshot's roots do not fill their block");
     }
     if (codec.failed()) {
-        return codec.error();
+        return sys::makeError(codec.error());
     }
     const std::span<const uint8_t> rootBlock = codec.in_;
     codec.mode_ = Mode::ReadDry;
@@ -499,10 +499,10 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
         codec.fail("the snapshot's roots are not those of this game");
     }
     if (codec.failed()) {
-        return codec.error();
+        return sys::makeError(codec.error());
     }
     if (sys::Result<void> applying = beforeApply(); !applying.ok()) {
-        return applying.errorText();
+        return applying;
     }
     const std::vector<std::pair<Ref<Object>, const ObjectType*>> previous = liveObjects(roots);
     codec.mode_ = Mode::Read;
@@ -514,7 +514,10 @@ std::string StateCodec::readInto(StateCodec& codec, std::span<const uint8_t> sna
             type->contents(clear, *object);
         }
     }
-    return codec.error();
+    if (codec.failed()) {
+        return sys::makeError(codec.error());
+    }
+    return {};
 }
 
 // The objects of a snapshot that failed let go of each other, so that their cycles are freed.
@@ -533,12 +536,11 @@ sys::Result<void> StateCodec::read(std::span<const uint8_t> snapshot,
                                    const std::function<void(StateCodec&)>& roots,
                                    const std::function<sys::Result<void>()>& beforeApply) {
     StateCodec codec(Mode::Read);
-    std::string error = readInto(codec, snapshot, roots, beforeApply);
-    if (!error.empty()) {
+    sys::Result<void> restored = readInto(codec, snapshot, roots, beforeApply);
+    if (!restored) {
         codec.releaseMade();
-        return sys::makeError(std::move(error));
     }
-    return {};
+    return restored;
 }
 
 namespace {

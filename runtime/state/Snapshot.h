@@ -187,9 +187,9 @@ private:
         std::size_t room = 0;
     };
     explicit StateCodec(Mode mode) : mode_(mode) {}
-    static std::string readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
-                                const std::function<void(StateCodec&)>& roots,
-                                const std::function<sys::Result<void>()>& beforeApply);
+    static sys::Result<void> readInto(StateCodec& codec, std::span<const uint8_t> snapshot,
+                                      const std::function<void(StateCodec&)>& roots,
+                                      const std::function<sys::Result<void>()>& beforeApply);
     void releaseMade();
     // Every object the roots reach now, held, with its type.
     static std::vector<std::pair<Ref<Object>, const ObjectType*>>

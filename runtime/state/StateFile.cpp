@@ -310,21 +310,22 @@ sys::Result<void> saveStateFile(const std::string& path, const StateFile& state)
 
 sys::Result<StateFile> loadStateFile(const std::string& path, const Sha256Digest& gameData,
                                      PayloadReading payload) {
-    std::vector<uint8_t> bytes;
-    if (!sys::readWholeFile(path, bytes, maxStateFileSize)) {
+    const sys::Result<std::vector<uint8_t>> bytes = sys::readWholeFile(path, maxStateFileSize);
+    if (!bytes) {
         return sys::makeError(sys::isRegularFile(path)
                                   ? "The state file " + path + " cannot be read or is larger than " +
                                         std::to_string(maxStateFileSize >> 20) + " MB."
                                   : "There is no state file " + path + ".");
     }
-    return decodeStateFile(bytes, gameData, payload);
+    return decodeStateFile(*bytes, gameData, payload);
 }
 
 sys::Result<Sha256Digest> dataFolderDigest(const std::string& folder) {
-    std::vector<std::string> names;
-    if (!sys::listRegularFiles(folder, names)) {
+    sys::Result<std::vector<std::string>> listed = sys::listRegularFiles(folder);
+    if (!listed) {
         return sys::makeError("cannot list the data folder " + folder);
     }
+    std::vector<std::string>& names = *listed;
     std::sort(names.begin(), names.end());
     Sha256 hash;
     for (const std::string& name : names) {
@@ -332,7 +333,7 @@ sys::Result<Sha256Digest> dataFolderDigest(const std::string& folder) {
         hash.update(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
         uint64_t length = 0;
         const std::string path = folder + sys::pathSeparator + name;
-        const bool read = sys::readFileInChunks(path, [&](std::span<const uint8_t> chunk) {
+        const sys::Result<void> read = sys::readFileInChunks(path, [&](std::span<const uint8_t> chunk) {
             hash.update(chunk);
             length += chunk.size();
         });

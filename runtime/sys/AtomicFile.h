@@ -15,7 +15,8 @@
 
 namespace j2me::sys {
 
-bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+// The error is "cannot write PATH", with the reason after a colon when the path is not replaceable.
+Result<void> writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
 // Whether writeFileAtomic may replace `path`: it may when the path is missing or a regular file
 // (directly or through a link); else the error says what it is, as "is a FIFO, not a regular file".
@@ -26,10 +27,11 @@ Result<void> checkReplaceable(const std::string& path);
 bool isSpecialFile(const std::string& path);
 
 // Writes `bytes` to the existing special file at `path` as a stream: no file is created,
-// truncated or renamed. A pipe without a reader fails at once rather than wait for one.
-bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes);
+// truncated or renamed. A pipe without a reader fails at once rather than wait for one. The error
+// is "cannot write PATH".
+Result<void> writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes);
 
-inline bool writeFileAtomic(const std::string& path, std::string_view text) {
+inline Result<void> writeFileAtomic(const std::string& path, std::string_view text) {
     return writeFileAtomic(
         path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

@@ -1,14 +1,17 @@
 #pragma once
 // Folder listing and file removal for the runtime. Paths are UTF-8 byte strings.
 
+#include "runtime/sys/Result.h"
+
 #include <string>
 #include <vector>
 
 namespace j2me::sys {
 
-// Replaces `names` with the names of the regular files directly inside `folder` (sub-folders and
-// their contents are not listed), in no particular order. False when the folder cannot be read.
-bool listRegularFiles(const std::string& folder, std::vector<std::string>& names);
+// The names of the regular files directly inside `folder` (sub-folders and their contents are not
+// listed), in no particular order. The error, "cannot list PATH", comes when the folder cannot be
+// read.
+Result<std::vector<std::string>> listRegularFiles(const std::string& folder);
 
 // True when the path names a regular file (following a symbolic link).
 bool isRegularFile(const std::string& path);
@@ -17,7 +20,8 @@ bool isRegularFile(const std::string& path);
 // junction), whether or not it leads anywhere.
 bool isLink(const std::string& path);
 
-// Removes the file; false when the system refuses, for example because it does not exist.
-bool deleteFile(const std::string& path);
+// Removes the file; the error, "cannot delete PATH", comes when the system refuses, for example
+// because it does not exist.
+Result<void> deleteFile(const std::string& path);
 
 } // namespace j2me::sys

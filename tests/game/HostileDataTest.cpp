@@ -15,6 +15,7 @@
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Image.h"
 #include "tests/game/NoMidlet.h"
+#include "tests/support/ErrorOf.h"
 #include "tools/datakit/Deflate.h"
 #include "tools/datakit/LevelData.h"
 
@@ -147,23 +148,26 @@ Bytes hugePng(uint32_t width, uint32_t height) {
 
 #if !defined(VP_SANITIZE)
 // In the child: the limit, the check, its verdict as the exit status.
-[[noreturn]] void runLimited(const std::function<std::string()>& check) {
+[[noreturn]] void runLimited(const std::function<j2me::sys::Result<void>()>& check) {
     const rlim_t bytes = rlim_t{512} << 20;
     const rlimit limit{bytes, bytes};
     if (setrlimit(RLIMIT_AS, &limit) != 0) {
         std::fputs("setrlimit failed\n", stderr);
         std::_Exit(2);
     }
-    const std::string failure = check();
-    std::fputs(failure.c_str(), stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
+    const j2me::sys::Result<void> checked = check();
+    if (!checked) {
+        std::fputs(checked.errorText().c_str(), stderr);
+        std::_Exit(1);
+    }
+    std::_Exit(0);
 }
 #endif
 
 // Runs `check` in a child process whose address space is limited to 512 MB; the child reports a
 // failure on standard error and through its exit status. A reader that allocates what a damaged
 // field claims runs out of memory there and aborts.
-void underAddressSpaceLimit(const std::function<std::string()>& check) {
+void underAddressSpaceLimit(const std::function<j2me::sys::Result<void>()>& check) {
 #if defined(VP_SANITIZE)
     (void)check;
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
@@ -182,31 +186,34 @@ TEST(HostileData, ASizeFieldClaimingTwoGigabytesCostsOnlyTheBytesPresent) {
         freshGame(packOf({{}, twoTexts}, {0, claim}));
         EXPECT_EQ(readTexts(), (std::vector<std::string>{"Hi", "Yo"})) << claim;
     }
-    underAddressSpaceLimit([] {
+    underAddressSpaceLimit([]() -> j2me::sys::Result<void> {
         freshGame(packOf({{}, twoTexts}, {0, 0x7FFFFFFF}));
-        return readTexts() == std::vector<std::string>{"Hi", "Yo"} ? "" : "the texts differ\n";
+        if (readTexts() != std::vector<std::string>{"Hi", "Yo"}) {
+            return j2me::sys::makeError("the texts differ\n");
+        }
+        return {};
     });
 }
 
 // Every layer falls back to an empty one, as a layer damaged anywhere else does. Outside the
 // limit three layers show it; the 255 (8 GB if each took its claimed map) run under the limit.
 TEST(HostileData, ALevelOf255LayersCutToOneByteLoadsAsEmptyLayers) {
-    auto check = [](int32_t layers) -> std::string {
+    auto check = [](int32_t layers) -> j2me::sys::Result<void> {
         const std::vector<Bytes> entries = {{}, directoryOf(layers, 1026), cutLayer};
         freshGame(packOf(entries, trueSizes(entries)));
         loadLevel(0);
         if (n::layerCount != layers || !n::layers || n::layers->length != layers) {
-            return "the level does not have its layers\n";
+            return j2me::sys::makeError("the level does not have its layers\n");
         }
         for (int32_t k = 0; k < layers; ++k) {
             const Ref<j2me::i>& layer = n::layers[k];
             if (!layer || layer->width != 0 || layer->height != 0) {
-                return "layer " + std::to_string(k) + " is not empty\n";
+                return j2me::sys::makeError("layer " + std::to_string(k) + " is not empty\n");
             }
         }
-        return "";
+        return {};
     };
-    EXPECT_EQ(check(3), "");
+    EXPECT_EQ(vptest::errorOf(check(3)), "");
     underAddressSpaceLimit([&] { return check(255); });
 }
 
@@ -278,13 +285,13 @@ TEST(HostileData, APictureClaimingMoreThanTheBudgetIsRefusedBeforeDecoding) {
         EXPECT_EQ(toUtf8(thrown.exception->getMessage()), "image budget exceeded: 8192 x 8192 pixels");
     }
     EXPECT_EQ(Image::decodedPixelsInUse(), before);
-    underAddressSpaceLimit([&]() -> std::string {
+    underAddressSpaceLimit([&]() -> j2me::sys::Result<void> {
         try {
             Image::createImage(bytes, 0, bytes->length);
         } catch (const JavaThrow&) {
-            return "";
+            return {};
         }
-        return "the picture was decoded\n";
+        return j2me::sys::makeError("the picture was decoded\n");
     });
 }
 

@@ -28,9 +28,9 @@ std::set<Transition> transitionsOf(const std::vector<PlayerTick>& ticks) {
 }
 
 TEST(PlayerOnLevels, KeyScriptTakesThePlayerThroughItsStates) {
-    std::string stuck;
-    std::vector<PlayerTick> ticks = runPlayerScript(&stuck);
-    ASSERT_EQ(stuck, "");
+    const PlayerRun run = runPlayerScript();
+    const std::vector<PlayerTick>& ticks = run.ticks;
+    ASSERT_TRUE(run.finished) << run.finished.errorText();
     std::set<Transition> seen = transitionsOf(ticks);
     const Transition expected[] = {
         {0, 93},  {93, 0},  {0, 48},  {48, 0}, {0, 2},   {2, 4},   {4, 0},   {0, 6},   {6, 7},
@@ -65,7 +65,7 @@ TEST(PlayerOnLevels, SameKeysGiveTheSameDigestAtEveryTick) {
     std::string command = std::string("\"") + VP_PLAYER_SCRIPT_RUN + "\" \"" + path + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<uint64_t> other = readDigests(path);
-    std::vector<PlayerTick> here = runPlayerScript();
+    std::vector<PlayerTick> here = runPlayerScript().ticks;
     ASSERT_GT(here.size(), 1000u);
     ASSERT_EQ(other.size(), here.size());
     for (std::size_t tick = 0; tick < here.size(); ++tick) {

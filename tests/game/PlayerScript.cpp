@@ -128,7 +128,7 @@ std::optional<Spot> findPit() {
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(std::string* stuck) : stuck_(stuck) {}
+    ScriptRunner() = default;
 
     void tick() {
         rig.tick();
@@ -184,8 +184,8 @@ public:
             "state " + std::to_string(state), [state] { return player().state == state; }, limit);
     }
     void fail(const std::string& what) {
-        if (!failed && stuck_ != nullptr) {
-            *stuck_ = what;
+        if (!failed) {
+            finished = j2me::sys::makeError(what);
         }
         failed = true;
     }
@@ -207,9 +207,7 @@ public:
     GameRig rig;
     std::vector<PlayerTick> ticks;
     bool failed = false;
-
-private:
-    std::string* stuck_;
+    j2me::sys::Result<void> finished;
 };
 
 void startFirstLevel(ScriptRunner& run) {
@@ -389,8 +387,8 @@ void pit(ScriptRunner& run) {
 
 } // namespace
 
-std::vector<PlayerTick> runPlayerScript(std::string* stuck) {
-    ScriptRunner run(stuck);
+PlayerRun runPlayerScript() {
+    ScriptRunner run;
     startFirstLevel(run);
     idleTurnAndRun(run);
     fight(run);
@@ -399,7 +397,7 @@ std::vector<PlayerTick> runPlayerScript(std::string* stuck) {
     blocks(run);
     springboard(run);
     pit(run);
-    return run.ticks;
+    return {std::move(run.ticks), std::move(run.finished)};
 }
 
 } // namespace veyratest

@@ -5,6 +5,8 @@
 // that loses the level and a retry. Every tick records the game's digest and the player's
 // digest lines, so that two runs can be compared and the transitions read back.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +21,12 @@ struct PlayerTick {
     int32_t y = 0;
 };
 
-// Runs the whole script in a new game; stops early (with fewer ticks) when a wait runs out, and
-// names the wait that did in `stuck`.
-std::vector<PlayerTick> runPlayerScript(std::string* stuck = nullptr);
+struct PlayerRun {
+    std::vector<PlayerTick> ticks;
+    j2me::sys::Result<void> finished; // fails with the name of the wait that ran out
+};
+
+// Runs the whole script in a new game; stops early (with fewer ticks) when a wait runs out.
+PlayerRun runPlayerScript();
 
 } // namespace veyratest

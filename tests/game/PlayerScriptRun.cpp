@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (out == nullptr) {
         return 1;
     }
-    for (const veyratest::PlayerTick& tick : veyratest::runPlayerScript()) {
+    for (const veyratest::PlayerTick& tick : veyratest::runPlayerScript().ticks) {
         std::fprintf(out, "%016" PRIx64 "\n", tick.digest);
     }
     return std::fclose(out) == 0 ? 0 : 1;

@@ -47,10 +47,15 @@ using testsupport::readPpm;
 
 bool readPng(const fs::path& path, Picture& picture) {
     std::string bytes = readText(path);
-    bool hasAlpha = false;
-    return j2me::decodePng(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), picture.width,
-        picture.height, picture.pixels, hasAlpha);
+    j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!decoded) {
+        return false;
+    }
+    picture.width = decoded->width;
+    picture.height = decoded->height;
+    picture.pixels = std::move(decoded->pixels);
+    return true;
 }
 
 void writePng(const fs::path& path, const Picture& picture) {

@@ -61,8 +61,9 @@ TEST_F(PngToPam, WritesTheSamplesOfAnRgbaPictureUnchanged) {
         const std::string header = pamHeader(width, height);
         expected.insert(expected.end(), header.begin(), header.end());
         expected.insert(expected.end(), samples.begin(), samples.end());
-        std::vector<uint8_t> written;
-        ASSERT_TRUE(j2me::sys::readWholeFile(work + "/rgba.pam", written));
+        const j2me::sys::Result<std::vector<uint8_t>> read = j2me::sys::readWholeFile(work + "/rgba.pam");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& written = *read;
         EXPECT_TRUE(written == expected)
             << "the PAM differs; " << written.size() << " bytes written, " << expected.size() << " expected";
     }

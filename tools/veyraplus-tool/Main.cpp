@@ -44,7 +44,9 @@ int fail(const std::string& reason) {
 }
 
 bool readInput(const std::string& path, std::vector<uint8_t>& bytes) {
-    if (sys::readWholeFile(path, bytes)) {
+    sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(path);
+    if (read) {
+        bytes = std::move(read).value();
         return true;
     }
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -158,11 +160,11 @@ int inflateFile(const std::string& path, bool zlib) {
     if (!readInput(path, input)) {
         return exitFailure;
     }
-    std::vector<uint8_t> output;
-    if (!(zlib ? inflateZlib(input, output) : inflateRaw(input, output))) {
+    const sys::Result<std::vector<uint8_t>> output = zlib ? inflateZlib(input) : inflateRaw(input);
+    if (!output) {
         return fail("cannot decompress " + path);
     }
-    return sys::writeStandardOutput(output) ? exitSuccess : fail("cannot write standard output");
+    return sys::writeStandardOutput(*output) ? exitSuccess : fail("cannot write standard output");
 }
 
 int decodePngFile(const std::string& path, const std::string& outPath) {
@@ -193,11 +195,11 @@ int listMidi(const std::string& path) {
 }
 
 int hashFile(const std::string& path) {
-    Sha256Digest digest;
-    if (!sha256File(path, digest)) {
-        return fail("cannot read " + path);
+    const sys::Result<Sha256Digest> digest = sha256File(path);
+    if (!digest) {
+        return fail(digest.errorText());
     }
-    std::printf("%s  %s\n", toHex(digest).c_str(), path.c_str());
+    std::printf("%s  %s\n", toHex(*digest).c_str(), path.c_str());
     return exitSuccess;
 }
 

@@ -94,7 +94,7 @@ public:
     void removeOutput() {
         close();
         if (opened_ && j2me::sys::isRegularFile(path_)) {
-            j2me::sys::deleteFile(path_);
+            (void)j2me::sys::deleteFile(path_);
         }
     }
 
@@ -124,13 +124,10 @@ private:
 } // namespace
 
 j2me::sys::Result<PamPicture> convertPngToPam(const std::string& inPath, const std::string& outPath) {
-    std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(inPath, bytes)) {
-        return j2me::sys::makeError("cannot read " + inPath);
-    }
+    TRY(const std::vector<uint8_t> bytes, j2me::sys::readWholeFile(inPath));
     PamPicture picture;
     PamFileSink sink(outPath, picture);
-    const bool decoded = j2me::decodePngRows(bytes, sink);
+    const bool decoded = j2me::decodePngRows(bytes, sink).ok();
     if (sink.writeFailed() || (decoded && !sink.finish())) {
         sink.removeOutput();
         return j2me::sys::makeError("cannot write " + outPath);

@@ -107,11 +107,12 @@ void MusicEngine::stopWave() {
 }
 
 void MusicEngine::playWave(std::span<const uint8_t> file, int64_t elapsedMillis) {
-    WaveLayout layout;
-    if (!readWaveLayout(file, layout)) {
+    const j2me::sys::Result<WaveLayout> read = readWaveLayout(file);
+    if (!read) {
         logLines_("music: unreadable WAV");
         return;
     }
+    WaveLayout layout = *read;
     const double seconds = layout.averageBytesPerSecond == 0
                                ? 0.0
                                : static_cast<double>(layout.dataLength) / layout.averageBytesPerSecond;
@@ -122,7 +123,12 @@ void MusicEngine::playWave(std::span<const uint8_t> file, int64_t elapsedMillis)
             return;
         }
         waveBuffer_ = waveRemainder(file, layout, playedSeconds);
-        readWaveLayout(waveBuffer_, layout);
+        const j2me::sys::Result<WaveLayout> rest = readWaveLayout(waveBuffer_);
+        if (!rest) {
+            logLines_("music: unreadable WAV");
+            return;
+        }
+        layout = *rest;
     } else {
         waveBuffer_.assign(file.begin(), file.end());
     }

@@ -45,10 +45,12 @@ bool isWaveFile(std::span<const uint8_t> file) {
     return file.size() >= 12 && hasId(file, 0, "RIFF") && hasId(file, 8, "WAVE");
 }
 
-bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout) {
+j2me::sys::Result<WaveLayout> readWaveLayout(std::span<const uint8_t> file) {
+    const j2me::sys::Error damaged = j2me::sys::makeError("not a WAVE file with a format and a data chunk");
     if (file.size() <= 19) {
-        return false;
+        return damaged;
     }
+    WaveLayout layout;
     bool haveFormat = false;
     std::size_t position = firstChunk;
     while (file.size() - position >= chunkHeaderSize) {
@@ -57,7 +59,10 @@ bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout) {
         if (hasId(file, position, "data")) {
             layout.dataOffset = body;
             layout.dataLength = std::min<std::size_t>(size, file.size() - body);
-            return haveFormat;
+            if (!haveFormat) {
+                return damaged;
+            }
+            return layout;
         }
         // A format chunk counts only when its fields are inside the file.
         if (hasId(file, position, "fmt ") && size >= formatFieldsSize &&
@@ -67,11 +72,11 @@ bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout) {
         }
         const std::size_t padded = std::size_t{size} + (size & 1);
         if (padded > file.size() - body) {
-            return false;
+            return damaged;
         }
         position = body + padded;
     }
-    return false;
+    return damaged;
 }
 
 void scaleWaveSamples(std::span<uint8_t> file, const WaveLayout& layout, double gain) {

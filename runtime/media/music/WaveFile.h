@@ -1,6 +1,8 @@
 #pragma once
 // The few facts the music engine needs from a RIFF WAVE file, and volume scaling of PCM samples.
 
+#include "runtime/sys/Result.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,9 +22,9 @@ struct WaveLayout {
 bool isWaveFile(std::span<const uint8_t> file);
 
 // Walks the chunks after the RIFF header for a "fmt " chunk of at least 16 bytes and the "data"
-// chunk. False when either is missing, the file has 19 bytes or fewer, or a chunk header runs
+// chunk. Fails when either is missing, the file has 19 bytes or fewer, or a chunk header runs
 // past the end before the data chunk.
-bool readWaveLayout(std::span<const uint8_t> file, WaveLayout& layout);
+j2me::sys::Result<WaveLayout> readWaveLayout(std::span<const uint8_t> file);
 
 // Multiplies every 8- or 16-bit PCM sample of the data chunk by `gain` (0..1), rounding halves
 // away from zero. Other formats and sample sizes are left as they are.

@@ -172,9 +172,11 @@ private:
 };
 
 Result<void> readFontFile(FT_Library library, const std::string& path, std::vector<uint8_t>& bytes) {
-    if (!readWholeFile(path, bytes)) {
+    Result<std::vector<uint8_t>> read = readWholeFile(path);
+    if (!read) {
         return makeError("cannot read font file " + path);
     }
+    bytes = std::move(read).value();
     FT_Face face = openFaceFrom(library, bytes);
     if (face == nullptr) {
         return makeError("cannot use font file " + path);

@@ -11,6 +11,10 @@ namespace j2me::sys {
 
 namespace {
 
+Error cannotWrite(const std::string& path) {
+    return makeError("cannot write " + path);
+}
+
 bool writeAll(int fd, std::span<const uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -111,10 +115,10 @@ bool isSpecialFile(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
-bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes) {
+Result<void> writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return false;
+        return cannotWrite(path);
     }
     struct stat status {};
     bool ok = ::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
@@ -122,18 +126,21 @@ bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes)
     const int flags = ok ? ::fcntl(fd, F_GETFL) : -1;
     ok = ok && flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && writeAll(fd, bytes);
     ok = ::close(fd) == 0 && ok;
-    return ok;
+    if (!ok) {
+        return cannotWrite(path);
+    }
+    return {};
 }
 
-bool writeFileAtomic(const std::string& requestedPath, std::span<const uint8_t> bytes) {
+Result<void> writeFileAtomic(const std::string& requestedPath, std::span<const uint8_t> bytes) {
     const std::string path = replacedFile(requestedPath);
-    if (!checkReplaceable(path)) {
-        return false;
+    if (const Result<void> replaceable = checkReplaceable(path); !replaceable) {
+        return makeError("cannot write " + requestedPath + ": " + replaceable.errorText());
     }
     const std::string temporary = path + ".tmp";
     int fd = openTemporary(temporary);
     if (fd < 0) {
-        return false;
+        return cannotWrite(requestedPath);
     }
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -142,10 +149,10 @@ bool writeFileAtomic(const std::string& requestedPath, std::span<const uint8_t> 
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        return false;
+        return cannotWrite(requestedPath);
     }
     syncFolder(folderOf(path));
-    return true;
+    return {};
 }
 
 } // namespace j2me::sys

@@ -1,14 +1,17 @@
 #include "runtime/sys/FileChunks.h"
 
+#include "runtime/sys/Files.h"
+
 #include <cstdio>
 #include <vector>
 
 namespace j2me::sys {
 
-bool readFileInChunks(const std::string& path, const std::function<void(std::span<const uint8_t>)>& consume) {
+Result<void> readFileInChunks(const std::string& path,
+                              const std::function<void(std::span<const uint8_t>)>& consume) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return false;
+        return cannotRead(path);
     }
     std::vector<uint8_t> buffer(1 << 20);
     bool ok = true;
@@ -23,7 +26,10 @@ bool readFileInChunks(const std::string& path, const std::function<void(std::spa
         }
     }
     std::fclose(file);
-    return ok;
+    if (!ok) {
+        return cannotRead(path);
+    }
+    return {};
 }
 
 } // namespace j2me::sys

@@ -6,13 +6,16 @@
 
 namespace j2me::sys {
 
-bool writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+Result<void> writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        return false;
+        return makeError("cannot write " + path);
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
+    if (std::fclose(file) != 0 || !ok) {
+        return makeError("cannot write " + path);
+    }
+    return {};
 }
 
 std::FILE* openWriteStream(const std::string& path) {
@@ -21,6 +24,10 @@ std::FILE* openWriteStream(const std::string& path) {
 
 namespace {
 
+Error cannotCreate(const std::string& path) {
+    return makeError("cannot create " + path);
+}
+
 bool isDirectory(const std::string& path) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -28,22 +35,25 @@ bool isDirectory(const std::string& path) {
 
 } // namespace
 
-bool createDirectories(const std::string& path) {
+Result<void> createDirectories(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         std::string parent = path.substr(0, slash);
         if (::mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST) {
-            return false;
+            return cannotCreate(path);
         }
     }
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-        return false;
+    if ((::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) || !isDirectory(path)) {
+        return cannotCreate(path);
     }
-    return isDirectory(path);
+    return {};
 }
 
-bool writeStandardOutput(std::span<const uint8_t> bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+Result<void> writeStandardOutput(std::span<const uint8_t> bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+        return makeError("cannot write standard output");
+    }
+    return {};
 }
 
 } // namespace j2me::sys

@@ -48,36 +48,39 @@ ssize_t readFully(int fd, uint8_t* bytes, std::size_t count) {
 
 } // namespace
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::size_t maxSize) {
+Result<std::vector<uint8_t>> readWholeFile(const std::string& path, std::size_t maxSize) {
     uint64_t size = 0;
     const int fd = openRegularFile(path, size);
     if (fd < 0) {
-        return false;
+        return cannotRead(path);
     }
+    std::vector<uint8_t> out;
     bool ok = size <= maxSize && size <= static_cast<uint64_t>(SSIZE_MAX);
     if (ok) {
         out.resize(static_cast<std::size_t>(size));
         ok = readFully(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
     }
     ::close(fd);
-    return ok;
+    if (!ok) {
+        return cannotRead(path);
+    }
+    return out;
 }
 
-bool readFileStart(const std::string& path, std::size_t count, std::vector<uint8_t>& out) {
+Result<std::vector<uint8_t>> readFileStart(const std::string& path, std::size_t count) {
     uint64_t size = 0;
     const int fd = openRegularFile(path, size);
     if (fd < 0) {
-        return false;
+        return cannotRead(path);
     }
     std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<uint64_t>(count, size)));
     const ssize_t got = readFully(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (got < 0) {
-        return false;
+        return cannotRead(path);
     }
     bytes.resize(static_cast<std::size_t>(got));
-    out = std::move(bytes);
-    return true;
+    return bytes;
 }
 
 } // namespace j2me::sys

@@ -16,12 +16,12 @@ bool isRegularFileIn(int folderFd, const char* name) {
 
 } // namespace
 
-bool listRegularFiles(const std::string& folder, std::vector<std::string>& names) {
-    names.clear();
+Result<std::vector<std::string>> listRegularFiles(const std::string& folder) {
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
-        return false;
+        return makeError("cannot list " + folder);
     }
+    std::vector<std::string> names;
     const int folderFd = ::dirfd(listing);
     while (const dirent* entry = ::readdir(listing)) {
         if (isRegularFileIn(folderFd, entry->d_name)) {
@@ -29,7 +29,7 @@ bool listRegularFiles(const std::string& folder, std::vector<std::string>& names
         }
     }
     ::closedir(listing);
-    return true;
+    return names;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -41,8 +41,11 @@ bool isLink(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-bool deleteFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+Result<void> deleteFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        return makeError("cannot delete " + path);
+    }
+    return {};
 }
 
 } // namespace j2me::sys

@@ -9,6 +9,10 @@ namespace j2me::sys {
 
 namespace {
 
+Error cannotWrite(const std::string& path) {
+    return makeError("cannot write " + path);
+}
+
 bool writeAll(HANDLE file, std::span<const uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -89,28 +93,31 @@ bool isSpecialFile(const std::string& path) {
     return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
 }
 
-bool writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes) {
+Result<void> writeToSpecialFile(const std::string& path, std::span<const uint8_t> bytes) {
     HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return cannotWrite(path);
     }
     const DWORD type = GetFileType(file);
     bool ok = (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) && writeAll(file, bytes);
     ok = CloseHandle(file) != 0 && ok;
-    return ok;
+    if (!ok) {
+        return cannotWrite(path);
+    }
+    return {};
 }
 
-bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
-    if (!checkReplaceable(path)) {
-        return false;
+Result<void> writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+    if (const Result<void> replaceable = checkReplaceable(path); !replaceable) {
+        return makeError("cannot write " + path + ": " + replaceable.errorText());
     }
     const std::wstring target = replacedFile(widen(path));
     const std::wstring temporary = target + L".tmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return cannotWrite(path);
     }
     bool ok = writeAll(file, bytes) && FlushFileBuffers(file) != 0;
     ok = CloseHandle(file) != 0 && ok;
@@ -121,8 +128,9 @@ bool writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
     }
     if (!ok) {
         DeleteFileW(temporary.c_str());
+        return cannotWrite(path);
     }
-    return ok;
+    return {};
 }
 
 } // namespace j2me::sys

@@ -1,5 +1,7 @@
 #include "runtime/sys/FileChunks.h"
 
+#include "runtime/sys/Files.h"
+
 #include "runtime/sys/win32/WideText.h"
 
 #include <vector>
@@ -7,11 +9,12 @@
 
 namespace j2me::sys {
 
-bool readFileInChunks(const std::string& path, const std::function<void(std::span<const uint8_t>)>& consume) {
+Result<void> readFileInChunks(const std::string& path,
+                              const std::function<void(std::span<const uint8_t>)>& consume) {
     HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return cannotRead(path);
     }
     std::vector<uint8_t> buffer(1 << 20);
     bool ok = true;
@@ -27,7 +30,10 @@ bool readFileInChunks(const std::string& path, const std::function<void(std::spa
         consume(std::span<const uint8_t>(buffer.data(), got));
     }
     CloseHandle(file);
-    return ok;
+    if (!ok) {
+        return cannotRead(path);
+    }
+    return {};
 }
 
 } // namespace j2me::sys

@@ -6,13 +6,16 @@
 
 namespace j2me::sys {
 
-bool writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+Result<void> writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     std::FILE* file = openWriteStream(path);
     if (file == nullptr) {
-        return false;
+        return makeError("cannot write " + path);
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
+    if (std::fclose(file) != 0 || !ok) {
+        return makeError("cannot write " + path);
+    }
+    return {};
 }
 
 std::FILE* openWriteStream(const std::string& path) {
@@ -44,19 +47,25 @@ std::size_t firstFolderStart(const std::string& path) {
 
 } // namespace
 
-bool createDirectories(const std::string& path) {
+Result<void> createDirectories(const std::string& path) {
     for (std::size_t slash = path.find_first_of("/\\", firstFolderStart(path)); slash != std::string::npos;
          slash = path.find_first_of("/\\", slash + 1)) {
         if (!makeFolder(path.substr(0, slash))) {
-            return false;
+            return makeError("cannot create " + path);
         }
     }
     makeFolder(path);
-    return isDirectory(widen(path));
+    if (!isDirectory(widen(path))) {
+        return makeError("cannot create " + path);
+    }
+    return {};
 }
 
-bool writeStandardOutput(std::span<const uint8_t> bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+Result<void> writeStandardOutput(std::span<const uint8_t> bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+        return makeError("cannot write standard output");
+    }
+    return {};
 }
 
 } // namespace j2me::sys

@@ -45,12 +45,13 @@ bool readFully(HANDLE file, uint8_t* bytes, std::size_t count, std::size_t& done
 
 } // namespace
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::size_t maxSize) {
+Result<std::vector<uint8_t>> readWholeFile(const std::string& path, std::size_t maxSize) {
     uint64_t size = 0;
     HANDLE file = openRegularFile(path, size);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return cannotRead(path);
     }
+    std::vector<uint8_t> out;
     bool ok = size <= maxSize && size <= 0x7FFFFFFF;
     if (ok) {
         out.resize(static_cast<std::size_t>(size));
@@ -58,25 +59,27 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::size
         ok = readFully(file, out.data(), out.size(), done) && done == out.size();
     }
     CloseHandle(file);
-    return ok;
+    if (!ok) {
+        return cannotRead(path);
+    }
+    return out;
 }
 
-bool readFileStart(const std::string& path, std::size_t count, std::vector<uint8_t>& out) {
+Result<std::vector<uint8_t>> readFileStart(const std::string& path, std::size_t count) {
     uint64_t size = 0;
     HANDLE file = openRegularFile(path, size);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return cannotRead(path);
     }
     std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<uint64_t>(count, size)));
     std::size_t done = 0;
     const bool ok = readFully(file, bytes.data(), bytes.size(), done);
     CloseHandle(file);
     if (!ok) {
-        return false;
+        return cannotRead(path);
     }
     bytes.resize(done);
-    out = std::move(bytes);
-    return true;
+    return bytes;
 }
 
 } // namespace j2me::sys

@@ -6,12 +6,15 @@
 
 namespace j2me::sys {
 
-bool listRegularFiles(const std::string& folder, std::vector<std::string>& names) {
-    names.clear();
+Result<std::vector<std::string>> listRegularFiles(const std::string& folder) {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW entry{};
     HANDLE listing = FindFirstFileW(widen(folder + "/*").c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) {
-        return GetLastError() == ERROR_FILE_NOT_FOUND; // an empty folder
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) { // an empty folder
+            return names;
+        }
+        return makeError("cannot list " + folder);
     }
     do {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -19,7 +22,7 @@ bool listRegularFiles(const std::string& folder, std::vector<std::string>& names
         }
     } while (FindNextFileW(listing, &entry) != 0);
     FindClose(listing);
-    return true;
+    return names;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -32,8 +35,11 @@ bool isLink(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-bool deleteFile(const std::string& path) {
-    return DeleteFileW(widen(path).c_str()) != 0;
+Result<void> deleteFile(const std::string& path) {
+    if (DeleteFileW(widen(path).c_str()) == 0) {
+        return makeError("cannot delete " + path);
+    }
+    return {};
 }
 
 } // namespace j2me::sys

@@ -16,26 +16,27 @@ using test::BitWriter;
 using test::Code;
 
 std::vector<uint8_t> fixture(const std::string& name) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(sys::readWholeFile(std::string(VP_IO_FIXTURES) + "/deflate/" + name, bytes)) << name;
-    return bytes;
+    sys::Result<std::vector<uint8_t>> bytes =
+        sys::readWholeFile(std::string(VP_IO_FIXTURES) + "/deflate/" + name);
+    EXPECT_TRUE(bytes) << name;
+    return bytes ? std::move(bytes).value() : std::vector<uint8_t>();
 }
 
 // Decodes with the shipped decoder and the reference oracle, which must agree on success and on the
 // output; returns the output, or nothing on failure.
 std::optional<std::vector<uint8_t>> inflateBoth(const std::vector<uint8_t>& input, OutputBound bound = {},
                                                 bool zlib = false) {
-    std::vector<uint8_t> fast, slow;
-    bool fastOk = zlib ? inflateZlib(input, fast, bound) : inflateRaw(input, fast, bound);
+    sys::Result<std::vector<uint8_t>> fast = zlib ? inflateZlib(input, bound) : inflateRaw(input, bound);
+    std::vector<uint8_t> slow;
     bool slowOk =
         zlib ? reference::inflateZlib(input, slow, bound) : reference::inflateRaw(input, slow, bound);
-    EXPECT_EQ(fastOk, slowOk);
-    EXPECT_EQ(fast, slow);
-    if (!fastOk) {
-        EXPECT_TRUE(fast.empty()) << "a failed decode leaves the output as it was";
+    EXPECT_EQ(fast.ok(), slowOk);
+    if (!fast) {
+        EXPECT_EQ(fast.errorText(), damagedDeflateText);
         return std::nullopt;
     }
-    return fast;
+    EXPECT_EQ(*fast, slow);
+    return std::move(fast).value();
 }
 
 std::vector<uint8_t> storedBlock(const std::string& text, bool final, uint16_t nlen) {
@@ -328,12 +329,21 @@ TEST(Inflate, ZlibSkipsTheHeaderAndIgnoresTheTrailer) {
     EXPECT_FALSE(inflateBoth({0x78}, {}, true).has_value());
 }
 
-TEST(Inflate, FailureLeavesEarlierOutputInPlace) {
-    std::vector<uint8_t> out = {1, 2, 3};
-    EXPECT_FALSE(inflateRaw(std::vector<uint8_t>{0x07}, out));
-    EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_TRUE(inflateRaw(storedBlock("ab", true, 0), out));
-    EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 'a', 'b'}));
+TEST(Inflate, FailuresSayTheDataIsDamaged) {
+    const std::vector<uint8_t> reservedBlockType{0x07};
+    const std::vector<uint8_t> zlibHeaderCut{0x78};
+    const sys::Result<std::vector<uint8_t>> failures[] = {
+        inflateRaw(reservedBlockType),
+        inflateZlib(zlibHeaderCut),
+        inflateRaw(storedBlock("abc", true, 0), {2, Overflow::Fail}),
+    };
+    for (const sys::Result<std::vector<uint8_t>>& failure : failures) {
+        ASSERT_FALSE(failure);
+        EXPECT_EQ(failure.errorText(), damagedDeflateText);
+    }
+    const sys::Result<std::vector<uint8_t>> stored = inflateRaw(storedBlock("ab", true, 0));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, (std::vector<uint8_t>{'a', 'b'}));
 }
 
 TEST(Inflate, FailBoundStopsAtTheFirstByteTooMany) {
@@ -363,11 +373,10 @@ TEST(Inflate, FixedBufferKeepsWhatTheBoundKeeps) {
             SCOPED_TRACE(bound);
             auto expected = inflateBoth(stream, {bound, overflow}, true);
             std::vector<uint8_t> buffer(bound + inflateWorkingRoom);
-            std::size_t stored = 99;
-            bool ok = inflateZlibInto(stream, buffer, overflow, stored);
-            ASSERT_EQ(ok, expected.has_value());
-            if (ok) {
-                EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + stored), *expected);
+            const sys::Result<std::size_t> stored = inflateZlibInto(stream, buffer, overflow);
+            ASSERT_EQ(stored.ok(), expected.has_value());
+            if (stored) {
+                EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + *stored), *expected);
             }
         }
     }

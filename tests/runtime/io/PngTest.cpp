@@ -14,23 +14,17 @@ namespace {
 
 const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/png/";
 
-struct Decoded {
-    bool ok = false;
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
-};
+using Decoded = sys::Result<PngPicture>;
 
 Decoded decode(const std::vector<uint8_t>& bytes) {
-    Decoded d;
-    d.ok = decodePng(bytes, d.width, d.height, d.pixels, d.hasAlpha);
-    return d;
+    return decodePng(bytes);
 }
 
 // Reads an RGB_ALPHA PAM file into 0xAARRGGBB pixels.
 std::vector<uint32_t> readPam(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(sys::readWholeFile(path, bytes)) << path;
+    sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(path);
+    EXPECT_TRUE(read) << path;
+    const std::vector<uint8_t> bytes = read ? std::move(read).value() : std::vector<uint8_t>();
     std::string text(bytes.begin(), bytes.end());
     std::size_t body = text.find("ENDHDR\n") + 7;
     std::vector<uint32_t> pixels;
@@ -52,13 +46,14 @@ TEST(Png, ImagesWrittenByLibpngDecodeAsLibpngReadsThem) {
         std::string name, size, alpha;
         fields >> name >> size >> alpha;
         SCOPED_TRACE(name);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".png", png));
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(fixtureDir + name + ".png");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& png = *read;
         Decoded d = decode(png);
-        ASSERT_TRUE(d.ok);
-        EXPECT_EQ(std::to_string(d.width) + "x" + std::to_string(d.height), size);
-        EXPECT_EQ(d.hasAlpha, alpha == "alpha=1");
-        EXPECT_EQ(d.pixels, readPam(fixtureDir + name + ".pam"));
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(std::to_string(d->width) + "x" + std::to_string(d->height), size);
+        EXPECT_EQ(d->hasAlpha, alpha == "alpha=1");
+        EXPECT_EQ(d->pixels, readPam(fixtureDir + name + ".pam"));
         ++images;
     }
     EXPECT_EQ(images, 52);
@@ -121,17 +116,22 @@ PngBuilder smallRgb() {
 
 TEST(Png, SmallImageDecodesOpaque) {
     Decoded d = decode(smallRgb().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.width, 2);
-    EXPECT_EQ(d.height, 1);
-    EXPECT_FALSE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->width, 2);
+    EXPECT_EQ(d->height, 1);
+    EXPECT_FALSE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF0A141E, 0xFF28323C}));
 }
 
 struct FailureCase {
     const char* name;
     std::vector<uint8_t> bytes;
+    const char* error;
 };
+
+constexpr const char* notPng = "not a PNG image";
+constexpr const char* badHeader = "the PNG header is missing or not supported";
+constexpr const char* badData = "damaged or truncated PNG image data";
 
 std::vector<FailureCase> failureCases() {
     std::vector<uint8_t> signature = PngBuilder().bytes;
@@ -155,30 +155,40 @@ std::vector<FailureCase> failureCases() {
     auto wrongSignature = smallRgb().bytes;
     wrongSignature[1] = 'p';
     return {
-        {"sevenBytes", std::vector<uint8_t>(signature.begin(), signature.begin() + 7)},
-        {"wrongSignature", wrongSignature},
-        {"twelveBytes", truncated},
-        {"noHeader", PngBuilder().image({0, 1}).end().bytes},
-        {"headerShorterThan13", shortHeader.bytes},
-        {"widthZero", withHeader(0, 1, 8, 0, 0)},
-        {"width8193", withHeader(8193, 1, 8, 0, 0)},
-        {"height8193", withHeader(1, 8193, 8, 0, 0)},
-        {"interlace2", withHeader(1, 1, 8, 0, 2)},
-        {"colourType5", withHeader(1, 1, 8, 5, 0)},
-        {"bitDepth3", withHeader(1, 1, 3, 0, 0)},
-        {"noImageData", noImageData.bytes},
-        {"damagedImageData", badStream.bytes},
-        {"decodedOneByteShort", oneByteShort.bytes},
-        {"imageDataAfterEnd", imageAfterEnd.bytes},
+        {"sevenBytes", std::vector<uint8_t>(signature.begin(), signature.begin() + 7), notPng},
+        {"wrongSignature", wrongSignature, notPng},
+        {"twelveBytes", truncated, notPng},
+        {"noHeader", PngBuilder().image({0, 1}).end().bytes, badHeader},
+        {"headerShorterThan13", shortHeader.bytes, badHeader},
+        {"widthZero", withHeader(0, 1, 8, 0, 0), badHeader},
+        {"width8193", withHeader(8193, 1, 8, 0, 0), badHeader},
+        {"height8193", withHeader(1, 8193, 8, 0, 0), badHeader},
+        {"interlace2", withHeader(1, 1, 8, 0, 2), badHeader},
+        {"colourType5", withHeader(1, 1, 8, 5, 0), badHeader},
+        {"bitDepth3", withHeader(1, 1, 3, 0, 0), badHeader},
+        {"noImageData", noImageData.bytes, badData},
+        {"damagedImageData", badStream.bytes, badData},
+        {"decodedOneByteShort", oneByteShort.bytes, badData},
+        {"imageDataAfterEnd", imageAfterEnd.bytes, badData},
         // A huge picture claimed by a few bytes is refused without decoding.
-        {"hugeClaim", PngBuilder().header(8192, 8192, 16, 6).image({0, 0, 0}).end().bytes},
+        {"hugeClaim", PngBuilder().header(8192, 8192, 16, 6).image({0, 0, 0}).end().bytes, badData},
     };
 }
 
 class PngFailures : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(PngFailures, AreRejected) {
-    EXPECT_FALSE(decode(GetParam().bytes).ok);
+TEST_P(PngFailures, AreRejectedWithTheirReason) {
+    const Decoded d = decode(GetParam().bytes);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.errorText(), GetParam().error);
+    // The size is read from the header alone: damaged image data still has one.
+    const sys::Result<PngSize> size = readPngSize(GetParam().bytes);
+    if (std::string_view(GetParam().error) == badData) {
+        EXPECT_TRUE(size);
+    } else {
+        ASSERT_FALSE(size);
+        EXPECT_EQ(size.errorText(), GetParam().error);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Png, PngFailures, testing::ValuesIn(failureCases()),
@@ -188,16 +198,16 @@ TEST(Png, WidestImageDecodes) {
     std::vector<uint8_t> row(1 + 8192 / 8, 0xFF);
     row[0] = 0;
     Decoded d = decode(PngBuilder().header(8192, 1, 1, 0).image(row).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels.size(), 8192u);
-    EXPECT_EQ(d.pixels.back(), 0xFFFFFFFF);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels.size(), 8192u);
+    EXPECT_EQ(d->pixels.back(), 0xFFFFFFFF);
 }
 
 TEST(Png, TwoBitGreyScalesToFullRange) {
     // One row: filter 0, samples 0 1 2 3 packed most significant first.
     Decoded d = decode(PngBuilder().header(4, 1, 2, 0).image({0, 0b00011011}).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}));
 }
 
 TEST(Png, PaletteIndicesPastThePaletteAreBlackAndTransparencyIsPerIndex) {
@@ -208,24 +218,24 @@ TEST(Png, PaletteIndicesPastThePaletteAreBlackAndTransparencyIsPerIndex) {
         .image({0, 0, 1, 2, 3})
         .end();
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_TRUE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF000000}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF000000}));
 }
 
 TEST(Png, PaletteWithoutTransparencyIsOpaque) {
     Decoded d = decode(PngBuilder().header(1, 1, 8, 3).chunk("PLTE", {1, 2, 3}).image({0, 0}).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_FALSE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF010203});
+    ASSERT_TRUE(d.ok());
+    EXPECT_FALSE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF010203});
 }
 
 TEST(Png, UnknownFilterTypeLeavesTheRowAsItIs) {
     PngBuilder png;
     png.header(2, 2, 8, 0).image({0, 10, 20, /* filter 7 */ 7, 1, 2}).end();
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF010101, 0xFF020202}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF010101, 0xFF020202}));
 }
 
 TEST(Png, EachFilterTypeUndoesItsPrediction) {
@@ -245,16 +255,16 @@ TEST(Png, EachFilterTypeUndoesItsPrediction) {
         std::vector<uint8_t> data = {0, 10, 20, 30, c.filter};
         data.insert(data.end(), c.row.begin(), c.row.end());
         Decoded d = decode(PngBuilder().header(3, 2, 8, 0).image(data).end().bytes);
-        ASSERT_TRUE(d.ok);
-        EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828, 0xFF323232,
-                                                   0xFF3C3C3C}));
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828,
+                                                    0xFF323232, 0xFF3C3C3C}));
     }
 }
 
 TEST(Png, OnePixelInterlacedImageUsesOnlyTheFirstPass) {
     Decoded d = decode(PngBuilder().header(1, 1, 8, 0, 1).image({0, 99}).end().bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF636363});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF636363});
 }
 
 TEST(Png, ChunkWalkRules) {
@@ -262,35 +272,35 @@ TEST(Png, ChunkWalkRules) {
     PngBuilder png;
     png.header(5, 5, 8, 0).chunk("ABCD", {1, 2, 3}).header(1, 1, 8, 0).image({0, 42});
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF2A2A2A});
     // A chunk that runs past the end stops the walk; what came before it is used.
     png.chunk("tEXt", {1, 2, 3, 4});
     png.bytes.resize(png.bytes.size() - 6);
-    EXPECT_TRUE(decode(png.bytes).ok);
+    EXPECT_TRUE(decode(png.bytes).ok());
 }
 
 TEST(Png, SurplusImageDataIsIgnoredButADamagedTailFails) {
     PngBuilder surplus;
     surplus.header(1, 1, 8, 0).image({0, 42, 1, 2, 3, 4}).end();
     Decoded d = decode(surplus.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.pixels, std::vector<uint32_t>{0xFF2A2A2A});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->pixels, std::vector<uint32_t>{0xFF2A2A2A});
     // The same data with a second stored block whose length runs past the stream.
     PngBuilder damaged;
     std::vector<uint8_t> stream = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0,
                                    42,   0x01, 0x09, 0x00, 0xF6, 0xFF, 1};
     damaged.header(1, 1, 8, 0).chunk("IDAT", stream).end();
-    EXPECT_FALSE(decode(damaged.bytes).ok);
+    EXPECT_FALSE(decode(damaged.bytes).ok());
 }
 
 TEST(Png, GreyColourKeyComparesTheRawSample) {
     PngBuilder png;
     png.header(3, 1, 4, 0).chunk("tRNS", {0, 5}).image({0, 0x5F, 0x50}).end();
     Decoded d = decode(png.bytes);
-    ASSERT_TRUE(d.ok);
-    EXPECT_TRUE(d.hasAlpha);
-    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0x00555555, 0xFFFFFFFF, 0x00555555}));
+    ASSERT_TRUE(d.ok());
+    EXPECT_TRUE(d->hasAlpha);
+    EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0x00555555, 0xFFFFFFFF, 0x00555555}));
 }
 
 // Keeps what a row sink is given, and can stop the decoding at a chosen call.
@@ -322,15 +332,17 @@ TEST(PngRows, GiveWhatDecodePngGivesForEveryFixture) {
     for (std::string line; std::getline(manifest, line); ++images) {
         std::istringstream(line) >> name;
         SCOPED_TRACE(name);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".png", png));
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(fixtureDir + name + ".png");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& png = *read;
         const Decoded whole = decode(png);
+        ASSERT_TRUE(whole);
         RecordingSink sink;
         ASSERT_TRUE(decodePngRows(png, sink));
-        EXPECT_EQ(sink.info.width, whole.width);
-        EXPECT_EQ(sink.info.height, whole.height);
-        EXPECT_EQ(sink.info.hasAlpha, whole.hasAlpha);
-        EXPECT_EQ(sink.pixels, whole.pixels);
+        EXPECT_EQ(sink.info.width, whole->width);
+        EXPECT_EQ(sink.info.height, whole->height);
+        EXPECT_EQ(sink.info.hasAlpha, whole->hasAlpha);
+        EXPECT_EQ(sink.pixels, whole->pixels);
     }
     EXPECT_EQ(images, 52);
 }
@@ -362,25 +374,27 @@ TEST(PngRows, ComeInBandsOfWholeRowsOrWholeWhenInterlaced) {
     RecordingSink sink;
     ASSERT_TRUE(decodePngRows(plain.bytes, sink));
     EXPECT_EQ(sink.bandSizes, (std::vector<std::size_t>{65000, 65000, 65000, 5000}));
-    EXPECT_EQ(sink.pixels, decode(plain.bytes).pixels);
+    EXPECT_EQ(sink.pixels, decode(plain.bytes)->pixels);
     // Rows wider than a band still come one at a time.
     const PngBuilder wide = tallGrey(8192, 9, 0);
     RecordingSink wideSink;
     ASSERT_TRUE(decodePngRows(wide.bytes, wideSink));
     EXPECT_EQ(wideSink.bandSizes, (std::vector<std::size_t>{65536, 8192}));
-    EXPECT_EQ(wideSink.pixels, decode(wide.bytes).pixels);
+    EXPECT_EQ(wideSink.pixels, decode(wide.bytes)->pixels);
     const PngBuilder interlaced = tallGrey(1000, 200, 1);
     RecordingSink interlacedSink;
     ASSERT_TRUE(decodePngRows(interlaced.bytes, interlacedSink));
     EXPECT_EQ(interlacedSink.bandSizes, std::vector<std::size_t>{200000});
-    EXPECT_EQ(interlacedSink.pixels, decode(plain.bytes).pixels);
+    EXPECT_EQ(interlacedSink.pixels, decode(plain.bytes)->pixels);
 }
 
 TEST(PngRows, ADamagedFileFailsBeforeTheSinkBegins) {
     for (const FailureCase& failure : failureCases()) {
         SCOPED_TRACE(failure.name);
         RecordingSink sink;
-        EXPECT_FALSE(decodePngRows(failure.bytes, sink));
+        const sys::Result<void> decoded = decodePngRows(failure.bytes, sink);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.errorText(), failure.error);
         EXPECT_FALSE(sink.begun);
     }
 }
@@ -391,7 +405,9 @@ TEST(PngRows, TheSinkCanStopTheDecoding) {
         SCOPED_TRACE(stopAt);
         RecordingSink sink;
         sink.stopAtCall = stopAt;
-        EXPECT_FALSE(decodePngRows(plain.bytes, sink));
+        const sys::Result<void> decoded = decodePngRows(plain.bytes, sink);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.errorText(), sinkStoppedText);
         EXPECT_EQ(sink.calls, stopAt + 1) << "no call after the one that stopped";
     }
 }

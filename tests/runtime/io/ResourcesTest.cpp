@@ -19,32 +19,33 @@ protected:
 TEST_F(Resources, TableLookupIsExactAndCaseSensitive) {
     resourceTable()["i.png"] = {1, 2, 3};
     resourceTable()["dir/x"] = {4};
-    std::vector<uint8_t> out;
-    EXPECT_TRUE(readResource("i.png", out));
-    EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_TRUE(readResource("dir/x", out));
-    EXPECT_EQ(out, std::vector<uint8_t>{4});
-    out = {9};
-    EXPECT_FALSE(readResource("I.png", out));
-    EXPECT_FALSE(readResource("/i.png", out));
-    EXPECT_EQ(out, std::vector<uint8_t>{9});
+    sys::Result<std::vector<uint8_t>> out = readResource("i.png");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, (std::vector<uint8_t>{1, 2, 3}));
+    out = readResource("dir/x");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, std::vector<uint8_t>{4});
+    for (const char* name : {"I.png", "/i.png"}) {
+        const sys::Result<std::vector<uint8_t>> missing = readResource(name);
+        ASSERT_FALSE(missing) << name;
+        EXPECT_EQ(missing.errorText(), std::string("missing resource ") + name);
+    }
 }
 
 TEST_F(Resources, FilledTableNeverFallsBackToTheFolder) {
     dataDir() = fixtures + "/deflate";
     resourceTable()["other"] = {1};
-    std::vector<uint8_t> out;
-    EXPECT_FALSE(readResource("source.bin", out));
+    EXPECT_FALSE(readResource("source.bin"));
 }
 
 TEST_F(Resources, EmptyTableReadsTheDataFolder) {
     dataDir() = fixtures;
-    std::vector<uint8_t> out;
-    ASSERT_TRUE(readResource("deflate/source.bin", out));
-    EXPECT_EQ(out.size(), 19563u);
-    out = {7};
-    EXPECT_FALSE(readResource("deflate/missing.bin", out));
-    EXPECT_EQ(out, std::vector<uint8_t>{7});
+    const sys::Result<std::vector<uint8_t>> out = readResource("deflate/source.bin");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->size(), 19563u);
+    const sys::Result<std::vector<uint8_t>> missing = readResource("deflate/missing.bin");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.errorText(), "missing resource deflate/missing.bin");
 }
 
 } // namespace

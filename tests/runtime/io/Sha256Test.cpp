@@ -41,11 +41,14 @@ TEST(Sha256, PiecesGiveTheSameDigestAsTheWhole) {
 }
 
 TEST(Sha256, HashesAFile) {
-    Sha256Digest digest;
     // sha256sum tests/runtime/io/fixtures/deflate/source.bin
-    ASSERT_TRUE(sha256File(std::string(VP_IO_FIXTURES) + "/deflate/source.bin", digest));
-    EXPECT_EQ(toHex(digest), "db297146cc14176c8f44cffaab8426517a26f3ff5e3bae4c2c8ee650b27bb1e2");
-    EXPECT_FALSE(sha256File(std::string(VP_IO_FIXTURES) + "/no-such-file", digest));
+    const sys::Result<Sha256Digest> digest = sha256File(std::string(VP_IO_FIXTURES) + "/deflate/source.bin");
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(toHex(*digest), "db297146cc14176c8f44cffaab8426517a26f3ff5e3bae4c2c8ee650b27bb1e2");
+    const std::string missing = std::string(VP_IO_FIXTURES) + "/no-such-file";
+    const sys::Result<Sha256Digest> unread = sha256File(missing);
+    ASSERT_FALSE(unread);
+    EXPECT_EQ(unread.errorText(), "cannot read " + missing);
 }
 
 } // namespace

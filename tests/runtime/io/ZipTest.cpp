@@ -1,6 +1,7 @@
 #include "runtime/io/Zip.h"
 #include "runtime/io/Sha256.h"
 #include "runtime/sys/Files.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@ const std::string fixtureDir = std::string(VP_IO_FIXTURES) + "/jar/";
 TEST(Zip, ArchivesWrittenByJarAndZipExtractAsUnzipDoes) {
     for (const char* name : {"jar-deflated", "jar-stored", "zip-comments", "zip-streamed"}) {
         SCOPED_TRACE(name);
-        std::vector<uint8_t> archive;
-        ASSERT_TRUE(sys::readWholeFile(fixtureDir + name + ".jar", archive));
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(fixtureDir + name + ".jar");
+        ASSERT_TRUE(read);
+        const std::vector<uint8_t>& archive = *read;
         const sys::Result<std::vector<ZipFile>> extracted = extractZipEntries(archive);
         ASSERT_TRUE(extracted) << extracted.errorText();
         const std::vector<ZipFile>& files = *extracted;
@@ -145,18 +147,10 @@ std::vector<uint8_t> buildArchive(const std::vector<TestEntry>& entries, const A
     return out;
 }
 
-struct ExtractResult {
-    bool ok;
-    std::vector<ZipFile> files;
-    std::string error;
-};
+using ExtractResult = sys::Result<std::vector<ZipFile>>;
 
 ExtractResult extract(const std::vector<uint8_t>& archive) {
-    sys::Result<std::vector<ZipFile>> extracted = extractZipEntries(archive);
-    if (!extracted) {
-        return {false, {}, extracted.errorText()};
-    }
-    return {true, std::move(extracted).value(), ""};
+    return extractZipEntries(archive);
 }
 
 struct FailureCase {
@@ -218,9 +212,8 @@ class ZipFailures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ZipFailures, ReportTheirText) {
     ExtractResult r = extract(GetParam().archive);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, GetParam().error);
-    EXPECT_TRUE(r.files.empty());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.errorText(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zip, ZipFailures, testing::ValuesIn(failureCases()),
@@ -228,29 +221,29 @@ INSTANTIATE_TEST_SUITE_P(Zip, ZipFailures, testing::ValuesIn(failureCases()),
 
 TEST(Zip, EmptyEndRecordAloneIsAnEmptyArchive) {
     ExtractResult r = extract(buildArchive({}));
-    EXPECT_TRUE(r.ok);
-    EXPECT_TRUE(r.files.empty());
+    ASSERT_TRUE(r) << r.errorText();
+    EXPECT_TRUE(r->empty());
 }
 
 TEST(Zip, EndRecordIsFoundBeforeTheLongestComment) {
     ExtractResult r = extract(buildArchive({stored("a", "1")}, {0, std::string(65535, 'c')}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.files.size(), 1u);
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->size(), 1u);
 }
 
 TEST(Zip, OnlyTheCountedRecordsAreRead) {
     ExtractResult r = extract(buildArchive({stored("a", "1"), stored("b", "2")}, {-1, ""}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.files.size(), 1u);
-    EXPECT_EQ(r.files[0].first, "a");
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->size(), 1u);
+    EXPECT_EQ((*r)[0].first, "a");
 }
 
 TEST(Zip, DirectoriesAndEmptyNamesAreSkipped) {
     ExtractResult r = extract(
         buildArchive({stored("META-INF/", ""), stored("", "x"), stored("META-INF/MANIFEST.MF", "M")}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.files.size(), 1u);
-    EXPECT_EQ(r.files[0].first, "META-INF/MANIFEST.MF");
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->size(), 1u);
+    EXPECT_EQ((*r)[0].first, "META-INF/MANIFEST.MF");
 }
 
 TEST(Zip, DataIsPlacedByTheLocalHeaderLengths) {
@@ -268,17 +261,17 @@ TEST(Zip, DataIsPlacedByTheLocalHeaderLengths) {
     EXPECT_EQ(entries[0].uncompressedSize, 7u);
     EXPECT_EQ(entries[0].dataOffset, 30u + 7 + 28);
     ExtractResult r = extract(archive);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.files[0], (ZipFile{"x/y.bin", {'p', 'a', 'y', 'l', 'o', 'a', 'd'}}));
-    EXPECT_EQ(r.files[1].first, "Name With Spaces.TXT");
+    ASSERT_TRUE(r) << r.errorText();
+    EXPECT_EQ((*r)[0], (ZipFile{"x/y.bin", {'p', 'a', 'y', 'l', 'o', 'a', 'd'}}));
+    EXPECT_EQ((*r)[1].first, "Name With Spaces.TXT");
 }
 
 TEST(Zip, StoredEntryIgnoresItsRecordedSize) {
     TestEntry entry = stored("s.bin", "abc");
     entry.uncompressedSize = 99;
     ExtractResult r = extract(buildArchive({entry}));
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.files[0].second, (std::vector<uint8_t>{'a', 'b', 'c'}));
+    ASSERT_TRUE(r) << r.errorText();
+    EXPECT_EQ((*r)[0].second, (std::vector<uint8_t>{'a', 'b', 'c'}));
 }
 
 // A hostile archive must not take the machine's memory or minutes of time: each entry and the
@@ -311,9 +304,7 @@ TEST(Zip, UnpackLimitsFailTheArchiveBeforeAnythingIsDecompressed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExtractResult r = extract(c.archive);
-        EXPECT_EQ(r.ok, c.error.empty());
-        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(vptest::errorOf(extract(c.archive)), c.error);
     }
 }
 

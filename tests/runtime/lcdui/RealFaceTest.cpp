@@ -18,8 +18,8 @@ constexpr const char* regularDigest = "b2d6fc671533f4cd6a5411c178a6ee80bf07554c9
 constexpr const char* boldDigest = "ea9edd04cf1b54da1c000f068ed1f04dce1552c89bf1e1352ac6a482af2b0136";
 
 std::string fileDigest(const std::string& path) {
-    Sha256Digest digest;
-    return sha256File(path, digest) ? toHex(digest) : "unreadable";
+    const sys::Result<Sha256Digest> digest = sha256File(path);
+    return digest ? toHex(*digest) : "unreadable";
 }
 
 class RealFace : public ::testing::Test {

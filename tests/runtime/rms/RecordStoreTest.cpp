@@ -59,9 +59,9 @@ protected:
     }
 
     Bytes file(const std::string& name) const {
-        Bytes bytes;
-        EXPECT_TRUE(sys::readWholeFile((folder / name).string(), bytes)) << name;
-        return bytes;
+        sys::Result<Bytes> bytes = sys::readWholeFile((folder / name).string());
+        EXPECT_TRUE(bytes) << name;
+        return bytes ? std::move(bytes).value() : Bytes();
     }
     void writeFile(const std::string& name, const Bytes& bytes) const {
         std::ofstream((folder / name).string(), std::ios::binary)

@@ -75,12 +75,12 @@ TEST(StoreKillTest, AKilledWriterLeavesTheOldStoreOrTheNewOneNeverADamagedOne) {
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
 
         killsDuringAWrite += fs::exists(storePath + ".tmp") ? 1 : 0;
-        std::vector<uint8_t> bytes;
-        if (!sys::readWholeFile(storePath, bytes)) {
+        const sys::Result<std::vector<uint8_t>> bytes = sys::readWholeFile(storePath);
+        if (!bytes) {
             ASSERT_EQ(lastCount, 0) << "the store vanished after kill " << kill;
             continue;
         }
-        const int32_t count = wholeStoreRecordCount(bytes);
+        const int32_t count = wholeStoreRecordCount(*bytes);
         ASSERT_GE(count, lastCount) << "damaged or older store after kill " << kill;
         lastCount = count;
         if (count > 40) { // keep every rewrite short: start over with no store
@@ -167,8 +167,9 @@ TEST(StoreKillTest, AKillDuringTheGamesSaveLeavesTheOldProgressOrTheNew) {
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
 
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(sys::readWholeFile(storePath, bytes)) << "no progress after kill " << kill;
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(storePath);
+        ASSERT_TRUE(read) << "no progress after kill " << kill;
+        const std::vector<uint8_t>& bytes = *read;
         const uint32_t generation = savedGeneration(bytes);
         ASSERT_GE(generation, lastGeneration)
             << "lost or older progress after kill " << kill << " (" << bytes.size() << " bytes)";

@@ -30,9 +30,9 @@ protected:
 };
 
 std::string contents(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(readWholeFile(path, bytes));
-    return std::string(bytes.begin(), bytes.end());
+    const j2me::sys::Result<std::vector<uint8_t>> bytes = readWholeFile(path);
+    EXPECT_TRUE(bytes);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
@@ -56,7 +56,10 @@ TEST_F(AtomicFileTest, AFailedRenameKeepsTheOldTargetAndRemovesTheTemporary) {
 }
 
 TEST_F(AtomicFileTest, AnUnwritableFolderFailsWithoutTouchingAnything) {
-    EXPECT_FALSE(writeFileAtomic((folder / "missing" / "file").string(), std::string_view("data")));
+    const std::string unwritable = (folder / "missing" / "file").string();
+    const j2me::sys::Result<void> written = writeFileAtomic(unwritable, std::string_view("data"));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.errorText(), "cannot write " + unwritable);
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
@@ -109,7 +112,9 @@ TEST_F(AtomicFileTest, ASpecialFileIsRefusedAndLeftInPlace) {
         ASSERT_FALSE(replaceable) << c.name;
         EXPECT_EQ(replaceable.errorText(), c.refusal) << c.name;
         EXPECT_TRUE(isSpecialFile(path(c.name))) << c.name;
-        EXPECT_FALSE(writeFileAtomic(path(c.name), std::string_view("settings"))) << c.name;
+        const j2me::sys::Result<void> written = writeFileAtomic(path(c.name), std::string_view("settings"));
+        ASSERT_FALSE(written) << c.name;
+        EXPECT_EQ(written.errorText(), "cannot write " + path(c.name) + ": " + c.refusal) << c.name;
         EXPECT_TRUE(c.stillThere(path(c.name))) << c.name;
         EXPECT_FALSE(fs::exists(path(c.name) + ".tmp")) << c.name;
     }

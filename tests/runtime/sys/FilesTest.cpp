@@ -54,9 +54,9 @@ TEST_F(SystemFiles, WrittenBytesReadBackUnchangedUnderAnyName) {
     for (const char* name : {"plain.bin", "Sp\xC3\xA4ter Stand.sav", "\xE6\x97\xA5\xE6\x9C\xAC.dat"}) {
         const std::string path = base + "/" + name;
         ASSERT_TRUE(sys::writeWholeFile(path, bytesOf(content))) << name;
-        std::vector<uint8_t> read{9, 9};
-        ASSERT_TRUE(sys::readWholeFile(path, read)) << name;
-        EXPECT_EQ(std::string(read.begin(), read.end()), content) << name;
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(path);
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(std::string(read->begin(), read->end()), content) << name;
         EXPECT_TRUE(sys::isRegularFile(path)) << name;
         EXPECT_TRUE(fs::exists(native(path))) << name;
     }
@@ -64,26 +64,32 @@ TEST_F(SystemFiles, WrittenBytesReadBackUnchangedUnderAnyName) {
 
 TEST_F(SystemFiles, MissingFilesAndFoldersAreNotReadable) {
     fs::create_directories(root / "folder");
-    std::vector<uint8_t> read;
-    EXPECT_FALSE(sys::readWholeFile(base + "/missing", read));
-    EXPECT_FALSE(sys::readWholeFile(base + "/folder", read));
+    for (const char* name : {"/missing", "/folder"}) {
+        const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(base + name);
+        ASSERT_FALSE(read) << name;
+        EXPECT_EQ(read.errorText(), "cannot read " + base + name);
+    }
     EXPECT_FALSE(sys::isRegularFile(base + "/folder"));
     EXPECT_FALSE(sys::isRegularFile(base + "/missing"));
-    EXPECT_FALSE(sys::deleteFile(base + "/missing"));
+    const sys::Result<void> deleted = sys::deleteFile(base + "/missing");
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.errorText(), "cannot delete " + base + "/missing");
 }
 
 TEST_F(SystemFiles, WholeReadsRefuseFilesLargerThanTheirBound) {
     ASSERT_TRUE(sys::writeWholeFile(base + "/hundred", bytesOf(std::string(100, 'x'))));
-    std::vector<uint8_t> read;
-    EXPECT_TRUE(sys::readWholeFile(base + "/hundred", read, 100));
-    EXPECT_EQ(read.size(), 100u);
-    EXPECT_FALSE(sys::readWholeFile(base + "/hundred", read, 99));
+    const sys::Result<std::vector<uint8_t>> read = sys::readWholeFile(base + "/hundred", 100);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 100u);
+    const sys::Result<std::vector<uint8_t>> tooLarge = sys::readWholeFile(base + "/hundred", 99);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.errorText(), "cannot read " + base + "/hundred");
     // The size is checked before any memory is taken: 4 GB (sparse, so no disk space) fail at once.
     // Under wine a resize beyond the disk's free space fails, so the file stays well below it.
     ASSERT_TRUE(sys::writeWholeFile(base + "/huge", bytesOf("PK")));
     fs::resize_file(root / "huge", std::uintmax_t{4} << 30);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(sys::readWholeFile(base + "/huge", read, 64 << 20));
+    EXPECT_FALSE(sys::readWholeFile(base + "/huge", 64 << 20));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
@@ -95,13 +101,12 @@ TEST_F(SystemFiles, FileStartsAreReadWithoutTheRest) {
     const std::pair<const char*, const char*> readable[] = {
         {"store", "PRMS"}, {"short", "PR"}, {"empty", ""}};
     for (const auto& [name, start] : readable) {
-        std::vector<uint8_t> read{9};
-        EXPECT_TRUE(sys::readFileStart(base + "/" + name, 4, read)) << name;
-        EXPECT_EQ(std::string(read.begin(), read.end()), start) << name;
+        const sys::Result<std::vector<uint8_t>> read = sys::readFileStart(base + "/" + name, 4);
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(std::string(read->begin(), read->end()), start) << name;
     }
-    std::vector<uint8_t> read;
-    EXPECT_FALSE(sys::readFileStart(base + "/missing", 4, read));
-    EXPECT_FALSE(sys::readFileStart(base + "/folder", 4, read));
+    EXPECT_FALSE(sys::readFileStart(base + "/missing", 4));
+    EXPECT_FALSE(sys::readFileStart(base + "/folder", 4));
 }
 
 #ifndef _WIN32
@@ -124,9 +129,8 @@ TEST_F(SystemFiles, PipesAreRefusedWithoutWaitingForAWriter) {
         }
     });
     const auto start = std::chrono::steady_clock::now();
-    std::vector<uint8_t> read;
-    EXPECT_FALSE(sys::readWholeFile(pipe, read));
-    EXPECT_FALSE(sys::readFileStart(pipe, 4, read));
+    EXPECT_FALSE(sys::readWholeFile(pipe));
+    EXPECT_FALSE(sys::readFileStart(pipe, 4));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     done = true;
     unblocker.join();
@@ -138,15 +142,18 @@ TEST_F(SystemFiles, ListingNamesRegularFilesOnly) {
     ASSERT_TRUE(sys::writeWholeFile(base + "/\xC3\xBC.rms", bytesOf("2")));
     fs::create_directories(root / "sub");
     ASSERT_TRUE(sys::writeWholeFile(base + "/sub/inner.rms", bytesOf("3")));
-    std::vector<std::string> names{"stale"};
-    ASSERT_TRUE(sys::listRegularFiles(base, names));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.rms", "\xC3\xBC.rms"}));
+    sys::Result<std::vector<std::string>> names = sys::listRegularFiles(base);
+    ASSERT_TRUE(names);
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.rms", "\xC3\xBC.rms"}));
 
     EXPECT_TRUE(sys::deleteFile(base + "/a.rms"));
-    ASSERT_TRUE(sys::listRegularFiles(base, names));
-    EXPECT_EQ(names, (std::vector<std::string>{"\xC3\xBC.rms"}));
-    EXPECT_FALSE(sys::listRegularFiles(base + "/missing", names));
+    names = sys::listRegularFiles(base);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"\xC3\xBC.rms"}));
+    const sys::Result<std::vector<std::string>> missing = sys::listRegularFiles(base + "/missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.errorText(), "cannot list " + base + "/missing");
 }
 
 TEST_F(SystemFiles, CreatesNestedFoldersAndAcceptsExistingOnes) {
@@ -155,8 +162,11 @@ TEST_F(SystemFiles, CreatesNestedFoldersAndAcceptsExistingOnes) {
     EXPECT_TRUE(fs::is_directory(native(nested)));
     EXPECT_TRUE(sys::createDirectories(nested));
     ASSERT_TRUE(sys::writeWholeFile(base + "/file", bytesOf("x")));
-    EXPECT_FALSE(sys::createDirectories(base + "/file"));
-    EXPECT_FALSE(sys::createDirectories(base + "/file/below"));
+    for (const char* name : {"/file", "/file/below"}) {
+        const sys::Result<void> created = sys::createDirectories(base + name);
+        ASSERT_FALSE(created) << name;
+        EXPECT_EQ(created.errorText(), "cannot create " + base + name);
+    }
 }
 
 TEST_F(SystemFiles, ChunksCoverTheFileInOrder) {
@@ -170,7 +180,10 @@ TEST_F(SystemFiles, ChunksCoverTheFileInOrder) {
         seen.append(reinterpret_cast<const char*>(piece.data()), piece.size());
     }));
     EXPECT_EQ(seen, content);
-    EXPECT_FALSE(sys::readFileInChunks(base + "/missing", [](std::span<const uint8_t>) {}));
+    const sys::Result<void> missing =
+        sys::readFileInChunks(base + "/missing", [](std::span<const uint8_t>) {});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.errorText(), "cannot read " + base + "/missing");
 }
 
 TEST(SystemClock, WallClockAgreesWithTheStandardLibrary) {

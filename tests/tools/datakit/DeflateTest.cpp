@@ -70,10 +70,9 @@ TEST(DeflateWriter, EveryBlockChoiceRoundTripsThroughTheRuntimeDecoder) {
     for (const Sample& sample : samples()) {
         for (const DeflateOptions& options : choices) {
             Bytes packed = deflateRaw(sample.bytes, options);
-            std::vector<uint8_t> unpacked;
-            ASSERT_TRUE(j2me::inflateRaw(packed, unpacked))
-                << sample.name << " choice " << int(options.blocks);
-            EXPECT_EQ(unpacked, sample.bytes) << sample.name << " choice " << int(options.blocks);
+            const j2me::sys::Result<std::vector<uint8_t>> unpacked = j2me::inflateRaw(packed);
+            ASSERT_TRUE(unpacked) << sample.name << " choice " << int(options.blocks);
+            EXPECT_EQ(*unpacked, sample.bytes) << sample.name << " choice " << int(options.blocks);
         }
     }
 }
@@ -96,9 +95,9 @@ TEST(DeflateWriter, ZlibStreamCarriesAValidHeaderAndTheAdlerChecksum) {
     uint32_t trailer = uint32_t(stream[stream.size() - 4]) << 24 | stream[stream.size() - 3] << 16 |
                        stream[stream.size() - 2] << 8 | stream[stream.size() - 1];
     EXPECT_EQ(trailer, adler32(text));
-    std::vector<uint8_t> unpacked;
-    ASSERT_TRUE(j2me::inflateZlib(stream, unpacked));
-    EXPECT_EQ(unpacked, text);
+    const j2me::sys::Result<std::vector<uint8_t>> unpacked = j2me::inflateZlib(stream);
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(*unpacked, text);
 }
 
 TEST(DeflateWriter, OutputDependsOnlyOnTheInput) {

@@ -290,9 +290,14 @@ Sheet sheetWithPalette(const FigureSprites& sprites) {
     std::vector<uint8_t> chunk(resource.begin() + resourceOffset,
                                resource.begin() + resourceOffset + resourcePalette + 4);
     test::swapPalette(png, chunk);
-    bool hasAlpha = false;
-    EXPECT_TRUE(j2me::decodePng(png, sheet.width, sheet.height, sheet.pixels, hasAlpha));
-    EXPECT_TRUE(hasAlpha);
+    j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(png);
+    EXPECT_TRUE(decoded);
+    if (decoded) {
+        sheet.width = decoded->width;
+        sheet.height = decoded->height;
+        sheet.pixels = std::move(decoded->pixels);
+        EXPECT_TRUE(decoded->hasAlpha);
+    }
     return sheet;
 }
 

@@ -48,9 +48,9 @@ TEST_F(DemoImportTest, TheFolderHasTheLayoutAndServesEveryResource) {
     // What startGame does with the data folder of the services record.
     j2me::dataDir() = rig.host.gameResources.dataFolder;
     for (const DataFile& file : files) {
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(j2me::readResource(file.name, bytes)) << file.name;
-        EXPECT_TRUE(bytes == file.bytes) << file.name;
+        const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::readResource(file.name);
+        ASSERT_TRUE(bytes) << file.name;
+        EXPECT_TRUE(*bytes == file.bytes) << file.name;
     }
     EXPECT_TRUE(rig.dialogs.asked.empty());
 }

@@ -126,7 +126,14 @@ struct Image {
 
 Image decodeImage(const std::vector<uint8_t>& png) {
     Image image;
-    EXPECT_TRUE(j2me::decodePng(png, image.width, image.height, image.pixels, image.hasAlpha));
+    j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(png);
+    EXPECT_TRUE(decoded);
+    if (decoded) {
+        image.width = decoded->width;
+        image.height = decoded->height;
+        image.pixels = std::move(decoded->pixels);
+        image.hasAlpha = decoded->hasAlpha;
+    }
     return image;
 }
 

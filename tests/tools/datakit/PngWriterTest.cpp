@@ -68,11 +68,9 @@ PngImage patternImage(PngColour colour, int depth, int32_t width, int32_t height
 
 void expectDecodesTo(const PngImage& image, const char* what) {
     Bytes file = encodePng(image);
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
-    ASSERT_TRUE(j2me::decodePng(file, width, height, pixels, hasAlpha)) << what;
+    const j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(file);
+    ASSERT_TRUE(decoded) << what;
+    const auto& [width, height, pixels, hasAlpha] = *decoded;
     ASSERT_EQ(width, image.width) << what;
     ASSERT_EQ(height, image.height) << what;
     for (std::size_t k = 0; k < pixels.size(); ++k) {

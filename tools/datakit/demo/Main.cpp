@@ -93,11 +93,11 @@ int drawIcon(const std::string& sizeText, const std::string& path) {
 }
 
 int convertPicture(const std::string& ppmPath, const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!j2me::sys::readWholeFile(ppmPath, bytes)) {
+    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(ppmPath);
+    if (!bytes) {
         return fail("cannot read " + ppmPath);
     }
-    const j2me::sys::Result<datakit::PpmPicture> picture = datakit::readPpm(bytes);
+    const j2me::sys::Result<datakit::PpmPicture> picture = datakit::readPpm(*bytes);
     if (!picture) {
         return fail(ppmPath + ": " + picture.errorText());
     }

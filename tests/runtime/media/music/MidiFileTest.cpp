@@ -9,18 +9,10 @@
 namespace j2mehost {
 namespace {
 
-struct ReadOutcome {
-    bool ok;
-    MidiSong song;
-    std::string error;
-};
+using ReadOutcome = j2me::sys::Result<MidiSong>;
 
 ReadOutcome read(const std::vector<uint8_t>& bytes) {
-    j2me::sys::Result<MidiSong> read = readMidiFile(bytes);
-    if (!read) {
-        return {false, {}, read.errorText()};
-    }
-    return {true, std::move(read).value(), ""};
+    return readMidiFile(bytes);
 }
 
 // Files written by mido, abc2midi and csvmidi (make_midis.sh); each .expected is what mido reads.
@@ -28,10 +20,12 @@ TEST(MidiFile, FilesWrittenByMidiToolsReadAsMidoReadsThem) {
     const std::string dir = VP_MIDI_FIXTURES;
     for (const char* name : {"mido-format0", "mido-format1", "abc2midi-format1", "csvmidi-format0"}) {
         SCOPED_TRACE(name);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(j2me::sys::readWholeFile(dir + "/" + name + ".mid", bytes));
+        const j2me::sys::Result<std::vector<uint8_t>> file =
+            j2me::sys::readWholeFile(dir + "/" + name + ".mid");
+        ASSERT_TRUE(file);
+        const std::vector<uint8_t>& bytes = *file;
         ReadOutcome r = read(bytes);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(r) << r.errorText();
         std::ifstream expected(dir + "/" + name + ".expected");
         std::string line;
         std::size_t index = 0;
@@ -42,17 +36,17 @@ TEST(MidiFile, FilesWrittenByMidiToolsReadAsMidoReadsThem) {
             if (first == "duration") {
                 double duration = 0;
                 fields >> duration;
-                EXPECT_NEAR(r.song.duration, duration, 1e-5);
+                EXPECT_NEAR(r->duration, duration, 1e-5);
                 continue;
             }
-            ASSERT_LT(index, r.song.events.size());
+            ASSERT_LT(index, r->events.size());
             uint32_t message = 0;
             fields >> std::hex >> message;
-            EXPECT_NEAR(r.song.events[index].time, std::stod(first), 1e-5) << index;
-            EXPECT_EQ(r.song.events[index].message, message) << index;
+            EXPECT_NEAR(r->events[index].time, std::stod(first), 1e-5) << index;
+            EXPECT_EQ(r->events[index].message, message) << index;
             ++index;
         }
-        EXPECT_EQ(index, r.song.events.size());
+        EXPECT_EQ(index, r->events.size());
     }
 }
 
@@ -117,8 +111,8 @@ class MidiFailures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(MidiFailures, ReportTheirText) {
     ReadOutcome r = read(GetParam().bytes);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, GetParam().error);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.errorText(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(MidiFile, MidiFailures, testing::ValuesIn(failureCases()),
@@ -128,40 +122,40 @@ TEST(MidiFile, RunningStatusAndPacking) {
     // Note on 3C 40, then 3C 00 by running status; program change C5 07 takes one data byte.
     ReadOutcome r = read(midiFile(
         0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0x3C, 0x00, 0x00, 0xC5, 0x07, 0x00, 0xFF, 0x2F, 0x00}}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.song.events.size(), 3u);
-    EXPECT_EQ(r.song.events[0].message, 0x00403C90u);
-    EXPECT_EQ(r.song.events[1].message, 0x00003C90u);
-    EXPECT_EQ(r.song.events[2].message, 0x000007C5u);
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->events.size(), 3u);
+    EXPECT_EQ(r->events[0].message, 0x00403C90u);
+    EXPECT_EQ(r->events[1].message, 0x00003C90u);
+    EXPECT_EQ(r->events[2].message, 0x000007C5u);
 }
 
 TEST(MidiFile, TempoChangeAppliesFromItsTick) {
     // Tempo 250,000 at tick 480 (delta 83 60), a note at tick 960: 500 ms + 250 ms.
     ReadOutcome r = read(midiFile(
         0, 1, 480, {{0x83, 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x83, 0x60, 0x90, 0x3C, 0x40}}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.song.events.size(), 1u);
-    EXPECT_DOUBLE_EQ(r.song.events[0].time, 750.0);
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->events.size(), 1u);
+    EXPECT_DOUBLE_EQ(r->events[0].time, 750.0);
 }
 
 TEST(MidiFile, LateEndOfTrackLengthensTheSong) {
     // Last event at tick 100, end of track at tick 580 (delta 480 = 83 60): 500 ms more.
     ReadOutcome r = read(midiFile(
         0, 1, 480, {{0x64, 0x90, 0x3C, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x3E, 0x40}}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.song.events.size(), 1u) << "bytes after the end of track are ignored";
-    EXPECT_DOUBLE_EQ(r.song.duration - r.song.events[0].time, 500.0);
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->events.size(), 1u) << "bytes after the end of track are ignored";
+    EXPECT_DOUBLE_EQ(r->duration - r->events[0].time, 500.0);
 }
 
 TEST(MidiFile, EqualTicksKeepTrackOrderAndMissingTracksEndTheFile) {
     // Three tracks announced, two present; both play at tick 10.
     ReadOutcome r = read(
         midiFile(1, 3, 96, {{0x0A, 0x90, 0x01, 0x01}, {0x05, 0xB0, 0x07, 0x10, 0x05, 0x91, 0x02, 0x02}}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.song.events.size(), 3u);
-    EXPECT_EQ(r.song.events[0].message, 0x001007B0u);
-    EXPECT_EQ(r.song.events[1].message, 0x00010190u);
-    EXPECT_EQ(r.song.events[2].message, 0x00020291u);
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->events.size(), 3u);
+    EXPECT_EQ(r->events[0].message, 0x001007B0u);
+    EXPECT_EQ(r->events[1].message, 0x00010190u);
+    EXPECT_EQ(r->events[2].message, 0x00020291u);
 }
 
 TEST(MidiFile, MetaAndSystemExclusiveEventsAreSkipped) {
@@ -171,11 +165,11 @@ TEST(MidiFile, MetaAndSystemExclusiveEventsAreSkipped) {
         read(midiFile(0, 1, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x3C, 0x00,
                                    0x00, 0xFF, 0x01, 0x02, 'h',  'i',  0x00, 0xFF, 0x51, 0x03, 0x00, 0x00,
                                    0x00, 0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x01, 0x40, 'x'}}));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.song.events.size(), 3u);
-    EXPECT_EQ(r.song.events[1].message, 0x00003C90u);
-    EXPECT_DOUBLE_EQ(r.song.events[2].time, 500.0);
-    EXPECT_DOUBLE_EQ(r.song.duration, 500.0);
+    ASSERT_TRUE(r) << r.errorText();
+    ASSERT_EQ(r->events.size(), 3u);
+    EXPECT_EQ(r->events[1].message, 0x00003C90u);
+    EXPECT_DOUBLE_EQ(r->events[2].time, 500.0);
+    EXPECT_DOUBLE_EQ(r->duration, 500.0);
 }
 
 } // namespace
