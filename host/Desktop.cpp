@@ -27,19 +27,21 @@ public:
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
-        if (host_.rewindHeld) {
-            // Back one tick a tick; where nothing is left to go back to, the picture stays.
-            if (j2me::rewindOneTick()) {
-                host_.tickCounter = j2me::ticksRun();
-            }
-            return;
-        }
         j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
     }
     bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
     void paint() override { presentGame(host_); }
+    bool rewinding() override { return host_.rewindHeld; }
+    // Where nothing is left to go back to, the picture stays.
+    bool stepBack() override {
+        if (!j2me::rewindOneTick()) {
+            return false;
+        }
+        host_.tickCounter = j2me::ticksRun();
+        return true;
+    }
 
 private:
     Host& host_;
