@@ -1,6 +1,7 @@
 #pragma once
 // A tiny MIDlet for driving the desktop program in tests: its canvas runs a game thread that
 // sleeps 20 virtual milliseconds and paints once per world tick, and it records what reaches it.
+// It can be saved (it keeps nothing but its MIDlet and canvas), so states and rewinding work.
 
 #include "runtime/bridge/Bridge.h"
 
