@@ -76,16 +76,22 @@ j2me::RuntimeServices gameServices(Host& host, j2me::PortOptions& optionsMenu) {
     services.log = &host.log;
     services.sound = host.sound().gameSoundOutput();
     services.options = &optionsMenu;
-    if (!host.gameResources.dataFolder.empty()) {
-        // A folder that cannot be read fails to load the game itself, which reports it.
-        if (j2me::sys::Result<j2me::Sha256Digest> named = j2me::dataFolderName(host.gameResources.dataFolder);
-            named.ok()) {
-            host.gameDataName = *named;
-        }
-    }
     services.resources = std::move(host.gameResources);
     services.saveFolder = host.saveDir;
     return services;
+}
+
+// State files name the game data they belong to: a JAR is named when it is read, a data folder
+// here by its contents.
+void nameDataFolder(Host& host) {
+    if (host.gameResources.dataFolder.empty()) {
+        return;
+    }
+    // A folder that cannot be read fails to load the game itself, which reports it.
+    if (j2me::sys::Result<j2me::Sha256Digest> named = j2me::dataFolderName(host.gameResources.dataFolder);
+        named.ok()) {
+        host.gameDataName = *named;
+    }
 }
 
 // Brings the window up and the game to life; false when the window cannot be made.
@@ -177,25 +183,31 @@ void tellMomentUnusable(Host& host, const std::string& reason) {
                              MessageButtons::Ok, MessageIcon::Warning);
 }
 
-// The moment kept at the last quit, offered once the game runs; the game's own start is what
-// plays when the player says no or the moment cannot be used.
-void offerResume(Host& host) {
+// Whether to go on from the moment kept at the last quit. Asked before the game's window opens: a
+// box over it would take its focus, and the game pauses itself when it loses the focus. The game's
+// own start is what plays when the player says no or the moment cannot be used.
+bool playerGoesOn(Host& host) {
     const std::string path = resumePath(host);
     if (!host.settings.resumeOnStart || !host.platform.fileExists(path)) {
-        return;
+        return false;
     }
     if (const j2me::sys::Result<j2me::SavedMoment> peeked = j2me::peekGameState(path, host.gameDataName);
         !peeked.ok()) {
         tellMomentUnusable(host, peeked.errorText());
         forgetMomentForResume(host);
-        return;
+        return false;
     }
     if (host.dialogs.showMessage(resumeQuestion, MessageButtons::YesNo, MessageIcon::None) !=
         MessageAnswer::Yes) {
         forgetMomentForResume(host);
-        return;
+        return false;
     }
-    const j2me::sys::Result<j2me::SavedMoment> read = j2me::loadGameState(path, host.gameDataName);
+    return true;
+}
+
+void goOnFromLastQuit(Host& host) {
+    const j2me::sys::Result<j2me::SavedMoment> read =
+        j2me::loadGameState(resumePath(host), host.gameDataName);
     if (!read.ok()) {
         tellMomentUnusable(host, read.errorText());
         forgetMomentForResume(host);
@@ -244,6 +256,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
+    nameDataFolder(host);
+    const bool goOn = playerGoesOn(host);
     OptionsMenuService optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
     if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return exitNoDataOrWindow;
@@ -252,7 +266,9 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         host.overlay().showHelp();
     }
-    offerResume(host);
+    if (goOn) {
+        goOnFromLastQuit(host);
+    }
     runMainLoop(host);
     return shutDown(host, options);
 }

@@ -98,6 +98,7 @@ protected:
         next.platform.defaultSaveFolderPath = rig.platform.defaultSaveFolderPath;
         next.dialogs.answers = std::move(answers);
         next.window.closeAtPump = 20;
+        next.window.createSucceeds = !windowFails;
         next.window.script = {[&](WindowEvents&) {
             ticksAtLoopStart = next.host.tickCounter;
             momentAtLoopStart = fs::exists(resume);
@@ -117,6 +118,7 @@ protected:
     }
 
     const std::string resume = rig.platform.defaultSaveFolderPath + "/" + resumeFileName;
+    bool windowFails = false;
     int64_t ticksAtLoopStart = -1;
     bool momentAtLoopStart = false;
     int64_t ticksAtQuit = -1;
@@ -134,6 +136,15 @@ TEST_F(ResumeTest, TheNextStartOffersTheMomentOfTheQuitAndGoesOnFromIt) {
     EXPECT_TRUE(momentAtLoopStart);         // until this run's quit replaces it
     EXPECT_GT(ticksAtQuit, firstQuit);
     EXPECT_TRUE(fs::exists(resume)); // this run's quit, for the start after
+}
+
+// A box over the game's window would take its focus, and the game pauses itself when it loses it:
+// the question comes before the window opens.
+TEST_F(ResumeTest, TheQuestionComesBeforeTheGamesWindow) {
+    quitOnce();
+    windowFails = true;
+    EXPECT_EQ(runAgain({MessageAnswer::Yes}), exitNoDataOrWindow);
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 // Declined, the moment goes at once: a run that ends without reaching its quit (killed, or
