@@ -16,7 +16,7 @@
 # tools it needs are not installed.
 set -uo pipefail
 PROGRAM=$1 DATA=$2 KEYS=$3 WORK=$4
-for tool in Xvfb openbox xwininfo xprop xdotool xdpyinfo wmctrl import compare; do
+for tool in Xvfb openbox xwininfo xdotool xdpyinfo wmctrl import compare convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -56,7 +56,8 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display-number" >"$WORK/xvfb.log" 2>&1 &
     xvfb_pid=$!
     poll 100 display_written || return 1
-    export DISPLAY=:$(cat "$WORK/display-number")
+    DISPLAY=:$(cat "$WORK/display-number")
+    export DISPLAY
     poll 50 server_answers
 }
 
@@ -105,6 +106,11 @@ await() {
     return 1
 }
 
+# Something is lit: the window is black before the program's first picture.
+lit() {
+    [[ $(convert "$SHOTS/$1.png" -format '%[fx:maxima]' info: 2>/dev/null) != 0 ]]
+}
+
 # Waits until the picture holds still for eight looks in a row, a quarter of a second apart (longer
 # than any pause of the key script before the dialog), at most the given number of looks; the
 # picture in shot NAME.
@@ -116,7 +122,7 @@ await_still() {
         shot "$name-next"
         if same "$name" "$name-next"; then
             still=$((still + 1))
-            ((still >= 8)) && return 0
+            ((still >= 8)) && lit "$name" && return 0
         else
             mv "$SHOTS/$name-next.png" "$SHOTS/$name.png"
             still=0
@@ -242,7 +248,7 @@ first_picture() {
     local i
     for ((i = 0; i < 100; i++)); do
         shot resumed
-        [[ $(convert "$SHOTS/resumed.png" -format '%[fx:maxima]' info: 2>/dev/null) != 0 ]] && return 0
+        lit resumed && return 0
         sleep 0.05
     done
     return 1
