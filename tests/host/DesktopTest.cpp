@@ -138,6 +138,31 @@ TEST_F(ResumeTest, TheNextStartOffersTheMomentOfTheQuitAndGoesOnFromIt) {
     EXPECT_TRUE(fs::exists(resume)); // this run's quit, for the start after
 }
 
+// A quit while the game stands inside a sleep, where it cannot be saved, plays on to the end of
+// the pass and keeps that moment.
+TEST_F(ResumeTest, AQuitInsideASleepKeepsTheMomentAtTheEndOfThePass) {
+    int64_t ticksAtQuitRequest = -1;
+    rig.window.closeAtPump = -1;
+    rig.window.script.resize(100);
+    rig.window.script[10] = [](WindowEvents&) {
+        testGameRecord().framesEndingInASleep = 3;
+    };
+    for (std::size_t pump = 11; pump < rig.window.script.size(); ++pump) {
+        rig.window.script[pump] = [&](WindowEvents& events) {
+            if (ticksAtQuitRequest < 0 && !j2me::checkSnapshotPossible().ok()) {
+                ticksAtQuitRequest = rig.host.tickCounter;
+                events.closeRequested();
+            }
+        };
+    }
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_GT(ticksAtQuitRequest, 0);
+    EXPECT_GT(rig.host.tickCounter, ticksAtQuitRequest);
+    EXPECT_LE(rig.host.tickCounter, ticksAtQuitRequest + 3);
+    EXPECT_EQ(runAgain({MessageAnswer::Yes}), 0);
+    EXPECT_EQ(ticksAtLoopStart, rig.host.tickCounter);
+}
+
 // A box over the game's window would take its focus, and the game pauses itself when it loses it:
 // the question comes before the window opens.
 TEST_F(ResumeTest, TheQuestionComesBeforeTheGamesWindow) {

@@ -21,6 +21,13 @@ public:
     void run() {
         TestGameRecord& game = testGameRecord();
         while (game.framesBeforeExit < 0 || game.frames < game.framesBeforeExit) {
+            if (game.framesEndingInASleep > 0) {
+                --game.framesEndingInASleep;
+                repaint();
+                j2me::Thread::sleep(20);
+                ++game.frames;
+                continue;
+            }
             j2me::Thread::sleep(20);
             ++game.frames;
             repaint();

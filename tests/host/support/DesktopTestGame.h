@@ -26,6 +26,9 @@ struct TestGameRecord {
     int64_t framesBeforeExit = -1;
     // Instead of returning, the game thread then dies of an uncaught NullPointerException.
     bool dieAtExit = false;
+    // This many of the next frames end inside the frame's sleep (asked to repaint before it), where
+    // the game cannot be saved.
+    int32_t framesEndingInASleep = 0;
 };
 
 TestGameRecord& testGameRecord();
