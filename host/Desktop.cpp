@@ -10,6 +10,7 @@
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/sys/Clock.h"
+#include "runtime/sys/Folder.h"
 
 namespace j2mehost {
 
@@ -21,25 +22,31 @@ constexpr int64_t rewindKeyframeInterval = 8;
 constexpr int64_t rewindReachTicks = 60 * 50;
 constexpr std::size_t rewindMemoryBudget = std::size_t(64) << 20;
 
+// A quit inside the game's sleeps (the longest, after it is shown again, lasts 750 ms) goes on
+// this far toward a moment that can be kept.
+constexpr int maxTicksToReachASaveableMoment = 50;
+
 class DesktopLoop final : public PacedLoop {
 public:
     explicit DesktopLoop(Host& host) : host_(host) {}
 
     double tickSeconds() override { return j2me::tickSeconds(); }
     void runTick() override {
-        if (host_.rewindHeld) {
-            // Back one tick a tick; where nothing is left to go back to, the picture stays.
-            if (j2me::rewindOneTick()) {
-                host_.tickCounter = j2me::ticksRun();
-            }
-            return;
-        }
         j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
     }
     bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
     void paint() override { presentGame(host_); }
+    bool rewinding() override { return host_.rewindHeld; }
+    // Where nothing is left to go back to, the picture stays.
+    bool stepBack() override {
+        if (!j2me::rewindOneTick()) {
+            return false;
+        }
+        host_.tickCounter = j2me::ticksRun();
+        return true;
+    }
 
 private:
     Host& host_;
@@ -69,16 +76,22 @@ j2me::RuntimeServices gameServices(Host& host, j2me::PortOptions& optionsMenu) {
     services.log = &host.log;
     services.sound = host.sound().gameSoundOutput();
     services.options = &optionsMenu;
-    if (!host.gameResources.dataFolder.empty()) {
-        // A folder that cannot be read fails to load the game itself, which reports it.
-        if (j2me::sys::Result<j2me::Sha256Digest> named = j2me::dataFolderName(host.gameResources.dataFolder);
-            named.ok()) {
-            host.gameDataName = *named;
-        }
-    }
     services.resources = std::move(host.gameResources);
     services.saveFolder = host.saveDir;
     return services;
+}
+
+// State files name the game data they belong to: a JAR is named when it is read, a data folder
+// here by its contents.
+void nameDataFolder(Host& host) {
+    if (host.gameResources.dataFolder.empty()) {
+        return;
+    }
+    // A folder that cannot be read fails to load the game itself, which reports it.
+    if (j2me::sys::Result<j2me::Sha256Digest> named = j2me::dataFolderName(host.gameResources.dataFolder);
+        named.ok()) {
+        host.gameDataName = *named;
+    }
 }
 
 // Brings the window up and the game to life; false when the window cannot be made.
@@ -125,37 +138,83 @@ void reportGameDeath(Host& host, const std::string& writtenLog) {
 }
 
 std::string resumePath(const Host& host) {
-    return joinPath(host.saveDir, "resume.vpstate");
+    return joinPath(host.saveDir, resumeFileName);
 }
 
-// The moment the player quits at, for the next start to go on from; a game that ended itself
-// leaves nothing to go on from. A failure here has no one to report to.
+// The file holds the moment to go on from or is not there at all: a moment the player turned
+// down, one that cannot be used, or one from before a quit that kept none would otherwise come
+// back at a later start. A failure to remove has no one to report to.
+void forgetMomentForResume(Host& host) {
+    (void)j2me::sys::deleteFile(resumePath(host));
+}
+
+// A quit may come while the game stands inside a sleep, where it cannot be saved; a few more ticks
+// reach the end of a pass, and no one sees them.
+bool reachSaveableMoment(Host& host) {
+    for (int extra = 0; extra < maxTicksToReachASaveableMoment; ++extra) {
+        if (j2me::checkSnapshotPossible().ok()) {
+            return true;
+        }
+        if (j2me::gameFinished()) {
+            return false;
+        }
+        ++host.tickCounter;
+        j2me::runTick();
+    }
+    return j2me::checkSnapshotPossible().ok();
+}
+
+// The moment the player quits at, for the next start to go on from. A game that ended itself
+// leaves nothing to go on from, and neither does a moment that could not be kept: the older one
+// goes. A failure here has no one to report to.
 void keepMomentForResume(Host& host) {
-    if (!host.settings.resumeOnStart || j2me::gameFinished()) {
+    if (host.settings.resumeOnStart && !j2me::gameFinished() && reachSaveableMoment(host) &&
+        j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter - 1,
+                            j2me::sys::wallClockMillis())
+            .ok()) {
         return;
     }
-    (void)j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter,
-                              j2me::sys::wallClockMillis());
+    forgetMomentForResume(host);
 }
 
-// The moment kept at the last quit, offered once the game runs; the game's own start is what
-// plays when the player says no.
-void offerResume(Host& host) {
+void tellMomentUnusable(Host& host, const std::string& reason) {
+    host.dialogs.showMessage("The moment you quit at last time cannot be used:\n" + reason +
+                                 "\n\nThe game starts as usual.",
+                             MessageButtons::Ok, MessageIcon::Warning);
+}
+
+// Whether to go on from the moment kept at the last quit. Asked before the game's window opens: a
+// box over it would take its focus, and the game pauses itself when it loses the focus. The game's
+// own start is what plays when the player says no or the moment cannot be used.
+bool playerGoesOn(Host& host) {
     const std::string path = resumePath(host);
-    if (!host.settings.resumeOnStart || !host.platform.fileExists(path) ||
-        !j2me::peekGameState(path, host.gameDataName).ok()) {
+    if (!host.settings.resumeOnStart || !host.platform.fileExists(path)) {
+        return false;
+    }
+    if (const j2me::sys::Result<j2me::SavedMoment> peeked = j2me::peekGameState(path, host.gameDataName);
+        !peeked.ok()) {
+        tellMomentUnusable(host, peeked.errorText());
+        forgetMomentForResume(host);
+        return false;
+    }
+    if (host.dialogs.showMessage(resumeQuestion, MessageButtons::YesNo, MessageIcon::None) !=
+        MessageAnswer::Yes) {
+        forgetMomentForResume(host);
+        return false;
+    }
+    return true;
+}
+
+void goOnFromLastQuit(Host& host) {
+    const j2me::sys::Result<j2me::SavedMoment> read =
+        j2me::loadGameState(resumePath(host), host.gameDataName);
+    if (!read.ok()) {
+        tellMomentUnusable(host, read.errorText());
+        forgetMomentForResume(host);
         return;
     }
-    if (host.dialogs.showMessage("Go on from where you left off last time?", MessageButtons::YesNo,
-                                 MessageIcon::None) != MessageAnswer::Yes) {
-        return;
-    }
-    const j2me::sys::Result<j2me::SavedMoment> read = j2me::loadGameState(path, host.gameDataName);
-    if (read.ok()) {
-        host.tickCounter = read->tick + 1;
-    } else {
-        host.overlay().showToast(read.errorText());
-    }
+    // Kept until this run's quit replaces it, so a run that ends without one can go back to it.
+    host.tickCounter = read->tick + 1;
 }
 
 int shutDown(Host& host, const CommandLineOptions& options) {
@@ -197,6 +256,8 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         saveSettings(host.settingsPath, host.settings);
     }
+    nameDataFolder(host);
+    const bool goOn = playerGoesOn(host);
     OptionsMenuService optionsMenu(host.settings, host.capture, host.platform, host.sound(), host);
     if (!startWindowAndGame(host, options, game, optionsMenu)) {
         return exitNoDataOrWindow;
@@ -205,7 +266,9 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     if (!loaded) {
         host.overlay().showHelp();
     }
-    offerResume(host);
+    if (goOn) {
+        goOnFromLastQuit(host);
+    }
     runMainLoop(host);
     return shutDown(host, options);
 }

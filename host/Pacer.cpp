@@ -27,6 +27,14 @@ double inBetweenAlpha(double accumulated, double tickLength) {
     return std::clamp(accumulated / tickLength, 0.0, 1.0);
 }
 
+double rewindStepSeconds(const HostSettings& settings, Platform& platform, double tickLength) {
+    if (!settings.interpolation || settings.fps == nativeFps) {
+        return tickLength;
+    }
+    const int32_t rate = settings.fps > 0 ? settings.fps : refreshRateOr60(platform);
+    return 1.0 / rate;
+}
+
 Pacer::Pacer(Platform& platform, const HostSettings& settings, const bool& focusRunning, PacedLoop& loop)
     : platform_(platform), settings_(settings), focusRunning_(focusRunning), loop_(loop) {}
 
@@ -45,16 +53,44 @@ int Pacer::pass() {
     const double t = platform_.now();
     const double delta = t - last_;
     last_ = t;
-    // A long stall (a dragged window, a breakpoint) adds at most a quarter second.
-    if (focusRunning_) {
-        acc_ += std::min(maxStepSeconds, delta);
-    }
-    int ticks = runDueTicks();
     const bool interpolatingNow = interpolating();
-    paintIfDue(interpolatingNow);
+    int ticks = 0;
+    double untilDue = 0;
+    if (focusRunning_ && loop_.rewinding()) {
+        // The ticks wait where they stood; in-between pictures would show the replayed ticks
+        // moving forward, so each step shows its tick's own picture.
+        const double stepSeconds = rewindStepSeconds(settings_, platform_, tickLength_);
+        stepBackIfDue(std::min(maxStepSeconds, delta), stepSeconds);
+        paintIfDue(false);
+        untilDue = stepSeconds - rewindAcc_;
+    } else {
+        rewindAcc_ = 0;
+        // A long stall (a dragged window, a breakpoint) adds at most a quarter second.
+        if (focusRunning_) {
+            acc_ += std::min(maxStepSeconds, delta);
+        }
+        ticks = runDueTicks();
+        paintIfDue(interpolatingNow);
+        untilDue = tickLength_ - acc_;
+    }
     measure(t);
-    wait(t, interpolatingNow);
+    wait(t, interpolatingNow, untilDue);
     return ticks;
+}
+
+void Pacer::stepBackIfDue(double delta, double stepSeconds) {
+    rewindAcc_ += delta;
+    if (rewindAcc_ < stepSeconds) {
+        return;
+    }
+    if (loop_.stepBack()) {
+        paintPending_ = true;
+    }
+    rewindAcc_ -= stepSeconds;
+    // One step per picture: frames a late pass missed are not made up in a burst.
+    if (rewindAcc_ >= stepSeconds) {
+        rewindAcc_ = 0;
+    }
 }
 
 int Pacer::runDueTicks() {
@@ -112,7 +148,7 @@ int32_t Pacer::targetRate() {
     return settings_.fps;
 }
 
-void Pacer::wait(double t, bool interpolatingNow) {
+void Pacer::wait(double t, bool interpolatingNow, double untilDue) {
     const int32_t rate = targetRate();
     const double period = rate > 0 ? 1.0 / rate : 0.0;
     // Without in-between pictures the loop still wakes at least every 4 ms for input.
@@ -122,8 +158,7 @@ void Pacer::wait(double t, bool interpolatingNow) {
     if (nextFrame_ < t2 - 0.1) {
         nextFrame_ = t2;
     }
-    const double untilTick = tickLength_ - acc_;
-    const double waitSeconds = focusRunning_ ? std::min(untilTick, nextFrame_ - t2) : 0.05;
+    const double waitSeconds = focusRunning_ ? std::min(untilDue, nextFrame_ - t2) : 0.05;
     if (waitSeconds > 0.002) {
         // Wake a millisecond early and spin the rest: sleeps overshoot by up to their granularity.
         const double milliseconds = std::min((waitSeconds - 0.001) * 1000.0, 2147483647.0);
@@ -135,7 +170,7 @@ void Pacer::wait(double t, bool interpolatingNow) {
         return;
     }
     if (rate > 0 && focusRunning_) {
-        spinUntil(std::min(t + untilTick, nextFrame_));
+        spinUntil(std::min(t + untilDue, nextFrame_));
     }
 }
 

@@ -76,8 +76,9 @@ std::string timeOfDay(int64_t millis) {
 
 void quickSave(Host& host) {
     const int64_t now = j2me::sys::wallClockMillis();
-    const j2me::sys::Result<void> saved =
-        j2me::saveGameState(stateSlotPath(host, host.stateSlot), host.gameDataName, host.tickCounter, now);
+    // The state is the game after the last tick run; a load counts on from the one after it.
+    const j2me::sys::Result<void> saved = j2me::saveGameState(stateSlotPath(host, host.stateSlot),
+                                                              host.gameDataName, host.tickCounter - 1, now);
     host.overlay().showToast(saved.ok() ? slotName(host.stateSlot) + " saved (" + timeOfDay(now) + ")"
                                         : slotName(host.stateSlot) + ": " + saved.errorText());
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 
 namespace j2mehost {
@@ -83,15 +84,158 @@ TEST_F(DesktopTest, ADataFolderReachesTheMainLoopAndShutsDownInOrder) {
     EXPECT_EQ(savedSettings(), formatSettings(rig.host.settings));
 }
 
-// The moment kept at quit is offered only when it can be used: a file that is no state for this
-// game data is passed over without a question, and a game that cannot be saved keeps nothing.
-TEST_F(DesktopTest, OnlyAUsableMomentFromTheLastQuitIsOffered) {
-    fs::create_directories(rig.platform.defaultSaveFolderPath);
-    const std::string resume = rig.platform.defaultSaveFolderPath + "/resume.vpstate";
-    writeFile(resume, std::string("not a state"));
-    EXPECT_EQ(run({"--data", dataFolder}), 0);
-    EXPECT_TRUE(rig.dialogs.asked.empty());
-    EXPECT_EQ(readFile(resume), "not a state");
+// ---- The moment of the last quit ----
+
+class ResumeTest : public DesktopTest {
+protected:
+    ResumeTest() { fs::create_directories(rig.platform.defaultSaveFolderPath); }
+
+    // Another start of the program on the same save folder, as a fresh process would make it; what
+    // its loop starts with in `ticksAtLoopStart` and `momentAtLoopStart`.
+    int runAgain(std::deque<MessageAnswer> answers, std::vector<std::string> arguments = {}) {
+        j2me::stopGame();
+        HostRig next;
+        next.platform.defaultSaveFolderPath = rig.platform.defaultSaveFolderPath;
+        next.dialogs.answers = std::move(answers);
+        next.window.closeAtPump = 20;
+        next.window.createSucceeds = !windowFails;
+        next.window.script = {[&](WindowEvents&) {
+            ticksAtLoopStart = next.host.tickCounter;
+            momentAtLoopStart = fs::exists(resume);
+        }};
+        arguments.insert(arguments.begin(), {"veyraplus", "--data", dataFolder});
+        const int status = runDesktop(next.host, arguments, game);
+        asked = next.dialogs.asked;
+        ticksAtQuit = next.host.tickCounter;
+        return status;
+    }
+    // A first run that quits after a few ticks and keeps its moment.
+    void quitOnce() {
+        ASSERT_EQ(run({"--data", dataFolder}), 0);
+        ticksAtQuit = rig.host.tickCounter;
+        ASSERT_GT(ticksAtQuit, 0);
+        ASSERT_TRUE(fs::exists(resume));
+    }
+
+    const std::string resume = rig.platform.defaultSaveFolderPath + "/" + resumeFileName;
+    bool windowFails = false;
+    int64_t ticksAtLoopStart = -1;
+    bool momentAtLoopStart = false;
+    int64_t ticksAtQuit = -1;
+    std::vector<testing::AskedMessage> asked;
+};
+
+TEST_F(ResumeTest, TheNextStartOffersTheMomentOfTheQuitAndGoesOnFromIt) {
+    quitOnce();
+    const int64_t firstQuit = ticksAtQuit;
+    EXPECT_EQ(runAgain({MessageAnswer::Yes}), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, resumeQuestion);
+    EXPECT_EQ(asked[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ticksAtLoopStart, firstQuit); // on from the very tick of the quit
+    EXPECT_TRUE(momentAtLoopStart);         // until this run's quit replaces it
+    EXPECT_GT(ticksAtQuit, firstQuit);
+    EXPECT_TRUE(fs::exists(resume)); // this run's quit, for the start after
+}
+
+// A quit while the game stands inside a sleep, where it cannot be saved, plays on to the end of
+// the pass and keeps that moment.
+TEST_F(ResumeTest, AQuitInsideASleepKeepsTheMomentAtTheEndOfThePass) {
+    int64_t ticksAtQuitRequest = -1;
+    rig.window.closeAtPump = -1;
+    rig.window.script.resize(100);
+    rig.window.script[10] = [](WindowEvents&) {
+        testGameRecord().framesEndingInASleep = 3;
+    };
+    for (std::size_t pump = 11; pump < rig.window.script.size(); ++pump) {
+        rig.window.script[pump] = [&](WindowEvents& events) {
+            if (ticksAtQuitRequest < 0 && !j2me::checkSnapshotPossible().ok()) {
+                ticksAtQuitRequest = rig.host.tickCounter;
+                events.closeRequested();
+            }
+        };
+    }
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_GT(ticksAtQuitRequest, 0);
+    EXPECT_GT(rig.host.tickCounter, ticksAtQuitRequest);
+    EXPECT_LE(rig.host.tickCounter, ticksAtQuitRequest + 3);
+    EXPECT_EQ(runAgain({MessageAnswer::Yes}), 0);
+    EXPECT_EQ(ticksAtLoopStart, rig.host.tickCounter);
+}
+
+// A box over the game's window would take its focus, and the game pauses itself when it loses it:
+// the question comes before the window opens.
+TEST_F(ResumeTest, TheQuestionComesBeforeTheGamesWindow) {
+    quitOnce();
+    windowFails = true;
+    EXPECT_EQ(runAgain({MessageAnswer::Yes}), exitNoDataOrWindow);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+// Declined, the moment goes at once: a run that ends without reaching its quit (killed, or
+// stopped by a crash) must not bring it back at the start after.
+TEST_F(ResumeTest, ADeclinedMomentIsRemovedAndTheGameStartsAsUsual) {
+    quitOnce();
+    EXPECT_EQ(runAgain({MessageAnswer::No}), 0);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(ticksAtLoopStart, 0);
+    EXPECT_FALSE(momentAtLoopStart);
+}
+
+// A moment that cannot be used is named in a box, removed, and the game starts as usual.
+TEST_F(ResumeTest, AnUnusableMomentIsToldAndRemoved) {
+    quitOnce();
+    const std::string good = readFile(resume);
+    std::string flipped = good;
+    flipped[flipped.size() - 7] ^= 0x20;
+    const std::string otherData = rig.folder / "other-data";
+    testing::makeDataFolder(otherData);
+    writeFile(otherData + "/extra.txt", std::string_view("more"));
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> extraArguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"not a state", {}, "This is not a state file."},
+        {good.substr(0, 40), {}, "This state file is cut short."},
+        {flipped, {}, "This state file is damaged: its checksum does not match."},
+        {good, {"--data", otherData}, "This state belongs to other game data."},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.reason);
+        writeFile(resume, entry.bytes);
+        EXPECT_EQ(runAgain({MessageAnswer::Ok}, entry.extraArguments), 0);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, "The moment you quit at last time cannot be used:\n" + entry.reason +
+                                     "\n\nThe game starts as usual.");
+        EXPECT_EQ(asked[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(ticksAtLoopStart, 0);
+        EXPECT_FALSE(momentAtLoopStart);
+        EXPECT_GT(ticksAtQuit, 0);
+        // This run's own quit is kept in its place.
+        EXPECT_NE(readFile(resume), entry.bytes);
+        EXPECT_EQ(runAgain({MessageAnswer::No}), 0);
+    }
+}
+
+// With resume on start off, nothing is offered, and the quit leaves no moment behind: an older one
+// would come back when the setting is turned on again. Neither does a game that ended itself.
+TEST_F(ResumeTest, NoMomentIsLeftWhenResumeIsOffOrTheGameEndedItself) {
+    quitOnce();
+    writeFile(savedSettingsPath(), std::string_view("[game]\nresume_on_start=0\n"));
+    EXPECT_EQ(runAgain({}), 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(ticksAtLoopStart, 0);
+    EXPECT_FALSE(fs::exists(resume));
+
+    writeFile(savedSettingsPath(), std::string_view("[game]\nresume_on_start=1\n"));
+    EXPECT_EQ(runAgain({}), 0);
+    ASSERT_TRUE(fs::exists(resume));
+    testGameRecord().framesBeforeExit = testGameRecord().frames + 5;
+    EXPECT_EQ(runAgain({MessageAnswer::Yes}), 0);
+    EXPECT_TRUE(j2me::gameFinished());
+    EXPECT_FALSE(fs::exists(resume));
 }
 
 TEST_F(DesktopTest, TheWindowShapeSetsTheLogicalWidthAndTheMenusOption) {
@@ -114,6 +258,7 @@ TEST_F(DesktopTest, AJarAcceptedOnceIsFoundWithoutQuestionsAtTheNextStart) {
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_NE(savedSettings().find("\njar=" + jar + "\n"), std::string::npos);
     EXPECT_EQ(rig.overlay.helps, 1);
+    fs::remove(rig.platform.defaultSaveFolderPath + "/" + resumeFileName); // no question about it
 
     // The next start, with nothing on the command line; exit code 0 says it found the JAR.
     Host next(rig.platform, rig.dialogs);

@@ -24,12 +24,20 @@ public:
         return inBetweenChanges;
     }
     void paint() override { ++paints; }
+    bool rewinding() override { return rewind; }
+    bool stepBack() override {
+        ++stepsBack;
+        return somethingToGoBackTo;
+    }
 
     double tickLength = 0.0625; // exact in binary, so sums of ticks compare exactly
     std::function<void()> onTick;
     bool inBetweenChanges = false;
+    bool rewind = false;
+    bool somethingToGoBackTo = true;
     int ticks = 0;
     int paints = 0;
+    int stepsBack = 0;
     std::vector<double> alphas;
 };
 
@@ -243,6 +251,87 @@ TEST_F(PacerTest, MeasuresTheFrameRateEveryHalfSecond) {
         platform.clock += 0.0002; // the pass itself takes time
     }
     EXPECT_NEAR(pacer.measuredFps(), 50.0, 3.0);
+}
+
+// Held for a second, rewind goes back one tick for every picture shown: a frame of the chosen rate
+// with smooth motion, a tick where the pictures follow the ticks.
+TEST_F(PacerTest, RewindingStepsBackOncePerPictureShown) {
+    struct StepCase {
+        int32_t fps;
+        bool interpolation;
+        int32_t refreshRate;
+        int steps;
+    };
+    const StepCase cases[] = {
+        {-1, true, 60, 60},   {-1, true, 144, 144},
+        {-1, true, 0, 60}, // unreadable refresh: 60 Hz
+        {30, true, 144, 30},  {240, true, 60, 240},
+        {0, true, 75, 75},    // unlimited: one step per display refresh, not per turn of the loop
+        {50, true, 144, 50},  // native: a picture per tick
+        {-1, false, 144, 50}, // without in-between pictures the pictures follow the ticks
+    };
+    for (const StepCase& entry : cases) {
+        SCOPED_TRACE(::testing::Message() << entry.fps << " fps, interpolation " << entry.interpolation
+                                          << ", display " << entry.refreshRate << " Hz");
+        TempFolder caseFolder;
+        TestPlatform casePlatform(caseFolder.path());
+        casePlatform.clock = 0;
+        casePlatform.refreshRate = entry.refreshRate;
+        HostSettings caseSettings;
+        caseSettings.fps = entry.fps;
+        caseSettings.interpolation = entry.interpolation;
+        FakeLoop caseLoop;
+        caseLoop.tickLength = 0.02;
+        caseLoop.rewind = true;
+        caseLoop.inBetweenChanges = true;
+        Pacer casePacer(casePlatform, caseSettings, focusRunning, caseLoop);
+        casePacer.start();
+        while (casePlatform.clock < 1.0) {
+            casePacer.pass();
+            casePlatform.clock += 0.0002; // the pass itself takes time
+        }
+        EXPECT_NEAR(caseLoop.stepsBack, entry.steps, 1);
+        EXPECT_EQ(caseLoop.paints, caseLoop.stepsBack + 1); // each step shown once, after the first picture
+        EXPECT_EQ(caseLoop.ticks, 0);
+        EXPECT_TRUE(caseLoop.alphas.empty()); // in-between pictures would move forward
+    }
+}
+
+TEST_F(PacerTest, AfterARewindPlayGoesOnFromTheTimeItHeld) {
+    settings.interpolation = true;
+    settings.fps = 60;
+    firstPassAfter(0.03125);
+    loop.rewind = true;
+    loop.alphas.clear();
+    platform.clock += 0.5; // a stall while rewinding gives one step, not a burst
+    EXPECT_EQ(pacer.pass(), 0);
+    EXPECT_EQ(loop.stepsBack, 1);
+    EXPECT_EQ(pacer.accumulated(), 0.03125);
+
+    loop.rewind = false;
+    platform.clock += 0.03125;
+    EXPECT_EQ(pacer.pass(), 1);
+    EXPECT_EQ(loop.stepsBack, 1);
+    EXPECT_FALSE(loop.alphas.empty());
+}
+
+TEST_F(PacerTest, RewindingWithNothingLeftOrWithoutFocusShowsNoNewPicture) {
+    settings.interpolation = true;
+    loop.rewind = true;
+    loop.somethingToGoBackTo = false;
+    firstPassAfter(0.0);
+    for (int pass = 0; pass < 20; ++pass) {
+        pacer.pass();
+    }
+    EXPECT_GT(loop.stepsBack, 5);
+    EXPECT_EQ(loop.paints, 1); // the start-up picture only
+
+    const int steps = loop.stepsBack;
+    focusRunning = false;
+    for (int pass = 0; pass < 5; ++pass) {
+        pacer.pass();
+    }
+    EXPECT_EQ(loop.stepsBack, steps);
 }
 
 TEST(RefreshRateTest, SystemDefaultsAndFailuresGiveSixty) {

@@ -2,6 +2,7 @@
 
 #include "runtime/lang/System.h"
 #include "runtime/lcdui/Display.h"
+#include "runtime/state/Snapshot.h"
 
 namespace j2mehost::testing {
 
@@ -20,6 +21,13 @@ public:
     void run() {
         TestGameRecord& game = testGameRecord();
         while (game.framesBeforeExit < 0 || game.frames < game.framesBeforeExit) {
+            if (game.framesEndingInASleep > 0) {
+                --game.framesEndingInASleep;
+                repaint();
+                j2me::Thread::sleep(20);
+                ++game.frames;
+                continue;
+            }
             j2me::Thread::sleep(20);
             ++game.frames;
             repaint();
@@ -48,6 +56,20 @@ public:
     void pauseApp() override {}
 };
 
+// The game's objects hold nothing of their own, so a snapshot only has to know how to make them.
+template <class T> void registerEmptyType(std::string_view name) {
+    j2me::ObjectType type;
+    type.name = name;
+    type.create = [](j2me::StateCodec&) {
+        return Ref<j2me::Object>(j2me::make<T>());
+    };
+    type.writeCreation = [](j2me::StateCodec&, j2me::Object&) {
+    };
+    type.contents = [](j2me::StateCodec&, j2me::Object&) {
+    };
+    j2me::registerObjectType<T>(type);
+}
+
 } // namespace
 
 TestGameRecord& testGameRecord() {
@@ -68,6 +90,15 @@ j2me::GameBinding testGameBinding() {
             canvas->run();
         }
     };
+    // Saveable: the game thread stands in serviceRepaints at the end of each frame, and its loop
+    // simply goes on from there.
+    binding.registerObjectTypes = [] {
+        registerEmptyType<TestMIDlet>("test.TestMIDlet");
+        registerEmptyType<TestCanvas>("test.TestCanvas");
+    };
+    binding.visitStatics = [](j2me::StateCodec&) {
+    };
+    binding.resumeRunnable = binding.runRunnable;
     return binding;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A tiny MIDlet for driving the desktop program in tests: its canvas runs a game thread that
 // sleeps 20 virtual milliseconds and paints once per world tick, and it records what reaches it.
+// It can be saved (it keeps nothing but its MIDlet and canvas), so states and rewinding work.
 
 #include "runtime/bridge/Bridge.h"
 
@@ -25,6 +26,9 @@ struct TestGameRecord {
     int64_t framesBeforeExit = -1;
     // Instead of returning, the game thread then dies of an uncaught NullPointerException.
     bool dieAtExit = false;
+    // This many of the next frames end inside the frame's sleep (asked to repaint before it), where
+    // the game cannot be saved.
+    int32_t framesEndingInASleep = 0;
 };
 
 TestGameRecord& testGameRecord();
