@@ -11,6 +11,7 @@
 #include "runtime/media/Player.h"
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
+#include "runtime/state/RecordedPaints.h"
 #include "runtime/state/RewindRing.h"
 #include "runtime/state/Snapshot.h"
 #include "runtime/state/StateFile.h"
@@ -367,6 +368,7 @@ struct RuntimeRoots {
     GameThreadStand stand = GameThreadStand::NotEntered;
     Ref<Player> soundPlayer;
     bool musicPlaying = false;
+    RecordingState paints; // read here, then made the live recording
 
     void walk(StateCodec& codec) {
         SchedulerState& s = scheduler();
@@ -392,6 +394,7 @@ struct RuntimeRoots {
         codec.value(soundPlayer);
         codec.value(musicPlaying);
         state.game.visitStatics(codec);
+        walkRecordedPaints(codec, codec.reading() ? paints : recording());
     }
 };
 
@@ -460,10 +463,9 @@ sys::Result<void> restoreSnapshot(std::span<const uint8_t> bytes) {
         }));
     startGameThreadAt(roots.stand);
     display().gameEnded = false;
-    clearRecordings();
+    adoptRecordedPaints(roots.paints);
     // The registered tile buffers were the old game's; the game registers its own at every paint.
     recording().tileRegistry.clear();
-    recording().tileSnapshots.clear();
     hideInBetween();
     setPlayerOfOutput(roots.soundPlayer.get());
     if (roots.soundPlayer && roots.musicPlaying && roots.soundPlayer->state == Player::STARTED) {

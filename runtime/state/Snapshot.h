@@ -64,6 +64,12 @@ public:
     // Clear lets go of every reference an object holds (the old graph after a restore).
     enum class Mode { Write, Read, ReadDry, Clear };
 
+    // The layout this program writes. It reads the one before too: what that lacks, a reader
+    // leaves as it would be without it.
+    static constexpr uint32_t currentVersion = 2;
+    // The layout being read, or the one being written.
+    uint32_t version() const { return version_; }
+
     bool reading() const { return mode_ == Mode::Read || mode_ == Mode::ReadDry; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -162,6 +168,7 @@ private:
     Object* objectOf(uint32_t id);
 
     Mode mode_;
+    uint32_t version_ = currentVersion;
     uint64_t sharedRun_ = 0;
     std::string error_;
     // Writing: the block written to, the objects met so far by number, and the type of each.
