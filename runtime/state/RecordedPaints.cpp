@@ -1,5 +1,6 @@
 #include "runtime/state/RecordedPaints.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -24,8 +25,25 @@ template <class... Numbers> void walkNumbers(StateCodec& codec, Numbers&... numb
     (codec.value(numbers), ...);
 }
 
+// A paint's copy of a tile buffer that still holds the buffer's pixels (the game draws into its
+// buffers only in its ticks, before it draws them) is written as the buffer itself, which the
+// snapshot holds anyway: the restored paint draws the restored buffer, pixel for pixel the copy.
+using SameAsBuffer = std::vector<std::pair<const Image*, Image*>>;
+
+SameAsBuffer copiesSameAsTheirBuffers(const RecordingState& paints) {
+    SameAsBuffer same;
+    for (const auto& [buffer, copy] : paints.tileSnapshots) {
+        if (copy && buffer->width == copy->width && buffer->height == copy->height &&
+            buffer->hasAlpha == copy->hasAlpha && buffer->pixels == copy->pixels) {
+            same.emplace_back(copy.get(), const_cast<Image*>(buffer));
+        }
+    }
+    return same;
+}
+
 struct ShapeFields {
     StateCodec& codec;
+    const SameAsBuffer& sameAsBuffer;
 
     void operator()(recorded::FillRect& r) const { walkNumbers(codec, r.x, r.y, r.width, r.height); }
     void operator()(recorded::DrawRect& r) const { walkNumbers(codec, r.x, r.y, r.width, r.height); }
@@ -42,7 +60,14 @@ struct ShapeFields {
     void operator()(recorded::ImageRegion& r) const {
         walkNumbers(codec, r.x, r.y, r.width, r.height, r.srcX, r.srcY, r.transform, r.tiled, r.stepX,
                     r.stepY);
-        codec.value(r.image);
+        if (codec.reading() || !r.tiled) {
+            codec.value(r.image);
+            return;
+        }
+        auto same = std::find_if(sameAsBuffer.begin(), sameAsBuffer.end(),
+                                 [&](const auto& entry) { return entry.first == r.image.get(); });
+        Ref<Image> written = same == sameAsBuffer.end() ? r.image : Ref<Image>::retain(same->second);
+        codec.value(written);
     }
     void operator()(recorded::Text& t) const {
         walkNumbers(codec, t.x, t.y);
@@ -80,7 +105,8 @@ void walkMarks(StateCodec& codec, std::vector<FrameMark>& marks) {
     }
 }
 
-void walkCommand(StateCodec& codec, DrawCommand& command, std::size_t markCount) {
+void walkCommand(StateCodec& codec, DrawCommand& command, std::size_t markCount,
+                 const SameAsBuffer& sameAsBuffer) {
     const uint32_t mark = checkedIndex(codec, static_cast<uint32_t>(command.mark));
     if (mark >= markCount) {
         codec.fail("a recorded command of the snapshot names a mark its paint does not have");
@@ -95,11 +121,12 @@ void walkCommand(StateCodec& codec, DrawCommand& command, std::size_t markCount)
         command.mark = static_cast<int32_t>(mark);
         command.shape = blankShape(kind, std::make_index_sequence<std::variant_size_v<recorded::Shape>>());
     }
-    std::visit(ShapeFields{codec}, command.shape);
+    std::visit(ShapeFields{codec, sameAsBuffer}, command.shape);
 }
 
 // The paint's marks, and its commands when they are drawn again.
-void walkPaint(StateCodec& codec, FrameRecording& paint, bool withCommands) {
+void walkPaint(StateCodec& codec, FrameRecording& paint, bool withCommands,
+               const SameAsBuffer& sameAsBuffer) {
     codec.value(paint.valid);
     walkMarks(codec, paint.marks);
     if (!withCommands) {
@@ -110,7 +137,7 @@ void walkPaint(StateCodec& codec, FrameRecording& paint, bool withCommands) {
         paint.commands.assign(count, DrawCommand{});
     }
     for (DrawCommand& command : paint.commands) {
-        walkCommand(codec, command, paint.marks.size());
+        walkCommand(codec, command, paint.marks.size(), sameAsBuffer);
         if (codec.failed()) {
             return;
         }
@@ -123,16 +150,17 @@ void walkRecordedPaints(StateCodec& codec, RecordingState& paints) {
     if (codec.reading() && codec.version() < firstVersionWithPaints) {
         return;
     }
+    const SameAsBuffer sameAsBuffer = codec.reading() ? SameAsBuffer() : copiesSameAsTheirBuffers(paints);
     codec.value(paints.recordedPaints);
-    walkPaint(codec, paints.latest, true);
-    walkPaint(codec, paints.previous, false);
-    // The pixels under the latest paint matter only while there is one to draw over them.
-    std::vector<uint32_t>& pixels = paints.prePaintPixels;
-    const uint32_t count = codec.length(paints.latest.valid ? static_cast<uint32_t>(pixels.size()) : 0, 4);
+    walkPaint(codec, paints.latest, true, sameAsBuffer);
+    walkPaint(codec, paints.previous, false, sameAsBuffer);
+    // The picture under the latest paint matters only while there is one to draw over it.
     if (codec.reading()) {
-        pixels.resize(count);
+        codec.value(paints.prePaintPicture);
+    } else {
+        Ref<Image> under = paints.latest.valid ? paints.prePaintPicture : nullptr;
+        codec.value(under);
     }
-    codec.values(pixels.data(), count);
 }
 
 void adoptRecordedPaints(RecordingState& read) {
@@ -148,7 +176,11 @@ void adoptRecordedPaints(RecordingState& read) {
     }
     std::swap(live.latest, read.latest);
     std::swap(live.previous, read.previous);
-    std::swap(live.prePaintPixels, read.prePaintPixels);
+    // Later paints copy the screen into this picture again: only a mutable one of its own is taken.
+    if (read.prePaintPicture && !read.prePaintPicture->mutableImage) {
+        read.prePaintPicture = nullptr;
+    }
+    std::swap(live.prePaintPicture, read.prePaintPicture);
     live.recordedPaints = read.recordedPaints;
 }
 

@@ -2,12 +2,12 @@
 // The recorded paints in a snapshot: what the next in-between picture is drawn from, so that the
 // picture after a restore (and after the tick that follows it) is the one the game had there.
 //
-// That is the latest recorded paint whole (its marks and commands, the images and texts they drew
-// by reference), the marks of the paint before it (where each group moves back from; its commands
-// are never drawn again), the screen's pixels from just before the latest paint and the count of
-// recorded paints in a row. A paint in progress and the per-paint copies of tile buffers are not
-// carried: snapshots are taken between ticks. The tile registry is not either: the game registers
-// its buffers again before it draws them.
+// That is the latest recorded paint whole (its marks and commands, and by reference the images,
+// texts and fonts they drew), the marks of the paint before it (where each group moves back from;
+// its commands are never drawn again), the picture of the screen from just before the latest
+// paint and the count of recorded paints in a row. A paint in progress is not carried (snapshots
+// are taken between ticks), nor the tile registry (the game registers its buffers again before it
+// draws them).
 
 #include "runtime/lcdui/Recording.h"
 #include "runtime/state/Snapshot.h"
