@@ -84,7 +84,7 @@ template <std::size_t... Kinds> recorded::Shape blankShape(uint32_t kind, std::i
 
 void walkMark(StateCodec& codec, FrameMark& mark) {
     const uint32_t kind = checkedIndex(codec, static_cast<uint32_t>(mark.kind));
-    if (kind > static_cast<uint32_t>(MarkKind::Actor)) {
+    if (codec.reading() && kind > static_cast<uint32_t>(MarkKind::Actor)) {
         codec.fail("a recorded mark of the snapshot is of no kind");
     }
     walkNumbers(codec, mark.index, mark.x, mark.y, mark.clipX, mark.clipY, mark.clipW, mark.clipH);
@@ -108,12 +108,12 @@ void walkMarks(StateCodec& codec, std::vector<FrameMark>& marks) {
 void walkCommand(StateCodec& codec, DrawCommand& command, std::size_t markCount,
                  const SameAsBuffer& sameAsBuffer) {
     const uint32_t mark = checkedIndex(codec, static_cast<uint32_t>(command.mark));
-    if (mark >= markCount) {
+    if (codec.reading() && mark >= markCount) {
         codec.fail("a recorded command of the snapshot names a mark its paint does not have");
     }
     walkNumbers(codec, command.clipX, command.clipY, command.clipW, command.clipH, command.color);
     const uint32_t kind = checkedIndex(codec, static_cast<uint32_t>(command.shape.index()));
-    if (kind >= std::variant_size_v<recorded::Shape>) {
+    if (codec.reading() && kind >= std::variant_size_v<recorded::Shape>) {
         codec.fail("a recorded command of the snapshot draws no known shape");
         return;
     }

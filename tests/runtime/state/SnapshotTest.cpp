@@ -174,7 +174,7 @@ TEST_F(Snapshot, ADamagedOrShortSnapshotFailsAndLeavesTheRootsAsTheyWere) {
     };
     const Case cases[] = {
         {"magic", 0, 'X', "not a snapshot of this program"},
-        {"version", 8, 2, "a snapshot of another version (2)"},
+        {"version", 8, 9, "a snapshot of another version (9)"},
         {"type count", 23, 0xFF, "the snapshot holds a length larger than itself"},
         {"first type name", 26, 'X', "the snapshot holds objects of an unknown type: Xest.Node"},
     };
