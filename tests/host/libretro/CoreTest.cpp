@@ -172,6 +172,30 @@ TEST(LibretroCoreTest, RestoredStatesPlayTheSameFramesAndSamples) {
     }
 }
 
+// The campaign's buttons for `ticks` ticks at `rate` frames a second: each frame holds the buttons
+// of the tick it runs (at most one), so that every rate plays the same ticks with the same keys.
+PadFrames campaignPadAt(int32_t rate, std::size_t ticks) {
+    const PadFrames byTick = campaignPad(ticks);
+    PadFrames pad(ticks * static_cast<std::size_t>(rate) / 50);
+    for (std::size_t frame = 0; frame < pad.size(); ++frame) {
+        pad[frame] = byTick[frame * 50 / static_cast<std::size_t>(rate)];
+    }
+    return pad;
+}
+
+// Frames that run no tick and still show another picture than the frame before: in-between ones.
+std::size_t movedFramesBetweenTicks(const std::vector<FrameOutput>& frames, int32_t rate) {
+    std::size_t moved = 0;
+    for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+        const bool ticks =
+            (frame + 1) * 50 / static_cast<std::size_t>(rate) != frame * 50 / static_cast<std::size_t>(rate);
+        if (!ticks && frames[frame].picture != frames[frame - 1].picture) {
+            ++moved;
+        }
+    }
+    return moved;
+}
+
 // Run-ahead's pattern every frame (serialize, run, unserialize, run) from the first frame on, into
 // an empty save folder, shows what plain running shows; a second load in the same process does
 // too. At 50 frames a second one picture a tick, above it in-between pictures in the frames between
@@ -181,8 +205,9 @@ class LibretroRunAhead : public testing::TestWithParam<const char*> {};
 
 TEST_P(LibretroRunAhead, AndASecondLoadGiveThePlainRunsFrames) {
     const std::string rate = GetParam();
-    constexpr std::size_t frames = 1500;
-    const PadFrames pad = campaignPad(frames);
+    // Through the menus into the first level, where in-between pictures are drawn.
+    const PadFrames pad = campaignPadAt(std::stoi(rate), 1500);
+    const std::size_t frames = pad.size();
     const std::map<std::string, std::string> options = {{"veyraplus_width", "1120"},
                                                         {"veyraplus_frame_rate", rate}};
     std::vector<FrameOutput> plain;
@@ -190,6 +215,9 @@ TEST_P(LibretroRunAhead, AndASecondLoadGiveThePlainRunsFrames) {
         LoadedCore loaded(options);
         ASSERT_TRUE(loaded.core.load(demoData));
         plain = loaded.core.runAll(pad, 0, frames);
+    }
+    if (rate != "50") {
+        ASSERT_GT(movedFramesBetweenTicks(plain, std::stoi(rate)), 20u) << "in-between pictures are shown";
     }
     LoadedCore loaded(options);
     loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
