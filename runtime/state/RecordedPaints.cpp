@@ -32,10 +32,16 @@ using SameAsBuffer = std::vector<std::pair<const Image*, Image*>>;
 
 SameAsBuffer copiesSameAsTheirBuffers(const RecordingState& paints) {
     SameAsBuffer same;
-    for (const auto& [buffer, copy] : paints.tileSnapshots) {
-        if (copy && buffer->width == copy->width && buffer->height == copy->height &&
+    for (const auto& [key, copy] : paints.tileSnapshots) {
+        // The registry holds the buffer; the copies' map only names it.
+        auto registered = paints.tileRegistry.find(key);
+        if (!copy || registered == paints.tileRegistry.end() || !registered->second.image) {
+            continue;
+        }
+        const Ref<Image>& buffer = registered->second.image;
+        if (buffer->width == copy->width && buffer->height == copy->height &&
             buffer->hasAlpha == copy->hasAlpha && buffer->pixels == copy->pixels) {
-            same.emplace_back(copy.get(), const_cast<Image*>(buffer));
+            same.emplace_back(copy.get(), buffer.get());
         }
     }
     return same;

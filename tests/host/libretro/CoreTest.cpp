@@ -201,12 +201,14 @@ std::size_t movedFramesBetweenTicks(const std::vector<FrameOutput>& frames, int3
 // too. At 50 frames a second one picture a tick, above it in-between pictures in the frames between
 // ticks. The game's first tick finds no save record and writes one: played again after a restore,
 // it finds the folder empty again rather than skipping the language screen.
-class LibretroRunAhead : public testing::TestWithParam<const char*> {};
+class LibretroRunAhead : public testing::TestWithParam<int32_t> {};
 
 TEST_P(LibretroRunAhead, AndASecondLoadGiveThePlainRunsFrames) {
-    const std::string rate = GetParam();
-    // Through the menus into the first level, where in-between pictures are drawn.
-    const PadFrames pad = campaignPadAt(std::stoi(rate), 1500);
+    const std::string rate = std::to_string(GetParam());
+    // At one frame a tick the campaign's course into the first level's fights; above it, where each
+    // tick takes more frames, its first 750 ticks, into the first level where in-between pictures
+    // are drawn.
+    const PadFrames pad = campaignPadAt(GetParam(), GetParam() == 50 ? 1500 : 750);
     const std::size_t frames = pad.size();
     const std::map<std::string, std::string> options = {{"veyraplus_width", "1120"},
                                                         {"veyraplus_frame_rate", rate}};
@@ -217,7 +219,7 @@ TEST_P(LibretroRunAhead, AndASecondLoadGiveThePlainRunsFrames) {
         plain = loaded.core.runAll(pad, 0, frames);
     }
     if (rate != "50") {
-        ASSERT_GT(movedFramesBetweenTicks(plain, std::stoi(rate)), 20u) << "in-between pictures are shown";
+        ASSERT_GT(movedFramesBetweenTicks(plain, GetParam()), 20u) << "in-between pictures are shown";
     }
     LoadedCore loaded(options);
     loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
@@ -237,10 +239,7 @@ TEST_P(LibretroRunAhead, AndASecondLoadGiveThePlainRunsFrames) {
     EXPECT_EQ(difference(plain, loaded.core.runAll(pad, 0, frames)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, LibretroRunAhead, testing::Values("50", "60", "100", "120", "144"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameRates, LibretroRunAhead, testing::Values(50, 60, 100, 120, 144));
 
 // A frame rate above the tick rate runs the ticks spread over the frames and samples of a second.
 TEST(LibretroCoreTest, FrameRatesSpreadTicksAndSamplesOverTheirFrames) {

@@ -84,6 +84,8 @@ PaintRoots sample() {
     Ref<Image> unchangedCopy = Image::snapshotOf(*roots.buffer);
     Ref<Image> changedCopy = Image::snapshotOf(*changedBuffer);
     changedBuffer->pixels[5] ^= 0xFFu;
+    paints.tileRegistry[roots.buffer.get()] = TileSteps{roots.buffer, 8, 9};
+    paints.tileRegistry[changedBuffer.get()] = TileSteps{changedBuffer, 8, 9};
     paints.tileSnapshots[roots.buffer.get()] = unchangedCopy;
     paints.tileSnapshots[changedBuffer.get()] = changedCopy;
 
