@@ -203,13 +203,39 @@ void BM_LongestRewindStep(benchmark::State& state) {
     }
 }
 
+// In-between pictures on (the second argument 1) for one benchmark: the ticks played on give the
+// recorded paints a snapshot then carries; off again when it goes.
+class SmoothMotion {
+public:
+    explicit SmoothMotion(const benchmark::State& state) : on_(state.range(1) != 0) {
+        if (on_) {
+            j2me::configurePort(1120, true, false);
+            for (int i = 0; i < 2; ++i) {
+                game().run->runTick(game().tick++);
+            }
+        }
+    }
+    ~SmoothMotion() {
+        if (on_) {
+            j2me::configurePort(1120, false, false);
+        }
+    }
+    SmoothMotion(const SmoothMotion&) = delete;
+    SmoothMotion& operator=(const SmoothMotion&) = delete;
+
+private:
+    bool on_;
+};
+
 // The game's own snapshot in the bout: taken for a file (decoded images with their pixels) or for
-// the process (decoded images by number), and restored. The counters are the snapshot's bytes and
-// its size compressed at the state file's level and at the rewind ring's.
+// the process (decoded images by number), and restored, with in-between pictures off or on. The
+// counters are the snapshot's bytes and its size compressed at the state file's level and at the
+// rewind ring's.
 void BM_TakeSnapshot(benchmark::State& state) {
     if (!inTheArena(state)) {
         return;
     }
+    const SmoothMotion smooth(state);
     const auto use = state.range(0) == 0 ? j2me::SnapshotUse::File : j2me::SnapshotUse::InProcess;
     std::vector<uint8_t> bytes;
     for (auto _ : state) {
@@ -232,6 +258,7 @@ void BM_RestoreSnapshot(benchmark::State& state) {
     if (!inTheArena(state)) {
         return;
     }
+    const SmoothMotion smooth(state);
     const auto use = state.range(0) == 0 ? j2me::SnapshotUse::File : j2me::SnapshotUse::InProcess;
     const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot(use);
     if (!snapshot.ok()) {
@@ -315,7 +342,7 @@ BENCHMARK(BM_RewindRingsInTheBout)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LongestRewindStep)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-BENCHMARK(BM_TakeSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RestoreSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TakeSnapshot)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestoreSnapshot)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewindRingOfSnapshots)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestRewindStepWithRestore)->Iterations(40)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 // core's own frame phase, input and sound position beside them.
 
 #include "host/libretro/CoreAudio.h"
+#include "host/libretro/CoreStores.h"
 #include "host/libretro/LibretroApi.h"
 
 #include "host/GameData.h"
@@ -395,6 +396,7 @@ private:
     PlayerInput input_;
     CoreLog log_;
     std::unique_ptr<CoreAudio> audio_;
+    std::unique_ptr<CoreStores> stores_;
     j2me::GameResources resources_;
     CoreOptions options_;
     bool loaded_ = false;
@@ -444,6 +446,8 @@ void Core::startTheGame() {
     services.sound = audio_.get();
     services.resources = resources_;
     services.saveFolder = host_.saveDir;
+    stores_ = std::make_unique<CoreStores>();
+    services.storeFiles = stores_.get();
     j2me::startGame(translatedGame(), std::move(services));
     phase_ = 0;
     finishReported_ = false;
@@ -491,6 +495,7 @@ void Core::unload() {
     input_.releaseAllKeys();
     j2me::stopGame();
     j2me::releaseServices();
+    stores_.reset();
     audio_.reset();
     loaded_ = false;
 }
@@ -717,6 +722,13 @@ bool Core::save(std::span<uint8_t> out) {
     putNumber(head, static_cast<uint64_t>(phase_), 4);
     writeInput(head);
     audio_->writeState(head);
+    // A frame that run-ahead plays again finds the save folder as the first playing did.
+    if (forThisLoad) {
+        std::vector<uint8_t> stores;
+        stores_->writeState(stores);
+        putNumber(head, stores.size(), 4);
+        head.insert(head.end(), stores.begin(), stores.end());
+    }
     // The core's part is small; the snapshot is written straight into the frontend's buffer after
     // it and its length, with room left for the checksum.
     const std::size_t snapshotAt = head.size() + 4;
@@ -795,9 +807,18 @@ bool Core::restore(std::span<const uint8_t> bytes) {
         return false;
     }
     std::span<const uint8_t> sound = reader.take(CoreAudio::stateSize);
+    std::optional<CoreStores::Contents> stores;
+    if (flags == stateForThisLoad) {
+        stores = CoreStores::readState(reader.take(static_cast<std::size_t>(reader.number(4))));
+    }
     const uint64_t snapshotLength = reader.number(4);
     std::span<const uint8_t> snapshot = reader.take(static_cast<std::size_t>(snapshotLength));
-    std::string error = reader.ok() ? std::string() : std::string("the state is cut short");
+    std::string error;
+    if (!reader.ok()) {
+        error = "the state is cut short";
+    } else if (flags == stateForThisLoad && !stores) {
+        error = "its save record is damaged";
+    }
     if (error.empty()) {
         // The runtime hands the sound that played back to the output; the position comes from
         // the state, so nothing starts again.
@@ -815,6 +836,9 @@ bool Core::restore(std::span<const uint8_t> bytes) {
         return false;
     }
     audio_->readState(sound.first<CoreAudio::stateSize>());
+    if (stores) {
+        stores_->restore(*stores);
+    }
     phase_ = rate == options_.frameRate && phase >= 0 && phase < rate ? phase : 0;
     finishReported_ = false;
     return true;

@@ -11,6 +11,7 @@
 #include "runtime/media/Player.h"
 #include "runtime/media/SoundOutput.h"
 #include "runtime/rms/StoreFiles.h"
+#include "runtime/state/RecordedPaints.h"
 #include "runtime/state/RewindRing.h"
 #include "runtime/state/Snapshot.h"
 #include "runtime/state/StateFile.h"
@@ -410,6 +411,7 @@ struct RuntimeRoots {
     Ref<Player> soundPlayer;
     bool musicPlaying = false;
     SoundStart soundStart;
+    RecordingState paints; // read here, then made the live recording
 
     void walk(StateCodec& codec) {
         SchedulerState& s = scheduler();
@@ -434,9 +436,15 @@ struct RuntimeRoots {
         codec.value(screen.screenGraphics);
         codec.value(soundPlayer);
         codec.value(musicPlaying);
-        codec.value(soundStart.clockMillis);
-        codec.value(soundStart.loopCount);
+        // A snapshot of the first version restarts its tune from the beginning.
+        if (codec.has(StateCodec::versionWithSoundAndPaints)) {
+            codec.value(soundStart.clockMillis);
+            codec.value(soundStart.loopCount);
+        } else if (codec.reading()) {
+            soundStart = {s.clockNow, soundPlayer ? soundPlayer->loopCount : 1};
+        }
         state.game.visitStatics(codec);
+        walkRecordedPaints(codec, codec.reading() ? paints : recording());
     }
 };
 
@@ -524,10 +532,9 @@ sys::Result<void> restoreSnapshot(std::span<const uint8_t> bytes) {
         }));
     startGameThreadAt(roots.stand);
     display().gameEnded = false;
-    clearRecordings();
+    adoptRecordedPaints(roots.paints);
     // The registered tile buffers were the old game's; the game registers its own at every paint.
     recording().tileRegistry.clear();
-    recording().tileSnapshots.clear();
     hideInBetween();
     setPlayerOfOutput(roots.soundPlayer.get());
     setSoundStartOfOutput(roots.soundStart);

@@ -51,16 +51,33 @@ void clearRecordings() {
     state.tileSnapshots.clear();
 }
 
+namespace {
+
+// Copies the screen into `copy`, keeping the copy's storage from paint to paint.
+void copyScreen(const Image& screen, Ref<Image>& copy) {
+    if (!copy) {
+        copy = make<Image>();
+        copy->mutableImage = true;
+    }
+    copy->width = screen.width;
+    copy->height = screen.height;
+    copy->hasAlpha = screen.hasAlpha;
+    copy->pixels = screen.pixels;
+    copy->pixelsChanged(screen.opaque);
+}
+
+} // namespace
+
 void startPaintRecording(Graphics& screenGraphics) {
     RecordingState& state = recording();
-    state.sparePixels = screenGraphics.target->pixels;
+    copyScreen(*screenGraphics.target, state.sparePicture);
     beginRecording(screenGraphics);
 }
 
 void finishPaintRecording() {
     RecordingState& state = recording();
     endRecording();
-    std::swap(state.prePaintPixels, state.sparePixels);
+    std::swap(state.prePaintPicture, state.sparePicture);
     if (state.recordedPaints < std::numeric_limits<int32_t>::max()) {
         ++state.recordedPaints;
     }
@@ -376,8 +393,9 @@ bool drawInBetweenPicture(const Image& screen, double alpha) {
     }
     // After a change of the screen size the old pixels stay under the replay.
     std::vector<uint32_t>& pixels = state.inBetweenImage->pixels;
-    if (state.prePaintPixels.size() == pixels.size()) {
-        std::copy(state.prePaintPixels.begin(), state.prePaintPixels.end(), pixels.begin());
+    if (state.prePaintPicture && state.prePaintPicture->pixels.size() == pixels.size()) {
+        const std::vector<uint32_t>& before = state.prePaintPicture->pixels;
+        std::copy(before.begin(), before.end(), pixels.begin());
         // The copy is of earlier screen pixels, opaque when the screen still is.
         state.inBetweenImage->pixelsChanged(screen.opaque);
     }

@@ -122,8 +122,10 @@ struct RecordingState {
     FrameRecording previous;
     std::map<const Image*, TileSteps> tileRegistry;
     std::map<const Image*, Ref<Image>> tileSnapshots;
-    std::vector<uint32_t> prePaintPixels; // the screen just before the latest recorded paint
-    std::vector<uint32_t> sparePixels;    // the copy being taken for the paint in progress
+    // The screen just before the latest recorded paint, and the copy being taken for the paint in
+    // progress: mutable pictures of their own, which a snapshot carries as it carries images.
+    Ref<Image> prePaintPicture;
+    Ref<Image> sparePicture;
     int32_t recordedPaints = 0;
     Ref<Image> inBetweenImage;
     bool showInBetween = false; // the next presentation shows inBetweenImage instead of the screen

@@ -17,7 +17,8 @@ namespace j2me {
 namespace {
 
 constexpr char snapshotMagic[8] = {'V', 'P', 'S', 'N', 'A', 'P', 0, 0};
-constexpr uint32_t snapshotVersion = 2;
+constexpr uint32_t snapshotVersion = StateCodec::currentVersion;
+constexpr uint32_t oldestReadableVersion = 1;
 
 struct TypeRegistry {
     std::unordered_map<std::type_index, ObjectType> byType;
@@ -437,9 +438,10 @@ sys::Result<void> StateCodec::readInto(StateCodec& codec, std::span<const uint8_
     }
     uint32_t version = 0;
     codec.value(version);
-    if (version != snapshotVersion) {
+    if (version < oldestReadableVersion || version > snapshotVersion) {
         return sys::makeError("a snapshot of another version (" + std::to_string(version) + ")");
     }
+    codec.version_ = version;
     codec.value(codec.sharedRun_);
     if (codec.sharedRun_ != 0 && codec.sharedRun_ != thisRun()) {
         return sys::makeError("a snapshot that only the run which took it can restore");

@@ -91,6 +91,16 @@ public:
     // Clear lets go of every reference an object holds (the old graph after a restore).
     enum class Mode { Write, Read, ReadDry, Clear };
 
+    // The layout this program writes. It reads the one before too: what that lacks, a reader
+    // leaves as it would be without it.
+    static constexpr uint32_t currentVersion = 2;
+    // Version 2 added where the sound stands and the recorded paints of in-between pictures.
+    static constexpr uint32_t versionWithSoundAndPaints = 2;
+    // True when the layout being read or written has what `since` added.
+    bool has(uint32_t since) const { return version_ >= since; }
+    // The layout being read, or the one being written.
+    uint32_t version() const { return version_; }
+
     bool reading() const { return mode_ == Mode::Read || mode_ == Mode::ReadDry; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -234,6 +244,7 @@ private:
     Object* objectOf(uint32_t id);
 
     Mode mode_;
+    uint32_t version_ = currentVersion;
     uint64_t sharedRun_ = 0;
     std::string error_;
     // Writing: the part written to, the objects met so far by number, the type of each by its index

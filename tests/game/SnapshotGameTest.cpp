@@ -272,11 +272,9 @@ TEST(GameSnapshot, ATickPlayedAgainAfterARestoreEndsWhereThePlainTickDid) {
 
 namespace {
 
-// With in-between pictures on, the picture between a tick played again after a restore and the
-// next one is the plain run's: the snapshot keeps the recorded paint the next picture moves from.
-// A restore drops that recording today, so the first in-between picture after it shows the screen
-// unmoved; the test waits for the snapshot to hold the recording.
-TEST(GameSnapshot, DISABLED_TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
+// With in-between pictures on, the picture right after a restore and the one after the tick played
+// again are the plain run's: the snapshot keeps the recorded paints the next picture moves from.
+TEST(GameSnapshot, TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
     constexpr int32_t width = 1120, ticks = 600;
     auto inBetweenPicture = [] {
         j2me::drawInBetween(0.5);
@@ -302,6 +300,8 @@ TEST(GameSnapshot, DISABLED_TheInBetweenPictureAfterARestoreIsThePlainRunsOne) {
     for (int32_t tick = 0; tick < ticks; ++tick) {
         if (tick > 0) {
             ASSERT_NO_FATAL_FAILURE(playTickThenUndoIt(rig, tick, events));
+            ASSERT_TRUE(inBetweenPicture() == plain[std::size_t(tick - 1)])
+                << "in-between picture right after the restore to tick " << tick - 1;
         }
         deliverKeysOf(tick, events);
         rig.tick();

@@ -191,50 +191,74 @@ TEST(LibretroCoreTest, RestoredStatesPlayTheSameFramesAndSamples) {
     }
 }
 
-// Run-ahead's pattern every frame (serialize, run, unserialize, run) shows what plain running
-// shows; a second load in the same process does too, in-between pictures and all.
-// At 50 frames a second, one picture a tick. Above it the frames between ticks are in-between
-// pictures, which a restore starts again only from the next two recorded paints: run-ahead there
-// would show a tick's own picture where the plain run moved part of the way (the disabled
-// GameSnapshot test pins that gap until snapshots carry the recording).
-TEST(LibretroCoreTest, RunAheadAndASecondLoadGiveThePlainRunsFrames) {
-    for (const char* rate : {"50"}) {
-        constexpr std::size_t frames = 1500;
-        const PadFrames pad = campaignPad(frames);
-        const std::map<std::string, std::string> options = {{"veyraplus_width", "1120"},
-                                                            {"veyraplus_frame_rate", rate}};
-        std::vector<FrameOutput> plain;
-        {
-            LoadedCore loaded(options);
-            ASSERT_TRUE(loaded.core.load(demoData));
-            plain = loaded.core.runAll(pad, 0, frames);
-        }
-        LoadedCore loaded(options);
-        loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
-        ASSERT_TRUE(loaded.core.load(demoData));
-        // The game's first tick writes its save record, which a state does not hold: a frame with
-        // that tick played again would find the record there and skip the language screen. The
-        // pattern starts with the frame after it.
-        const std::size_t firstTickFrame = static_cast<std::size_t>((std::stoi(rate) + 49) / 50 - 1);
-        for (std::size_t frame = 0; frame <= firstTickFrame; ++frame) {
-            ASSERT_EQ(difference({plain[frame]}, {loaded.core.run(pad[frame])}), "") << "frame " << frame;
-        }
-        std::vector<uint8_t> state;
-        for (std::size_t frame = firstTickFrame + 1; frame < frames; ++frame) {
-            ASSERT_TRUE(loaded.core.serialize(state)) << "frame " << frame;
-            loaded.core.run(pad[frame]);
-            ASSERT_TRUE(loaded.core.unserialize(state)) << "frame " << frame;
-            ASSERT_EQ(difference({plain[frame]}, {loaded.core.run(pad[frame])}), "")
-                << "rate " << rate << " frame " << frame;
-        }
-        loaded.core.unload();
-        // A fresh save folder that exists, as the first load had: no record in it yet.
-        const TempFolder again;
-        loaded.core.saveDirectory = again.path().string();
-        ASSERT_TRUE(loaded.core.load(demoData));
-        EXPECT_EQ(difference(plain, loaded.core.runAll(pad, 0, frames)), "") << "rate " << rate;
+// The campaign's buttons for `ticks` ticks at `rate` frames a second: each frame holds the buttons
+// of the tick it runs (at most one), so that every rate plays the same ticks with the same keys.
+PadFrames campaignPadAt(int32_t rate, std::size_t ticks) {
+    const PadFrames byTick = campaignPad(ticks);
+    PadFrames pad(ticks * static_cast<std::size_t>(rate) / 50);
+    for (std::size_t frame = 0; frame < pad.size(); ++frame) {
+        pad[frame] = byTick[frame * 50 / static_cast<std::size_t>(rate)];
     }
+    return pad;
 }
+
+// Frames that run no tick and still show another picture than the frame before: in-between ones.
+std::size_t movedFramesBetweenTicks(const std::vector<FrameOutput>& frames, int32_t rate) {
+    std::size_t moved = 0;
+    for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+        const bool ticks =
+            (frame + 1) * 50 / static_cast<std::size_t>(rate) != frame * 50 / static_cast<std::size_t>(rate);
+        if (!ticks && frames[frame].picture != frames[frame - 1].picture) {
+            ++moved;
+        }
+    }
+    return moved;
+}
+
+// Run-ahead's pattern every frame (serialize, run, unserialize, run) from the first frame on, into
+// an empty save folder, shows what plain running shows; a second load in the same process does
+// too. At 50 frames a second one picture a tick, above it in-between pictures in the frames between
+// ticks. The game's first tick finds no save record and writes one: played again after a restore,
+// it finds the folder empty again rather than skipping the language screen.
+class LibretroRunAhead : public testing::TestWithParam<int32_t> {};
+
+TEST_P(LibretroRunAhead, AndASecondLoadGiveThePlainRunsFrames) {
+    const std::string rate = std::to_string(GetParam());
+    // At one frame a tick the campaign's course into the first level's fights; above it, where each
+    // tick takes more frames, its first 750 ticks, into the first level where in-between pictures
+    // are drawn.
+    const PadFrames pad = campaignPadAt(GetParam(), GetParam() == 50 ? 1500 : 750);
+    const std::size_t frames = pad.size();
+    const std::map<std::string, std::string> options = {{"veyraplus_width", "1120"},
+                                                        {"veyraplus_frame_rate", rate}};
+    std::vector<FrameOutput> plain;
+    {
+        LoadedCore loaded(options);
+        ASSERT_TRUE(loaded.core.load(demoData));
+        plain = loaded.core.runAll(pad, 0, frames);
+    }
+    if (rate != "50") {
+        ASSERT_GT(movedFramesBetweenTicks(plain, GetParam()), 20u) << "in-between pictures are shown";
+    }
+    LoadedCore loaded(options);
+    loaded.core.savestateContext = RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE;
+    ASSERT_TRUE(loaded.core.load(demoData));
+    std::vector<uint8_t> state;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        ASSERT_TRUE(loaded.core.serialize(state)) << "frame " << frame;
+        loaded.core.run(pad[frame]);
+        ASSERT_TRUE(loaded.core.unserialize(state)) << "frame " << frame;
+        ASSERT_EQ(difference({plain[frame]}, {loaded.core.run(pad[frame])}), "") << "frame " << frame;
+    }
+    loaded.core.unload();
+    // A fresh save folder that exists, as the first load had: no record in it yet.
+    const TempFolder again;
+    loaded.core.saveDirectory = again.path().string();
+    ASSERT_TRUE(loaded.core.load(demoData));
+    EXPECT_EQ(difference(plain, loaded.core.runAll(pad, 0, frames)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, LibretroRunAhead, testing::Values(50, 60, 100, 120, 144));
 
 // A frame rate above the tick rate runs the ticks spread over the frames and samples of a second.
 TEST(LibretroCoreTest, FrameRatesSpreadTicksAndSamplesOverTheirFrames) {

@@ -28,7 +28,7 @@ protected:
         clearRecordings();
         recording().tileRegistry.clear();
         recording().recordedPaints = 0;
-        recording().prePaintPixels.clear();
+        recording().prePaintPicture = nullptr;
         setInterpolation(true);
     }
 
@@ -54,7 +54,7 @@ protected:
     // The in-between picture at alpha: the pixels before the latest paint with the paint replayed.
     Ref<Image> inBetween(double alpha) {
         Ref<Image> image = Image::createImage(screen->width, screen->height);
-        image->pixels = recording().prePaintPixels;
+        image->pixels = recording().prePaintPicture->pixels;
         Ref<Graphics> g = image->getGraphics();
         EXPECT_TRUE(replayLatest(*g, alpha));
         return image;
@@ -63,7 +63,7 @@ protected:
     // The same scene drawn straight onto a copy of the screen as it was before the latest paint.
     Ref<Image> drawnDirectly(const PaintBody& body) {
         Ref<Image> image = Image::createImage(screen->width, screen->height);
-        image->pixels = recording().prePaintPixels;
+        image->pixels = recording().prePaintPicture->pixels;
         body(*image->getGraphics());
         return image;
     }

@@ -210,7 +210,7 @@ TEST_F(Snapshot, ADamagedOrShortSnapshotFailsAndLeavesTheRootsAsTheyWere) {
     };
     const Case cases[] = {
         {"magic", 0, 'X', "not a snapshot of this program"},
-        {"version", 8, 3, "a snapshot of another version (3)"},
+        {"version", 8, 9, "a snapshot of another version (9)"},
         {"type count", 23, 0xFF, "the snapshot holds a length larger than itself"},
         {"first type name", 26, 'X', "the snapshot holds objects of an unknown type: Xest.Node"},
     };
