@@ -19,8 +19,12 @@ inline constexpr int32_t firstOfPage = 0x200, lastOfPage = 0x400, selectable = 0
 inline constexpr int32_t kindShift = 12, targetShift = 16;
 inline constexpr int32_t kindNone = 0, kindAction = 1, kindSubMenu = 2, kindOption = 3;
 
-// Menu table items with fixed roles: the PC options entry (which the port fills in), the level
+// Menu table items with fixed roles: the first items of the main and the pause menu, the items
+// whose actions the game runs by index, the PC options entry (which the port fills in), the level
 // list (one item per campaign level) and the language list.
+inline constexpr int32_t mainMenuItem = 0, pauseMenuItem = 21;
+inline constexpr int32_t arenaItem = 3, aboutItem = 5, helpItem = 6, quitItem = 7;
+inline constexpr int32_t resetProgressItem = 10, leaveLevelItem = 22, quitFromPauseItem = 23;
 inline constexpr int32_t portOptionsItem = 9;
 inline constexpr int32_t firstLevelItem = 11;
 inline constexpr int32_t firstLanguageItem = 24;

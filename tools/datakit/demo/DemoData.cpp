@@ -52,33 +52,34 @@ MenuItem subMenu(int text, int target, bool first = false) {
     return {text, MenuKind::SubMenu, true, first, false, target};
 }
 
-// The menu items by index; the game gives several indices fixed roles (see docs/assets.md).
+// The menu items by index; the game gives several indices fixed roles (see docs/assets.md), and
+// the other items stand where the sub-menus that open them say.
 std::vector<MenuItem> menuItems() {
-    constexpr int levelList = format::menu::firstLevelItem, languageList = format::menu::firstLanguageItem;
-    std::vector<MenuItem> items = {
-        subMenu(3, levelList, true),                  // 0 Play: the level list
-        subMenu(4, 8),                                // 1 Options
-        subMenu(5, languageList),                     // 2 Language
-        action(6),                                    // 3 Arena
-        {0, MenuKind::None, false, false, false, 0},  // 4 (not shown)
-        action(7),                                    // 5 About
-        action(18),                                   // 6 Help
-        action(20, false, true),                      // 7 Quit
-        {27, MenuKind::Option, true, true, false, 0}, // 8 Sound on/off
-        action(21),                                   // 9 PC options (the port replaces it)
-        action(22, false, true),                      // 10 Reset progress
-    };
-    for (int level = 0; level < 10; ++level) {
-        items.push_back(
-            action(format::text::firstLevelName + level, level == 0, level == 9)); // 11..20 the levels
+    namespace menu = format::menu;
+    constexpr int playItem = 0, optionsItem = 1, languageItem = 2, soundItem = 8;
+    std::vector<MenuItem> items(menu::firstLanguageItem + menu::languageCount);
+    items[playItem] = subMenu(menuText::play, menu::firstLevelItem, true);
+    items[optionsItem] = subMenu(menuText::options, soundItem);
+    items[languageItem] = subMenu(menuText::language, menu::firstLanguageItem);
+    items[menu::arenaItem] = action(menuText::arena);
+    items[menu::aboutItem] = action(menuText::about);
+    items[menu::helpItem] = action(menuText::help);
+    items[menu::quitItem] = action(menuText::quit, false, true);
+    items[soundItem] = {format::text::soundOption, MenuKind::Option, true, true, false, 0};
+    items[menu::portOptionsItem] = action(menuText::portOptions);
+    items[menu::resetProgressItem] = action(menuText::resetProgress, false, true);
+    for (int level = 0; level <= format::level::lastCampaignLevel; ++level) {
+        items[menu::firstLevelItem + level] = action(format::text::firstLevelName + level, level == 0,
+                                                     level == format::level::lastCampaignLevel);
     }
-    items.push_back(subMenu(4, 8, true));     // 21 Options, first of the pause menu
-    items.push_back(action(23));              // 22 Main menu
-    items.push_back(action(20, false, true)); // 23 Quit
-    // 24..29 English, French, Italian, German, Spanish, Portuguese.
-    const int languageNames[] = {8, 9, 11, 10, 12, 13};
-    for (int k = 0; k < 6; ++k) {
-        items.push_back(action(languageNames[k], k == 0, k == 5));
+    // The pause menu: its options, the way back to the main menu and quitting.
+    items[menu::pauseMenuItem] = subMenu(menuText::options, soundItem, true);
+    items[menu::leaveLevelItem] = action(menuText::mainMenu);
+    items[menu::quitFromPauseItem] = action(menuText::quit, false, true);
+    // The language items in their own order, each named in its own language.
+    for (int k = 0; k < menu::languageCount; ++k) {
+        items[menu::firstLanguageItem + k] = action(menuText::firstLanguageName + menu::bankOfLanguageItem[k],
+                                                    k == 0, k == menu::languageCount - 1);
     }
     return items;
 }
