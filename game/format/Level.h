@@ -36,6 +36,54 @@ inline constexpr int32_t breakable = 23;
 inline constexpr int32_t pickupZone = 24;
 } // namespace object
 
+// The widths in bits of the fields each level object type reads after its position, in the order
+// it reads them; a yes-or-no field takes one bit. A script (an enemy's death script, a script
+// region's) is its length in bytes, then its bytes.
+namespace objectField {
+inline constexpr int32_t flagBits = 1;
+inline constexpr int32_t scriptLengthBits = 16, scriptByteBits = 8;
+inline constexpr int32_t depthBits = 4; // a decoration's, after its animation (Decoration::animationBits)
+namespace ambient {
+inline constexpr int32_t kindBits = 3;
+}
+namespace enemy { // then mirrored, active, the death script
+inline constexpr int32_t idBits = 8, kindBits = 4, respawnsBits = 4, respawnDelayBits = 16;
+}
+namespace cameraLimit {
+inline constexpr int32_t kindBits = 2, lengthBits = 8;
+}
+namespace lantern {
+inline constexpr int32_t lookBits = 4, idBits = 16;
+}
+namespace hazard { // in cells
+inline constexpr int32_t widthBits = 8, heightBits = 8;
+}
+namespace door { // then open, mirrored
+inline constexpr int32_t idBits = 8, kindBits = 3;
+}
+namespace switchActor { // the kind, on, mirrored, then the ids of the doors it works
+inline constexpr int32_t kindBits = 3, doorIdBits = 8, doorCount = 4;
+}
+namespace flagLine { // the flag's bit number, then the reach up, down, left and right in cells
+inline constexpr int32_t flagBits = 2, reachBits = 8;
+}
+namespace zone { // in cells; then a flag
+inline constexpr int32_t heightBits = 4, widthBits = 4;
+}
+namespace trap { // then armed
+inline constexpr int32_t kindBits = 2;
+}
+namespace breakable { // then mirrored, active
+inline constexpr int32_t valueBits = 8, kindBits = 3, healthBits = 16, damageBits = 16;
+}
+namespace pickupZone { // in cells; then its values, most significant first
+inline constexpr int32_t widthBits = 8, heightBits = 8, valueBits = 8, valueCount = 4;
+}
+namespace scriptRegion { // in cells; then its script
+inline constexpr int32_t widthBits = 8, heightBits = 8;
+}
+} // namespace objectField
+
 // The decoration types (the level object types that stamp a still sprite into their layer): their
 // sprite sets (the sheet follows the image set) and the bits of an object's animation field.
 struct Decoration {

@@ -1,6 +1,7 @@
 #include "tools/datakit/LevelData.h"
 
 #include "game/format/LayerStream.h"
+#include "game/format/Level.h"
 #include "tools/datakit/Errors.h"
 
 #include <algorithm>
@@ -341,23 +342,37 @@ Bytes encodeLayerStream(const LayerStream& stream) {
 namespace objects {
 
 namespace {
+namespace field = format::objectField;
+
+BitField unsignedField(int value, int bits) {
+    return {static_cast<uint32_t>(value), bits};
+}
+
+BitField flag(bool value) {
+    return {value ? 1u : 0u, field::flagBits};
+}
+
 void appendScript(std::vector<BitField>& fields, const Bytes& script) {
     require(script.size() <= 0xFFFF, "object script too long");
-    fields.push_back({static_cast<uint32_t>(script.size()), 16});
+    fields.push_back({static_cast<uint32_t>(script.size()), field::scriptLengthBits});
     for (uint8_t byte : script) {
-        fields.push_back({byte, 8});
+        fields.push_back({byte, field::scriptByteBits});
     }
 }
 } // namespace
 
+std::vector<BitField> ambient(int kind) {
+    return {unsignedField(kind, field::ambient::kindBits)};
+}
+
 std::vector<BitField> enemy(int id, int kind, int respawns, int respawnDelay, bool mirrored, bool active,
                             const Bytes& deathScript) {
-    std::vector<BitField> fields = {{static_cast<uint32_t>(id), 8},
-                                    {static_cast<uint32_t>(kind), 4},
-                                    {static_cast<uint32_t>(respawns), 4},
-                                    {static_cast<uint32_t>(respawnDelay), 16},
-                                    {mirrored ? 1u : 0u, 1},
-                                    {active ? 1u : 0u, 1}};
+    std::vector<BitField> fields = {unsignedField(id, field::enemy::idBits),
+                                    unsignedField(kind, field::enemy::kindBits),
+                                    unsignedField(respawns, field::enemy::respawnsBits),
+                                    unsignedField(respawnDelay, field::enemy::respawnDelayBits),
+                                    flag(mirrored),
+                                    flag(active)};
     appendScript(fields, deathScript);
     return fields;
 }
@@ -365,37 +380,84 @@ std::vector<BitField> enemy(int id, int kind, int respawns, int respawnDelay, bo
 std::vector<BitField> decoration(int type, int animation, int depth) {
     const format::Decoration* set = format::decorationOf(type);
     int animationBits = set ? set->animationBits : 6;
-    return {{static_cast<uint32_t>(animation), animationBits}, {static_cast<uint32_t>(depth), 4}};
+    return {unsignedField(animation, animationBits), unsignedField(depth, field::depthBits)};
 }
 
 std::vector<BitField> cameraLimit(int kind, int lengthCells) {
-    return {{static_cast<uint32_t>(kind), 2}, {static_cast<uint32_t>(lengthCells), 8}};
+    return {unsignedField(kind, field::cameraLimit::kindBits),
+            unsignedField(lengthCells, field::cameraLimit::lengthBits)};
+}
+
+std::vector<BitField> lantern(int look, int id) {
+    return {unsignedField(look, field::lantern::lookBits), unsignedField(id, field::lantern::idBits)};
+}
+
+std::vector<BitField> hazard(int widthCells, int heightCells) {
+    return {unsignedField(widthCells, field::hazard::widthBits),
+            unsignedField(heightCells, field::hazard::heightBits)};
 }
 
 std::vector<BitField> door(int id, int kind, bool open, bool mirrored) {
-    return {{static_cast<uint32_t>(id), 8},
-            {static_cast<uint32_t>(kind), 3},
-            {open ? 1u : 0u, 1},
-            {mirrored ? 1u : 0u, 1}};
+    return {unsignedField(id, field::door::idBits), unsignedField(kind, field::door::kindBits), flag(open),
+            flag(mirrored)};
 }
 
 std::vector<BitField> switchActor(int kind, bool first, bool second, std::array<int, 4> doorIds) {
-    std::vector<BitField> fields = {
-        {static_cast<uint32_t>(kind), 3}, {first ? 1u : 0u, 1}, {second ? 1u : 0u, 1}};
+    static_assert(std::tuple_size_v<decltype(doorIds)> == field::switchActor::doorCount);
+    std::vector<BitField> fields = {unsignedField(kind, field::switchActor::kindBits), flag(first),
+                                    flag(second)};
     for (int id : doorIds) {
-        fields.push_back({static_cast<uint32_t>(id), 8});
+        fields.push_back(unsignedField(id, field::switchActor::doorIdBits));
     }
     return fields;
 }
 
+std::vector<BitField> cellMark(bool high) {
+    return {flag(high)};
+}
+
+std::vector<BitField> flagLine(int flagBit, int up, int down, int left, int right) {
+    return {unsignedField(flagBit, field::flagLine::flagBits), unsignedField(up, field::flagLine::reachBits),
+            unsignedField(down, field::flagLine::reachBits), unsignedField(left, field::flagLine::reachBits),
+            unsignedField(right, field::flagLine::reachBits)};
+}
+
+std::vector<BitField> zone(int widthCells, int heightCells, bool flagged) {
+    return {unsignedField(heightCells, field::zone::heightBits),
+            unsignedField(widthCells, field::zone::widthBits), flag(flagged)};
+}
+
 std::vector<BitField> playerStart(bool mirrored) {
-    return {{mirrored ? 1u : 0u, 1}};
+    return {flag(mirrored)};
 }
 
 std::vector<BitField> scriptRegion(int widthCells, int heightCells, const Bytes& script) {
-    std::vector<BitField> fields = {{static_cast<uint32_t>(widthCells), 8},
-                                    {static_cast<uint32_t>(heightCells), 8}};
+    std::vector<BitField> fields = {unsignedField(widthCells, field::scriptRegion::widthBits),
+                                    unsignedField(heightCells, field::scriptRegion::heightBits)};
     appendScript(fields, script);
+    return fields;
+}
+
+std::vector<BitField> trap(int kind, bool armed) {
+    return {unsignedField(kind, field::trap::kindBits), flag(armed)};
+}
+
+std::vector<BitField> breakable(int value, int kind, int health, int damage, bool mirrored, bool active) {
+    return {unsignedField(value, field::breakable::valueBits),
+            unsignedField(kind, field::breakable::kindBits),
+            unsignedField(health, field::breakable::healthBits),
+            unsignedField(damage, field::breakable::damageBits),
+            flag(mirrored),
+            flag(active)};
+}
+
+std::vector<BitField> pickupZone(int widthCells, int heightCells, std::array<int, 4> values) {
+    static_assert(std::tuple_size_v<decltype(values)> == field::pickupZone::valueCount);
+    std::vector<BitField> fields = {unsignedField(widthCells, field::pickupZone::widthBits),
+                                    unsignedField(heightCells, field::pickupZone::heightBits)};
+    for (int value : values) {
+        fields.push_back(unsignedField(value, field::pickupZone::valueBits));
+    }
     return fields;
 }
 

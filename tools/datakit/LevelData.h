@@ -106,14 +106,24 @@ Bytes encodeLayerStream(const LayerStream& stream, TilePackingStats& stats);
 
 // Object fields for the level object types, in the order the game reads them.
 namespace objects {
+std::vector<BitField> ambient(int kind);
 std::vector<BitField> enemy(int id, int kind, int respawns, int respawnDelay, bool mirrored, bool active,
                             const Bytes& deathScript);
 std::vector<BitField> decoration(int type, int animation, int depth);
 std::vector<BitField> cameraLimit(int kind, int lengthCells);
+std::vector<BitField> lantern(int look, int id);
+std::vector<BitField> hazard(int widthCells, int heightCells);
 std::vector<BitField> door(int id, int kind, bool open, bool mirrored);
 std::vector<BitField> switchActor(int kind, bool first, bool second, std::array<int, 4> doorIds);
+std::vector<BitField> cellMark(bool high);
+// The flag by its bit number, and how many cells further up, down, left and right it reaches.
+std::vector<BitField> flagLine(int flagBit, int up, int down, int left, int right);
+std::vector<BitField> zone(int widthCells, int heightCells, bool flag);
 std::vector<BitField> playerStart(bool mirrored);
 std::vector<BitField> scriptRegion(int widthCells, int heightCells, const Bytes& script);
+std::vector<BitField> trap(int kind, bool armed);
+std::vector<BitField> breakable(int value, int kind, int health, int damage, bool mirrored, bool active);
+std::vector<BitField> pickupZone(int widthCells, int heightCells, std::array<int, 4> values);
 } // namespace objects
 
 } // namespace datakit

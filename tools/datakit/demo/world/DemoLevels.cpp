@@ -132,8 +132,7 @@ public:
             }
             set(x, rows - 1, Cell::Spikes);
         }
-        object(type::Hazard, x0 * tileSize, (rows - 3) * tileSize,
-               {{static_cast<uint32_t>(x1 - x0), 8}, {3, 8}});
+        object(type::Hazard, x0 * tileSize, (rows - 3) * tileSize, objects::hazard(x1 - x0, 3));
     }
     void water(int x0, int x1, int row) {
         for (int x = x0; x < x1; ++x) {
@@ -141,8 +140,7 @@ public:
                 set(x, y, Cell::Water);
             }
         }
-        object(type::Hazard, x0 * tileSize, (row + 1) * tileSize,
-               {{static_cast<uint32_t>(x1 - x0), 8}, {static_cast<uint32_t>(rows - row - 1), 8}});
+        object(type::Hazard, x0 * tileSize, (row + 1) * tileSize, objects::hazard(x1 - x0, rows - row - 1));
     }
     // Masonry behind the play area where the cells are still empty.
     void wall(int x0, int x1, int y0, int y1) {
@@ -369,11 +367,7 @@ void addFlagLines(LevelMap& map, const std::vector<uint8_t>& flags) {
                     ++length;
                 }
                 map.object(type::FlagLine, x * tileSize, y * tileSize,
-                           {{static_cast<uint32_t>(flag), 2},
-                            {0, 8},
-                            {0, 8},
-                            {0, 8},
-                            {static_cast<uint32_t>(length - 1), 8}});
+                           objects::flagLine(flag, 0, 0, 0, length - 1));
                 x += length;
             }
         }
@@ -506,26 +500,20 @@ void fighter(LevelMap& map, int id, int kind, int x, bool facingLeft, int respaw
 }
 
 void ambient(LevelMap& map, int kind, int x, int y) {
-    map.object(type::Ambient, x * tileSize + tileSize / 2, y * tileSize, {{static_cast<uint32_t>(kind), 3}});
+    map.object(type::Ambient, x * tileSize + tileSize / 2, y * tileSize, objects::ambient(kind));
 }
 
 void breakable(LevelMap& map, int x, int kind, int value) {
-    map.standing(type::Breakable, x,
-                 {{static_cast<uint32_t>(value), 8},
-                  {static_cast<uint32_t>(kind), 3},
-                  {35, 16},
-                  {0, 16},
-                  {0, 1},
-                  {1, 1}});
+    map.standing(type::Breakable, x, objects::breakable(value, kind, 35, 0, false, true));
 }
 
 void lantern(LevelMap& map, int x, int y, int look) {
     map.object(type::Lantern, x * tileSize + tileSize / 2, y * tileSize,
-               {{static_cast<uint32_t>(look), 4}, {static_cast<uint32_t>(800 + 100 * look), 16}});
+               objects::lantern(look, 800 + 100 * look));
 }
 
 void trap(LevelMap& map, int x, int kind, bool armed) {
-    map.standing(type::Trap, x, {{static_cast<uint32_t>(kind), 2}, {armed ? 1u : 0u, 1}});
+    map.standing(type::Trap, x, objects::trap(kind, armed));
 }
 
 // A block to push: it stands on the ground of columns x and x + 1.
@@ -543,20 +531,15 @@ void lever(LevelMap& map, int x, int kind, std::array<int, 4> doors) {
 }
 
 void zone(LevelMap& map, int x, int y, int width, int height, bool flag) {
-    map.object(type::Zone, x * tileSize, y * tileSize,
-               {{static_cast<uint32_t>(height), 4}, {static_cast<uint32_t>(width), 4}, {flag ? 1u : 0u, 1}});
+    map.object(type::Zone, x * tileSize, y * tileSize, objects::zone(width, height, flag));
 }
 
 void pickupZone(LevelMap& map, int x, int y, int width, int height, std::array<int, 4> values) {
-    std::vector<BitField> fields = {{static_cast<uint32_t>(width), 8}, {static_cast<uint32_t>(height), 8}};
-    for (int v : values) {
-        fields.push_back({static_cast<uint32_t>(v), 8});
-    }
-    map.object(type::PickupZone, x * tileSize, y * tileSize, std::move(fields));
+    map.object(type::PickupZone, x * tileSize, y * tileSize, objects::pickupZone(width, height, values));
 }
 
 void cellMark(LevelMap& map, int x, int y, bool high) {
-    map.object(type::CellMark, x * tileSize, y * tileSize, {{high ? 1u : 0u, 1}});
+    map.object(type::CellMark, x * tileSize, y * tileSize, objects::cellMark(high));
 }
 
 // Ashen Road: a long road through ruins, with steps to climb, two pits, a beam to swing along,
