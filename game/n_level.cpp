@@ -8,6 +8,7 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/f.h"
+#include "game/format/Enemy.h"
 #include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/format/Resources.h"
@@ -918,7 +919,7 @@ void n::giveEnemiesTheirSprites() {
         }
         d(enemy);
         c(enemy, 1);
-        a(enemy, 0);
+        a(enemy, format::enemy::stand);
     }
 }
 
