@@ -7,6 +7,7 @@
 
 #include "game/format/Level.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct LevelEntry {
 };
 
 // level count, then per level its layer count, collision layer and 32-bit layer resource ids.
-Bytes encodeLevelDirectory(const std::vector<LevelEntry>& levels);
+Result<Bytes> encodeLevelDirectory(const std::vector<LevelEntry>& levels);
 
 // Bits most significant first, the last byte padded with zero bits.
 class BitWriter {
@@ -89,7 +90,7 @@ struct LayerStream {
     std::optional<std::vector<ObjectGroup>> objects;
 };
 
-Bytes encodeLayerStream(const LayerStream& stream);
+Result<Bytes> encodeLayerStream(const LayerStream& stream);
 
 // What the tile section packer chose, for tests and statistics.
 struct TilePackingStats {
@@ -102,7 +103,7 @@ struct TilePackingStats {
     std::size_t plainBits = 0; // bits had every cell been written as op 1 with its code
 };
 
-Bytes encodeLayerStream(const LayerStream& stream, TilePackingStats& stats);
+Result<Bytes> encodeLayerStream(const LayerStream& stream, TilePackingStats& stats);
 
 // Object fields for the level object types, in the order the game reads them.
 namespace objects {

@@ -120,7 +120,7 @@ void addFinishing(std::map<int, FigureAnimation>& kinds) {
 
 } // namespace
 
-FigureSprites makeKindZeroSprites(uint16_t sheetId) {
+Result<FigureSprites> makeKindZeroSprites(uint16_t sheetId) {
     std::map<int, FigureAnimation> kinds;
     addStandingAndMoving(kinds);
     addAttacks(kinds);

@@ -10,7 +10,7 @@
 
 #include <cmath>
 #include <map>
-#include <stdexcept>
+#include <string>
 
 namespace datakit::demo {
 namespace {
@@ -431,7 +431,11 @@ Proportions heavy(double scale) {
     return p;
 }
 
-KindLook lookOf(int kind) {
+Error noSpriteSet(int kind) {
+    return j2me::sys::makeError("no sprite set for enemy kind " + std::to_string(kind));
+}
+
+Result<KindLook> lookOf(int kind) {
     KindLook look;
     switch (kind) {
     case 1: // spearman: tall and lean, a long shaft with a leaf point, a red tabard and an iron cap
@@ -536,7 +540,7 @@ KindLook lookOf(int kind) {
                         0xFFFFD860, 0xFFD0A030, 0xFF8C6A14, 0xFFF0C040, 0xFFC09020, 0xFF806010, 0xFFFF2020};
         break;
     default:
-        throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
+        return noSpriteSet(kind);
     }
     return look;
 }
@@ -578,46 +582,50 @@ TrailMarkers glow(int kind) {
 }
 } // namespace
 
-EnemySetIds enemySetIds(int kind) {
+Result<EnemySetIds> enemySetIds(int kind) {
     // Each sheet takes the next free entry of its kind's pack.
     switch (kind) {
     case 0:
-        return {figureIds::kindZeroBank,
-                figureIds::kindZeroImages,
-                figureIds::kindZeroPalette,
-                figureIds::kindZeroSheet,
-                {},
-                -1};
+        return EnemySetIds{figureIds::kindZeroBank,
+                           figureIds::kindZeroImages,
+                           figureIds::kindZeroPalette,
+                           figureIds::kindZeroSheet,
+                           {},
+                           -1};
     case 1:
-        return {sprites(1).bank, sprites(1).images, sprites(1).palette, sprites(1).sheet, {}, -1};
+        return EnemySetIds{sprites(1).bank, sprites(1).images, sprites(1).palette, sprites(1).sheet, {}, -1};
     case 3:
-        return {sprites(3).bank, sprites(3).images, sprites(3).palette, sprites(3).sheet, glow(3), -1};
+        return EnemySetIds{sprites(3).bank,  sprites(3).images, sprites(3).palette,
+                           sprites(3).sheet, glow(3),           -1};
     case 4:
-        return {sprites(4).bank, sprites(4).images, sprites(4).palette, sprites(4).sheet, glow(4), -1};
+        return EnemySetIds{sprites(4).bank,  sprites(4).images, sprites(4).palette,
+                           sprites(4).sheet, glow(4),           -1};
     case 5:
-        return {sprites(5).bank, sprites(5).images, sprites(5).palette, sprites(5).sheet, {}, -1};
+        return EnemySetIds{sprites(5).bank, sprites(5).images, sprites(5).palette, sprites(5).sheet, {}, -1};
     case 6:
-        return {sprites(6).bank,  sprites(6).images, sprites(6).palette,
-                sprites(6).sheet, glow(6),           format::markers::kindSixShake};
+        return EnemySetIds{sprites(6).bank,  sprites(6).images, sprites(6).palette,
+                           sprites(6).sheet, glow(6),           format::markers::kindSixShake};
     case 7:
-        return {sprites(7).bank, sprites(7).images, sprites(7).palette, sprites(7).sheet, {}, -1};
+        return EnemySetIds{sprites(7).bank, sprites(7).images, sprites(7).palette, sprites(7).sheet, {}, -1};
     case 8:
-        return {sprites(8).bank, sprites(8).images, sprites(8).palette, sprites(8).sheet, glow(8), -1};
+        return EnemySetIds{sprites(8).bank,  sprites(8).images, sprites(8).palette,
+                           sprites(8).sheet, glow(8),           -1};
     case 9:
-        return {sprites(9).bank, sprites(9).images, sprites(9).palette, sprites(9).sheet, {}, -1};
+        return EnemySetIds{sprites(9).bank, sprites(9).images, sprites(9).palette, sprites(9).sheet, {}, -1};
     case 10:
-        return {sprites(10).bank, sprites(10).images, sprites(10).palette, sprites(10).sheet, glow(10), -1};
+        return EnemySetIds{sprites(10).bank,  sprites(10).images, sprites(10).palette,
+                           sprites(10).sheet, glow(10),           -1};
     default:
-        throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
+        return noSpriteSet(kind);
     }
 }
 
-FigureSprites makeEnemySprites(int kind) {
-    EnemySetIds ids = enemySetIds(kind);
+Result<FigureSprites> makeEnemySprites(int kind) {
+    TRY(EnemySetIds ids, enemySetIds(kind));
     if (kind == 0) {
         return makeKindZeroSprites(static_cast<uint16_t>(ids.sheet));
     }
-    KindLook look = lookOf(kind);
+    TRY(KindLook look, lookOf(kind));
     KindPoser poser(look, ids);
     Animations animations = animationsOf(kind, poser, ids);
     int imageCount = ids.glow.start != ids.glow.end ? ids.glow.end + 1 : 0;

@@ -79,7 +79,7 @@ std::u16string fontCharacters() {
     return characters;
 }
 
-BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, uint16_t sheetId) {
+Result<BitmapFont> makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, uint16_t sheetId) {
     std::unique_ptr<j2me::GlyphFace> face = rasteriser.openFace(faceFor(style));
     std::u16string characters = fontCharacters();
     SpriteSheet sheet(style == FontStyle::Body ? bodyPalette : headingPalette, 256);
@@ -96,7 +96,7 @@ BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, ui
         glyphs.push_back(style == FontStyle::Body ? bodyGlyph(ink) : headingGlyph(ink, face->height()));
         sheet.add(glyphs.back().picture);
     }
-    sheet.build();
+    TRY_VOID(sheet.build());
     // The stored form: values 0 and 1 hold the step from the previous glyph's char code (as
     // value0 × 256 + value1), values 6 and 7 the anchor offsets that the unpacking moves into
     // values 0 and 1, value 8 the advance and value 9 the font metrics on the first four glyphs.
@@ -116,7 +116,9 @@ BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, ui
         table.frames.push_back({(step - low) / 256, low, p.x, p.y, p.width, p.height, glyphs[k].left,
                                 glyphs[k].top, advances[k], k < std::size(metrics) ? metrics[k] : 0});
     }
-    return {encodeFrameTable(table), sheet.png()};
+    TRY(Bytes glyphTable, encodeFrameTable(table));
+    TRY(Bytes sheetPng, sheet.png());
+    return BitmapFont{std::move(glyphTable), std::move(sheetPng)};
 }
 
 } // namespace datakit::demo

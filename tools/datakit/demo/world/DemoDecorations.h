@@ -41,6 +41,6 @@ inline constexpr int bloodPool = 45;
 inline constexpr int bloodSplash = 46;
 } // namespace decor
 
-DemoEntries makeDecorations();
+Result<DemoEntries> makeDecorations();
 
 } // namespace datakit::demo

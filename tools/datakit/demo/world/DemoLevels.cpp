@@ -212,13 +212,23 @@ public:
     }
     void region(int x, int y, int width, int height, const ScriptBuilder& script) {
         object(type::Script, x * tileSize, y * tileSize,
-               objects::scriptRegion(width, height, script.bytes()));
+               objects::scriptRegion(width, height, scriptOf(script)));
+    }
+    // The script's bytes; a script that cannot be written leaves its fault for the level to report.
+    Bytes scriptOf(const ScriptBuilder& script) {
+        Result<Bytes> bytes = script.bytes();
+        if (!bytes) {
+            faults.note(std::move(bytes).error());
+            return {};
+        }
+        return std::move(*bytes);
     }
     // The way out: the level is won when the player walks in, after the script's own steps.
     void exitRegion(int x, int width, ScriptBuilder script = {}) { trigger(x, width, script.win()); }
 
     std::vector<ObjectGroup> groups;
     std::vector<Decoration> decorations;
+    FirstFailure faults;
 
 private:
     std::vector<Cell> cells;
@@ -489,14 +499,15 @@ void camera(LevelMap& map, int kind, int x, int y, int length) {
 }
 
 void enemy(LevelMap& map, int id, int x, bool facingLeft, const ScriptBuilder& deathScript = {}) {
-    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, deathScript.bytes()));
+    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, map.scriptOf(deathScript)));
 }
 
 // An enemy of any kind with its respawns and the delay before each.
 void fighter(LevelMap& map, int id, int kind, int x, bool facingLeft, int respawns, int respawnDelay,
              const ScriptBuilder& deathScript = {}) {
-    map.standing(type::Enemy, x,
-                 objects::enemy(id, kind, respawns, respawnDelay, facingLeft, true, deathScript.bytes()));
+    map.standing(
+        type::Enemy, x,
+        objects::enemy(id, kind, respawns, respawnDelay, facingLeft, true, map.scriptOf(deathScript)));
 }
 
 void ambient(LevelMap& map, int kind, int x, int y) {
@@ -1212,7 +1223,7 @@ void announceKinds(DemoLevel& level, bool enemies, uint32_t ignored) {
     level.layers[level.collisionLayer].kinds = kinds;
 }
 
-std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) {
+Result<std::vector<DemoLevel>> buildLevels(const Backdrops& backdrops, bool withFights) {
     std::vector<LevelMap> maps = {ashenRoad(),     lanternDocks(), saltMarsh(),    bellTower(),
                                   sunkenArchive(), glassOrchard(), ironCauseway(), stormTerrace(),
                                   hollowCrown(),   lastGate(),     arena()};
@@ -1224,6 +1235,7 @@ std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) 
                               {0, true, true},  {1, false, false}, {1, false, true}};
     std::vector<DemoLevel> levels;
     for (std::size_t k = 0; k < maps.size(); ++k) {
+        TRY_VOID(maps[k].faults.result());
         levels.push_back(assemble(std::move(maps[k]), layouts[k], backdrops));
     }
     announceKinds(levels[0], true, 0);
@@ -1239,41 +1251,49 @@ std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) 
     return levels;
 }
 
-Backdrops makeBackdrops() {
-    return {makeBackdrop(Theme::Road), makeBackdrop(Theme::Forest), makeBackdrop(Theme::Cave),
-            makeBackdrop(Theme::Castle)};
+Result<Backdrops> makeBackdrops() {
+    Backdrops backdrops;
+    for (int theme = 0; theme < themeCount; ++theme) {
+        TRY(backdrops[theme], makeBackdrop(static_cast<Theme>(theme)));
+    }
+    return backdrops;
 }
 
 } // namespace
 
-std::vector<DemoLevel> demoLevels(bool withFights) {
-    return buildLevels(makeBackdrops(), withFights);
+Result<std::vector<DemoLevel>> demoLevels(bool withFights) {
+    TRY(Backdrops backdrops, makeBackdrops());
+    return buildLevels(backdrops, withFights);
 }
 
-DemoEntries makeLevelWorld(bool withFights) {
-    Backdrops backdrops = makeBackdrops();
+Result<DemoEntries> makeLevelWorld(bool withFights) {
+    TRY(Backdrops backdrops, makeBackdrops());
     DemoEntries entries;
     for (int theme = 0; theme < themeCount; ++theme) {
-        entries.push_back({world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))});
+        TRY_VOID(
+            addEntry(entries, world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))));
         entries.push_back({world::firstBackTileset + theme, backdrops[theme].tileset});
     }
-    std::vector<DemoLevel> levels = buildLevels(backdrops, withFights);
+    TRY(std::vector<DemoLevel> levels, buildLevels(backdrops, withFights));
     std::vector<LevelEntry> directory;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         LevelEntry entry{levels[k].collisionLayer, {}};
         for (std::size_t layer = 0; layer < levels[k].layers.size(); ++layer) {
             int32_t id = resourceId(world::firstLevelPack + static_cast<int>(k), static_cast<int>(layer));
             entry.layerIds.push_back(id);
-            entries.push_back({id, encodeLayerStream(levels[k].layers[layer])});
+            TRY_VOID(addEntry(entries, id, encodeLayerStream(levels[k].layers[layer])));
         }
         directory.push_back(std::move(entry));
     }
-    entries.push_back({format::ids::levelDirectory, encodeLevelDirectory(directory)});
+    TRY_VOID(addEntry(entries, format::ids::levelDirectory, encodeLevelDirectory(directory)));
     for (DemoEntry& table : makeBehaviourTables(withFights)) {
         entries.push_back(std::move(table));
     }
-    for (DemoEntries made : {makeDecorations(), makeProps(), makeHud()}) {
-        for (DemoEntry& entry : made) {
+    TRY(DemoEntries decorations, makeDecorations());
+    TRY(DemoEntries props, makeProps());
+    TRY(DemoEntries hud, makeHud());
+    for (DemoEntries* made : {&decorations, &props, &hud}) {
+        for (DemoEntry& entry : *made) {
             entries.push_back(std::move(entry));
         }
     }
