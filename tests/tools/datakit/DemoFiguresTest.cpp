@@ -35,13 +35,14 @@ ReadSet readSet(FigureSprites sprites, uint16_t sheetId) {
 }
 
 const ReadSet& player() {
-    static const ReadSet set = readSet(makePlayerSprites(figureIds::playerSheet), figureIds::playerSheet);
+    static const ReadSet set =
+        readSet(makePlayerSprites(figureIds::playerSheet).value(), figureIds::playerSheet);
     return set;
 }
 
 const ReadSet& kindZero() {
     static const ReadSet set =
-        readSet(makeKindZeroSprites(figureIds::kindZeroSheet), figureIds::kindZeroSheet);
+        readSet(makeKindZeroSprites(figureIds::kindZeroSheet).value(), figureIds::kindZeroSheet);
     return set;
 }
 
@@ -49,8 +50,8 @@ const ReadSet& enemy(int kind) {
     static std::map<int, ReadSet> sets;
     auto found = sets.find(kind);
     if (found == sets.end()) {
-        uint16_t sheet = static_cast<uint16_t>(enemySetIds(kind).sheet);
-        found = sets.emplace(kind, readSet(makeEnemySprites(kind), sheet)).first;
+        uint16_t sheet = static_cast<uint16_t>(enemySetIds(kind).value().sheet);
+        found = sets.emplace(kind, readSet(makeEnemySprites(kind).value(), sheet)).first;
     }
     return found->second;
 }
@@ -424,7 +425,7 @@ TEST(DemoFigures, GlowingKindsCarryTheirMeshMarkersOnStrikingFramesOnly) {
     for (int kind : {3, 4, 6, 8, 10}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         const ReadSet& set = enemy(kind);
-        EnemySetIds ids = enemySetIds(kind);
+        EnemySetIds ids = enemySetIds(kind).value();
         ASSERT_EQ(set.images.frames.size(), static_cast<std::size_t>(ids.glow.end + 1));
         EXPECT_LT(set.sprites.poses, ids.shake >= 0 ? ids.shake : ids.glow.start)
             << "poses below the markers";
@@ -457,7 +458,7 @@ TEST(DemoFigures, TheArmouredBossShakesTheScreenWhenItSlamsTheGround) {
     int shaking = 0;
     for (std::size_t number = 0; number < set.bank.animations.size(); ++number) {
         for (const AnimationStep& step : set.bank.animations[number].steps) {
-            if (frameOf(set, step).parts.front().image == enemySetIds(6).shake) {
+            if (frameOf(set, step).parts.front().image == enemySetIds(6).value().shake) {
                 ++shaking;
                 EXPECT_EQ(number, 33u);
             }
@@ -565,7 +566,7 @@ void writeContactSheet(const ReadSet& set, const std::string& name, const TrailM
                           1);
             }
         }
-        Bytes png = encodePng(compactImage(out.width(), out.height(), out.pixels()));
+        Bytes png = encodePng(compactImage(out.width(), out.height(), out.pixels())).value();
         std::ofstream file(std::string(folder) + "/" + name + "-" + std::to_string(first) + ".png",
                            std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -577,7 +578,7 @@ TEST(DemoFigures, ContactSheets) {
                                    playerImages::trailStripEnd, playerImages::trailEnd};
     writeContactSheet(player(), "player", playerTrail);
     for (int kind : enemyKindsWithSets) {
-        writeContactSheet(enemy(kind), "kind" + std::to_string(kind), enemySetIds(kind).glow);
+        writeContactSheet(enemy(kind), "kind" + std::to_string(kind), enemySetIds(kind).value().glow);
     }
 }
 
