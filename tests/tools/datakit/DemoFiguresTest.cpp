@@ -8,7 +8,9 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
+#include "tools/datakit/demo/drawing/FigurePoses.h"
 #include "tools/datakit/demo/drawing/Picture.h"
+#include "tools/datakit/demo/drawing/SpriteSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,31 @@ const std::set<int> oncePlayerStates = {2,  6,  7,  8,  9,  10, 11, 12, 13, 14, 
                                         24, 27, 29, 30, 31, 32, 34, 36, 37, 40, 42, 44, 45, 46, 47, 48,  50,
                                         51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 64, 65, 66, 67, 68,  69,
                                         71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 102, 103};
+
+// A fault in the kit's own content fails the set where it is taken, with the first fault's reason:
+// a palette short of inks, then a trail in a set without trail markers; a sheet narrower than a
+// picture; a kind without a set.
+TEST(DemoFigures, ContentFaultsFailTheSetWithTheFirstReason) {
+    FigureSetBuilder builder({Proportions{}, {0x00000000, 0xFF000000}}, 512, 0);
+    FigureStep trailing = hold(poses::stance(0), 100);
+    trailing.trail = true;
+    builder.add(once({hold(poses::stance(1), 100), trailing}));
+    Result<FigureSprites> sprites = builder.build(1);
+    ASSERT_FALSE(sprites);
+    EXPECT_EQ(sprites.errorText(), "a figure palette of every ink");
+
+    FigureSetBuilder unmarked({Proportions{}, playerPalette()}, 512, 0);
+    unmarked.add(once({trailing}));
+    EXPECT_EQ(unmarked.build(1).errorText(), "a weapon trail in a set without trail markers");
+
+    SpriteSheet narrow({0x00000000, 0xFFFFFFFF}, 4);
+    narrow.add(IndexedPicture(3, 2));
+    narrow.add(IndexedPicture(5, 2));
+    EXPECT_EQ(narrow.build().errorText(), "picture wider than its sprite sheet");
+
+    EXPECT_EQ(enemySetIds(2).errorText(), "no sprite set for enemy kind 2");
+    EXPECT_EQ(makeEnemySprites(11).errorText(), "no sprite set for enemy kind 11");
+}
 
 TEST(DemoFigures, PlayerHasAnAnimationForEveryStateWithSaneSteps) {
     const ReadSet& set = player();
