@@ -644,9 +644,9 @@ void n::g() {
     trace("n.g()V");
     menuTable = readMenuTable();
     levelDirectory = j2me::r::b(format::ids::levelDirectory);
-    Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(8193);
-    splashSet = make<j2me::d>(startImages, 8192);
-    arrowSet = make<j2me::d>(startImages, 8194);
+    Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(format::ids::startupImages);
+    splashSet = make<j2me::d>(startImages, format::ids::titleBank);
+    arrowSet = make<j2me::d>(startImages, format::ids::arrowBank);
     titleBank = splashSet->bank;
     headingFont = j2me::r::a_ALj(format::ids::headingFont);
     bodyFont = j2me::r::a_ALj(format::ids::bodyFont);
@@ -659,9 +659,9 @@ void n::g() {
     } else {
         r(languageItem);
     }
-    titleAnimation = makeSprite(titleBank, 0);
-    leftArrow = makeSprite(arrowSet->bank, 0);
-    rightArrow = makeSprite(arrowSet->bank, 1);
+    titleAnimation = makeSprite(titleBank, format::menu::titleReveal);
+    leftArrow = makeSprite(arrowSet->bank, format::menu::leftArrow);
+    rightArrow = makeSprite(arrowSet->bank, format::menu::rightArrow);
     f(stateSplash, 0);
 }
 
@@ -794,8 +794,8 @@ void n::o(int32_t item) {
     bool first = (menuTable[chosen] & firstOfPage) != 0 || a(false, chosen - 1, true) < 0;
     bool last = (menuTable[chosen] & lastOfPage) != 0 || a(true, chosen + 1, true) < 0;
     if (leftArrow) {
-        leftArrow->a_v(first ? 2 : 0);
-        rightArrow->a_v(last ? 3 : 1);
+        leftArrow->a_v(first ? format::menu::leftArrowDimmed : format::menu::leftArrow);
+        rightArrow->a_v(last ? format::menu::rightArrowDimmed : format::menu::rightArrow);
     }
 }
 

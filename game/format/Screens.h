@@ -32,6 +32,12 @@ inline constexpr int32_t languageCount = 6;
 // The language items are English, French, Italian, German, Spanish, Portuguese; the text banks
 // (ids::firstTextBank + bank) English, French, German, Italian, Spanish, Portuguese.
 inline constexpr int32_t bankOfLanguageItem[languageCount] = {0, 1, 3, 2, 4, 5};
+
+// The animations of the start-up sprites: the title's (ids::titleBank: it appears, then shines),
+// and the arrows beside a menu page (ids::arrowBank), dimmed on the first and the last page.
+inline constexpr int32_t titleReveal = 0, titleShine = 1, titleAnimations = 2;
+inline constexpr int32_t leftArrow = 0, rightArrow = 1, leftArrowDimmed = 2, rightArrowDimmed = 3;
+inline constexpr int32_t arrowAnimations = 4;
 } // namespace menu
 
 // The progress record: record 1 of record store "1". Its bytes: the version, whether the language

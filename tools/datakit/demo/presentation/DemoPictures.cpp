@@ -4,6 +4,7 @@
 
 #include "tools/datakit/demo/presentation/DemoPictures.h"
 
+#include "game/format/Screens.h"
 #include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/ResourcePack.h"
@@ -230,9 +231,11 @@ Result<StartupSprites> makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uin
         shining.parts.push_back({startup::largeSparkle, pens[k] - titleWidth / 2 + 30, baseline - 48, 0});
         title.frames.push_back(shining);
     }
-    title.animations.push_back(holding({{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 400}}, 1));
-    title.animations.push_back(
-        holding({{7, 100}, {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {6, 1400}}, -1));
+    title.animations.resize(format::menu::titleAnimations);
+    title.animations[format::menu::titleReveal] =
+        holding({{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 400}}, 1);
+    title.animations[format::menu::titleShine] =
+        holding({{7, 100}, {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {6, 1400}}, -1);
     TRY(sprites.titleBank, encodeAnimationBank(title));
 
     // Right arrows are the left ones drawn mirrored (part transform 2).
@@ -240,8 +243,12 @@ Result<StartupSprites> makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uin
     arrows.frames = {{{{startup::arrow, 0, 0, 0}}, {}},    {{{startup::arrow, -4, 0, 0}}, {}},
                      {{{startup::arrow, 0, 0, 2}}, {}},    {{{startup::arrow, 4, 0, 2}}, {}},
                      {{{startup::dimArrow, 0, 0, 0}}, {}}, {{{startup::dimArrow, 0, 0, 2}}, {}}};
-    arrows.animations = {holding({{0, 250}, {1, 250}}, -1), holding({{2, 250}, {3, 250}}, -1),
-                         holding({{4, 100}}, 0), holding({{5, 100}}, 0)};
+    namespace menu = format::menu;
+    arrows.animations.resize(menu::arrowAnimations);
+    arrows.animations[menu::leftArrow] = holding({{0, 250}, {1, 250}}, -1);
+    arrows.animations[menu::rightArrow] = holding({{2, 250}, {3, 250}}, -1);
+    arrows.animations[menu::leftArrowDimmed] = holding({{4, 100}}, 0);
+    arrows.animations[menu::rightArrowDimmed] = holding({{5, 100}}, 0);
     TRY(sprites.arrowBank, encodeAnimationBank(arrows));
     return sprites;
 }
