@@ -61,14 +61,8 @@ bool between(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
 }
 
-bool isBoss(int32_t kind) {
-    return kind == 6 || kind == 8 || kind == 10;
-}
-
-// Kinds 5, 7 and 9 neither take hits nor follow their table.
-bool isHarmless(int32_t kind) {
-    return kind == 5 || kind == 7 || kind == 9;
-}
+using format::level::isBoss;
+using format::level::isHarmless;
 
 int32_t columnOf(int32_t x) {
     return x < 0 ? 0 : ishr(imul(x, q::reciprocalX), 16);

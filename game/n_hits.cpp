@@ -25,6 +25,7 @@
 #include "game/format/Behaviour.h"
 #include "game/format/Effects.h"
 #include "game/format/Enemy.h"
+#include "game/format/Level.h"
 #include "game/format/Player.h"
 #include "game/g.h"
 #include "game/i.h"
@@ -102,9 +103,7 @@ bool oneOf(int32_t value, std::initializer_list<int32_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool isBoss(int32_t kind) {
-    return kind == 6 || kind == 8 || kind == 10;
-}
+using format::level::isBoss;
 
 bool veyralustActive() {
     return n::veyralustPhase == 5 || n::veyralustPhase == 6;

@@ -459,7 +459,8 @@ void n::placeDecoration(int32_t type, int32_t x, int32_t y) {
     int32_t animation = a_i(decorationSetOf(type).animationBits);
     int32_t depth = a_i(field::depthBits);
     // The blood stains of the mixed scenery give way to the green variant's palette.
-    if (greenVeyra && type == 19 && (animation == 45 || animation == 46)) {
+    if (greenVeyra && type == format::decoration::mixed &&
+        (animation == format::decoration::bloodPool || animation == format::decoration::bloodSplash)) {
         return;
     }
     decorationAnimations = grownBy(decorationAnimations, decorationCount, 1);

@@ -11,6 +11,15 @@ inline constexpr int32_t objectTypes = 25; // level object types 0..24
 inline constexpr int32_t count = 11;       // levels 0..9 and the arena
 inline constexpr int32_t lastCampaignLevel = 9;
 inline constexpr int32_t arena = 10;
+
+// The bosses keep their last health point and fight in phases; the harmless kinds neither take
+// hits nor follow their behaviour table.
+constexpr bool isBoss(int32_t kind) {
+    return kind == 6 || kind == 8 || kind == 10;
+}
+constexpr bool isHarmless(int32_t kind) {
+    return kind == 5 || kind == 7 || kind == 9;
+}
 } // namespace level
 
 // The level object types of a layer stream's object section (the decoration types 1, 3, 6, 9, 13,
@@ -96,6 +105,11 @@ inline constexpr Decoration decorations[] = {
     {1, 12288, 12289, 7},  {3, 13312, 13314, 6},  {6, 14336, 14337, 7},  {9, 15360, 15361, 6},
     {13, 16384, 16385, 6}, {15, 17408, 17409, 3}, {19, 11264, 11265, 7},
 };
+// The mixed scenery's decoration type, and its blood stains, which the green variant leaves out.
+namespace decoration {
+inline constexpr int32_t mixed = 19;
+inline constexpr int32_t bloodPool = 45, bloodSplash = 46;
+} // namespace decoration
 // The decoration of `type`, or null for a type that is none.
 constexpr const Decoration* decorationOf(int32_t type) {
     for (const Decoration& decoration : decorations) {
