@@ -34,7 +34,7 @@ public:
         entries[indexOf(id)] = {type, std::move(bytes)};
     }
     // The same for bytes that may have failed to be made; the failure is passed on.
-    Result<void> put(int32_t id, Result<Bytes> bytes, EntryType type = EntryType::Data) {
+    Result<void> putMade(int32_t id, Result<Bytes> bytes, EntryType type = EntryType::Data) {
         if (!bytes) {
             return std::move(bytes).error();
         }
@@ -95,7 +95,7 @@ std::vector<MenuItem> menuItems() {
 }
 
 Result<void> addCore(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
-    TRY_VOID(packs.put(ids::menuTable, encodeMenuTable(menuItems())));
+    TRY_VOID(packs.putMade(ids::menuTable, encodeMenuTable(menuItems())));
     TRY(BitmapFont body, makeBitmapFont(rasteriser, FontStyle::Body, ids::bodyFontSheet));
     TRY(BitmapFont heading, makeBitmapFont(rasteriser, FontStyle::Heading, ids::headingFontSheet));
     packs.put(ids::bodyFont, body.glyphTable);
@@ -153,13 +153,13 @@ Result<void> addFigures(PackSet& packs) {
 
 Result<void> addTextsAndSound(PackSet& packs) {
     for (int language = 0; language < languageCount; ++language) {
-        TRY_VOID(packs.put(ids::firstTextBank + language, encodeTextTable(textBank(language))));
+        TRY_VOID(packs.putMade(ids::firstTextBank + language, encodeTextTable(textBank(language))));
     }
     TRY(std::vector<Bytes> songs, demoSongs());
     for (std::size_t k = 0; k < songs.size(); ++k) {
         packs.put(ids::firstTrack + static_cast<int32_t>(k), songs[k]);
     }
-    return packs.put(ids::chime, demoChime(), EntryType::Wave);
+    return packs.putMade(ids::chime, demoChime(), EntryType::Wave);
 }
 
 } // namespace
