@@ -141,7 +141,9 @@ TEST(AnimationBankWriter, VariableLengthFormsUseTheEscapeExactlyWhereNeeded) {
                           {200, true, {0x80, 0x00, 0xC8}}};
     for (const Case& c : cases) {
         ByteWriter out;
-        c.isSigned ? writeSignedVariable(out, c.value) : writeUnsignedVariable(out, c.value);
+        Result<void> written =
+            c.isSigned ? writeSignedVariable(out, c.value) : writeUnsignedVariable(out, c.value);
+        ASSERT_TRUE(written) << c.value;
         EXPECT_EQ(out.bytes(), c.expected) << c.value;
     }
 }
