@@ -278,8 +278,7 @@ Animations dancer(const KindPoser& k) {
 }
 
 // Kind 6, the armoured boss with a glowing sword. The behaviour states start its attacks; the slam
-// shakes the screen; its respawn and the animations 43 and 46, which its scenes start, show its
-// power.
+// shakes the screen; its respawn and the animations 43 and 46 show its power.
 Animations boss(const KindPoser& k, int shake) {
     Animations a;
     addCommon(a, k);
