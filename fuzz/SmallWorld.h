@@ -39,7 +39,7 @@ inline j2me::Ref<j2me::g> bankOf(int animations) {
     body.boxes = {{-15, -50, 30, 50, 0}};
     bank.frames = {body};
     bank.animations.assign(animations, datakit::Animation{-1, {datakit::AnimationStep{100, 0, 0, 0, 0, 0}}});
-    const datakit::Bytes encoded = datakit::encodeAnimationBank(bank);
+    const datakit::Bytes encoded = datakit::encodeAnimationBank(bank).value();
     j2me::Arr<int8_t> bytes = j2me::newArray<int8_t>(static_cast<int32_t>(encoded.size()));
     std::memcpy(bytes->data(), encoded.data(), encoded.size());
     j2me::Ref<j2me::g> read = j2me::make<j2me::g>();

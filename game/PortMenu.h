@@ -3,6 +3,7 @@
 // own, drawn with the game's bitmap fonts, over the host's options services (PortOptions).
 
 #include "game/Fields.h"
+#include "game/format/Screens.h"
 #include "runtime/lang/Object.h"
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Graphics.h"
@@ -34,7 +35,7 @@ public:
 #define VP_PORTMENU_STATICS(X)                                                                               \
     /* Constants, set by the class initialiser. */                                                           \
     X(int32_t, menuState, 60, fieldKept)                                                                     \
-    X(int32_t, replacedItem, 9, fieldKept)                                                                   \
+    X(int32_t, replacedItem, format::menu::portOptionsItem, fieldKept)                                       \
     X(Ref<String>, title, literal(u"PC options"), fieldKept)                                                 \
     X(Arr<Ref<String>>, pageNames, initialPageNames(), fieldKept)                                            \
     X(int32_t, visibleRows, 12, fieldKept)                                                                   \

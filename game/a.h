@@ -9,6 +9,7 @@
 
 #include "game/Fields.h"
 #include "game/d.h"
+#include "game/format/Level.h"
 #include "game/o.h"
 
 namespace j2me {
@@ -51,7 +52,7 @@ public:
     // damage and phases. Level placement, spawning and respawning all call it.
     void initialiseEnemy(int32_t levelNumber);
     // Whether an actor of this kind keeps its last health point against hits.
-    bool keepsLastHealthPoint() const { return kind == 6 || kind == 8 || kind == 10; }
+    bool keepsLastHealthPoint() const { return format::level::isBoss(kind); }
 
     // The player's own numbers.
     static constexpr int32_t playerWidth = 30;

@@ -1,6 +1,7 @@
 #include "game/l.h"
 
 #include "game/format/FrameTable.h"
+#include "game/format/Resources.h"
 #include "game/r.h"
 #include "game/s.h"
 #include "runtime/lang/Exceptions.h"
@@ -58,7 +59,7 @@ Ref<Player> l::a_LPlayer(int32_t id) {
     trace("l.a_LPlayer(I)Ljavax/microedition/media/Player;");
     try {
         Arr<int8_t> bytes = r::b(id);
-        int32_t typeCode = r::entryTypes[id & 1023];
+        int32_t typeCode = r::entryTypes[format::entryOf(id)];
         Ref<Player> player = Manager::createPlayer(make<ByteArrayInputStream>(bytes), contentType(typeCode));
         if (player->getState() < Player::REALIZED) {
             player->state = Player::REALIZED;

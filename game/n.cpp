@@ -558,12 +558,12 @@ void n::setUpScreen(int32_t state, int32_t argument) {
         break;
     case stateMainMenu:
         menuDepth = 0;
-        o(0);
+        o(format::menu::mainMenuItem);
         m(format::music::menu);
         break;
     case statePause:
         menuDepth = 0;
-        o(21);
+        o(format::menu::pauseMenuItem);
         break;
     case statePlay:
         // Play names no soft keys of its own; the labels of the screen before it (the intro's
@@ -644,9 +644,9 @@ void n::g() {
     trace("n.g()V");
     menuTable = readMenuTable();
     levelDirectory = j2me::r::b(format::ids::levelDirectory);
-    Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(8193);
-    splashSet = make<j2me::d>(startImages, 8192);
-    arrowSet = make<j2me::d>(startImages, 8194);
+    Arr<Ref<j2me::j>> startImages = j2me::r::a_ALj(format::ids::startupImages);
+    splashSet = make<j2me::d>(startImages, format::ids::titleBank);
+    arrowSet = make<j2me::d>(startImages, format::ids::arrowBank);
     titleBank = splashSet->bank;
     headingFont = j2me::r::a_ALj(format::ids::headingFont);
     bodyFont = j2me::r::a_ALj(format::ids::bodyFont);
@@ -659,9 +659,9 @@ void n::g() {
     } else {
         r(languageItem);
     }
-    titleAnimation = makeSprite(titleBank, 0);
-    leftArrow = makeSprite(arrowSet->bank, 0);
-    rightArrow = makeSprite(arrowSet->bank, 1);
+    titleAnimation = makeSprite(titleBank, format::menu::titleReveal);
+    leftArrow = makeSprite(arrowSet->bank, format::menu::leftArrow);
+    rightArrow = makeSprite(arrowSet->bank, format::menu::rightArrow);
     f(stateSplash, 0);
 }
 
@@ -674,7 +674,7 @@ Arr<int32_t> n::readMenuTable() {
         table[k] = ((bytes[4 * k] & 0xFF) << 24) | ((bytes[4 * k + 1] & 0xFF) << 16) |
                    ((bytes[4 * k + 2] & 0xFF) << 8) | (bytes[4 * k + 3] & 0xFF);
     }
-    table[9] = PortMenu::item(table[9]);
+    table[format::menu::portOptionsItem] = PortMenu::item(table[format::menu::portOptionsItem]);
     return table;
 }
 
@@ -794,8 +794,8 @@ void n::o(int32_t item) {
     bool first = (menuTable[chosen] & firstOfPage) != 0 || a(false, chosen - 1, true) < 0;
     bool last = (menuTable[chosen] & lastOfPage) != 0 || a(true, chosen + 1, true) < 0;
     if (leftArrow) {
-        leftArrow->a_v(first ? 2 : 0);
-        rightArrow->a_v(last ? 3 : 1);
+        leftArrow->a_v(first ? format::menu::leftArrowDimmed : format::menu::leftArrow);
+        rightArrow->a_v(last ? format::menu::rightArrowDimmed : format::menu::rightArrow);
     }
 }
 
@@ -862,7 +862,7 @@ void n::n_v(int32_t item) {
         }
         o((entry >> 16) & 0xFF);
     } else if (kind == kindOption) {
-        if ((entry & 0xFF) == 27) {
+        if ((entry & 0xFF) == format::text::soundOption) {
             soundOn = !soundOn;
             if (screen == stateMainMenu) {
                 m(format::music::menu);
@@ -880,28 +880,28 @@ void n::runMenuAction(int32_t item) {
         chooseLanguage(item);
     } else {
         switch (item) {
-        case 3:
+        case format::menu::arenaItem:
             p(arenaLevel);
             break;
-        case 5:
+        case format::menu::aboutItem:
             f(stateAbout, 0);
             break;
-        case 6:
+        case format::menu::helpItem:
             f(stateHelp, 0);
             break;
-        case 7:
-        case 23:
+        case format::menu::quitItem:
+        case format::menu::quitFromPauseItem:
             a(format::text::quitGame, stateQuit, screen);
             break;
-        case 9:
+        case format::menu::portOptionsItem:
             if (PortMenu::enabled) {
                 PortMenu::open();
             }
             break;
-        case 10:
+        case format::menu::resetProgressItem:
             a(format::text::resetProgress, stateMainMenu, stateMainMenu);
             break;
-        case 22:
+        case format::menu::leaveLevelItem:
             a(format::text::leaveLevel, stateMainMenu, statePause);
             break;
         default:
@@ -1154,7 +1154,7 @@ void n::p(int32_t levelNumber) {
         f(stateLoading, statePlay);
         return;
     }
-    storyText = levelNumber == 0 ? 91 : levelNumber == 1 ? 92 : levelNumber == 2 ? 200 : 90 + levelNumber;
+    storyText = format::text::storyOf(levelNumber);
     f(stateLoading, stateIntro);
 }
 
@@ -1471,7 +1471,7 @@ void n::a(Ref<Graphics> g, int32_t x, int32_t y) {
     if (item >= firstLevelItem && item <= firstLevelItem + lastLevel) {
         label = concat(concat(String::valueOf(item - firstLevelItem + 1), text(u". ")), label);
     }
-    if (b_i(item) == kindOption && (entry & 0xFF) == 27) {
+    if (b_i(item) == kindOption && (entry & 0xFF) == format::text::soundOption) {
         label = concat(label, j2me::s::a_LString(soundOn ? format::text::on : format::text::off));
     }
     j2me::s::a(headingFont.get());

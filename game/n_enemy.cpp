@@ -18,6 +18,7 @@
 #include "game/format/Enemy.h"
 #include "game/format/Level.h"
 #include "game/format/Markers.h"
+#include "game/format/Player.h"
 #include "game/format/Texts.h"
 #include "game/n.h"
 #include "game/o.h"
@@ -51,6 +52,8 @@ constexpr int32_t dead = format::behaviour::state::dead, comingBack = format::be
 namespace event = format::behaviour::event;
 
 // Animations.
+namespace anim = format::enemy;
+constexpr int32_t firstAttack = format::player::firstAttack;
 constexpr int32_t standAnimation = format::enemy::stand, respawnAnimation = format::enemy::respawn;
 constexpr int32_t fallAnimation = format::enemy::fall;
 
@@ -58,14 +61,8 @@ bool between(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
 }
 
-bool isBoss(int32_t kind) {
-    return kind == 6 || kind == 8 || kind == 10;
-}
-
-// Kinds 5, 7 and 9 neither take hits nor follow their table.
-bool isHarmless(int32_t kind) {
-    return kind == 5 || kind == 7 || kind == 9;
-}
+using format::level::isBoss;
+using format::level::isHarmless;
 
 int32_t columnOf(int32_t x) {
     return x < 0 ? 0 : ishr(imul(x, q::reciprocalX), 16);
@@ -186,7 +183,7 @@ void n::c(Ref<j2me::a> enemy, int32_t state) {
         break;
     case 4:
         if (kind == 4 || kind == 3) {
-            a(enemy, kind == 4 ? 25 : 30);
+            a(enemy, kind == 4 ? anim::warden::dashStart : anim::brute::charge);
         }
         facePlayer(*enemy);
         break;
@@ -221,7 +218,7 @@ void n::c(Ref<j2me::a> enemy, int32_t state) {
         break;
     }
     case 18:
-        a(enemy, kind == 6 ? 31 : 5);
+        a(enemy, kind == 6 ? anim::boss::cut : anim::attack);
         facePlayer(*enemy);
         break;
     case 19:
@@ -229,33 +226,38 @@ void n::c(Ref<j2me::a> enemy, int32_t state) {
     case 22:
     case 23:
         if (kind == 6) {
-            a(enemy, state == 19 ? 32 : state == 20 ? 33 : state == 22 ? 35 : 36);
+            a(enemy, state == 19   ? anim::boss::lowCut
+                     : state == 20 ? anim::boss::slam
+                     : state == 22 ? anim::boss::upthrow
+                                   : anim::boss::whirl);
         }
         facePlayer(*enemy);
         break;
     case 21:
-        a(enemy, kind == 6 ? 34 : 6);
+        a(enemy, kind == 6 ? anim::boss::flurry : anim::secondAttack);
         facePlayer(*enemy);
         break;
     case 24:
-        enterKindAnimation(enemy, 23, 27, 29, 24);
+        enterKindAnimation(enemy, anim::warden::lunge, anim::brute::smash, anim::boss::highCut,
+                           anim::lastAdversary::risingCut);
         break;
     case 25:
-        a(enemy, 1);
+        a(enemy, anim::walk);
         facePlayer(*enemy);
         break;
     case 27:
-        a(enemy, 7);
+        a(enemy, anim::guard);
         facePlayer(*enemy);
         break;
     case 28:
-        enterKindAnimation(enemy, 28, 29, level == 7 ? 30 : 26, -1);
+        enterKindAnimation(enemy, anim::warden::riposte, anim::brute::shove,
+                           level == 7 ? anim::boss::counter : anim::boss::evade, -1);
         break;
     case 31:
         if (a_z(enemy)) {
             c(enemy, standing);
         } else {
-            a(enemy, 26);
+            a(enemy, anim::boss::evade);
         }
         break;
     case 32:
@@ -285,7 +287,9 @@ void n::enterKindAnimation(Ref<j2me::a> enemy, int32_t kind4, int32_t kind3, int
 void n::enterHurt(Ref<j2me::a> enemy) {
     Ref<j2me::a>& p = player.get();
     int32_t attack = p ? p->state : 0;
-    a(enemy, between(attack, 6, 10) ? attack + 2 : 13);
+    a(enemy, between(attack, firstAttack, firstAttack + anim::answeredAttacks - 1)
+                 ? anim::firstHurt + attack - firstAttack
+                 : anim::otherHurt);
     facePlayer(*enemy);
 }
 
@@ -293,17 +297,17 @@ void n::enterKnockedOut(Ref<j2me::a> enemy) {
     int32_t animation = -1;
     switch (enemy->kind) {
     case 0:
-        animation = 31;
+        animation = anim::footSoldier::knockedOut;
         break;
     case 1:
     case 2:
-        animation = 32;
+        animation = anim::spearman::knockedOut;
         break;
     case 3:
-        animation = 37;
+        animation = anim::brute::knockedOut;
         break;
     case 4:
-        animation = 35;
+        animation = anim::warden::knockedOut;
         break;
     default:
         break;
@@ -321,30 +325,39 @@ void n::enterFinishingOutcome(Ref<j2me::a> enemy) {
     bool phasesLeft = enemy->phases > 0;
     switch (enemy->kind) {
     case 0:
-        c(enemy, animation == 28 ? recovering : dead);
+        c(enemy, animation == anim::footSoldier::finishing.breakingFree ? recovering : dead);
         break;
     case 1:
     case 2:
-        c(enemy, animation == 28 ? standing : dead);
+        c(enemy, animation == anim::spearman::finishing.breakingFree ? standing : dead);
         break;
     case 3:
-        c(enemy, animation == 35 ? standing : dead);
+        c(enemy, animation == anim::brute::finishing.breakingFree ? standing : dead);
         break;
     case 4:
-        c(enemy, animation == 31 ? standing : dead);
+        c(enemy, animation == anim::warden::finishing.breakingFree ? standing : dead);
         break;
     case 6:
-        bossOutcome(enemy, animation == 49 || animation == 39 || animation == 42,
-                    animation == 38 && phasesLeft);
+        bossOutcome(enemy,
+                    animation == anim::boss::firstLevelFinishing.breakingFree ||
+                        animation == anim::boss::finishing.breakingFree ||
+                        animation == anim::boss::lastFinishing.breakingFree,
+                    animation == anim::boss::finishing.finished && phasesLeft);
         break;
     case 8:
-        bossOutcome(enemy, animation == 29 || animation == 32, animation == 28 && phasesLeft);
+        bossOutcome(enemy,
+                    animation == anim::giant::finishing.breakingFree ||
+                        animation == anim::giant::lastFinishing.breakingFree,
+                    animation == anim::giant::finishing.finished && phasesLeft);
         break;
     case 10:
-        if (animation == 28) {
+        if (animation == anim::lastAdversary::finishing.finished) {
             bossOutcome(enemy, false, phasesLeft);
         } else {
-            c(enemy, animation == 29 || animation == 32 ? standing : dead);
+            c(enemy, animation == anim::lastAdversary::finishing.breakingFree ||
+                             animation == anim::lastAdversary::lastFinishing.breakingFree
+                         ? standing
+                         : dead);
         }
         break;
     default:
@@ -453,7 +466,7 @@ void n::updateEnemy(Ref<j2me::a> enemy) {
             if (inHazard(*enemy)) {
                 c(enemy, dying);
                 if (enemy->kind == 0) {
-                    a(enemy, 39);
+                    a(enemy, anim::footSoldier::hazardDeath);
                 }
                 return;
             }
@@ -528,14 +541,14 @@ void n::chainAnimations(Ref<j2me::a> enemy) {
         break;
     }
     int32_t animation = enemy->state;
-    if (kind == 4 && animation == 25) {
-        a(enemy, 26);
-    } else if (kind == 8 && animation == 26) {
+    if (kind == 4 && animation == anim::warden::dashStart) {
+        a(enemy, anim::warden::dash);
+    } else if (kind == 8 && animation == anim::giant::turn) {
         enemy->a_facing(!enemy->facingRight);
         c(enemy, standing);
-    } else if (kind == 0 && (animation == 5 || animation == 6)) {
+    } else if (kind == 0 && (animation == anim::attack || animation == anim::secondAttack)) {
         a(enemy, fallAnimation);
-    } else if (kind == 0 && animation == 39) {
+    } else if (kind == 0 && animation == anim::footSoldier::hazardDeath) {
         c(enemy, dead);
     }
 }

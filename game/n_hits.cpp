@@ -25,6 +25,7 @@
 #include "game/format/Behaviour.h"
 #include "game/format/Effects.h"
 #include "game/format/Enemy.h"
+#include "game/format/Level.h"
 #include "game/format/Player.h"
 #include "game/g.h"
 #include "game/i.h"
@@ -102,9 +103,7 @@ bool oneOf(int32_t value, std::initializer_list<int32_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool isBoss(int32_t kind) {
-    return kind == 6 || kind == 8 || kind == 10;
-}
+using format::level::isBoss;
 
 bool veyralustActive() {
     return n::veyralustPhase == 5 || n::veyralustPhase == 6;
@@ -119,40 +118,39 @@ int32_t pointY(int32_t point) {
     return static_cast<int16_t>(point & 0xFFFF);
 }
 
-// The enemy's finishing pose and the player's finishing state, by kind, level and phases left.
-struct FinishingStart {
-    int32_t enemyPose;
-    int32_t playerState;
-};
-
-FinishingStart finishingStartOf(const a& enemy) {
+// The finishing move on an enemy, by its kind, the level and the phases it has left.
+const FinishingPose& finishingMoveOn(const a& enemy) {
+    namespace move = format::player::move;
     bool lastPhases = enemy.phases < 2;
+    int32_t which = move::lastAdversary;
     switch (enemy.kind) {
     case 4:
-        return {29, 50};
+        which = move::warden;
+        break;
     case 0:
-        return {26, 56};
+        which = move::footSoldier;
+        break;
     case 1:
     case 2:
-        return {26, 53};
+        which = move::spearman;
+        break;
     case 3:
-        return {33, 59};
+        which = move::brute;
+        break;
     case 6:
-        if (n::level == 1) {
-            return {47, 90};
-        }
-        if (n::level == 2) {
-            return {37, 64};
-        }
-        return lastPhases ? FinishingStart{40, 67} : FinishingStart{37, 64};
+        which = n::level == 1   ? move::bossFirstLevel
+                : n::level == 2 ? move::boss
+                : lastPhases    ? move::bossLast
+                                : move::boss;
+        break;
     case 8:
-        if (n::level == 8 && lastPhases) {
-            return {30, 74};
-        }
-        return {27, 71};
+        which = n::level == 8 && lastPhases ? move::giantLast : move::giant;
+        break;
     default:
-        return lastPhases ? FinishingStart{30, 80} : FinishingStart{27, 77};
+        which = lastPhases ? move::lastAdversaryLast : move::lastAdversary;
+        break;
     }
+    return finishingPoses[which];
 }
 
 } // namespace
@@ -380,7 +378,7 @@ bool n::defends(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY) {
     int32_t playerState = player.get()->state;
     switch (enemy->kind) {
     case 4: {
-        if (enemy->state == 6) {
+        if (enemy->state == format::enemy::secondAttack) {
             return false;
         }
         int32_t r = nextRandom() & 7;
@@ -403,7 +401,7 @@ bool n::defends(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY) {
         }
         return false;
     case 6: {
-        if (enemy->state == 1) {
+        if (enemy->state == format::enemy::walk) {
             return false;
         }
         int32_t r = nextRandom();
@@ -411,7 +409,7 @@ bool n::defends(Ref<j2me::a> enemy, int32_t hitX, int32_t hitY) {
             c(enemy, blockState);
             return true;
         }
-        if ((r & 1) == 0 || enemy->state == 26) {
+        if ((r & 1) == 0 || enemy->state == format::enemy::boss::evade) {
             c(enemy, evadeState);
             return true;
         }
@@ -494,7 +492,7 @@ void n::enemyHitsPlayer(Ref<j2me::a> enemy) {
     }
     int32_t point = j2me::b::a_i(boxX, boxY, boxW, boxH, p.rectLeft, p.rectTop, p.width, p.height);
     Ref<j2me::g> bank = hitEffectsBank();
-    if (p.state == blocking && !(enemy->kind == 8 && enemy->state == 6)) {
+    if (p.state == blocking && !(enemy->kind == 8 && enemy->state == format::enemy::secondAttack)) {
         a(pointX(point), pointY(point), bank, effectDefence, p.facingRight);
         bool fromBehind = p.facingRight ? enemy->x < p.x : enemy->x > p.x;
         b(actor, blockingHit);
@@ -504,9 +502,9 @@ void n::enemyHitsPlayer(Ref<j2me::a> enemy) {
         return;
     }
     a(pointX(point), pointY(point), bank, effectHit, p.facingRight);
-    int32_t hurt = (enemy->kind == 6 && enemy->state == 35) ? knockedDown
-                   : p.facingRight == enemy->facingRight    ? hitBehind
-                                                            : hitFront;
+    int32_t hurt = (enemy->kind == 6 && enemy->state == format::enemy::boss::upthrow) ? knockedDown
+                   : p.facingRight == enemy->facingRight                              ? hitBehind
+                                                                                      : hitFront;
     b(actor, hurt);
     d(actor, enemy->damage);
     enemy->freezeTime = hitStopMillis;
@@ -541,9 +539,9 @@ void n::tryFinishingMove(Ref<j2me::a> enemy) {
 void n::startFinishingMove(Ref<j2me::a> enemy) {
     Ref<j2me::a>& actor = player.get();
     j2me::a& p = *actor;
-    FinishingStart start = finishingStartOf(*enemy);
+    const FinishingPose& finishing = finishingMoveOn(*enemy);
     c(enemy, finishedState);
-    a(enemy, start.enemyPose);
+    a(enemy, finishing.partner.held);
     partner = enemy;
     drawPrompts(enemy->kind <= 2 ? 2 : 3);
     savedPlayerX = p.x;
@@ -558,7 +556,7 @@ void n::startFinishingMove(Ref<j2me::a> enemy) {
         promptSprite.get()->a_v(prompts.get()[0]);
     }
     worldFrozen = true;
-    b(actor, start.playerState);
+    b(actor, finishing.pose);
     finishSucceeded = finishFailed = false;
     if (camera.get()) {
         camera.get()->setBounded(false);
@@ -632,7 +630,7 @@ bool n::endFinishingPose(j2me::a& p) {
     Ref<j2me::a> actor = player.get();
     b(actor, success ? pose->success : pose->failure);
     if (partner.get()) {
-        a(partner.get(), success ? pose->partnerSuccess : pose->partnerFailure);
+        a(partner.get(), success ? pose->partner.finished : pose->partner.breakingFree);
     }
     if (!success) {
         x();

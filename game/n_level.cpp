@@ -8,6 +8,7 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/f.h"
+#include "game/format/Enemy.h"
 #include "game/format/Hud.h"
 #include "game/format/Level.h"
 #include "game/format/Resources.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr int32_t statePlay = format::screen::play;
 constexpr int32_t stateIntro = format::screen::intro;
 constexpr int32_t kindCount = format::level::kindCount;
+namespace field = format::objectField;
 
 // The level objects' sprites: one image set and banks numbered from it.
 constexpr int32_t propImageSet = format::ids::propImages;
@@ -351,7 +353,7 @@ void n::c(int32_t type, int32_t x, int32_t y) {
     int32_t row = tileHeight > 0 ? y / tileHeight : 0;
     switch (type) {
     case format::object::ambient: {
-        int32_t kind = a_i(3);
+        int32_t kind = a_i(field::ambient::kindBits);
         append(ambientActors, ambientCount, makeActor(propBank(ambientBank), kind, x, y, kind));
         break;
     }
@@ -359,8 +361,8 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         placeEnemy(x, y);
         break;
     case format::object::cameraLimit: {
-        int32_t kind = a_i(2);
-        int32_t length = a_i(8);
+        int32_t kind = a_i(field::cameraLimit::kindBits);
+        int32_t length = a_i(field::cameraLimit::lengthBits);
         reserveOne(limitCount, limitX, limitY, limitKind, limitLength);
         limitX[limitCount] = x;
         limitY[limitCount] = y;
@@ -370,15 +372,15 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         break;
     }
     case format::object::lantern: {
-        int32_t value = a_i(4);
+        int32_t value = a_i(field::lantern::lookBits);
         Ref<j2me::a> actor = makeActor(propBank(secondListBank), value, x, y, value & 3);
-        actor->id = a_i(16);
+        actor->id = a_i(field::lantern::idBits);
         append(secondActors, secondCount, std::move(actor));
         break;
     }
     case format::object::hazard: {
-        int32_t width = a_i(8);
-        int32_t height = a_i(8);
+        int32_t width = a_i(field::hazard::widthBits);
+        int32_t height = a_i(field::hazard::heightBits);
         for (int32_t r = row; r < row + height; ++r) {
             for (int32_t k = column; k < column + width; ++k) {
                 j2me::q::a(k, r, rectangleFlag);
@@ -399,8 +401,8 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         placeFlagLines(column, row);
         break;
     case format::object::zone: {
-        int32_t height = a_i(4);
-        int32_t width = a_i(4);
+        int32_t height = a_i(field::zone::heightBits);
+        int32_t width = a_i(field::zone::widthBits);
         bool flag = a_z();
         reserveOne(zoneCount, zoneX, zoneY, zoneWidth, zoneHeight, zoneFlags);
         zoneX[zoneCount] = x;
@@ -423,7 +425,7 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         placeRegion(x, y);
         break;
     case format::object::trap: {
-        int32_t kind = a_i(2);
+        int32_t kind = a_i(field::trap::kindBits);
         Ref<j2me::a> actor = makeActor(propBank(thirdListBank), kind, x, y, kind);
         actor->active = a_z();
         append(thirdActors, thirdCount, std::move(actor));
@@ -433,11 +435,11 @@ void n::c(int32_t type, int32_t x, int32_t y) {
         placeFourthListActor(x, y);
         break;
     case format::object::pickupZone: {
-        int32_t width = a_i(8);
-        int32_t height = a_i(8);
+        int32_t width = a_i(field::pickupZone::widthBits);
+        int32_t height = a_i(field::pickupZone::heightBits);
         int32_t values = 0;
-        for (int32_t k = 0; k < 4; ++k) {
-            values = values << 8 | a_i(8);
+        for (int32_t k = 0; k < field::pickupZone::valueCount; ++k) {
+            values = values << field::pickupZone::valueBits | a_i(field::pickupZone::valueBits);
         }
         reserveOne(dataZoneCount, dataZoneX, dataZoneY, dataZoneWidth, dataZoneHeight, dataZoneValues);
         dataZoneX[dataZoneCount] = x;
@@ -455,9 +457,10 @@ void n::c(int32_t type, int32_t x, int32_t y) {
 
 void n::placeDecoration(int32_t type, int32_t x, int32_t y) {
     int32_t animation = a_i(decorationSetOf(type).animationBits);
-    int32_t depth = a_i(4);
+    int32_t depth = a_i(field::depthBits);
     // The blood stains of the mixed scenery give way to the green variant's palette.
-    if (greenVeyra && type == 19 && (animation == 45 || animation == 46)) {
+    if (greenVeyra && type == format::decoration::mixed &&
+        (animation == format::decoration::bloodPool || animation == format::decoration::bloodSplash)) {
         return;
     }
     decorationAnimations = grownBy(decorationAnimations, decorationCount, 1);
@@ -474,10 +477,10 @@ void n::placeDecoration(int32_t type, int32_t x, int32_t y) {
 }
 
 void n::placeEnemy(int32_t x, int32_t y) {
-    int32_t id = a_i(8);
-    int32_t kind = a_i(4);
-    int32_t respawns = a_i(4);
-    int32_t delay = a_i(16);
+    int32_t id = a_i(field::enemy::idBits);
+    int32_t kind = a_i(field::enemy::kindBits);
+    int32_t respawns = a_i(field::enemy::respawnsBits);
+    int32_t delay = a_i(field::enemy::respawnDelayBits);
     bool mirrored = a_z();
     bool active = a_z();
     Arr<int8_t> bytes = readScript();
@@ -519,12 +522,12 @@ void n::placeEnemy(int32_t x, int32_t y) {
 // to 65535 bytes) costs no more than the stream holds.
 Arr<int8_t> n::readScript() {
     constexpr int64_t pastTheEndKept = 64;
-    const int32_t claimed = a_i(16);
+    const int32_t claimed = a_i(field::scriptLengthBits);
     const auto length =
         static_cast<int32_t>(std::min<int64_t>(claimed, (bitsLeft() + 7) / 8 + pastTheEndKept));
     Arr<int8_t> bytes = newArray<int8_t>(length);
     for (int32_t k = 0; k < length; ++k) {
-        bytes[k] = static_cast<int8_t>(a_i(8));
+        bytes[k] = static_cast<int8_t>(a_i(field::scriptByteBits));
     }
     return bytes;
 }
@@ -532,8 +535,8 @@ Arr<int8_t> n::readScript() {
 // A door blocks its footprint while closed: hatches (kinds 0, 2, 5) the object's cell and the two
 // to its right; gates the 2 x 5 cells above the object's cell and the cell left of it.
 void n::placeDoor(int32_t column, int32_t row) {
-    int32_t id = a_i(8);
-    int32_t kind = a_i(3);
+    int32_t id = a_i(field::door::idBits);
+    int32_t kind = a_i(field::door::kindBits);
     bool open = a_z();
     bool mirrored = a_z();
     Ref<j2me::a> door =
@@ -558,12 +561,12 @@ void n::placeDoor(int32_t column, int32_t row) {
 }
 
 void n::placeSwitch(int32_t x, int32_t y) {
-    int32_t kind = a_i(3);
+    int32_t kind = a_i(field::switchActor::kindBits);
     bool on = a_z();
     bool mirrored = a_z();
     int32_t doorIds = 0;
-    for (int32_t k = 0; k < 4; ++k) {
-        doorIds = doorIds << 8 | a_i(8);
+    for (int32_t k = 0; k < field::switchActor::doorCount; ++k) {
+        doorIds = doorIds << field::switchActor::doorIdBits | a_i(field::switchActor::doorIdBits);
     }
     Ref<j2me::a> lever = makeActor(propBank(firstSwitchBank + kind), kind, x, y, on ? 1 : 0);
     lever->id = doorIds;
@@ -572,11 +575,11 @@ void n::placeSwitch(int32_t x, int32_t y) {
 }
 
 void n::placeFlagLines(int32_t column, int32_t row) {
-    int32_t flag = 1 << a_i(2);
-    int32_t up = a_i(8);
-    int32_t down = a_i(8);
-    int32_t left = a_i(8);
-    int32_t right = a_i(8);
+    int32_t flag = 1 << a_i(field::flagLine::flagBits);
+    int32_t up = a_i(field::flagLine::reachBits);
+    int32_t down = a_i(field::flagLine::reachBits);
+    int32_t left = a_i(field::flagLine::reachBits);
+    int32_t right = a_i(field::flagLine::reachBits);
     j2me::q::a(column, row, flag);
     for (int32_t k = 1; k <= up; ++k) {
         j2me::q::a(column, row - k, flag);
@@ -604,8 +607,8 @@ void n::placeBlock(int32_t column, int32_t row) {
 }
 
 void n::placeRegion(int32_t x, int32_t y) {
-    int32_t width = a_i(8);
-    int32_t height = a_i(8);
+    int32_t width = a_i(field::scriptRegion::widthBits);
+    int32_t height = a_i(field::scriptRegion::heightBits);
     Ref<j2me::c> script = make<j2me::c>();
     script->a(readScript());
     reserveOne(regionCount, regionX, regionY, regionWidth, regionHeight, regionScripts);
@@ -618,10 +621,10 @@ void n::placeRegion(int32_t x, int32_t y) {
 }
 
 void n::placeFourthListActor(int32_t x, int32_t y) {
-    int32_t value = a_i(8);
-    int32_t kind = a_i(3);
-    int32_t first = a_i(16);
-    int32_t second = a_i(16);
+    int32_t value = a_i(field::breakable::valueBits);
+    int32_t kind = a_i(field::breakable::kindBits);
+    int32_t first = a_i(field::breakable::healthBits);
+    int32_t second = a_i(field::breakable::damageBits);
     bool mirrored = a_z();
     bool flag = a_z();
     Ref<j2me::a> actor = makeActor(propBank(fourthListBank), kind, x, y, kind);
@@ -917,7 +920,7 @@ void n::giveEnemiesTheirSprites() {
         }
         d(enemy);
         c(enemy, 1);
-        a(enemy, 0);
+        a(enemy, format::enemy::stand);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/format/Hud.h"
 #include "game/format/Input.h"
 #include "game/format/Level.h"
+#include "game/format/Markers.h"
 #include "game/format/Texts.h"
 #include "game/g.h"
 #include "game/i.h"
@@ -135,7 +136,7 @@ uint32_t overlayColour(const a& enemy) {
 }
 
 bool glows(int32_t kind) {
-    return kind == 3 || kind == 4 || kind == 6 || kind == 8 || kind == 10;
+    return format::markers::hasGlowingWeapon(kind);
 }
 
 } // namespace

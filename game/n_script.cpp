@@ -20,6 +20,7 @@
 #include "game/d.h"
 #include "game/e.h"
 #include "game/format/Effects.h"
+#include "game/format/Enemy.h"
 #include "game/format/Resources.h"
 #include "game/format/Screens.h"
 #include "game/format/Script.h"
@@ -127,35 +128,41 @@ int32_t approach(int32_t height, int32_t target, int32_t dt) {
 
 // Whether an enemy of `kind` stands on the ground in animation `animation`.
 bool groundedIn(int32_t kind, int32_t animation) {
+    namespace anim = format::enemy;
     switch (animation) {
-    case 14:
-    case 16:
-    case 18:
-    case 21:
-    case 38:
-    case 40:
+    case anim::launched:
+    case anim::stagger:
+    case anim::fallingDead:
+    case anim::launchedFalling:
+    case anim::fall:
+    case anim::knockedOutFalling:
         return false;
     default:
         break;
     }
     switch (kind) {
     case 0:
-        return !(between(animation, 5, 6) || between(animation, 26, 28) || animation == 39);
+        return !(between(animation, anim::attack, anim::secondAttack) ||
+                 between(animation, anim::footSoldier::finishing.held,
+                         anim::footSoldier::finishing.breakingFree) ||
+                 animation == anim::footSoldier::hazardDeath);
     case 1:
     case 2:
-        return animation != 26;
+        return animation != anim::spearman::finishing.held;
     case 4:
-        return animation != 6;
+        return animation != anim::secondAttack;
     case 5:
-        return animation != 1 && animation != 4;
+        return animation != anim::walk && animation != anim::run;
     case 6:
-        return animation != 3 && animation != 37 && animation != 41 && animation != 44 && animation != 48;
+        return animation != anim::respawn && animation != anim::boss::finishing.held &&
+               animation != anim::boss::lastFinishing.finished && animation != anim::boss::hover &&
+               animation != anim::boss::firstLevelFinishing.finished;
     case 7:
         return !between(animation, 0, 2);
     case 8:
-        return animation != 33;
+        return animation != anim::giant::leap;
     case 10:
-        return animation != 28;
+        return animation != anim::lastAdversary::finishing.finished;
     default:
         return true;
     }
@@ -516,7 +523,7 @@ Ref<j2me::a> n::a_La(int32_t id, int32_t kind, int32_t x, int32_t y) {
     ++scriptedCount;
     d(enemy);
     c(enemy, 1);
-    a(enemy, 0);
+    a(enemy, format::enemy::stand);
     enemy->b_v();
     return enemy;
 }

@@ -1,6 +1,7 @@
 #include "game/r.h"
 
 #include "game/format/FrameTable.h"
+#include "game/format/Resources.h"
 #include "game/g.h"
 #include "game/j.h"
 #include "runtime/lang/Class.h"
@@ -134,7 +135,7 @@ Ref<Image> r::a_LImage(int32_t id) {
 Ref<Image> r::a_LImage(int32_t id, Arr<int8_t> palette) {
     trace("r.a_LImage(I[B)Ljavax/microedition/lcdui/Image;");
     a_v(id);
-    int32_t index = id & 1023;
+    int32_t index = format::entryOf(id);
     int32_t offset = a_i(index);
     Arr<int8_t> data = packData;
     a(data, offset, palette);
@@ -209,7 +210,7 @@ int32_t r::a_i(Ref<DataInputStream> in) {
 Arr<int8_t> r::b(int32_t id) {
     trace("r.b(I)[B");
     a_v(id);
-    int32_t index = id & 1023;
+    int32_t index = format::entryOf(id);
     int32_t size = entrySizes[index];
     int32_t offset = a_i(index);
     Arr<int8_t> data = packData;
@@ -226,7 +227,7 @@ Arr<int8_t> r::b(int32_t id) {
 Ref<DataInputStream> r::a_LDataInputStream(int32_t id) {
     trace("r.a_LDataInputStream(I)Ljava/io/DataInputStream;");
     a_v(id);
-    int32_t index = id & 1023;
+    int32_t index = format::entryOf(id);
     return a(packData, a_i(index), entrySizes[index]);
 }
 
@@ -241,8 +242,8 @@ int32_t r::a_i(int32_t index) {
 
 void r::a_v(int32_t id) {
     trace("r.a_v(I)V");
-    int32_t pack = id >> 10;
-    if (id < 1024 || pack == currentPack) {
+    int32_t pack = format::packOf(id);
+    if (id < format::resourceId(1, 0) || pack == currentPack) {
         return;
     }
     a_z(nullptr);

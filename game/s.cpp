@@ -1,8 +1,10 @@
 #include "game/s.h"
 
 #include "game/PortConfig.h"
+#include "game/format/FrameTable.h"
 #include "game/format/Input.h"
 #include "game/format/LayerStream.h"
+#include "game/format/Resources.h"
 #include "game/l.h"
 #include "runtime/lang/Exceptions.h"
 #include "runtime/lang/Trace.h"
@@ -586,12 +588,12 @@ void s::a(Ref<Image> img, int32_t sx, int32_t sy, int32_t w, int32_t h, Ref<Grap
 void s::a(Arr<Ref<j2me::j>> glyphs) {
     trace("s.a([Lj;)V");
     a_ALj = glyphs;
-    if (!glyphs || glyphs[3]->h != 255) {
+    if (!glyphs || glyphs[format::font::markGlyph]->h != format::font::storedFormMark) {
         return;
     }
     // The stored table holds each glyph's char code as the step from the previous one, and its
     // anchor offsets where the unpacked glyph keeps its char code.
-    glyphs[3]->h = 0;
+    glyphs[format::font::markGlyph]->h = 0;
     int32_t charCode = 0;
     for (int32_t k = 0; k < glyphs->length; ++k) {
         Ref<j2me::j> glyph = glyphs[k];
@@ -620,7 +622,7 @@ int32_t s::a(Arr<char16_t> c, int32_t start, int32_t count) {
     int32_t width = 0;
     for (int32_t k = start; k < start + count; ++k) {
         Ref<j2me::j> glyph = a_Lj(c[k]);
-        width += glyph ? glyph->g : a_ALj[2]->h;
+        width += glyph ? glyph->g : a_ALj[format::font::spaceGlyph]->h;
     }
     return width;
 }
@@ -636,7 +638,7 @@ int32_t s::a_i(char16_t c) {
 
 int32_t s::a_i() {
     trace("s.a_i()I");
-    return a_ALj ? a_ALj[0]->h : a_LFont->getHeight();
+    return a_ALj ? a_ALj[format::font::lineHeightGlyph]->h : a_LFont->getHeight();
 }
 
 void s::a(Ref<Graphics> g, Ref<String> text, int32_t x, int32_t y, int32_t anchor) {
@@ -647,7 +649,7 @@ void s::a(Ref<Graphics> g, Ref<String> text, int32_t x, int32_t y, int32_t ancho
     }
     std::copy(text->text().begin(), text->text().end(), b_Ac->begin());
     if ((anchor & Graphics::BASELINE) != 0) {
-        y -= a_ALj ? a_ALj[1]->h : a_LFont->getBaselinePosition();
+        y -= a_ALj ? a_ALj[format::font::ascentGlyph]->h : a_LFont->getBaselinePosition();
     } else if ((anchor & Graphics::BOTTOM) != 0) {
         y -= a_i();
     }
@@ -667,7 +669,7 @@ void s::a(Ref<Graphics> g, Ref<String> text, int32_t x, int32_t y, int32_t ancho
             glyph->a(g, x, y, 0);
             x += glyph->g;
         } else {
-            x += a_ALj[2]->h;
+            x += a_ALj[format::font::spaceGlyph]->h;
         }
     }
 }
@@ -686,7 +688,8 @@ void s::h(int32_t res) {
         Ref<DataInputStream> in = r::a_LDataInputStream(res);
         int32_t count = in->readShort();
         a_Ac = newArray<char16_t>(count + 1);
-        c_Ab = newArray<int8_t>(textBytesBoundedByStream(in, r::entrySizes[res & 0x3FF] - (count + 1) * 2));
+        c_Ab = newArray<int8_t>(
+            textBytesBoundedByStream(in, r::entrySizes[format::entryOf(res)] - (count + 1) * 2));
         int32_t total = 0;
         for (int32_t k = 0; k < count; ++k) {
             a_Ac[k] = static_cast<char16_t>(total);

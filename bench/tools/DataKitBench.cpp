@@ -68,7 +68,7 @@ void buildDemoData(benchmark::State& state) {
     }
     std::size_t total = 0;
     for (auto _ : state) {
-        std::vector<datakit::demo::DataFile> files = datakit::demo::buildDemoData(**rasteriser);
+        std::vector<datakit::demo::DataFile> files = datakit::demo::buildDemoData(**rasteriser).value();
         total = 0;
         for (const datakit::demo::DataFile& file : files) {
             total += file.bytes.size();

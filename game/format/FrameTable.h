@@ -20,6 +20,14 @@ inline constexpr std::array<bool, valueCount> unsignedByteValue = {false, false,
                                                                    true,  false, false, true, true};
 } // namespace frames
 
+// A bitmap font's glyph table is a frame table, a frame per glyph; value 9 of its first four glyphs
+// holds the font's metrics: the line height, the ascent, the width of a space, and on the fourth
+// the mark of a table still in its stored form (the game unpacks it on loading).
+namespace font {
+inline constexpr int32_t lineHeightGlyph = 0, ascentGlyph = 1, spaceGlyph = 2, markGlyph = 3;
+inline constexpr int32_t storedFormMark = 255;
+} // namespace font
+
 // The type codes of a resource pack's entries; the sound manager picks a player by them, and any
 // code it does not list plays as MIDI, so data entries and MIDI files share code 0.
 namespace entry {

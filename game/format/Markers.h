@@ -41,6 +41,9 @@ constexpr Mesh meshOfKind(int32_t kind) {
         return noMesh;
     }
 }
+constexpr bool hasGlowingWeapon(int32_t kind) {
+    return meshOfKind(kind).start != noMesh.start;
+}
 inline constexpr int32_t kindSixShake = 199; // kind 6's stamp shakes the screen
 } // namespace markers
 

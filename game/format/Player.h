@@ -2,6 +2,8 @@
 // The player's states: the game runs the player by them and the player's animation bank
 // (ids::playerBank) has one animation per state.
 
+#include "game/format/Enemy.h"
+
 #include <cstdint>
 
 namespace format {
@@ -20,19 +22,32 @@ inline constexpr int32_t deathGrounded = 45, deathLying = 46, veyralustPose = 47
 inline constexpr int32_t runningEnding = 100, knockedFalling = 101, knockedLanded = 102, gettingUp = 103;
 
 // The finishing moves: the player's grip, its follow-ups on success and on failure, and the
-// partner's animations after each.
+// partner's animations: held in the grip, then finished or breaking free.
 struct FinishingMove {
     int32_t pose;
     int32_t success;
     int32_t failure;
-    int32_t partnerSuccess;
-    int32_t partnerFailure;
+    enemy::Finishing partner;
 };
 inline constexpr FinishingMove finishingMoves[] = {
-    {50, 52, 51, 30, 31}, {53, 55, 54, 27, 28}, {56, 58, 57, 27, 28}, {59, 61, 60, 34, 35},
-    {64, 65, 66, 38, 39}, {67, 68, 69, 41, 42}, {90, 91, 92, 48, 49}, {71, 72, 73, 28, 29},
-    {74, 75, 76, 31, 32}, {77, 78, 79, 28, 29}, {80, 81, 82, 31, 32},
+    {50, 52, 51, enemy::warden::finishing},
+    {53, 55, 54, enemy::spearman::finishing},
+    {56, 58, 57, enemy::footSoldier::finishing},
+    {59, 61, 60, enemy::brute::finishing},
+    {64, 65, 66, enemy::boss::finishing},
+    {67, 68, 69, enemy::boss::lastFinishing},
+    {90, 91, 92, enemy::boss::firstLevelFinishing},
+    {71, 72, 73, enemy::giant::finishing},
+    {74, 75, 76, enemy::giant::lastFinishing},
+    {77, 78, 79, enemy::lastAdversary::finishing},
+    {80, 81, 82, enemy::lastAdversary::lastFinishing},
 };
+// The moves by partner, as indices of finishingMoves.
+namespace move {
+inline constexpr int32_t warden = 0, spearman = 1, footSoldier = 2, brute = 3, boss = 4, bossLast = 5;
+inline constexpr int32_t bossFirstLevel = 6, giant = 7, giantLast = 8, lastAdversary = 9,
+                         lastAdversaryLast = 10;
+} // namespace move
 } // namespace player
 
 } // namespace format

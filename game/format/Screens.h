@@ -19,8 +19,12 @@ inline constexpr int32_t firstOfPage = 0x200, lastOfPage = 0x400, selectable = 0
 inline constexpr int32_t kindShift = 12, targetShift = 16;
 inline constexpr int32_t kindNone = 0, kindAction = 1, kindSubMenu = 2, kindOption = 3;
 
-// Menu table items with fixed roles: the PC options entry (which the port fills in), the level
+// Menu table items with fixed roles: the first items of the main and the pause menu, the items
+// whose actions the game runs by index, the PC options entry (which the port fills in), the level
 // list (one item per campaign level) and the language list.
+inline constexpr int32_t mainMenuItem = 0, pauseMenuItem = 21;
+inline constexpr int32_t arenaItem = 3, aboutItem = 5, helpItem = 6, quitItem = 7;
+inline constexpr int32_t resetProgressItem = 10, leaveLevelItem = 22, quitFromPauseItem = 23;
 inline constexpr int32_t portOptionsItem = 9;
 inline constexpr int32_t firstLevelItem = 11;
 inline constexpr int32_t firstLanguageItem = 24;
@@ -28,6 +32,12 @@ inline constexpr int32_t languageCount = 6;
 // The language items are English, French, Italian, German, Spanish, Portuguese; the text banks
 // (ids::firstTextBank + bank) English, French, German, Italian, Spanish, Portuguese.
 inline constexpr int32_t bankOfLanguageItem[languageCount] = {0, 1, 3, 2, 4, 5};
+
+// The animations of the start-up sprites: the title's (ids::titleBank: it appears, then shines),
+// and the arrows beside a menu page (ids::arrowBank), dimmed on the first and the last page.
+inline constexpr int32_t titleReveal = 0, titleShine = 1, titleAnimations = 2;
+inline constexpr int32_t leftArrow = 0, rightArrow = 1, leftArrowDimmed = 2, rightArrowDimmed = 3;
+inline constexpr int32_t arrowAnimations = 4;
 } // namespace menu
 
 // The progress record: record 1 of record store "1". Its bytes: the version, whether the language

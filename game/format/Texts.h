@@ -15,6 +15,14 @@ inline constexpr int32_t hits = 50, score = 62, newBest = 63, best = 70, on = 65
 // The questions.
 inline constexpr int32_t playWithSound = 17, leaveLevel = 30, quitGame = 45, tryAgain = 51,
                          resetProgress = 56;
+// The menu option whose item switches the sound (the option's text names it).
+inline constexpr int32_t soundOption = 27;
+
+// The story text of a campaign level's intro. Level 2's text came late and took the first free id
+// after the others.
+constexpr int32_t storyOf(int32_t level) {
+    return level == 0 ? 91 : level == 1 ? 92 : level == 2 ? 200 : 90 + level;
+}
 } // namespace text
 
 } // namespace format

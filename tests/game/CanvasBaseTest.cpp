@@ -38,7 +38,7 @@ protected:
 
     // Puts a resource pack into the resource table under "RP" + number.
     static void addPack(int pack, const std::vector<datakit::PackEntry>& entries) {
-        resourceTable()["RP" + std::to_string(pack)] = datakit::encodePack(entries);
+        resourceTable()["RP" + std::to_string(pack)] = datakit::encodePack(entries).value();
     }
 
     Ref<ProbeCanvas> canvas;
@@ -302,7 +302,7 @@ TEST_F(CanvasBase, TextTableDecodesEntriesAndSubstitutes) {
     texts[2] = "%U meets %S and %U";
     texts[5] = "Stored five";
     texts[69] = "Version %Dx.y%D of %D";
-    addPack(1, {{datakit::EntryType::Data, datakit::encodeTextTable(texts)}});
+    addPack(1, {{datakit::EntryType::Data, datakit::encodeTextTable(texts).value()}});
     s::textU = literal(u"Ann");
     s::textS = literal(u"Bo");
 
@@ -372,7 +372,7 @@ datakit::LayerStream sampleLevel(bool padded) {
 TEST_F(CanvasBase, LevelStreamCallsBackForEveryTileAndObject) {
     for (bool padded : {false, true}) {
         datakit::LayerStream stream = sampleLevel(padded);
-        addPack(1, {{datakit::EntryType::Data, datakit::encodeLayerStream(stream)}});
+        addPack(1, {{datakit::EntryType::Data, datakit::encodeLayerStream(stream).value()}});
         r::currentPack = -1;
         canvas = make<ProbeCanvas>(make<ProbeMIDlet>());
         canvas->objectFieldBits[9] = {3};
@@ -434,7 +434,7 @@ TEST_F(CanvasBase, LevelObjectsWithStrideZeroRaiseTheDivisionException) {
 
 TEST_F(CanvasBase, PaletteCrcMatchesThePngChunkCrc) {
     datakit::PngImage image = datakit::indexedImage(3, 1, {0, 1, 2}, {0xFF102030u, 0xFFFFFFFFu, 0xFF7F0080u});
-    datakit::Bytes png = datakit::encodePng(image);
+    datakit::Bytes png = datakit::encodePng(image).value();
     auto at = std::search(png.begin(), png.end(), std::begin("PLTE"), std::begin("PLTE") + 4);
     ASSERT_NE(at, png.end());
     int32_t length = (at[-4] << 24) | (at[-3] << 16) | (at[-2] << 8) | at[-1];

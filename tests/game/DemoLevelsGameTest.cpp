@@ -64,7 +64,7 @@ void savePicture(const GameRig& rig, int32_t level) {
             pixels.push_back(rig.pixel(x, y) | 0xFF000000);
         }
     }
-    datakit::Bytes png = datakit::encodePng(datakit::compactImage(width, 480, pixels));
+    datakit::Bytes png = datakit::encodePng(datakit::compactImage(width, 480, pixels)).value();
     std::filesystem::create_directories(folder);
     std::ofstream(std::filesystem::path(folder) / ("game" + std::to_string(level) + ".png"), std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -74,7 +74,8 @@ class DemoLevelInGame : public testing::TestWithParam<int32_t> {};
 
 TEST_P(DemoLevelInGame, LoadsWithEveryLayerAndThePlayerStandsOnGround) {
     int32_t level = GetParam();
-    datakit::demo::DemoLevel expected = datakit::demo::demoLevels().at(static_cast<std::size_t>(level));
+    datakit::demo::DemoLevel expected =
+        datakit::demo::demoLevels().value().at(static_cast<std::size_t>(level));
     GameRig rig;
     enterLevel(rig, level);
     ASSERT_EQ(n::layerCount, static_cast<int32_t>(expected.layers.size()));

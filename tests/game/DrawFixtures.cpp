@@ -23,7 +23,7 @@ DataFolder::~DataFolder() {
 
 void DataFolder::writePack(int number, const std::vector<datakit::PackEntry>& entries,
                            datakit::SizeWidth width) {
-    writeFile("RP" + std::to_string(number), datakit::encodePack(entries, width));
+    writeFile("RP" + std::to_string(number), datakit::encodePack(entries, width).value());
 }
 
 void DataFolder::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -49,8 +49,8 @@ std::vector<uint8_t> plainBytes(const Arr<int8_t>& bytes) {
 
 Ref<g> bankOf(const datakit::AnimationBank& bank, Arr<Ref<j>> images) {
     Ref<g> read = make<g>();
-    read->read(
-        make<DataInputStream>(make<ByteArrayInputStream>(javaBytes(datakit::encodeAnimationBank(bank)))));
+    read->read(make<DataInputStream>(
+        make<ByteArrayInputStream>(javaBytes(datakit::encodeAnimationBank(bank).value()))));
     read->images = images;
     return read;
 }

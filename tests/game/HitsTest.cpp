@@ -61,7 +61,8 @@ protected:
         s::clinit();
         n::clinit();
         canvas = make<n>(make<gametest::NoMidlet>());
-        folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effectsBank())}});
+        folder.writePack(7,
+                         {{datakit::EntryType::Data, datakit::encodeAnimationBank(effectsBank()).value()}});
         n::effectsSet = make<d>(newArray<Ref<j>>(0), 7168);
         q::reset(60, 20, cell, cell);
         for (int32_t column = 0; column < 60; ++column) {

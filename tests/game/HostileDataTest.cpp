@@ -229,7 +229,7 @@ TEST(HostileData, ALevelMapIsRefusedOnlyWhenItsStreamCouldNeverHoldIt) {
     tiles.tiles.assign(std::size_t{4095} * 3, 2);
     datakit::LayerStream stream;
     stream.tiles = tiles;
-    const Bytes honest = datakit::encodeLayerStream(stream);
+    const Bytes honest = datakit::encodeLayerStream(stream).value();
     EXPECT_LT(honest.size(), 200u);
     const std::pair<Bytes, int32_t> cases[] = {{honest, 4095 * 8}, {cutLayer, 0}};
     for (const auto& [layer, width] : cases) {

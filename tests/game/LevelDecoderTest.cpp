@@ -141,7 +141,7 @@ TEST_F(LevelDecoder, RunsOfZeroAndOneCellAddNothingBeforeTheirCell) {
 TEST_F(LevelDecoder, TileOneStaysOnlyInTheLastLayer) {
     LayerStream stream;
     stream.tiles = mapOf(4, 1, {1, 2, 1, 0});
-    writeLayers({datakit::encodeLayerStream(stream)});
+    writeLayers({datakit::encodeLayerStream(stream).value()});
     EXPECT_EQ(tilesOf(load(0, false)), (std::vector<int16_t>{0, 2, 0, 0}));
     EXPECT_EQ(tilesOf(load(0, true)), (std::vector<int16_t>{1, 2, 1, 0}));
 }
@@ -180,7 +180,7 @@ TEST_F(LevelDecoder, PaddingFollowsOnlyThePresentSections) {
                       {48, 32, datakit::objects::cameraLimit(1, 2)}}},
                 };
             }
-            writeLayers({datakit::encodeLayerStream(stream)});
+            writeLayers({datakit::encodeLayerStream(stream).value()});
             Ref<i> layer = load(0, true);
             EXPECT_EQ(n::kindsPresent[3], c.kinds);
             EXPECT_EQ(n::kindsPresent[10], c.kinds);
@@ -217,8 +217,8 @@ TEST_F(LevelDecoder, TheCollisionLayerSizesTheGridWhereverItStands) {
     middle.tiles->tileHeight = 20;
     LayerStream back;
     back.tiles = mapOf(5, 5, std::vector<uint16_t>(25, 1));
-    writeLayers({datakit::encodeLayerStream(front), datakit::encodeLayerStream(middle),
-                 datakit::encodeLayerStream(back)});
+    writeLayers({datakit::encodeLayerStream(front).value(), datakit::encodeLayerStream(middle).value(),
+                 datakit::encodeLayerStream(back).value()});
     n::collisionLayer = 1;
     load(0, false);
     load(1, false);
@@ -241,9 +241,11 @@ void writeDecorationSet(test::DataFolder& folder) {
     for (int k = 0; k < 47; ++k) {
         bank.animations.push_back({1, {{100, 0, 0, 0, 0, 0}}});
     }
-    Bytes images = datakit::encodeFrameTable({11266, {{-2, -4, 0, 0, 4, 4, 0, 0, 0, 0}}});
-    Bytes sheet = datakit::encodePng(datakit::indexedImage(4, 4, std::vector<uint8_t>(16, 0), {0xFF00FF00}));
-    folder.writePack(11, {entryOf(datakit::encodeAnimationBank(bank)), entryOf(images), entryOf(sheet)});
+    Bytes images = datakit::encodeFrameTable({11266, {{-2, -4, 0, 0, 4, 4, 0, 0, 0, 0}}}).value();
+    Bytes sheet =
+        datakit::encodePng(datakit::indexedImage(4, 4, std::vector<uint8_t>(16, 0), {0xFF00FF00})).value();
+    folder.writePack(11,
+                     {entryOf(datakit::encodeAnimationBank(bank).value()), entryOf(images), entryOf(sheet)});
 }
 
 TEST_F(LevelDecoder, GreenVeyraHidesTheStainsAmongTheMixedScenery) {
@@ -254,7 +256,7 @@ TEST_F(LevelDecoder, GreenVeyraHidesTheStainsAmongTheMixedScenery) {
                                                {{10, 20, datakit::objects::decoration(19, 44, 0)},
                                                 {30, 20, datakit::objects::decoration(19, 45, 0)},
                                                 {50, 20, datakit::objects::decoration(19, 46, 2)}}}};
-    writeLayers({datakit::encodeLayerStream(stream)});
+    writeLayers({datakit::encodeLayerStream(stream).value()});
     for (bool green : {false, true}) {
         SCOPED_TRACE(green ? "green" : "red");
         n::greenVeyra = green;
@@ -300,7 +302,7 @@ TEST_F(LevelDecoder, PlacesEveryObjectType) {
         {23, {{210, 60, fieldsOf({{200, 8}, {6, 3}, {300, 16}, {25, 16}, {1, 1}, {0, 1}})}}},
         {24, {{16, 64, fieldsOf({{3, 8}, {2, 8}, {1, 8}, {2, 8}, {3, 8}, {255, 8}})}}},
     };
-    writeLayers({datakit::encodeLayerStream(stream)});
+    writeLayers({datakit::encodeLayerStream(stream).value()});
     load(0, true);
 
     ASSERT_EQ(n::ambientCount, 1);
@@ -395,7 +397,7 @@ TEST_F(LevelDecoder, PlacesEveryObjectType) {
 TEST_F(LevelDecoder, ANewLevelTakesOverTheRingBufferOfTheLastOne) {
     LayerStream stream;
     stream.tiles = mapOf(60, 40, std::vector<uint16_t>(2400, 1));
-    writeLayers({datakit::encodeLayerStream(stream)});
+    writeLayers({datakit::encodeLayerStream(stream).value()});
     n::layers = newArray<Ref<i>>(1);
     n::layers[0] = load(0, true);
     n::layerCount = 1;
@@ -408,7 +410,7 @@ TEST_F(LevelDecoder, ANewLevelTakesOverTheRingBufferOfTheLastOne) {
 TEST_F(LevelDecoder, ADamagedStreamKeepsWhatCameBeforeTheDamage) {
     LayerStream stream;
     stream.tiles = mapOf(4, 2, {1, 2, 3, 4, 4, 3, 2, 1});
-    Bytes bytes = datakit::encodeLayerStream(stream);
+    Bytes bytes = datakit::encodeLayerStream(stream).value();
     bytes.resize(bytes.size() - 2);
     writeLayers({bytes});
     Ref<i> layer = load(0, true);

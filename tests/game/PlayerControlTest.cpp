@@ -425,7 +425,7 @@ TEST_F(PlayerWorld, SlashFramesSpawnTheSlashEffect) {
     effects.frames.resize(1);
     effects.animations.assign(3, once({stepOf(40), stepOf(40)}));
     test::DataFolder folder;
-    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effects)}});
+    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effects).value()}});
     n::effectsSet = make<d>(newArray<Ref<j>>(0), 7168);
     tap(Fire);
     ASSERT_EQ(n::hitEffectCount, 1);

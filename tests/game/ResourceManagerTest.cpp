@@ -108,7 +108,7 @@ TEST_F(ResourceManager, DamagedPacksLeaveWhatWasRead) {
 // bytes that follow, however long it says it is.
 TEST_F(ResourceManager, PackCutShortKeepsTheEntriesItHolds) {
     std::vector<uint8_t> pack =
-        datakit::encodePack({markedEntry(30, 1), markedEntry(20, 2), markedEntry(10, 3)});
+        datakit::encodePack({markedEntry(30, 1), markedEntry(20, 2), markedEntry(10, 3)}).value();
     pack.resize(pack.size() - 10);
     folder.writeFile("RP8", pack);
     r::a_v(8 << 10);
@@ -148,9 +148,9 @@ TEST_F(ResourceManager, FrameTablesFollowTheirFieldMask) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         r::a_z(nullptr);
-        std::vector<uint8_t> table = datakit::encodeFrameTable({9 << 10 | 1, c.frames}, c.mask);
+        std::vector<uint8_t> table = datakit::encodeFrameTable({9 << 10 | 1, c.frames}, c.mask).value();
         EXPECT_EQ(table.size(), 9 + c.frames.size() * static_cast<std::size_t>(c.bytesPerFrame));
-        folder.writePack(9, {entryOf(table), entryOf(datakit::encodePng(sheet))});
+        folder.writePack(9, {entryOf(table), entryOf(datakit::encodePng(sheet).value())});
         Arr<Ref<j>> frames = r::a_ALj(9 << 10);
         ASSERT_TRUE(frames);
         ASSERT_EQ(frames->length, static_cast<int32_t>(c.frames.size()));
@@ -166,12 +166,12 @@ TEST_F(ResourceManager, FrameTablesFollowTheirFieldMask) {
 }
 
 TEST_F(ResourceManager, FrameTableWithTooShortABlockIsNull) {
-    std::vector<uint8_t> sheet = datakit::encodePng(datakit::indexedImage(1, 1, {0}, {0xFF000000}));
+    std::vector<uint8_t> sheet = datakit::encodePng(datakit::indexedImage(1, 1, {0}, {0xFF000000})).value();
     // sheet id 0x2401, ignored byte, block length 3, mask, one frame.
     folder.writePack(9, {entryOf({0x24, 0x01, 0, 0, 3, 0, 7, 0, 1}), entryOf(sheet)});
     EXPECT_FALSE(r::a_ALj(9 << 10));
     // The sheet's entry of a frame table may lie in another pack, read after the table.
-    folder.writePack(10, {entryOf(datakit::encodeFrameTable({9 << 10 | 1, {{}}}))});
+    folder.writePack(10, {entryOf(datakit::encodeFrameTable({9 << 10 | 1, {{}}}).value())});
     Arr<Ref<j>> frames = r::a_ALj(10 << 10);
     ASSERT_TRUE(frames);
     EXPECT_EQ(r::currentPack, 9);
@@ -181,9 +181,9 @@ class ResourcePalettes : public ResourceManager {
 protected:
     void SetUp() override {
         ResourceManager::SetUp();
-        png = datakit::encodePng(datakit::indexedImage(3, 1, {0, 1, 2}, own));
+        png = datakit::encodePng(datakit::indexedImage(3, 1, {0, 1, 2}, own)).value();
         std::vector<uint8_t> rgb =
-            datakit::encodePng({1, 1, datakit::PngColour::Rgb, 8, {1, 2, 3}, {}, {}, false, 0});
+            datakit::encodePng({1, 1, datakit::PngColour::Rgb, 8, {1, 2, 3}, {}, {}, false, 0}).value();
         folder.writePack(
             12, {markedEntry(7, 0), entryOf(png), entryOf(datakit::paletteChunkData(other)), entryOf(rgb)});
     }
@@ -233,7 +233,7 @@ TEST_F(ResourcePalettes, ImagesTakeTheSwappedPaletteAndThePackKeepsItsOwn) {
 
 TEST_F(ResourceManager, PictureThatFailsToDecodeLeavesThePaletteInThePack) {
     std::vector<uint8_t> png =
-        datakit::encodePng(datakit::indexedImage(2, 1, {0, 1}, {0xFF000000, 0xFFFFFFFF}));
+        datakit::encodePng(datakit::indexedImage(2, 1, {0, 1}, {0xFF000000, 0xFFFFFFFF})).value();
     png.resize(8 + 25 + 8 + 6 + 4); // signature, IHDR, PLTE and nothing more
     folder.writePack(13, {entryOf(png), entryOf(datakit::paletteChunkData({0xFFFF0000, 0xFF00FF00}))});
     Arr<int8_t> palette = r::b(13 << 10 | 1);

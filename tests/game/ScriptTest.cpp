@@ -486,7 +486,7 @@ TEST_F(ScriptWorld, TheShakeMovesThePictureByTwoPixels) {
 
 TEST_F(ScriptWorld, TheEffectsPoolHoldsFourAndDropsEndedOnes) {
     test::DataFolder folder;
-    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effectsBank())}});
+    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effectsBank()).value()}});
     n::effectsSet = make<d>(newArray<Ref<j>>(0), 7168);
     addRegion(180, {36, 1, 1, 1, 36, 0, 2, 2, 36, 1, 3, 3, 36, 1, 4, 4, 36, 1, 5, 5, 36, 7, 6, 6});
     tick();

@@ -28,7 +28,7 @@ protected:
                 {datakit::EntryType::Data, datakit::Bytes{'M', 'T', 'h', 'd', static_cast<uint8_t>(k)}});
         }
         entries[3].type = static_cast<datakit::EntryType>(3);
-        resourceTable()["RP" + std::to_string(musicPack)] = datakit::encodePack(entries);
+        resourceTable()["RP" + std::to_string(musicPack)] = datakit::encodePack(entries).value();
         canvas = make<ProbeCanvas>(make<ProbeMIDlet>());
         sound = make<l>(canvas);
     }

@@ -59,8 +59,9 @@ bool readPng(const fs::path& path, Picture& picture) {
 }
 
 void writePng(const fs::path& path, const Picture& picture) {
-    writeBytes(path,
-               datakit::encodePng(datakit::compactImage(picture.width, picture.height, picture.pixels)));
+    writeBytes(
+        path,
+        datakit::encodePng(datakit::compactImage(picture.width, picture.height, picture.pixels)).value());
 }
 
 uint32_t bigEndian(const std::string& bytes, std::size_t at, int width) {

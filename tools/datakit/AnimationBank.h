@@ -5,6 +5,7 @@
 // number.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <vector>
 
@@ -61,10 +62,10 @@ struct AnimationBank {
     bool operator==(const AnimationBank&) const = default;
 };
 
-Bytes encodeAnimationBank(const AnimationBank& bank);
+Result<Bytes> encodeAnimationBank(const AnimationBank& bank);
 
 // The two variable-length forms on their own (the bank's reader uses both).
-void writeUnsignedVariable(ByteWriter& out, int value);
-void writeSignedVariable(ByteWriter& out, int value);
+Result<void> writeUnsignedVariable(ByteWriter& out, int value);
+Result<void> writeSignedVariable(ByteWriter& out, int value);
 
 } // namespace datakit

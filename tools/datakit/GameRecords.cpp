@@ -4,9 +4,9 @@
 
 namespace datakit {
 
-uint32_t menuEntry(const MenuItem& item) {
-    require(item.textId >= 0 && item.textId <= 255 && item.target >= 0 && item.target <= 255,
-            "menu item text or target beyond 8 bits");
+Result<uint32_t> menuEntry(const MenuItem& item) {
+    TRY_VOID(require(item.textId >= 0 && item.textId <= 255 && item.target >= 0 && item.target <= 255,
+                     "menu item text or target beyond 8 bits"));
     return static_cast<uint32_t>(item.textId) |
            (item.firstOfPage ? uint32_t{format::menu::firstOfPage} : 0u) |
            (item.lastOfPage ? uint32_t{format::menu::lastOfPage} : 0u) |
@@ -15,10 +15,11 @@ uint32_t menuEntry(const MenuItem& item) {
            static_cast<uint32_t>(item.target) << format::menu::targetShift;
 }
 
-Bytes encodeMenuTable(const std::vector<MenuItem>& items) {
+Result<Bytes> encodeMenuTable(const std::vector<MenuItem>& items) {
     ByteWriter out;
     for (const MenuItem& item : items) {
-        out.u32(menuEntry(item));
+        TRY(uint32_t entry, menuEntry(item));
+        out.u32(entry);
     }
     return out.take();
 }
@@ -33,10 +34,10 @@ Bytes encodeBehaviourTable(const BehaviourTable& table) {
     return out.take();
 }
 
-Bytes encodeProgressRecord(const ProgressRecord& record) {
-    require(record.attackPower >= 0 && record.attackPower <= 0xFFFF && record.highScore >= 0 &&
-                record.highScore <= 0xFFFF,
-            "progress record value beyond 16 bits");
+Result<Bytes> encodeProgressRecord(const ProgressRecord& record) {
+    TRY_VOID(require(record.attackPower >= 0 && record.attackPower <= 0xFFFF && record.highScore >= 0 &&
+                         record.highScore <= 0xFFFF,
+                     "progress record value beyond 16 bits"));
     ByteWriter out;
     out.u8(static_cast<uint32_t>(record.version));
     out.u8(record.needLanguage ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "game/format/Behaviour.h"
 #include "game/format/Screens.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -30,8 +31,8 @@ struct MenuItem {
 
 // The 32-bit entry: text id in bits 0..7, 0x200 first of page, 0x400 last of page, 0x800
 // selectable, the kind in bits 12..15 and the target in bits 16..23.
-uint32_t menuEntry(const MenuItem& item);
-Bytes encodeMenuTable(const std::vector<MenuItem>& items);
+Result<uint32_t> menuEntry(const MenuItem& item);
+Result<Bytes> encodeMenuTable(const std::vector<MenuItem>& items);
 
 // 34 behaviour states × 16 events; an entry above 0 is the state the event leads to.
 using BehaviourTable =
@@ -50,6 +51,6 @@ struct ProgressRecord {
 };
 
 // The record of format::progress (20 bytes).
-Bytes encodeProgressRecord(const ProgressRecord& record);
+Result<Bytes> encodeProgressRecord(const ProgressRecord& record);
 
 } // namespace datakit

@@ -7,6 +7,7 @@
 
 #include "game/format/Level.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct LevelEntry {
 };
 
 // level count, then per level its layer count, collision layer and 32-bit layer resource ids.
-Bytes encodeLevelDirectory(const std::vector<LevelEntry>& levels);
+Result<Bytes> encodeLevelDirectory(const std::vector<LevelEntry>& levels);
 
 // Bits most significant first, the last byte padded with zero bits.
 class BitWriter {
@@ -89,7 +90,7 @@ struct LayerStream {
     std::optional<std::vector<ObjectGroup>> objects;
 };
 
-Bytes encodeLayerStream(const LayerStream& stream);
+Result<Bytes> encodeLayerStream(const LayerStream& stream);
 
 // What the tile section packer chose, for tests and statistics.
 struct TilePackingStats {
@@ -102,18 +103,28 @@ struct TilePackingStats {
     std::size_t plainBits = 0; // bits had every cell been written as op 1 with its code
 };
 
-Bytes encodeLayerStream(const LayerStream& stream, TilePackingStats& stats);
+Result<Bytes> encodeLayerStream(const LayerStream& stream, TilePackingStats& stats);
 
 // Object fields for the level object types, in the order the game reads them.
 namespace objects {
+std::vector<BitField> ambient(int kind);
 std::vector<BitField> enemy(int id, int kind, int respawns, int respawnDelay, bool mirrored, bool active,
                             const Bytes& deathScript);
 std::vector<BitField> decoration(int type, int animation, int depth);
 std::vector<BitField> cameraLimit(int kind, int lengthCells);
+std::vector<BitField> lantern(int look, int id);
+std::vector<BitField> hazard(int widthCells, int heightCells);
 std::vector<BitField> door(int id, int kind, bool open, bool mirrored);
 std::vector<BitField> switchActor(int kind, bool first, bool second, std::array<int, 4> doorIds);
+std::vector<BitField> cellMark(bool high);
+// The flag by its bit number, and how many cells further up, down, left and right it reaches.
+std::vector<BitField> flagLine(int flagBit, int up, int down, int left, int right);
+std::vector<BitField> zone(int widthCells, int heightCells, bool flag);
 std::vector<BitField> playerStart(bool mirrored);
 std::vector<BitField> scriptRegion(int widthCells, int heightCells, const Bytes& script);
+std::vector<BitField> trap(int kind, bool armed);
+std::vector<BitField> breakable(int value, int kind, int health, int damage, bool mirrored, bool active);
+std::vector<BitField> pickupZone(int widthCells, int heightCells, std::array<int, 4> values);
 } // namespace objects
 
 } // namespace datakit

@@ -7,8 +7,8 @@
 namespace datakit {
 namespace {
 
-void writeVariableLength(ByteWriter& out, uint32_t value) {
-    require(value <= 0x0FFFFFFF, "MIDI variable-length value too large");
+Result<void> writeVariableLength(ByteWriter& out, uint32_t value) {
+    TRY_VOID(require(value <= 0x0FFFFFFF, "MIDI variable-length value too large"));
     uint8_t groups[4];
     int count = 0;
     do {
@@ -19,45 +19,47 @@ void writeVariableLength(ByteWriter& out, uint32_t value) {
         out.u8(groups[count] | 0x80);
     }
     out.u8(groups[0]);
+    return {};
 }
 
 bool isChannelMessage(const Bytes& bytes) {
     return !bytes.empty() && bytes[0] >= 0x80 && bytes[0] < 0xF0;
 }
 
-void writeMessage(ByteWriter& out, const Bytes& bytes, int& runningStatus, RunningStatus mode) {
-    require(!bytes.empty(), "empty MIDI message");
+Result<void> writeMessage(ByteWriter& out, const Bytes& bytes, int& runningStatus, RunningStatus mode) {
+    TRY_VOID(require(!bytes.empty(), "empty MIDI message"));
     uint8_t status = bytes[0];
     if (status == 0xFF) {
-        require(bytes.size() >= 2, "MIDI meta event without type");
+        TRY_VOID(require(bytes.size() >= 2, "MIDI meta event without type"));
         out.u8(0xFF);
         out.u8(bytes[1]);
-        writeVariableLength(out, static_cast<uint32_t>(bytes.size() - 2));
+        TRY_VOID(writeVariableLength(out, static_cast<uint32_t>(bytes.size() - 2)));
         out.append(std::span<const uint8_t>(bytes).subspan(2));
         runningStatus = -1;
-        return;
+        return {};
     }
     if (status == 0xF0 || status == 0xF7) {
         out.u8(status);
-        writeVariableLength(out, static_cast<uint32_t>(bytes.size() - 1));
+        TRY_VOID(writeVariableLength(out, static_cast<uint32_t>(bytes.size() - 1)));
         out.append(std::span<const uint8_t>(bytes).subspan(1));
         runningStatus = -1;
-        return;
+        return {};
     }
-    require(isChannelMessage(bytes), "MIDI message without a status byte");
+    TRY_VOID(require(isChannelMessage(bytes), "MIDI message without a status byte"));
     std::size_t dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2;
-    require(bytes.size() == 1 + dataBytes, "MIDI channel message of the wrong length");
+    TRY_VOID(require(bytes.size() == 1 + dataBytes, "MIDI channel message of the wrong length"));
     if (mode == RunningStatus::Avoid || status != runningStatus) {
         out.u8(status);
     }
     runningStatus = status;
     for (std::size_t k = 1; k < bytes.size(); ++k) {
-        require(bytes[k] < 0x80, "MIDI data byte above 127");
+        TRY_VOID(require(bytes[k] < 0x80, "MIDI data byte above 127"));
         out.u8(bytes[k]);
     }
+    return {};
 }
 
-Bytes encodeTrack(const MidiTrack& track, RunningStatus mode) {
+Result<Bytes> encodeTrack(const MidiTrack& track, RunningStatus mode) {
     std::vector<TimedMessage> messages = track.messages;
     std::stable_sort(messages.begin(), messages.end(),
                      [](const TimedMessage& a, const TimedMessage& b) { return a.tick < b.tick; });
@@ -65,11 +67,11 @@ Bytes encodeTrack(const MidiTrack& track, RunningStatus mode) {
     uint32_t tick = 0;
     int runningStatus = -1;
     for (const TimedMessage& message : messages) {
-        writeVariableLength(out, message.tick - tick);
+        TRY_VOID(writeVariableLength(out, message.tick - tick));
         tick = message.tick;
-        writeMessage(out, message.bytes, runningStatus, mode);
+        TRY_VOID(writeMessage(out, message.bytes, runningStatus, mode));
     }
-    writeVariableLength(out, std::max(track.endTick, tick) - tick);
+    TRY_VOID(writeVariableLength(out, std::max(track.endTick, tick) - tick));
     out.u8(0xFF);
     out.u8(0x2F);
     out.u8(0x00);
@@ -109,11 +111,11 @@ void MidiTrack::trackName(uint32_t tick, std::string_view name) {
     add(tick, std::move(bytes));
 }
 
-Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>& tracks,
-                     RunningStatus runningStatus) {
-    require(format == 0 || format == 1, "MIDI format must be 0 or 1");
-    require(format == 1 || tracks.size() == 1, "a format 0 MIDI file has exactly one track");
-    require(division != 0 && division < 0x8000, "MIDI division must be metrical");
+Result<Bytes> encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>& tracks,
+                             RunningStatus runningStatus) {
+    TRY_VOID(require(format == 0 || format == 1, "MIDI format must be 0 or 1"));
+    TRY_VOID(require(format == 1 || tracks.size() == 1, "a format 0 MIDI file has exactly one track"));
+    TRY_VOID(require(division != 0 && division < 0x8000, "MIDI division must be metrical"));
     ByteWriter out;
     out.text("MThd");
     out.u32(6);
@@ -121,7 +123,7 @@ Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>
     out.u16(static_cast<uint32_t>(tracks.size()));
     out.u16(division);
     for (const MidiTrack& track : tracks) {
-        Bytes data = encodeTrack(track, runningStatus);
+        TRY(Bytes data, encodeTrack(track, runningStatus));
         out.text("MTrk");
         out.u32(static_cast<uint32_t>(data.size()));
         out.append(data);
@@ -129,9 +131,9 @@ Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>
     return out.take();
 }
 
-Bytes encodeWave(const std::vector<int16_t>& samples, int channels, int sampleRate) {
-    require(channels >= 1 && samples.size() % static_cast<std::size_t>(channels) == 0,
-            "WAV samples do not fill frames");
+Result<Bytes> encodeWave(const std::vector<int16_t>& samples, int channels, int sampleRate) {
+    TRY_VOID(require(channels >= 1 && samples.size() % static_cast<std::size_t>(channels) == 0,
+                     "WAV samples do not fill frames"));
     uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     ByteWriter out;
     out.text("RIFF");

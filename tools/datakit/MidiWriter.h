@@ -4,6 +4,7 @@
 // status between channel messages and closes the track with its end-of-track event.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,10 +34,10 @@ struct MidiTrack {
 enum class RunningStatus { Use, Avoid };
 
 // Format 0 requires exactly one track.
-Bytes encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>& tracks,
-                     RunningStatus runningStatus = RunningStatus::Use);
+Result<Bytes> encodeMidiFile(int format, uint16_t division, const std::vector<MidiTrack>& tracks,
+                             RunningStatus runningStatus = RunningStatus::Use);
 
 // RIFF WAVE with 16-bit PCM samples (interleaved when there are several channels).
-Bytes encodeWave(const std::vector<int16_t>& samples, int channels, int sampleRate);
+Result<Bytes> encodeWave(const std::vector<int16_t>& samples, int channels, int sampleRate);
 
 } // namespace datakit

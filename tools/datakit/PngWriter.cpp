@@ -144,19 +144,21 @@ Bytes filteredImageData(const PngImage& image) {
     return stream;
 }
 
-void checkImage(const PngImage& image) {
-    require(image.width > 0 && image.height > 0, "PNG image without pixels");
-    require(depthAllowed(image.colour, image.bitDepth), "PNG bit depth not allowed for its colour type");
+Result<void> checkImage(const PngImage& image) {
+    TRY_VOID(require(image.width > 0 && image.height > 0, "PNG image without pixels"));
+    TRY_VOID(
+        require(depthAllowed(image.colour, image.bitDepth), "PNG bit depth not allowed for its colour type"));
     std::size_t count = static_cast<std::size_t>(image.width) * image.height * channelCount(image.colour);
-    require(image.samples.size() == count, "PNG sample count does not match its size");
+    TRY_VOID(require(image.samples.size() == count, "PNG sample count does not match its size"));
     uint32_t limit = image.colour == PngColour::Indexed ? static_cast<uint32_t>(image.palette.size())
                                                         : 1u << image.bitDepth;
-    require(image.colour != PngColour::Indexed || (!image.palette.empty() && image.palette.size() <= 256u &&
-                                                   image.palette.size() <= (1u << image.bitDepth)),
-            "PNG palette size does not fit its bit depth");
+    TRY_VOID(require(image.colour != PngColour::Indexed ||
+                         (!image.palette.empty() && image.palette.size() <= 256u &&
+                          image.palette.size() <= (1u << image.bitDepth)),
+                     "PNG palette size does not fit its bit depth"));
     bool inRange =
         std::all_of(image.samples.begin(), image.samples.end(), [&](uint16_t s) { return s < limit; });
-    require(inRange, "PNG sample beyond its bit depth or palette");
+    return require(inRange, "PNG sample beyond its bit depth or palette");
 }
 
 Bytes headerData(const PngImage& image) {
@@ -212,8 +214,8 @@ int channelCount(PngColour colour) {
     return 0;
 }
 
-Bytes encodePng(const PngImage& image) {
-    checkImage(image);
+Result<Bytes> encodePng(const PngImage& image) {
+    TRY_VOID(checkImage(image));
     ByteWriter out;
     static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     out.append(signature);

@@ -3,6 +3,7 @@
 // chosen per row, and the palette chunks the game swaps into its sprite sheets.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct PngImage {
 
 int channelCount(PngColour colour);
 
-Bytes encodePng(const PngImage& image);
+Result<Bytes> encodePng(const PngImage& image);
 
 // An indexed image at the smallest bit depth that holds the palette.
 PngImage indexedImage(int32_t width, int32_t height, std::vector<uint8_t> indices,

@@ -40,17 +40,18 @@ bool valueIsSigned(int value) {
     return !format::frames::unsignedByteValue[value];
 }
 
-Bytes encodePack(const std::vector<PackEntry>& entries, SizeWidth width) {
-    require(entries.size() <= 0xFFFF, "resource pack with too many entries");
+Result<Bytes> encodePack(const std::vector<PackEntry>& entries, SizeWidth width) {
+    TRY_VOID(require(entries.size() <= 0xFFFF, "resource pack with too many entries"));
     uint64_t total = 0;
     bool needsFour = false;
     for (const PackEntry& entry : entries) {
         total += entry.bytes.size();
         needsFour = needsFour || entry.bytes.size() > 0xFFFF;
     }
-    require(total <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()), "resource pack too large");
+    TRY_VOID(require(total <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()),
+                     "resource pack too large"));
     bool four = width == SizeWidth::Four || (width == SizeWidth::Smallest && needsFour);
-    require(four || !needsFour, "resource pack entry too large for 2-byte sizes");
+    TRY_VOID(require(four || !needsFour, "resource pack entry too large for 2-byte sizes"));
     ByteWriter out;
     out.u8(four ? 1 : 0);
     out.u16(static_cast<uint32_t>(entries.size()));
@@ -94,8 +95,8 @@ uint16_t narrowestMask(const std::vector<FrameValues>& frames) {
     return mask;
 }
 
-Bytes encodeFrameTable(const FrameTable& table, std::optional<uint16_t> mask) {
-    require(table.frames.size() <= maxFrames, "frame table with more than 4095 frames");
+Result<Bytes> encodeFrameTable(const FrameTable& table, std::optional<uint16_t> mask) {
+    TRY_VOID(require(table.frames.size() <= maxFrames, "frame table with more than 4095 frames"));
     uint16_t used = mask ? *mask : narrowestMask(table.frames);
     std::array<int, 10> widths = valueWidths(used);
     ByteWriter columns;
@@ -104,20 +105,20 @@ Bytes encodeFrameTable(const FrameTable& table, std::optional<uint16_t> mask) {
             int32_t v = frame[value];
             switch (widths[value]) {
             case 0:
-                require(v == 0, "frame value in a group the mask leaves out");
+                TRY_VOID(require(v == 0, "frame value in a group the mask leaves out"));
                 break;
             case 1:
-                require(fitsOneByte(value, v), "frame value too wide for one byte");
+                TRY_VOID(require(fitsOneByte(value, v), "frame value too wide for one byte"));
                 columns.u8(static_cast<uint32_t>(v));
                 break;
             default:
-                require(fitsTwoBytes(v), "frame value too wide for two bytes");
+                TRY_VOID(require(fitsTwoBytes(v), "frame value too wide for two bytes"));
                 columns.u16(static_cast<uint32_t>(v));
                 break;
             }
         }
     }
-    require(columns.size() + 4 <= maxBlockLength, "frame table column data too long");
+    TRY_VOID(require(columns.size() + 4 <= maxBlockLength, "frame table column data too long"));
     ByteWriter out;
     out.u16(table.imageId);
     out.u8(0); // not read by the game

@@ -5,6 +5,7 @@
 #include "game/format/FrameTable.h"
 #include "game/format/Resources.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +36,7 @@ struct PackEntry {
 enum class SizeWidth { Two, Four, Smallest };
 
 // flags, count, the entry sizes (2 or 4 bytes each), the type codes, the data length and the data.
-Bytes encodePack(const std::vector<PackEntry>& entries, SizeWidth width = SizeWidth::Smallest);
+Result<Bytes> encodePack(const std::vector<PackEntry>& entries, SizeWidth width = SizeWidth::Smallest);
 
 // The ten values of one sprite frame, in the order the frame table stores them: anchor x, anchor
 // y, source x, source y, width, height, two signed and two unsigned further values.
@@ -55,6 +56,6 @@ bool valueIsSigned(int value);
 uint16_t narrowestMask(const std::vector<FrameValues>& frames);
 
 // With no mask given, the narrowest one. A given mask must hold every value.
-Bytes encodeFrameTable(const FrameTable& table, std::optional<uint16_t> mask = std::nullopt);
+Result<Bytes> encodeFrameTable(const FrameTable& table, std::optional<uint16_t> mask = std::nullopt);
 
 } // namespace datakit

@@ -3,6 +3,7 @@
 // to three bytes per character (the game decodes no four-byte forms).
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@
 namespace datakit {
 
 // `texts` are UTF-8; a character beyond U+FFFF or a malformed sequence is refused.
-Bytes encodeTextTable(const std::vector<std::string>& texts);
+Result<Bytes> encodeTextTable(const std::vector<std::string>& texts);
 
 // The UTF-16 code units of a UTF-8 text (characters up to U+FFFF).
-std::u16string utf16Of(const std::string& utf8);
+Result<std::u16string> utf16Of(const std::string& utf8);
 
 } // namespace datakit

@@ -24,10 +24,10 @@ uint16_t versionNeeded(uint16_t method) {
 
 } // namespace
 
-void ZipWriter::add(std::string_view name, std::span<const uint8_t> bytes, ZipMethod method) {
-    require(!name.empty() && name.size() <= 0xFFFF, "ZIP entry name empty or too long");
-    require(bytes.size() <= std::numeric_limits<uint32_t>::max() && entries.size() < 0xFFFF,
-            "ZIP archive too large");
+Result<void> ZipWriter::add(std::string_view name, std::span<const uint8_t> bytes, ZipMethod method) {
+    TRY_VOID(require(!name.empty() && name.size() <= 0xFFFF, "ZIP entry name empty or too long"));
+    TRY_VOID(require(bytes.size() <= std::numeric_limits<uint32_t>::max() && entries.size() < 0xFFFF,
+                     "ZIP archive too large"));
     Entry entry;
     entry.name = std::string(name);
     entry.crc = crc32(bytes);
@@ -57,10 +57,11 @@ void ZipWriter::add(std::string_view name, std::span<const uint8_t> bytes, ZipMe
     out.text(entry.name);
     out.append(data);
     entries.push_back(std::move(entry));
+    return {};
 }
 
-Bytes ZipWriter::finish(std::string_view comment) {
-    require(comment.size() <= 0xFFFF, "ZIP comment too long");
+Result<Bytes> ZipWriter::finish(std::string_view comment) {
+    TRY_VOID(require(comment.size() <= 0xFFFF, "ZIP comment too long"));
     uint32_t directoryOffset = static_cast<uint32_t>(out.size());
     for (const Entry& entry : entries) {
         out.u32le(directoryRecordSignature);

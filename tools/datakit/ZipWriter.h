@@ -4,6 +4,7 @@
 // the same fixed time stamp so that an archive depends only on its entries.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <span>
 #include <string>
@@ -19,9 +20,10 @@ enum class ZipMethod {
 
 class ZipWriter {
 public:
-    void add(std::string_view name, std::span<const uint8_t> bytes, ZipMethod method = ZipMethod::Smallest);
+    Result<void> add(std::string_view name, std::span<const uint8_t> bytes,
+                     ZipMethod method = ZipMethod::Smallest);
     // The finished archive; the writer is empty afterwards.
-    Bytes finish(std::string_view comment = {});
+    Result<Bytes> finish(std::string_view comment = {});
 
 private:
     struct Entry {

@@ -82,7 +82,7 @@ protected:
         map.tiles.assign(columns * rows, 0);
         stream.tiles = map;
         stream.objects = groups;
-        folder.writePack(layerPack, {{datakit::EntryType::Data, datakit::encodeLayerStream(stream)}});
+        folder.writePack(layerPack, {{datakit::EntryType::Data, datakit::encodeLayerStream(stream).value()}});
         r::a_z(nullptr);
         n::layerIndex = 0;
         canvas->a_Li(layerPack << 10, true);

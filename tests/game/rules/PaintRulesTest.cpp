@@ -47,7 +47,8 @@ protected:
             bank.frames.push_back(frame);
             bank.animations.push_back({-1, {datakit::AnimationStep{100, 0, 0, k, 0, 0}}});
         }
-        folder.writePack(hudBankPack, {{datakit::EntryType::Data, datakit::encodeAnimationBank(bank)}});
+        folder.writePack(hudBankPack,
+                         {{datakit::EntryType::Data, datakit::encodeAnimationBank(bank).value()}});
         Ref<Image> sheet = test::pictureOf(200, 4, 0xFF808080u);
         Arr<Ref<j>> images = newArray<Ref<j>>(40);
         for (int16_t k = 0; k < 40; ++k) {

@@ -79,7 +79,7 @@ void RulesWorld::SetUp() {
     AnimationBank effects;
     effects.frames.resize(1);
     effects.animations.assign(10, animationOf(Pace::TwoSteps, 0));
-    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effects)}});
+    folder.writePack(7, {{datakit::EntryType::Data, datakit::encodeAnimationBank(effects).value()}});
     n::effectsSet = make<d>(newArray<Ref<j>>(0), 7168);
     n::layout(800, 480);
     n::screen = 6;

@@ -21,13 +21,14 @@ TEST(ZipWriter, StoredAndDeflatedEntriesExtractInOrder) {
     Bytes text = repeated("the river stone ", 200);
     Bytes tiny = {1, 2, 3};
     ZipWriter zip;
-    zip.add("META-INF/MANIFEST.MF", asBytes("Manifest-Version: 1.0\r\n\r\n"), ZipMethod::Deflated);
-    zip.add("RP1", text, ZipMethod::Stored);
-    zip.add("RP2", text, ZipMethod::Deflated);
-    zip.add("tiny", tiny, ZipMethod::Smallest);
-    zip.add("empty", {}, ZipMethod::Deflated);
-    zip.add("empty-stored", {}, ZipMethod::Stored);
-    Bytes archive = zip.finish("made by the data kit");
+    ASSERT_TRUE(
+        zip.add("META-INF/MANIFEST.MF", asBytes("Manifest-Version: 1.0\r\n\r\n"), ZipMethod::Deflated));
+    ASSERT_TRUE(zip.add("RP1", text, ZipMethod::Stored));
+    ASSERT_TRUE(zip.add("RP2", text, ZipMethod::Deflated));
+    ASSERT_TRUE(zip.add("tiny", tiny, ZipMethod::Smallest));
+    ASSERT_TRUE(zip.add("empty", {}, ZipMethod::Deflated));
+    ASSERT_TRUE(zip.add("empty-stored", {}, ZipMethod::Stored));
+    Bytes archive = zip.finish("made by the data kit").value();
 
     const j2me::sys::Result<std::vector<j2me::ZipEntry>> listed = j2me::readZipDirectory(archive);
     ASSERT_TRUE(listed) << listed.errorText();
@@ -54,8 +55,8 @@ TEST(ZipWriter, RecordsCarryTheEntryCrcAndTheSameTimeStampEveryRun) {
     Bytes data = repeated("abc", 10);
     auto build = [&] {
         ZipWriter zip;
-        zip.add("a", data, ZipMethod::Deflated);
-        return zip.finish();
+        EXPECT_TRUE(zip.add("a", data, ZipMethod::Deflated));
+        return zip.finish().value();
     };
     Bytes archive = build();
     EXPECT_EQ(archive, build());
@@ -94,15 +95,15 @@ TEST(MidiWriter, FormatZeroWithRunningStatusAndTempoChange) {
     track.endTick = 2400;
     for (RunningStatus mode : {RunningStatus::Use, RunningStatus::Avoid}) {
         double duration = 0;
-        std::vector<TimedEvent> events = eventsOf(encodeMidiFile(0, 480, {track}, mode), duration);
+        std::vector<TimedEvent> events = eventsOf(encodeMidiFile(0, 480, {track}, mode).value(), duration);
         std::vector<TimedEvent> expected = {
             {0, 0x07C0}, {0, 0x643C90}, {500, 0x003C90}, {750, 0x5A4090}, {1000, 0x004090}};
         EXPECT_EQ(events, expected);
         // 960 ticks of silence after the last note at the last tempo: 500 ms.
         EXPECT_DOUBLE_EQ(duration, 1500);
     }
-    EXPECT_LT(encodeMidiFile(0, 480, {track}, RunningStatus::Use).size(),
-              encodeMidiFile(0, 480, {track}, RunningStatus::Avoid).size());
+    EXPECT_LT(encodeMidiFile(0, 480, {track}, RunningStatus::Use).value().size(),
+              encodeMidiFile(0, 480, {track}, RunningStatus::Avoid).value().size());
 }
 
 TEST(MidiWriter, FormatOneMergesTracksAndKeepsTrackOrderAtEqualTicks) {
@@ -115,14 +116,15 @@ TEST(MidiWriter, FormatOneMergesTracksAndKeepsTrackOrderAtEqualTicks) {
     bass.noteOn(96, 2, 36, 70);
     bass.controlChange(192, 2, 7, 100);
     double duration = 0;
-    std::vector<TimedEvent> events = eventsOf(encodeMidiFile(1, 96, {conductor, lead, bass}), duration);
+    std::vector<TimedEvent> events =
+        eventsOf(encodeMidiFile(1, 96, {conductor, lead, bass}).value(), duration);
     std::vector<TimedEvent> expected = {{600, 0x504891}, {600, 0x462492}, {1200, 0x004891}, {1200, 0x6407B2}};
     EXPECT_EQ(events, expected);
-    EXPECT_THROW(encodeMidiFile(0, 96, {lead, bass}), std::runtime_error);
+    EXPECT_FALSE(encodeMidiFile(0, 96, {lead, bass}));
 }
 
 TEST(WaveWriter, HeaderDescribesSixteenBitPcm) {
-    Bytes wave = encodeWave({0, 1000, -1000, 32767}, 1, 8000);
+    Bytes wave = encodeWave({0, 1000, -1000, 32767}, 1, 8000).value();
     ASSERT_EQ(wave.size(), 44u + 8u);
     EXPECT_EQ(std::string(wave.begin(), wave.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(wave.begin() + 8, wave.begin() + 16), "WAVEfmt ");

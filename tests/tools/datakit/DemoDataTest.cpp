@@ -27,7 +27,7 @@ std::vector<DataFile> buildWithSystemFace() {
         ADD_FAILURE() << rasteriser.errorText();
         return {};
     }
-    return buildDemoData(**rasteriser);
+    return buildDemoData(**rasteriser).value();
 }
 
 // The demo data with its packs parsed, looked up by resource id as the resource manager does.
@@ -145,12 +145,12 @@ TEST(DemoData, TwoRunsWriteIdenticalBytes) {
         EXPECT_EQ(first[k].name, second[k].name);
         EXPECT_TRUE(first[k].bytes == second[k].bytes) << first[k].name;
     }
-    EXPECT_TRUE(buildDemoJar(first) == buildDemoJar(second));
+    EXPECT_TRUE(buildDemoJar(first).value() == buildDemoJar(second).value());
 }
 
 TEST(DemoData, JarHoldsAManifestAndEveryFile) {
     DemoSet demo;
-    Bytes jar = buildDemoJar(demo.files);
+    Bytes jar = buildDemoJar(demo.files).value();
     const j2me::sys::Result<std::vector<j2me::ZipFile>> extracted = j2me::extractZipEntries(jar);
     ASSERT_TRUE(extracted) << extracted.errorText();
     const std::vector<j2me::ZipFile>& entries = *extracted;
@@ -174,7 +174,7 @@ TEST(DemoData, TextBanksHoldEveryTextInEveryLanguage) {
         for (int id : used) {
             std::u16string text = table.text(id);
             EXPECT_FALSE(text.empty()) << "language " << language << " text " << id;
-            EXPECT_EQ(text, utf16Of(expected[id]));
+            EXPECT_EQ(text, utf16Of(expected[id]).value());
             // The loader substitutes the first "%U" and "%S" of every text: none may appear.
             EXPECT_EQ(text.find(u"%U"), std::u16string::npos) << id;
             EXPECT_EQ(text.find(u"%S"), std::u16string::npos) << id;
@@ -220,7 +220,8 @@ TEST(DemoData, FontsUnpackToEveryCharacterTheTextsUse) {
         std::set<char16_t> available(codes.begin(), codes.end());
         for (int language = 0; language < languageCount; ++language) {
             for (const std::string& text : textBank(language)) {
-                for (char16_t c : utf16Of(text)) {
+                const std::u16string units = utf16Of(text).value();
+                for (char16_t c : units) {
                     EXPECT_TRUE(c == u'\n' || available.count(c))
                         << "font " << id << " lacks U+" << std::hex << int(c);
                 }

@@ -8,7 +8,9 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
+#include "tools/datakit/demo/drawing/FigurePoses.h"
 #include "tools/datakit/demo/drawing/Picture.h"
+#include "tools/datakit/demo/drawing/SpriteSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +37,14 @@ ReadSet readSet(FigureSprites sprites, uint16_t sheetId) {
 }
 
 const ReadSet& player() {
-    static const ReadSet set = readSet(makePlayerSprites(figureIds::playerSheet), figureIds::playerSheet);
+    static const ReadSet set =
+        readSet(makePlayerSprites(figureIds::playerSheet).value(), figureIds::playerSheet);
     return set;
 }
 
 const ReadSet& kindZero() {
     static const ReadSet set =
-        readSet(makeKindZeroSprites(figureIds::kindZeroSheet), figureIds::kindZeroSheet);
+        readSet(makeKindZeroSprites(figureIds::kindZeroSheet).value(), figureIds::kindZeroSheet);
     return set;
 }
 
@@ -49,8 +52,8 @@ const ReadSet& enemy(int kind) {
     static std::map<int, ReadSet> sets;
     auto found = sets.find(kind);
     if (found == sets.end()) {
-        uint16_t sheet = static_cast<uint16_t>(enemySetIds(kind).sheet);
-        found = sets.emplace(kind, readSet(makeEnemySprites(kind), sheet)).first;
+        uint16_t sheet = static_cast<uint16_t>(enemySetIds(kind).value().sheet);
+        found = sets.emplace(kind, readSet(makeEnemySprites(kind).value(), sheet)).first;
     }
     return found->second;
 }
@@ -136,6 +139,31 @@ const std::set<int> oncePlayerStates = {2,  6,  7,  8,  9,  10, 11, 12, 13, 14, 
                                         24, 27, 29, 30, 31, 32, 34, 36, 37, 40, 42, 44, 45, 46, 47, 48,  50,
                                         51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 64, 65, 66, 67, 68,  69,
                                         71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 102, 103};
+
+// A fault in the kit's own content fails the set where it is taken, with the first fault's reason:
+// a palette short of inks, then a trail in a set without trail markers; a sheet narrower than a
+// picture; a kind without a set.
+TEST(DemoFigures, ContentFaultsFailTheSetWithTheFirstReason) {
+    FigureSetBuilder builder({Proportions{}, {0x00000000, 0xFF000000}}, 512, 0);
+    FigureStep trailing = hold(poses::stance(0), 100);
+    trailing.trail = true;
+    builder.add(once({hold(poses::stance(1), 100), trailing}));
+    Result<FigureSprites> sprites = builder.build(1);
+    ASSERT_FALSE(sprites);
+    EXPECT_EQ(sprites.errorText(), "a figure palette of every ink");
+
+    FigureSetBuilder unmarked({Proportions{}, playerPalette()}, 512, 0);
+    unmarked.add(once({trailing}));
+    EXPECT_EQ(unmarked.build(1).errorText(), "a weapon trail in a set without trail markers");
+
+    SpriteSheet narrow({0x00000000, 0xFFFFFFFF}, 4);
+    narrow.add(IndexedPicture(3, 2));
+    narrow.add(IndexedPicture(5, 2));
+    EXPECT_EQ(narrow.build().errorText(), "picture wider than its sprite sheet");
+
+    EXPECT_EQ(enemySetIds(2).errorText(), "no sprite set for enemy kind 2");
+    EXPECT_EQ(makeEnemySprites(11).errorText(), "no sprite set for enemy kind 11");
+}
 
 TEST(DemoFigures, PlayerHasAnAnimationForEveryStateWithSaneSteps) {
     const ReadSet& set = player();
@@ -429,7 +457,7 @@ TEST(DemoFigures, GlowingKindsCarryTheirMeshMarkersOnStrikingFramesOnly) {
     for (int kind : {3, 4, 6, 8, 10}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         const ReadSet& set = enemy(kind);
-        EnemySetIds ids = enemySetIds(kind);
+        EnemySetIds ids = enemySetIds(kind).value();
         ASSERT_EQ(set.images.frames.size(), static_cast<std::size_t>(ids.glow.end + 1));
         EXPECT_LT(set.sprites.poses, ids.shake >= 0 ? ids.shake : ids.glow.start)
             << "poses below the markers";
@@ -462,7 +490,7 @@ TEST(DemoFigures, TheArmouredBossShakesTheScreenWhenItSlamsTheGround) {
     int shaking = 0;
     for (std::size_t number = 0; number < set.bank.animations.size(); ++number) {
         for (const AnimationStep& step : set.bank.animations[number].steps) {
-            if (frameOf(set, step).parts.front().image == enemySetIds(6).shake) {
+            if (frameOf(set, step).parts.front().image == enemySetIds(6).value().shake) {
                 ++shaking;
                 EXPECT_EQ(number, 33u);
             }
@@ -570,7 +598,7 @@ void writeContactSheet(const ReadSet& set, const std::string& name, const TrailM
                           1);
             }
         }
-        Bytes png = encodePng(compactImage(out.width(), out.height(), out.pixels()));
+        Bytes png = encodePng(compactImage(out.width(), out.height(), out.pixels())).value();
         std::ofstream file(std::string(folder) + "/" + name + "-" + std::to_string(first) + ".png",
                            std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -582,7 +610,7 @@ TEST(DemoFigures, ContactSheets) {
                                    playerImages::trailStripEnd, playerImages::trailEnd};
     writeContactSheet(player(), "player", playerTrail);
     for (int kind : enemyKindsWithSets) {
-        writeContactSheet(enemy(kind), "kind" + std::to_string(kind), enemySetIds(kind).glow);
+        writeContactSheet(enemy(kind), "kind" + std::to_string(kind), enemySetIds(kind).value().glow);
     }
 }
 

@@ -24,7 +24,7 @@ protected:
         rig.host.settingsPath = rig.host.saveDir + "/settings.ini";
         auto rasteriser = j2me::sys::openSystemGlyphRasteriser();
         ASSERT_TRUE(rasteriser) << rasteriser.errorText();
-        files = buildDemoData(**rasteriser);
+        files = buildDemoData(**rasteriser).value();
     }
 
     std::string writeFolder() {
@@ -57,7 +57,7 @@ TEST_F(DemoImportTest, TheFolderHasTheLayoutAndServesEveryResource) {
 
 TEST_F(DemoImportTest, TheJarImportsAsAnotherBuildOnceThePlayerAgrees) {
     std::string jar = rig.folder / "demo.jar";
-    ASSERT_TRUE(j2me::sys::writeWholeFile(jar, buildDemoJar(files)));
+    ASSERT_TRUE(j2me::sys::writeWholeFile(jar, buildDemoJar(files).value()));
     EXPECT_EQ(vptest::errorOf(j2mehost::importJar(rig.host, jar, Interactive::No)), "");
     EXPECT_TRUE(rig.host.gameResources.jarTable.empty()) << "not the verified build: skipped without asking";
 

@@ -34,7 +34,8 @@ public:
             ADD_FAILURE() << rasteriser.errorText();
             return;
         }
-        for (const DataFile& file : buildDemoData(**rasteriser)) {
+        const std::vector<DataFile> files = buildDemoData(**rasteriser).value();
+        for (const DataFile& file : files) {
             if (file.name.rfind("RP", 0) == 0) {
                 EXPECT_EQ(vptest::errorOf(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))])),
                           "")
@@ -609,7 +610,7 @@ TEST(DemoLevels, PicturesForLooking) {
             std::copy(part.begin(), part.end(),
                       picture.begin() + static_cast<std::ptrdiff_t>(view) * width * height);
         }
-        Bytes png = encodePng(compactImage(width, height * 3, picture));
+        Bytes png = encodePng(compactImage(width, height * 3, picture)).value();
         std::filesystem::create_directories(folder);
         std::ofstream(std::filesystem::path(folder) / ("level" + std::to_string(k) + ".png"),
                       std::ios::binary)
@@ -739,7 +740,7 @@ TEST(DemoLevels, CollisionMapsForLooking) {
             }
         }
         painter.paintObjects(picture, w, h, 0, 0);
-        Bytes png = encodePng(compactImage(w, h, picture));
+        Bytes png = encodePng(compactImage(w, h, picture)).value();
         std::ofstream(std::filesystem::path(folder) / ("map" + std::to_string(k) + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
@@ -777,7 +778,7 @@ TEST(DemoLevels, ObjectSpritesForLooking) {
             x += 30;
         }
     }
-    Bytes png = encodePng(compactImage(width, height, picture));
+    Bytes png = encodePng(compactImage(width, height, picture)).value();
     std::ofstream(std::filesystem::path(folder) / "objects.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
@@ -831,7 +832,7 @@ TEST(DemoLevels, HudForLooking) {
     painter.paintSprite(picture, w, h, painter.spriteSet(hud::promptBank, hud::images), 4, 680, 150);
     painter.paintSprite(picture, w, h, set, hud::FinishingMarker, 560, 150);
     painter.paintFrame(picture, w, h, set, set.bank.animations[hud::PortraitFrame].steps[0].frame, 8, 60);
-    Bytes png = encodePng(compactImage(w, h, picture));
+    Bytes png = encodePng(compactImage(w, h, picture)).value();
     std::ofstream(std::filesystem::path(folder) / "hud.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
@@ -1035,7 +1036,7 @@ std::vector<int> regionsShowing(const DemoLevel& level, int id) {
 // scripts release it without killing the fallen boss again (that would run the script once more).
 // The arena's crowd keeps coming back. With the fights off, the campaign keeps only idle kind 0.
 TEST(DemoLevels, TheFightsMeetEveryKindAndEndEachBossByItsScript) {
-    std::vector<DemoLevel> levels = demoLevels(true);
+    std::vector<DemoLevel> levels = demoLevels(true).value();
     std::vector<PlacedEnemy> enemies = enemiesOf(levels);
     std::set<int> kindsInCampaign;
     std::map<int, std::set<int>> bossLevels;
@@ -1089,20 +1090,24 @@ TEST(DemoLevels, TheFightsMeetEveryKindAndEndEachBossByItsScript) {
     }
     EXPECT_EQ(arenaKinds, (std::set<int>{0, 1, 3}));
 
-    for (const PlacedEnemy& enemy : enemiesOf(demoLevels(false))) {
+    for (const PlacedEnemy& enemy : enemiesOf(demoLevels(false).value())) {
         EXPECT_EQ(enemy.kind, 0) << "level " << enemy.level;
     }
 }
 
 TEST(DemoLevels, ScriptBuilderWritesBigEndianWordsAndRefusesWhatDoesNotFit) {
-    Bytes script = ScriptBuilder().say(speaker::Narrator, 300).flash(2, 0xFF8040).win().bytes();
+    Bytes script = ScriptBuilder().say(speaker::Narrator, 300).flash(2, 0xFF8040).win().bytes().value();
     EXPECT_EQ(script, (Bytes{0, 2, 0xFF, 0xFF, 1, 0x2C, 0, 34, 0, 2, 0, 0xFF, 0x80, 0x40, 0, 21, 0, 1}));
     std::vector<Instruction> instructions;
     ASSERT_TRUE(decodeScript(script, instructions));
     ASSERT_EQ(instructions.size(), 3u);
     EXPECT_EQ(instructions[0].operands[0], -1);
     EXPECT_EQ(instructions[1].operands[2], static_cast<int16_t>(0x8040));
-    EXPECT_THROW(ScriptBuilder().wait(70000), FormatError);
+    // An instruction that does not fit fails the script where its bytes are taken, naming the
+    // first such instruction, and the instructions after it are still put without effect.
+    Result<Bytes> tooLong = ScriptBuilder().wait(70000).wait(-40000).win().bytes();
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.errorText(), "script operand 70000 does not fit 16 bits");
     // A cut instruction, an unknown opcode and a lone byte are refused.
     for (const Bytes& bad : {Bytes{0, 2, 0, 1}, Bytes{0, 4}, Bytes{0, 1, 0}}) {
         std::vector<Instruction> out;

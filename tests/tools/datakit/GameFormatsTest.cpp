@@ -18,7 +18,7 @@ TEST(ResourcePackWriter, EntriesReadBackWithTwoAndFourByteSizes) {
                                       {EntryType::Data, {}},
                                       {EntryType::Data, Bytes(30, 3)}};
     for (SizeWidth width : {SizeWidth::Two, SizeWidth::Four, SizeWidth::Smallest}) {
-        Bytes file = encodePack(entries, width);
+        Bytes file = encodePack(entries, width).value();
         Pack pack;
         ASSERT_EQ(vptest::errorOf(test::readPack(file, pack)), "");
         EXPECT_EQ(file[0], width == SizeWidth::Four ? 1 : 0);
@@ -33,14 +33,16 @@ TEST(ResourcePackWriter, EntriesReadBackWithTwoAndFourByteSizes) {
 
 TEST(ResourcePackWriter, LargeEntriesNeedFourByteSizes) {
     std::vector<PackEntry> entries = {{EntryType::Data, Bytes(70000, 9)}};
-    Bytes file = encodePack(entries);
+    Bytes file = encodePack(entries).value();
     EXPECT_EQ(file[0], 1);
     Pack pack;
     ASSERT_EQ(vptest::errorOf(test::readPack(file, pack)), "");
     EXPECT_EQ(pack.entrySizes[0], 70000);
-    EXPECT_THROW(encodePack(entries, SizeWidth::Two), std::runtime_error);
+    Result<Bytes> narrow = encodePack(entries, SizeWidth::Two);
+    ASSERT_FALSE(narrow);
+    EXPECT_EQ(narrow.errorText(), "resource pack entry too large for 2-byte sizes");
     // An empty pack is valid: the layout check only needs the file.
-    ASSERT_EQ(vptest::errorOf(test::readPack(encodePack({}), pack)), "");
+    ASSERT_EQ(vptest::errorOf(test::readPack(encodePack({}).value(), pack)), "");
     EXPECT_TRUE(pack.entrySizes.empty());
 }
 
@@ -75,7 +77,7 @@ TEST(FrameTableWriter, MasksRoundTripWithTheGamesSignedness) {
     };
     for (const Case& c : cases) {
         FrameTable table{4321, c.frames};
-        Bytes file = encodeFrameTable(table, c.mask);
+        Bytes file = encodeFrameTable(table, c.mask).value();
         test::FrameTableRead read;
         ASSERT_EQ(vptest::errorOf(test::readFrameTable(file, read)), "") << c.name;
         EXPECT_EQ(read.imageId, 4321);
@@ -92,9 +94,9 @@ TEST(FrameTableWriter, MasksRoundTripWithTheGamesSignedness) {
 TEST(FrameTableWriter, NarrowestMaskLeavesOutZeroGroupsAndRefusesValuesAMaskCannotHold) {
     EXPECT_EQ(narrowestMask({frame({})}) & 7, 7);
     EXPECT_EQ(narrowestMask({frame({1})}) & 7, 6);
-    EXPECT_THROW(encodeFrameTable({1, {frame({0, 0, 300})}}, uint16_t{0xFFE0}), std::runtime_error);
-    EXPECT_THROW(encodeFrameTable({1, {frame({5})}}, uint16_t{1}), std::runtime_error);
-    EXPECT_THROW(encodeFrameTable({1, {frame({0, 0, 40000})}}), std::runtime_error);
+    EXPECT_FALSE(encodeFrameTable({1, {frame({0, 0, 300})}}, uint16_t{0xFFE0}));
+    EXPECT_FALSE(encodeFrameTable({1, {frame({5})}}, uint16_t{1}));
+    EXPECT_FALSE(encodeFrameTable({1, {frame({0, 0, 40000})}}));
 }
 
 AnimationBank sampleBank() {
@@ -118,7 +120,7 @@ AnimationBank sampleBank() {
 
 TEST(AnimationBankWriter, RoundTripsThroughTheVariableLengthForms) {
     AnimationBank bank = sampleBank();
-    Bytes file = encodeAnimationBank(bank);
+    Bytes file = encodeAnimationBank(bank).value();
     AnimationBank read;
     ASSERT_EQ(vptest::errorOf(test::readAnimationBank(file, read)), "");
     EXPECT_EQ(read, bank);
@@ -139,7 +141,9 @@ TEST(AnimationBankWriter, VariableLengthFormsUseTheEscapeExactlyWhereNeeded) {
                           {200, true, {0x80, 0x00, 0xC8}}};
     for (const Case& c : cases) {
         ByteWriter out;
-        c.isSigned ? writeSignedVariable(out, c.value) : writeUnsignedVariable(out, c.value);
+        Result<void> written =
+            c.isSigned ? writeSignedVariable(out, c.value) : writeUnsignedVariable(out, c.value);
+        ASSERT_TRUE(written) << c.value;
         EXPECT_EQ(out.bytes(), c.expected) << c.value;
     }
 }
@@ -147,45 +151,46 @@ TEST(AnimationBankWriter, VariableLengthFormsUseTheEscapeExactlyWhereNeeded) {
 TEST(AnimationBankWriter, RefusesWhatTheFormatCannotHold) {
     AnimationBank tooFar = sampleBank();
     tooFar.animations[0].steps[0].dx = 512;
-    EXPECT_THROW(encodeAnimationBank(tooFar), std::runtime_error);
+    EXPECT_FALSE(encodeAnimationBank(tooFar));
     AnimationBank loops = sampleBank();
     loops.animations[0].loops = 32;
-    EXPECT_THROW(encodeAnimationBank(loops), std::runtime_error);
+    EXPECT_FALSE(encodeAnimationBank(loops));
     AnimationBank durations;
     Animation many;
     for (int k = 0; k < 65; ++k) {
         many.steps.push_back({k + 1, 0, 0, 0, 0, 0});
     }
     durations.animations.push_back(many);
-    EXPECT_THROW(encodeAnimationBank(durations), std::runtime_error);
+    EXPECT_FALSE(encodeAnimationBank(durations));
 }
 
 TEST(TextTableWriter, TextsOfOneTwoAndThreeByteCharactersReadBack) {
     std::vector<std::string> texts = {"Play",     "",         "Français: été",
                                       "Ελληνικά", "€ 5 – ok", "line one\nline two"};
-    Bytes resource = encodeTextTable(texts);
+    Bytes resource = encodeTextTable(texts).value();
     test::TextTableRead table;
     ASSERT_EQ(vptest::errorOf(test::readTextTable(resource, table)), "");
     ASSERT_EQ(table.count(), static_cast<int>(texts.size()));
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        EXPECT_EQ(table.text(static_cast<int>(k)), utf16Of(texts[k])) << k;
+        EXPECT_EQ(table.text(static_cast<int>(k)), utf16Of(texts[k]).value()) << k;
     }
     EXPECT_EQ(table.text(2), u"Français: été");
 }
 
 TEST(TextTableWriter, RefusesCharactersTheGameCannotDecode) {
-    EXPECT_THROW(encodeTextTable({"\xF0\x9F\x98\x80"}), std::runtime_error); // beyond U+FFFF
-    EXPECT_THROW(encodeTextTable({"\xC3"}), std::runtime_error);             // cut sequence
-    EXPECT_THROW(encodeTextTable({"\x80"}), std::runtime_error);             // stray continuation
+    EXPECT_EQ(encodeTextTable({"ok", "\xF0\x9F\x98\x80"}).errorText(),
+              "text is not UTF-8 of at most three bytes per character: \xF0\x9F\x98\x80"); // beyond U+FFFF
+    EXPECT_FALSE(encodeTextTable({"\xC3"}));                                               // cut sequence
+    EXPECT_FALSE(encodeTextTable({"\x80"})); // stray continuation
 }
 
 TEST(MenuTableWriter, EntriesCarryEveryField) {
     MenuItem item{27, MenuKind::SubMenu, true, true, false, 11};
-    EXPECT_EQ(menuEntry(item), 27u | 0x200u | 0x800u | 2u << 12 | 11u << 16);
+    EXPECT_EQ(menuEntry(item).value(), 27u | 0x200u | 0x800u | 2u << 12 | 11u << 16);
     std::vector<MenuItem> items = {item, {5, MenuKind::Option, false, false, true, 0}};
-    std::vector<uint32_t> read = test::readMenuTable(encodeMenuTable(items));
+    std::vector<uint32_t> read = test::readMenuTable(encodeMenuTable(items).value());
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0], menuEntry(items[0]));
+    EXPECT_EQ(read[0], menuEntry(items[0]).value());
     EXPECT_EQ(read[1], 5u | 0x400u | 3u << 12);
 }
 
@@ -209,7 +214,7 @@ TEST(ProgressRecordWriter, TwentyBytesThatReadBack) {
     record.unlockedLevel = 6;
     record.progressFlags[0] = record.progressFlags[10] = true;
     record.highScore = 54321;
-    Bytes bytes = encodeProgressRecord(record);
+    Bytes bytes = encodeProgressRecord(record).value();
     ASSERT_EQ(bytes.size(), 20u);
     ProgressRecord read = test::readProgressRecord(bytes);
     EXPECT_EQ(read.languageItem, 27);

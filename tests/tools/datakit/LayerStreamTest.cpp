@@ -76,7 +76,7 @@ TEST(LayerStreamWriter, TilesRoundTripPaddedAndPlain) {
         stream.tiles = sampleLayer(300, 12);
         stream.tiles->ignored = 777;
         TilePackingStats stats;
-        Bytes bytes = encodeLayerStream(stream, stats);
+        Bytes bytes = encodeLayerStream(stream, stats).value();
         LevelRead read = decode(bytes);
         std::vector<LevelCall> image = callsOfKind(read, LevelCall::LayerImage);
         ASSERT_EQ(image.size(), 1u);
@@ -109,7 +109,7 @@ TEST(LayerStreamWriter, NeverLargerThanPlainCodesEvenForNoise) {
     LayerStream stream;
     stream.tiles = layer;
     TilePackingStats stats;
-    Bytes bytes = encodeLayerStream(stream, stats);
+    Bytes bytes = encodeLayerStream(stream, stats).value();
     EXPECT_LE(stats.tileBits, stats.plainBits);
     EXPECT_EQ(decodedTiles(decode(bytes), layer), layer.tiles);
 }
@@ -122,7 +122,7 @@ TEST(LayerStreamWriter, RunsAreCutAtTheRowEndAndAt255) {
     layer.tiles.assign(1200, 1);
     LayerStream stream;
     stream.tiles = layer;
-    LevelRead read = decode(encodeLayerStream(stream));
+    LevelRead read = decode(encodeLayerStream(stream).value());
     EXPECT_EQ(decodedTiles(read, layer), layer.tiles);
     for (int run : read.runLengths) {
         EXPECT_LE(run, 255);
@@ -139,10 +139,10 @@ TEST(LayerStreamWriter, TransformedTilesGetCodesAfterTheEmptyEntry) {
     layer.tiles = {5, 0x2005, 0x7001, 0x2005};
     LayerStream stream;
     stream.tiles = layer;
-    EXPECT_EQ(decodedTiles(decode(encodeLayerStream(stream)), layer), layer.tiles);
+    EXPECT_EQ(decodedTiles(decode(encodeLayerStream(stream).value()), layer), layer.tiles);
     layer.tiles[0] = 6; // beyond the tileset
     stream.tiles = layer;
-    EXPECT_THROW(encodeLayerStream(stream), std::runtime_error);
+    EXPECT_FALSE(encodeLayerStream(stream));
 }
 
 // A stream built bit by bit: B = 2, K = 2 (no transformed tiles), so codes take 2 bits; four
@@ -222,7 +222,7 @@ TEST(LayerStreamWriter, KindsAndObjectsOfEveryTypeReadBackInPositionOrder) {
             {21, {{260, 30, {}}}},
         };
         stream.objects = groups;
-        LevelRead read = decode(encodeLayerStream(stream));
+        LevelRead read = decode(encodeLayerStream(stream).value());
         std::vector<LevelCall> kindCalls = callsOfKind(read, LevelCall::Kinds);
         ASSERT_EQ(kindCalls.size(), 1u);
         EXPECT_EQ(kindCalls[0].values, (std::vector<int64_t>{1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}));
@@ -251,22 +251,22 @@ TEST(LayerStreamWriter, KindsAndObjectsOfEveryTypeReadBackInPositionOrder) {
 
 TEST(LayerStreamWriter, EmptySectionsAndNoSections) {
     LayerStream none;
-    LevelRead read = decode(encodeLayerStream(none));
+    LevelRead read = decode(encodeLayerStream(none).value());
     EXPECT_TRUE(read.calls.empty());
     LayerStream emptyObjects;
     emptyObjects.padded = true;
     emptyObjects.objects = std::vector<ObjectGroup>{};
-    EXPECT_TRUE(decode(encodeLayerStream(emptyObjects)).calls.empty());
+    EXPECT_TRUE(decode(encodeLayerStream(emptyObjects).value()).calls.empty());
 }
 
 TEST(LevelDirectoryWriter, LevelsReadBack) {
     std::vector<LevelEntry> levels = {{1, {41 << 10, 41 << 10 | 1, 41 << 10 | 2}}, {0, {0x7FFFFFFF}}};
-    std::vector<LevelEntry> read = test::readLevelDirectory(encodeLevelDirectory(levels));
+    std::vector<LevelEntry> read = test::readLevelDirectory(encodeLevelDirectory(levels).value());
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].collisionLayer, 1);
     EXPECT_EQ(read[0].layerIds, levels[0].layerIds);
     EXPECT_EQ(read[1].layerIds, levels[1].layerIds);
-    EXPECT_THROW(encodeLevelDirectory({{3, {1, 2}}}), std::runtime_error);
+    EXPECT_FALSE(encodeLevelDirectory({{3, {1, 2}}}));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ PngImage patternImage(PngColour colour, int depth, int32_t width, int32_t height
 }
 
 void expectDecodesTo(const PngImage& image, const char* what) {
-    Bytes file = encodePng(image);
+    Bytes file = encodePng(image).value();
     const j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(file);
     ASSERT_TRUE(decoded) << what;
     const auto& [width, height, pixels, hasAlpha] = *decoded;
@@ -145,7 +145,7 @@ TEST(PngWriter, CompactImageChoosesTheSmallestFaithfulForm) {
 TEST(PngWriter, PaletteChunkDataIsThePngsOwnPlteDataAndCrc) {
     std::vector<uint32_t> palette = {0xFF102030, 0xFF405060, 0xFF708090};
     PngImage image = indexedImage(3, 1, {0, 1, 2}, palette);
-    Bytes file = encodePng(image);
+    Bytes file = encodePng(image).value();
     Bytes chunk = paletteChunkData(palette);
     ASSERT_EQ(chunk.size(), 9u + 4u);
     auto found = std::search(file.begin(), file.end(), chunk.begin(), chunk.end());
@@ -156,10 +156,10 @@ TEST(PngWriter, PaletteChunkDataIsThePngsOwnPlteDataAndCrc) {
 TEST(PngWriter, RefusesSamplesBeyondTheirDepth) {
     PngImage image = patternImage(PngColour::Grey, 2, 2, 2);
     image.samples[1] = 4;
-    EXPECT_THROW(encodePng(image), std::runtime_error);
+    EXPECT_FALSE(encodePng(image));
     PngImage wrongDepth = patternImage(PngColour::Rgb, 8, 2, 2);
     wrongDepth.bitDepth = 4;
-    EXPECT_THROW(encodePng(wrongDepth), std::runtime_error);
+    EXPECT_FALSE(encodePng(wrongDepth));
 }
 
 } // namespace

@@ -33,11 +33,21 @@ public:
         }
         entries[indexOf(id)] = {type, std::move(bytes)};
     }
-    void ensure(int pack) { packs[pack]; }
-    void writeTo(std::vector<DataFile>& files) const {
-        for (const auto& [pack, entries] : packs) {
-            files.push_back({"RP" + std::to_string(pack), encodePack(entries)});
+    // The same for bytes that may have failed to be made; the failure is passed on.
+    Result<void> putMade(int32_t id, Result<Bytes> bytes, EntryType type = EntryType::Data) {
+        if (!bytes) {
+            return std::move(bytes).error();
         }
+        put(id, std::move(*bytes), type);
+        return {};
+    }
+    void ensure(int pack) { packs[pack]; }
+    Result<void> writeTo(std::vector<DataFile>& files) const {
+        for (const auto& [pack, entries] : packs) {
+            TRY(Bytes bytes, encodePack(entries));
+            files.push_back({"RP" + std::to_string(pack), std::move(bytes)});
+        }
+        return {};
     }
 
 private:
@@ -52,80 +62,85 @@ MenuItem subMenu(int text, int target, bool first = false) {
     return {text, MenuKind::SubMenu, true, first, false, target};
 }
 
-// The menu items by index; the game gives several indices fixed roles (see docs/assets.md).
+// The menu items by index; the game gives several indices fixed roles (see docs/assets.md), and
+// the other items stand where the sub-menus that open them say.
 std::vector<MenuItem> menuItems() {
-    constexpr int levelList = format::menu::firstLevelItem, languageList = format::menu::firstLanguageItem;
-    std::vector<MenuItem> items = {
-        subMenu(3, levelList, true),                  // 0 Play: the level list
-        subMenu(4, 8),                                // 1 Options
-        subMenu(5, languageList),                     // 2 Language
-        action(6),                                    // 3 Arena
-        {0, MenuKind::None, false, false, false, 0},  // 4 (not shown)
-        action(7),                                    // 5 About
-        action(18),                                   // 6 Help
-        action(20, false, true),                      // 7 Quit
-        {27, MenuKind::Option, true, true, false, 0}, // 8 Sound on/off
-        action(21),                                   // 9 PC options (the port replaces it)
-        action(22, false, true),                      // 10 Reset progress
-    };
-    for (int level = 0; level < 10; ++level) {
-        items.push_back(
-            action(format::text::firstLevelName + level, level == 0, level == 9)); // 11..20 the levels
+    namespace menu = format::menu;
+    constexpr int playItem = 0, optionsItem = 1, languageItem = 2, soundItem = 8;
+    std::vector<MenuItem> items(menu::firstLanguageItem + menu::languageCount);
+    items[playItem] = subMenu(menuText::play, menu::firstLevelItem, true);
+    items[optionsItem] = subMenu(menuText::options, soundItem);
+    items[languageItem] = subMenu(menuText::language, menu::firstLanguageItem);
+    items[menu::arenaItem] = action(menuText::arena);
+    items[menu::aboutItem] = action(menuText::about);
+    items[menu::helpItem] = action(menuText::help);
+    items[menu::quitItem] = action(menuText::quit, false, true);
+    items[soundItem] = {format::text::soundOption, MenuKind::Option, true, true, false, 0};
+    items[menu::portOptionsItem] = action(menuText::portOptions);
+    items[menu::resetProgressItem] = action(menuText::resetProgress, false, true);
+    for (int level = 0; level <= format::level::lastCampaignLevel; ++level) {
+        items[menu::firstLevelItem + level] = action(format::text::firstLevelName + level, level == 0,
+                                                     level == format::level::lastCampaignLevel);
     }
-    items.push_back(subMenu(4, 8, true));     // 21 Options, first of the pause menu
-    items.push_back(action(23));              // 22 Main menu
-    items.push_back(action(20, false, true)); // 23 Quit
-    // 24..29 English, French, Italian, German, Spanish, Portuguese.
-    const int languageNames[] = {8, 9, 11, 10, 12, 13};
-    for (int k = 0; k < 6; ++k) {
-        items.push_back(action(languageNames[k], k == 0, k == 5));
+    // The pause menu: its options, the way back to the main menu and quitting.
+    items[menu::pauseMenuItem] = subMenu(menuText::options, soundItem, true);
+    items[menu::leaveLevelItem] = action(menuText::mainMenu);
+    items[menu::quitFromPauseItem] = action(menuText::quit, false, true);
+    // The language items in their own order, each named in its own language.
+    for (int k = 0; k < menu::languageCount; ++k) {
+        items[menu::firstLanguageItem + k] = action(menuText::firstLanguageName + menu::bankOfLanguageItem[k],
+                                                    k == 0, k == menu::languageCount - 1);
     }
     return items;
 }
 
-void addCore(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
-    packs.put(ids::menuTable, encodeMenuTable(menuItems()));
-    BitmapFont body = makeBitmapFont(rasteriser, FontStyle::Body, ids::bodyFontSheet);
-    BitmapFont heading = makeBitmapFont(rasteriser, FontStyle::Heading, ids::headingFontSheet);
+Result<void> addCore(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
+    TRY_VOID(packs.putMade(ids::menuTable, encodeMenuTable(menuItems())));
+    TRY(BitmapFont body, makeBitmapFont(rasteriser, FontStyle::Body, ids::bodyFontSheet));
+    TRY(BitmapFont heading, makeBitmapFont(rasteriser, FontStyle::Heading, ids::headingFontSheet));
     packs.put(ids::bodyFont, body.glyphTable);
     packs.put(ids::headingFont, heading.glyphTable);
     packs.put(ids::bodyFontSheet, body.sheet);
     packs.put(ids::headingFontSheet, heading.sheet);
+    return {};
 }
 
-void addSprites(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
-    StartupSprites startup = makeStartupSprites(rasteriser, ids::startupSheet);
+Result<void> addSprites(PackSet& packs, j2me::GlyphRasteriser& rasteriser) {
+    TRY(StartupSprites startup, makeStartupSprites(rasteriser, ids::startupSheet));
     packs.put(ids::titleBank, startup.titleBank);
     packs.put(ids::startupImages, startup.imageSet);
     packs.put(ids::arrowBank, startup.arrowBank);
     packs.put(ids::startupSheet, startup.sheet);
-    EffectSprites effects = makeEffectSprites(ids::effectsSheet);
+    TRY(EffectSprites effects, makeEffectSprites(ids::effectsSheet));
     packs.put(ids::effectsBank, effects.bank);
     packs.put(ids::effectsImages, effects.imageSet);
     packs.put(ids::effectsPalette, effects.palette);
     packs.put(ids::effectsSheet, effects.sheet);
     packs.put(ids::greenSplatter, effects.greenSplatter);
     packs.put(ids::redSplatter, effects.redSplatter);
+    return {};
 }
 
 // The level world: the level directory, the layer streams and their tilesets, the level object
 // sprites, the decorations and the HUD.
-void addLevelWorld(PackSet& packs, bool withFights) {
-    for (DemoEntry& entry : makeLevelWorld(withFights)) {
+Result<void> addLevelWorld(PackSet& packs, bool withFights) {
+    TRY(DemoEntries world, makeLevelWorld(withFights));
+    for (DemoEntry& entry : world) {
         packs.put(entry.id, std::move(entry.bytes));
     }
+    return {};
 }
 
 // The fighters: the player's sprite set and the enemies'.
-void addFigures(PackSet& packs) {
-    FigureSprites player = makePlayerSprites(figureIds::playerSheet);
+Result<void> addFigures(PackSet& packs) {
+    TRY(FigureSprites player, makePlayerSprites(figureIds::playerSheet));
     packs.put(figureIds::playerBank, player.bank);
     packs.put(figureIds::playerImages, player.imageSet);
     packs.put(figureIds::playerPalette, player.palette);
     packs.put(figureIds::playerSheet, player.sheet);
     for (int kind : enemyKindsWithSets) {
-        EnemySetIds ids = enemySetIds(kind);
-        FigureSprites sprites = makeEnemySprites(kind);
+        TRY(EnemySetIds ids, enemySetIds(kind));
+        TRY(FigureSprites sprites, makeEnemySprites(kind));
         packs.put(ids.bank, sprites.bank);
         packs.put(ids.images, sprites.imageSet);
         if (ids.palette >= 0) {
@@ -133,17 +148,18 @@ void addFigures(PackSet& packs) {
         }
         packs.put(ids.sheet, sprites.sheet);
     }
+    return {};
 }
 
-void addTextsAndSound(PackSet& packs) {
+Result<void> addTextsAndSound(PackSet& packs) {
     for (int language = 0; language < languageCount; ++language) {
-        packs.put(ids::firstTextBank + language, encodeTextTable(textBank(language)));
+        TRY_VOID(packs.putMade(ids::firstTextBank + language, encodeTextTable(textBank(language))));
     }
-    std::vector<Bytes> songs = demoSongs();
+    TRY(std::vector<Bytes> songs, demoSongs());
     for (std::size_t k = 0; k < songs.size(); ++k) {
         packs.put(ids::firstTrack + static_cast<int32_t>(k), songs[k]);
     }
-    packs.put(ids::chime, demoChime(), EntryType::Wave);
+    return packs.putMade(ids::chime, demoChime(), EntryType::Wave);
 }
 
 } // namespace
@@ -157,17 +173,17 @@ const std::vector<std::string>& requiredResourceNames() {
     return names;
 }
 
-std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
+Result<std::vector<DataFile>> buildDemoData(j2me::GlyphRasteriser& rasteriser) {
     return buildDemoData(rasteriser, true);
 }
 
-std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights) {
+Result<std::vector<DataFile>> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights) {
     PackSet packs;
-    addCore(packs, rasteriser);
-    addSprites(packs, rasteriser);
-    addTextsAndSound(packs);
-    addFigures(packs);
-    addLevelWorld(packs, withFights);
+    TRY_VOID(addCore(packs, rasteriser));
+    TRY_VOID(addSprites(packs, rasteriser));
+    TRY_VOID(addTextsAndSound(packs));
+    TRY_VOID(addFigures(packs));
+    TRY_VOID(addLevelWorld(packs, withFights));
     // The packs whose content comes later (levels, actors, HUD) are written empty, so the data
     // passes the layout check and a pack load finds its file.
     for (const std::string& name : requiredResourceNames()) {
@@ -176,25 +192,27 @@ std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool with
         }
     }
     std::vector<DataFile> files;
-    packs.writeTo(files);
-    files.push_back({"brand0.png", makeBrandPicture(rasteriser)});
-    files.push_back({"dual.png", makeTurnScreenPicture()});
+    TRY_VOID(packs.writeTo(files));
+    TRY(Bytes brand, makeBrandPicture(rasteriser));
+    files.push_back({"brand0.png", std::move(brand)});
+    TRY(Bytes turnScreen, makeTurnScreenPicture());
+    files.push_back({"dual.png", std::move(turnScreen)});
     std::sort(files.begin(), files.end(),
               [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
     return files;
 }
 
-Bytes buildDemoJar(const std::vector<DataFile>& files) {
+Result<Bytes> buildDemoJar(const std::vector<DataFile>& files) {
     ZipWriter jar;
-    jar.add("META-INF/MANIFEST.MF", asBytes("Manifest-Version: 1.0\r\n"
-                                            "MIDlet-Name: Veyra+ demo data\r\n"
-                                            "MIDlet-Vendor: Veyra+ desktop project\r\n"
-                                            "MIDlet-Version: 1.0.0\r\n"
-                                            "MicroEdition-Configuration: CLDC-1.0\r\n"
-                                            "MicroEdition-Profile: MIDP-2.0\r\n"
-                                            "\r\n"));
+    TRY_VOID(jar.add("META-INF/MANIFEST.MF", asBytes("Manifest-Version: 1.0\r\n"
+                                                     "MIDlet-Name: Veyra+ demo data\r\n"
+                                                     "MIDlet-Vendor: Veyra+ desktop project\r\n"
+                                                     "MIDlet-Version: 1.0.0\r\n"
+                                                     "MicroEdition-Configuration: CLDC-1.0\r\n"
+                                                     "MicroEdition-Profile: MIDP-2.0\r\n"
+                                                     "\r\n")));
     for (const DataFile& file : files) {
-        jar.add(file.name, file.bytes);
+        TRY_VOID(jar.add(file.name, file.bytes));
     }
     return jar.finish();
 }

@@ -6,6 +6,7 @@
 #include "game/format/Resources.h"
 #include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <cstdint>
 #include <string>
@@ -47,13 +48,13 @@ struct DataFile {
 // The 42 names whose presence marks a folder or JAR as game data, in the order they are checked.
 const std::vector<std::string>& requiredResourceNames();
 
-// Every file of the demo data with its fights, sorted by name. Throws FormatError if content does
-// not fit its format (a fault in the kit).
-std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser);
+// Every file of the demo data with its fights, sorted by name, or the first content that does not
+// fit its format (a fault in the kit).
+Result<std::vector<DataFile>> buildDemoData(j2me::GlyphRasteriser& rasteriser);
 // The same with the fights of every enemy kind on or off.
-std::vector<DataFile> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights);
+Result<std::vector<DataFile>> buildDemoData(j2me::GlyphRasteriser& rasteriser, bool withFights);
 
 // The files as a JAR: a manifest first, then the files in the given order.
-Bytes buildDemoJar(const std::vector<DataFile>& files);
+Result<Bytes> buildDemoJar(const std::vector<DataFile>& files);
 
 } // namespace datakit::demo

@@ -6,7 +6,6 @@
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/Files.h"
 #include "runtime/sys/SystemFonts.h"
-#include "tools/datakit/Errors.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/PpmReader.h"
 #include "tools/datakit/demo/DemoData.h"
@@ -44,35 +43,40 @@ int generate(const std::string& folder, const std::string& jarPath, bool withFig
     if (!rasteriser) {
         return fail(rasteriser.errorText());
     }
-    std::vector<datakit::demo::DataFile> files;
-    try {
-        files = datakit::demo::buildDemoData(**rasteriser, withFights);
-    } catch (const datakit::FormatError& failure) {
-        return fail(failure.what());
+    j2me::sys::Result<std::vector<datakit::demo::DataFile>> files =
+        datakit::demo::buildDemoData(**rasteriser, withFights);
+    if (!files) {
+        return fail(files.errorText());
     }
     if (!j2me::sys::createDirectories(folder)) {
         return fail("cannot create " + folder);
     }
-    for (const datakit::demo::DataFile& file : files) {
+    for (const datakit::demo::DataFile& file : *files) {
         std::string path = folder + "/" + file.name;
         if (!j2me::sys::writeWholeFile(path, file.bytes)) {
             return fail("cannot write " + path);
         }
     }
-    if (!jarPath.empty() && !j2me::sys::writeWholeFile(jarPath, datakit::demo::buildDemoJar(files))) {
+    if (jarPath.empty()) {
+        return exitSuccess;
+    }
+    j2me::sys::Result<datakit::Bytes> jar = datakit::demo::buildDemoJar(*files);
+    if (!jar) {
+        return fail(jar.errorText());
+    }
+    if (!j2me::sys::writeWholeFile(jarPath, *jar)) {
         return fail("cannot write " + jarPath);
     }
     return exitSuccess;
 }
 
 int writePng(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
-    try {
-        if (!j2me::sys::writeWholeFile(path,
-                                       datakit::encodePng(datakit::compactImage(width, height, pixels)))) {
-            return fail("cannot write " + path);
-        }
-    } catch (const datakit::FormatError& failure) {
-        return fail(failure.what());
+    j2me::sys::Result<datakit::Bytes> png = datakit::encodePng(datakit::compactImage(width, height, pixels));
+    if (!png) {
+        return fail(png.errorText());
+    }
+    if (!j2me::sys::writeWholeFile(path, *png)) {
+        return fail("cannot write " + path);
     }
     return exitSuccess;
 }

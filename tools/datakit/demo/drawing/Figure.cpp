@@ -370,7 +370,7 @@ struct Painter {
     }
 };
 
-IndexedPicture cropped(const IndexedPicture& canvas, int& left, int& top) {
+Result<IndexedPicture> cropped(const IndexedPicture& canvas, int& left, int& top) {
     int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -382,9 +382,9 @@ IndexedPicture cropped(const IndexedPicture& canvas, int& left, int& top) {
             }
         }
     }
-    require(x1 >= 0, "a figure pose without pixels");
-    require(x0 > 0 && y0 > 0 && x1 < canvas.width() - 1 && y1 < canvas.height() - 1,
-            "a figure pose reaches the edge of its canvas");
+    TRY_VOID(require(x1 >= 0, "a figure pose without pixels"));
+    TRY_VOID(require(x0 > 0 && y0 > 0 && x1 < canvas.width() - 1 && y1 < canvas.height() - 1,
+                     "a figure pose reaches the edge of its canvas"));
     IndexedPicture out(x1 - x0 + 1, y1 - y0 + 1);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -410,7 +410,7 @@ int rounded(double v) {
 
 } // namespace
 
-PosedPicture drawFigure(const Pose& pose, const FigureStyle& style) {
+Result<PosedPicture> drawFigure(const Pose& pose, const FigureStyle& style) {
     const Proportions& b = style.body;
     Skeleton s = skeletonOf(pose, b);
     IndexedPicture canvas(canvasWidth, canvasHeight);
@@ -437,7 +437,7 @@ PosedPicture drawFigure(const Pose& pose, const FigureStyle& style) {
         painter.head();
     }
     PosedPicture posed;
-    posed.picture = cropped(canvas, posed.left, posed.top);
+    TRY(posed.picture, cropped(canvas, posed.left, posed.top));
     return posed;
 }
 
@@ -466,7 +466,8 @@ Pose between(const Pose& from, const Pose& to, double t) {
 
 FigureSetBuilder::FigureSetBuilder(FigureStyle style, int sheetWidth, int imageCount, TrailMarkers markers)
     : style_(std::move(style)), sheetWidth_(sheetWidth), imageCount_(imageCount), markers_(markers) {
-    require(style_.palette.size() == static_cast<std::size_t>(ink::count), "a figure palette of every ink");
+    faults_.note(style_.palette.size() == static_cast<std::size_t>(ink::count),
+                 "a figure palette of every ink");
 }
 
 int FigureSetBuilder::imageOf(const Pose& pose) {
@@ -475,7 +476,12 @@ int FigureSetBuilder::imageOf(const Pose& pose) {
         return static_cast<int>(found - poses_.begin());
     }
     poses_.push_back(pose);
-    pictures_.push_back(drawFigure(pose, style_));
+    Result<PosedPicture> picture = drawFigure(pose, style_);
+    if (!picture) {
+        faults_.note(std::move(picture).error());
+        picture = PosedPicture{};
+    }
+    pictures_.push_back(std::move(*picture));
     return static_cast<int>(poses_.size()) - 1;
 }
 
@@ -510,7 +516,7 @@ BankFrame FigureSetBuilder::frameFor(const FigureStep& step, const Pose& previou
     }
     frame.parts.push_back({imageOf(step.pose), 0, 0, step.mirrored ? 2 : 0});
     if (step.trail) {
-        require(markers_.start != markers_.end, "a weapon trail in a set without trail markers");
+        faults_.note(markers_.start != markers_.end, "a weapon trail in a set without trail markers");
         frame.parts.push_back({markers_.start, 0, 0, 0});
         std::vector<FramePart> strip = trailParts(previous, step.pose);
         frame.parts.insert(frame.parts.end(), strip.begin(), strip.end());
@@ -536,29 +542,31 @@ void FigureSetBuilder::add(const FigureAnimation& animation) {
     bank_.animations.push_back(std::move(out));
 }
 
-FigureSprites FigureSetBuilder::build(uint16_t sheetId) {
+Result<FigureSprites> FigureSetBuilder::build(uint16_t sheetId) {
+    TRY_VOID(faults_.result());
     SpriteSheet sheet(style_.palette, sheetWidth_);
     std::vector<std::pair<int, int>> anchors;
     for (const PosedPicture& posed : pictures_) {
         sheet.add(posed.picture);
         anchors.emplace_back(posed.left, posed.top);
     }
-    require(static_cast<int>(pictures_.size()) <= imageCount_ || imageCount_ == 0,
-            "more figure poses than the image set holds");
+    TRY_VOID(require(static_cast<int>(pictures_.size()) <= imageCount_ || imageCount_ == 0,
+                     "more figure poses than the image set holds"));
     while (static_cast<int>(anchors.size()) < imageCount_) {
         sheet.addEmpty();
         anchors.emplace_back(0, 0);
     }
-    sheet.build();
+    TRY_VOID(sheet.build());
     FigureSprites sprites;
-    sprites.imageSet = encodeFrameTable({sheetId, sheet.imageSetFrames(anchors)});
-    sprites.sheet = sheet.png();
+    TRY(std::vector<FrameValues> frames, sheet.imageSetFrames(anchors));
+    TRY(sprites.imageSet, encodeFrameTable({sheetId, std::move(frames)}));
+    TRY(sprites.sheet, sheet.png());
     std::vector<uint8_t> everyIndex;
     for (int k = 0; k < ink::count; ++k) {
         everyIndex.push_back(static_cast<uint8_t>(k));
     }
-    sprites.palette = encodePng(indexedImage(ink::count, 1, everyIndex, style_.palette));
-    sprites.bank = encodeAnimationBank(bank_);
+    TRY(sprites.palette, encodePng(indexedImage(ink::count, 1, everyIndex, style_.palette)));
+    TRY(sprites.bank, encodeAnimationBank(bank_));
     sprites.images = static_cast<int>(anchors.size());
     sprites.poses = static_cast<int>(pictures_.size());
     return sprites;

@@ -10,6 +10,7 @@
 
 #include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 #include "tools/datakit/demo/drawing/Picture.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ struct PosedPicture {
     int left = 0, top = 0;
 };
 
-PosedPicture drawFigure(const Pose& pose, const FigureStyle& style);
+Result<PosedPicture> drawFigure(const Pose& pose, const FigureStyle& style);
 
 // Where the blade's hilt and point are in anchor coordinates.
 struct BladeLine {
@@ -167,7 +168,8 @@ class FigureSetBuilder {
 public:
     FigureSetBuilder(FigureStyle style, int sheetWidth, int imageCount, TrailMarkers markers = {});
     void add(const FigureAnimation& animation);
-    FigureSprites build(uint16_t sheetId);
+    // The sprite set, or the first fault met while adding its animations.
+    Result<FigureSprites> build(uint16_t sheetId);
 
 private:
     int imageOf(const Pose& pose);
@@ -182,6 +184,7 @@ private:
     std::vector<Pose> poses_;
     std::vector<PosedPicture> pictures_;
     AnimationBank bank_;
+    FirstFailure faults_;
 };
 
 } // namespace datakit::demo

@@ -25,7 +25,7 @@ int SpriteSheet::addEmpty() {
     return static_cast<int>(pictures_.size()) - 1;
 }
 
-void SpriteSheet::build() {
+Result<void> SpriteSheet::build() {
     // Shelf packing, tallest pictures first (ties in the order added) so that rows waste little.
     // The shared transparent pixel sits at (0, 0); pictures start after it.
     std::vector<std::size_t> order;
@@ -44,7 +44,7 @@ void SpriteSheet::build() {
     for (std::size_t k : order) {
         int width = pictures_[k]->width();
         int height = pictures_[k]->height();
-        require(width <= sheetWidth_, "picture wider than its sprite sheet");
+        TRY_VOID(require(width <= sheetWidth_, "picture wider than its sprite sheet"));
         if (x + width > sheetWidth_) {
             x = 0;
             y += rowHeight + gap;
@@ -58,14 +58,16 @@ void SpriteSheet::build() {
     for (std::size_t k : order) {
         sheet_->draw(*pictures_[k], placements_[k].x, placements_[k].y);
     }
+    return {};
 }
 
-Bytes SpriteSheet::png() const {
+Result<Bytes> SpriteSheet::png() const {
     return encodePng(indexedImage(sheet_->width(), sheet_->height(), sheet_->indices(), palette_));
 }
 
-std::vector<FrameValues> SpriteSheet::imageSetFrames(const std::vector<std::pair<int, int>>& anchors) const {
-    require(anchors.size() == placements_.size(), "one anchor per picture");
+Result<std::vector<FrameValues>>
+SpriteSheet::imageSetFrames(const std::vector<std::pair<int, int>>& anchors) const {
+    TRY_VOID(require(anchors.size() == placements_.size(), "one anchor per picture"));
     std::vector<FrameValues> frames;
     for (std::size_t k = 0; k < placements_.size(); ++k) {
         const Placement& p = placements_[k];

@@ -4,6 +4,7 @@
 // because a sprite region needs a size of at least 1 × 1.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/demo/drawing/Picture.h"
 
@@ -27,15 +28,15 @@ public:
     int addEmpty();
 
     // Lays the pictures out and paints the sheet.
-    void build();
+    Result<void> build();
     const std::vector<Placement>& placements() const { return placements_; }
     const IndexedPicture& sheet() const { return *sheet_; }
-    Bytes png() const;
+    Result<Bytes> png() const;
     const std::vector<uint32_t>& palette() const { return palette_; }
 
     // Frame values for a sprite image set: the anchor offsets given per picture, then the
     // picture's region, then four zeros.
-    std::vector<FrameValues> imageSetFrames(const std::vector<std::pair<int, int>>& anchors) const;
+    Result<std::vector<FrameValues>> imageSetFrames(const std::vector<std::pair<int, int>>& anchors) const;
 
 private:
     std::vector<uint32_t> palette_;

@@ -290,7 +290,7 @@ std::set<int> passedOnTo(int s, int kind, int level) {
 // defences and finishing moves lead to.
 std::set<int> statesTheGameEnters(int kind) {
     std::set<int> states = {state::Idle, state::Rising, state::Hurt, state::Dying, state::Held};
-    if (kind != 6 && kind != 8 && kind != 10) {
+    if (!format::level::isBoss(kind)) {
         states.insert(state::Dazed);
     }
     if (kind == 3 || kind == 4 || kind == 6) {

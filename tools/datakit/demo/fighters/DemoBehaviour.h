@@ -4,6 +4,7 @@
 // kind, and for the boss kinds 6 and 8 also by the level.
 
 #include "game/format/Behaviour.h"
+#include "game/format/Level.h"
 #include "game/format/Resources.h"
 #include "tools/datakit/demo/world/DemoEntries.h"
 

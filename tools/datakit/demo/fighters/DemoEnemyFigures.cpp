@@ -2,6 +2,7 @@
 // and in their own colours. Animation numbers are those the enemy update and the finishing moves
 // start; numbers no behaviour uses hold the guard.
 
+#include "game/format/Enemy.h"
 #include "tools/datakit/demo/drawing/FigurePoses.h"
 #include "tools/datakit/demo/fighters/DemoFigures.h"
 
@@ -11,6 +12,7 @@ namespace datakit::demo {
 namespace {
 
 using namespace poses;
+namespace enemy = format::enemy;
 
 constexpr int attackBoxKind = 1;
 // In a finishing move both fighters share one spot; the enemy's figure stands back from it.
@@ -28,71 +30,75 @@ Pose back(Pose p) {
 }
 
 void addStandingAndMoving(std::map<int, FigureAnimation>& kinds) {
-    kinds[0] = repeating({hold(stance(0), 450), hold(stance(1), 450)});
+    kinds[enemy::stand] = repeating({hold(stance(0), 450), hold(stance(1), 450)});
     std::vector<FigureStep> walk;
     for (int k = 0; k < 4; ++k) {
         walk.push_back(hold(walkFrame(k), 110, 4));
     }
-    kinds[1] = repeating(walk, true);
-    kinds[3] = once({hold(crouch(), 150), hold(between(crouch(), stance(0), 0.5), 100), hold(stance(0), 80)});
+    kinds[enemy::walk] = repeating(walk, true);
+    kinds[enemy::respawn] =
+        once({hold(crouch(), 150), hold(between(crouch(), stance(0), 0.5), 100), hold(stance(0), 80)});
     std::vector<FigureStep> run;
     for (int k = 0; k < 6; ++k) {
         run.push_back(hold(runFrame(k), 75, 6));
     }
-    kinds[4] = repeating(run, true);
-    kinds[7] = once({hold(guard(), 300), hold(guard(), 300)});
+    kinds[enemy::run] = repeating(run, true);
+    kinds[enemy::guard] = once({hold(guard(), 300), hold(guard(), 300)});
 }
 
-// Both attacks leap: they end in the air, and the fall (38) brings the fighter down.
+// Both attacks leap: they end in the air, and the fall brings the fighter down.
 void addAttacks(std::map<int, FigureAnimation>& kinds) {
     FrameBox chop{0, -40, 30, 40, attackBoxKind};
     FrameBox thrust{4, -34, 32, 24, attackBoxKind};
     // A long crouch before each leap shows it coming, time enough to raise a block.
-    kinds[5] = once({hold(crouch(), 240), hold(windUp(3), 100, 4, -14), hitting(blow(3), 60, chop, 6, -6),
-                     hitting(followThrough(3), 80, chop, 4, 6)},
-                    true);
-    kinds[6] = once({hold(crouch(), 240), hold(leap(), 100, 6, -12), hitting(blow(2), 80, thrust, 8, -2),
-                     hold(followThrough(2), 80, 4, 4)},
-                    true);
-    kinds[38] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);
+    kinds[enemy::attack] =
+        once({hold(crouch(), 240), hold(windUp(3), 100, 4, -14), hitting(blow(3), 60, chop, 6, -6),
+              hitting(followThrough(3), 80, chop, 4, 6)},
+             true);
+    kinds[enemy::secondAttack] = once({hold(crouch(), 240), hold(leap(), 100, 6, -12),
+                                       hitting(blow(2), 80, thrust, 8, -2), hold(followThrough(2), 80, 4, 4)},
+                                      true);
+    kinds[enemy::fall] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);
 }
 
 void addHurt(std::map<int, FigureAnimation>& kinds) {
-    // 8..12 answer the player's attacks 6..10, 13 any other blow.
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k <= enemy::otherHurt - enemy::firstHurt; ++k) {
         Pose struck = recoil();
         struck.lean = -14 - 4 * k;
         struck.nod = k % 2 == 0 ? -15 : 10;
-        kinds[8 + k] = once(
+        kinds[enemy::firstHurt + k] = once(
             {hold(struck, 120, -4), hold(between(struck, stance(0), 0.5), 140, -2), hold(stance(0), 60)});
     }
-    kinds[14] = once({hold(pitched(recoil(), -20), 60, -6, -14), hold(pitched(recoil(), -40), 60, -5, -8),
-                      hold(pitched(recoil(), -55), 60, -4, -3)},
-                     true);
-    kinds[21] =
+    kinds[enemy::launched] =
+        once({hold(pitched(recoil(), -20), 60, -6, -14), hold(pitched(recoil(), -40), 60, -5, -8),
+              hold(pitched(recoil(), -55), 60, -4, -3)},
+             true);
+    kinds[enemy::launchedFalling] =
         repeating({hold(pitched(recoil(), -65), 40, -3, 12), hold(pitched(recoil(), -75), 40, -3, 12)}, true);
-    kinds[15] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 300)});
+    kinds[enemy::landedOnBack] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 300)});
     Pose rousing = kneeling();
     rousing.eyesShut = false;
-    kinds[20] = once({hold(sittingUp(), 160), hold(rousing, 160), hold(crouch(), 120), hold(stance(0), 80)});
+    kinds[enemy::rising] =
+        once({hold(sittingUp(), 160), hold(rousing, 160), hold(crouch(), 120), hold(stance(0), 80)});
     Pose dizzy = kneeling();
     dizzy.lean = -5;
     dizzy.nod = -10;
-    kinds[31] = repeating({hold(kneeling(), 300), hold(dizzy, 300)});
+    kinds[enemy::footSoldier::knockedOut] = repeating({hold(kneeling(), 300), hold(dizzy, 300)});
 }
 
 void addDeaths(std::map<int, FigureAnimation>& kinds) {
     Pose bowed = kneeling();
     bowed.lean = 40;
-    kinds[16] = once({hold(dazed(recoil()), 150, -3), hold(kneeling(), 200), hold(pitched(bowed, 45), 120),
-                      hold(lyingOnFace(), 600)});
-    kinds[18] = repeating(
+    kinds[enemy::stagger] = once({hold(dazed(recoil()), 150, -3), hold(kneeling(), 200),
+                                  hold(pitched(bowed, 45), 120), hold(lyingOnFace(), 600)});
+    kinds[enemy::fallingDead] = repeating(
         {hold(dazed(pitched(falling(0), -30)), 50, 0, 12), hold(dazed(pitched(falling(1), -40)), 50, 0, 12)},
         true);
-    kinds[17] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 600)});
-    kinds[39] = once({hold(dazed(falling(0)), 120, 0, 4), hold(dazed(falling(1)), 120, 0, 4),
-                      hold(dazed(pitched(falling(0), -20)), 160, 0, 6), hold(lyingOnBack(), 300, 0, 4)});
-    kinds[40] = repeating(
+    kinds[enemy::lyingDead] = once({hold(lifted(lyingOnBack(), 3), 80), hold(lyingOnBack(), 600)});
+    kinds[enemy::footSoldier::hazardDeath] =
+        once({hold(dazed(falling(0)), 120, 0, 4), hold(dazed(falling(1)), 120, 0, 4),
+              hold(dazed(pitched(falling(0), -20)), 160, 0, 6), hold(lyingOnBack(), 300, 0, 4)});
+    kinds[enemy::knockedOutFalling] = repeating(
         {hold(dazed(pitched(recoil(), -60)), 40, -2, 12), hold(dazed(pitched(recoil(), -70)), 40, -2, 12)},
         true);
 }
@@ -103,16 +109,18 @@ void addFinishing(std::map<int, FigureAnimation>& kinds) {
     held.nearArm = {60, 70};
     Pose held2 = held;
     held2.lean = -28;
-    kinds[26] = once({hold(back(held), 150), hold(back(held2), 1700)});
-    kinds[27] = once({hold(back(held), 120), hold(back(lifted(pitched(recoil(), -30), 8)), 150),
-                      hold(back(lifted(lyingOnBack(), 3)), 100), hold(back(lyingOnBack()), 500)});
-    kinds[28] = once({hold(back(crouch()), 120), hold(back(blow(0)), 150), hold(back(followThrough(0)), 150),
-                      hold(back(stance(0)), 100)});
+    kinds[enemy::footSoldier::finishing.held] = once({hold(back(held), 150), hold(back(held2), 1700)});
+    kinds[enemy::footSoldier::finishing.finished] =
+        once({hold(back(held), 120), hold(back(lifted(pitched(recoil(), -30), 8)), 150),
+              hold(back(lifted(lyingOnBack(), 3)), 100), hold(back(lyingOnBack()), 500)});
+    kinds[enemy::footSoldier::finishing.breakingFree] =
+        once({hold(back(crouch()), 120), hold(back(blow(0)), 150), hold(back(followThrough(0)), 150),
+              hold(back(stance(0)), 100)});
 }
 
 } // namespace
 
-FigureSprites makeKindZeroSprites(uint16_t sheetId) {
+Result<FigureSprites> makeKindZeroSprites(uint16_t sheetId) {
     std::map<int, FigureAnimation> kinds;
     addStandingAndMoving(kinds);
     addAttacks(kinds);

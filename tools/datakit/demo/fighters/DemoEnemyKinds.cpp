@@ -10,7 +10,7 @@
 
 #include <cmath>
 #include <map>
-#include <stdexcept>
+#include <string>
 
 namespace datakit::demo {
 namespace {
@@ -77,7 +77,7 @@ void addMoving(Animations& a, const KindPoser& k) {
     for (int f = 0; f < 4; ++f) {
         walk.push_back(hold(walkFrame(f), 120, k.scaled(5)));
     }
-    a[1] = repeating(walk, true);
+    a[enemy::walk] = repeating(walk, true);
     a[enemy::respawn] =
         once({hold(crouch(), 150), hold(between(crouch(), stance(0), 0.5), 100), hold(stance(0), 80)});
     std::vector<FigureStep> run;
@@ -85,27 +85,30 @@ void addMoving(Animations& a, const KindPoser& k) {
         run.push_back(hold(runFrame(f), 80, k.scaled(7)));
     }
     a[enemy::run] = repeating(run, true);
-    a[7] = once({hold(guard(), 300), hold(guard(), 300)});
+    a[enemy::guard] = once({hold(guard(), 300), hold(guard(), 300)});
     a[enemy::fall] = repeating({hold(falling(0), 40, 0, 12), hold(falling(1), 40, 0, 12)}, true);
 }
 
-// Two attacks on the ground: a cut from the shoulder (5) and a low sweep (6).
+// Two attacks on the ground: a cut from the shoulder and a low sweep.
 void addGroundAttacks(Animations& a, const KindPoser& k) {
     FrameBox high = k.box(0, -52, 38, 50);
     FrameBox low = k.box(4, -40, 40, 34);
-    a[5] = once({hold(stance(0), 100), hold(windUp(0), 180), k.strike(blow(0), 80, high, k.scaled(6)),
-                 k.strike(followThrough(0), 90, high, k.scaled(2)), hold(stance(0), 160)});
-    a[6] = once({hold(crouch(), 120), hold(windUp(2), 160), k.strike(blow(2), 80, low, k.scaled(8)),
-                 k.strike(followThrough(2), 90, low), hold(stance(1), 160)});
+    a[enemy::attack] =
+        once({hold(stance(0), 100), hold(windUp(0), 180), k.strike(blow(0), 80, high, k.scaled(6)),
+              k.strike(followThrough(0), 90, high, k.scaled(2)), hold(stance(0), 160)});
+    a[enemy::secondAttack] =
+        once({hold(crouch(), 120), hold(windUp(2), 160), k.strike(blow(2), 80, low, k.scaled(8)),
+              k.strike(followThrough(2), 90, low), hold(stance(1), 160)});
 }
 
 void addHurt(Animations& a, const KindPoser& k) {
-    for (int h = 0; h < 6; ++h) {
+    for (int h = 0; h <= enemy::otherHurt - enemy::firstHurt; ++h) {
         Pose struck = recoil();
         struck.lean = -12 - 4 * h;
         struck.nod = h % 2 == 0 ? -15 : 10;
-        a[8 + h] = once({hold(struck, 120, -k.scaled(4)),
-                         hold(between(struck, stance(0), 0.5), 140, -k.scaled(2)), hold(stance(0), 60)});
+        a[enemy::firstHurt + h] =
+            once({hold(struck, 120, -k.scaled(4)), hold(between(struck, stance(0), 0.5), 140, -k.scaled(2)),
+                  hold(stance(0), 60)});
     }
     a[enemy::launched] =
         once({hold(pitched(recoil(), -20), 60, -6, -14), hold(pitched(recoil(), -40), 60, -5, -8),
@@ -120,7 +123,7 @@ void addHurt(Animations& a, const KindPoser& k) {
         once({hold(sittingUp(), 160), hold(rousing, 160), hold(crouch(), 120), hold(stance(0), 80)});
 }
 
-// Dying: a stagger (16) that topples into a fall (18) until the ground stops it, then lying (17).
+// Dying: a stagger that topples into a fall until the ground stops it, then lying.
 void addDeaths(Animations& a) {
     a[enemy::stagger] = once({hold(dazed(recoil()), 160, -3), hold(dazed(pitched(recoil(), -25)), 140, -3)});
     a[enemy::fallingDead] = repeating(
@@ -191,61 +194,65 @@ void addCommon(Animations& a, const KindPoser& k) {
 Animations spearman(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
-    a[26] = heldPose(k, 2, 6);
-    a[27] = finishedOff(k);
-    a[28] = breakingFree(k);
-    a[32] = knockedOut();
+    a[enemy::spearman::finishing.held] = heldPose(k, 2, 6);
+    a[enemy::spearman::finishing.finished] = finishedOff(k);
+    a[enemy::spearman::finishing.breakingFree] = breakingFree(k);
+    a[enemy::spearman::knockedOut] = knockedOut();
     return a;
 }
 
-// Kind 3, the brute with a glowing maul: an overhead smash (27), a charge (30), a shove off a
-// blow (29).
+// Kind 3, the brute with a glowing maul: an overhead smash, a charge, a shove off a blow.
 Animations brute(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
     FrameBox smash = k.box(6, -56, 36, 56);
-    a[27] = once({hold(stance(0), 100), hold(windUp(3), 260), k.strike(blow(3), 90, smash, k.scaled(6)),
-                  k.strike(followThrough(3), 120, smash), hold(crouch(), 200), hold(stance(0), 120)});
+    a[enemy::brute::smash] =
+        once({hold(stance(0), 100), hold(windUp(3), 260), k.strike(blow(3), 90, smash, k.scaled(6)),
+              k.strike(followThrough(3), 120, smash), hold(crouch(), 200), hold(stance(0), 120)});
     FrameBox shoulder = k.box(4, -46, 26, 40);
     std::vector<FigureStep> charge = {hold(crouch(), 160)};
     for (int f = 0; f < 6; ++f) {
         charge.push_back(k.strike(weaponAt(runFrame(f), 70), 70, shoulder, k.scaled(10)));
     }
     charge.push_back(hold(stance(0), 160));
-    a[30] = once(charge, true);
-    a[29] = once({hold(guard(), 160), hold(weaponAt(blow(1), 70), 120, k.scaled(4)), hold(stance(0), 120)});
-    a[33] = heldPose(k, 3, 4);
-    a[34] = finishedOff(k);
-    a[35] = breakingFree(k);
-    a[37] = knockedOut();
+    a[enemy::brute::charge] = once(charge, true);
+    a[enemy::brute::shove] =
+        once({hold(guard(), 160), hold(weaponAt(blow(1), 70), 120, k.scaled(4)), hold(stance(0), 120)});
+    a[enemy::brute::finishing.held] = heldPose(k, 3, 4);
+    a[enemy::brute::finishing.finished] = finishedOff(k);
+    a[enemy::brute::finishing.breakingFree] = breakingFree(k);
+    a[enemy::brute::knockedOut] = knockedOut();
     return a;
 }
 
-// Kind 4, the warden with a broad glowing blade: a lunge (23), a dash started from a crouch
-// (25, then 26), a parry with a riposte (28), and a leaping cut (6) that comes down where it rose.
+// Kind 4, the warden with a broad glowing blade: a lunge, a dash started from a crouch, a parry
+// with a riposte, and a leaping cut that comes down where it rose.
 Animations warden(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
     FrameBox lunge = k.box(6, -44, 42, 30);
-    a[23] = once({hold(stance(0), 80), hold(windUp(2), 180), k.strike(blow(2), 80, lunge, k.scaled(14)),
-                  k.strike(followThrough(2), 90, lunge, k.scaled(2)), hold(stance(1), 160)});
-    a[25] = once({hold(crouch(), 200), hold(weaponAt(crouch(), 80), 160)});
+    a[enemy::warden::lunge] =
+        once({hold(stance(0), 80), hold(windUp(2), 180), k.strike(blow(2), 80, lunge, k.scaled(14)),
+              k.strike(followThrough(2), 90, lunge, k.scaled(2)), hold(stance(1), 160)});
+    a[enemy::warden::dashStart] = once({hold(crouch(), 200), hold(weaponAt(crouch(), 80), 160)});
     FrameBox dash = k.box(2, -50, 40, 46);
-    a[26] = once({k.strike(leap(), 80, dash, k.scaled(12)), k.strike(blow(0), 80, dash, k.scaled(12)),
-                  k.strike(followThrough(0), 100, dash, k.scaled(4)), hold(stance(0), 160)},
-                 true);
+    a[enemy::warden::dash] =
+        once({k.strike(leap(), 80, dash, k.scaled(12)), k.strike(blow(0), 80, dash, k.scaled(12)),
+              k.strike(followThrough(0), 100, dash, k.scaled(4)), hold(stance(0), 160)},
+             true);
     FrameBox riposte = k.box(4, -50, 36, 44);
-    a[28] = once({hold(guard(), 200), k.strike(blow(1), 80, riposte, k.scaled(4)),
-                  hold(followThrough(1), 100), hold(stance(0), 120)});
+    a[enemy::warden::riposte] = once({hold(guard(), 200), k.strike(blow(1), 80, riposte, k.scaled(4)),
+                                      hold(followThrough(1), 100), hold(stance(0), 120)});
     FrameBox leaping = k.box(0, -56, 38, 56);
-    a[6] = once({hold(crouch(), 120), hold(lifted(leap(), 6), 100, k.scaled(6), -14),
-                 k.strike(lifted(blow(3), 6), 80, leaping, k.scaled(6), -4),
-                 k.strike(followThrough(3), 80, leaping, k.scaled(4), 18), hold(crouch(), 120)},
-                true);
-    a[29] = heldPose(k, 3, 4);
-    a[30] = finishedOff(k);
-    a[31] = breakingFree(k);
-    a[35] = knockedOut();
+    a[enemy::secondAttack] =
+        once({hold(crouch(), 120), hold(lifted(leap(), 6), 100, k.scaled(6), -14),
+              k.strike(lifted(blow(3), 6), 80, leaping, k.scaled(6), -4),
+              k.strike(followThrough(3), 80, leaping, k.scaled(4), 18), hold(crouch(), 120)},
+             true);
+    a[enemy::warden::finishing.held] = heldPose(k, 3, 4);
+    a[enemy::warden::finishing.finished] = finishedOff(k);
+    a[enemy::warden::finishing.breakingFree] = breakingFree(k);
+    a[enemy::warden::knockedOut] = knockedOut();
     return a;
 }
 
@@ -270,8 +277,8 @@ Animations dancer(const KindPoser& k) {
     return a;
 }
 
-// Kind 6, the armoured boss with a glowing sword. Its attacks are numbered by the behaviour
-// states that start them; 33 slams the ground (the screen shakes); 3, 43 and 46 show its power.
+// Kind 6, the armoured boss with a glowing sword. The behaviour states start its attacks; the slam
+// shakes the screen; its respawn and the animations 43 and 46 show its power.
 Animations boss(const KindPoser& k, int shake) {
     Animations a;
     addCommon(a, k);
@@ -282,46 +289,49 @@ Animations boss(const KindPoser& k, int shake) {
     FrameBox cut = k.box(0, -54, 40, 52);
     FrameBox low = k.box(4, -40, 42, 34);
     FrameBox high = k.box(-4, -64, 40, 40);
-    a[29] = once({hold(stance(0), 80), hold(windUp(1), 200), k.strike(blow(1), 80, high, k.scaled(6)),
-                  k.strike(followThrough(1), 100, high), hold(stance(1), 160)});
-    a[31] = once({hold(windUp(0), 200), k.strike(blow(0), 80, cut, k.scaled(8)),
-                  k.strike(followThrough(0), 100, cut, k.scaled(2)), hold(stance(0), 160)});
-    a[32] = once({hold(windUp(2), 180), k.strike(blow(2), 80, low, k.scaled(10)),
-                  k.strike(followThrough(2), 100, low), hold(stance(1), 160)});
+    a[enemy::boss::highCut] =
+        once({hold(stance(0), 80), hold(windUp(1), 200), k.strike(blow(1), 80, high, k.scaled(6)),
+              k.strike(followThrough(1), 100, high), hold(stance(1), 160)});
+    a[enemy::boss::cut] = once({hold(windUp(0), 200), k.strike(blow(0), 80, cut, k.scaled(8)),
+                                k.strike(followThrough(0), 100, cut, k.scaled(2)), hold(stance(0), 160)});
+    a[enemy::boss::lowCut] = once({hold(windUp(2), 180), k.strike(blow(2), 80, low, k.scaled(10)),
+                                   k.strike(followThrough(2), 100, low), hold(stance(1), 160)});
     FigureStep slam = k.strike(blow(3), 90, cut, k.scaled(6));
     slam.trigger = shake;
     slam.triggerAt = {30 * k.size(), 0};
-    a[33] = once({hold(windUp(3), 260), slam, k.strike(followThrough(3), 120, cut), hold(crouch(), 160),
-                  hold(stance(0), 120)});
-    a[34] = once({hold(windUp(4), 160), k.strike(blow(4), 70, cut, k.scaled(6)),
-                  k.strike(followThrough(4), 70, cut, k.scaled(6)), k.strike(blow(4), 70, cut, k.scaled(4)),
-                  hold(stance(0), 160)});
-    // 35 throws the player into the air; 36 a whirl in the sickly glow.
+    a[enemy::boss::slam] = once({hold(windUp(3), 260), slam, k.strike(followThrough(3), 120, cut),
+                                 hold(crouch(), 160), hold(stance(0), 120)});
+    a[enemy::boss::flurry] = once({hold(windUp(4), 160), k.strike(blow(4), 70, cut, k.scaled(6)),
+                                   k.strike(followThrough(4), 70, cut, k.scaled(6)),
+                                   k.strike(blow(4), 70, cut, k.scaled(4)), hold(stance(0), 160)});
+    // The upthrow throws the player into the air; the whirl spins in the sickly glow.
     FrameBox rising = k.box(0, -70, 40, 70);
-    a[35] = once({hold(crouch(), 160), k.strike(windUp(5), 60, rising),
-                  k.strike(blow(5), 100, rising, k.scaled(4)), hold(followThrough(5), 140),
-                  hold(stance(0), 160)});
-    a[36] = once({hold(windUp(4), 160), k.strike(blow(4), 70, cut, k.scaled(6)),
-                  k.strike(followThrough(4), 70, cut), k.strike(blow(4), 70, cut, k.scaled(6)),
-                  k.strike(followThrough(4), 70, cut), hold(stance(1), 160)});
-    a[26] = once({hold(guard(), 160), hold(weaponAt(guard(), 160), 160, -k.scaled(4)), hold(stance(0), 120)});
-    a[30] = once({hold(guard(), 120), k.strike(blow(1), 80, high, k.scaled(4)), hold(followThrough(1), 100),
-                  hold(stance(0), 120)});
-    a[37] = heldPose(k, 3, 10);
-    a[38] = broughtDown(k);
-    a[39] = breakingFree(k);
-    a[40] = heldPose(k, 3, 4);
-    a[41] = thrownUp(k);
-    a[42] = breakingFree(k);
+    a[enemy::boss::upthrow] = once({hold(crouch(), 160), k.strike(windUp(5), 60, rising),
+                                    k.strike(blow(5), 100, rising, k.scaled(4)), hold(followThrough(5), 140),
+                                    hold(stance(0), 160)});
+    a[enemy::boss::whirl] = once(
+        {hold(windUp(4), 160), k.strike(blow(4), 70, cut, k.scaled(6)), k.strike(followThrough(4), 70, cut),
+         k.strike(blow(4), 70, cut, k.scaled(6)), k.strike(followThrough(4), 70, cut), hold(stance(1), 160)});
+    a[enemy::boss::evade] =
+        once({hold(guard(), 160), hold(weaponAt(guard(), 160), 160, -k.scaled(4)), hold(stance(0), 120)});
+    a[enemy::boss::counter] = once({hold(guard(), 120), k.strike(blow(1), 80, high, k.scaled(4)),
+                                    hold(followThrough(1), 100), hold(stance(0), 120)});
+    a[enemy::boss::finishing.held] = heldPose(k, 3, 10);
+    a[enemy::boss::finishing.finished] = broughtDown(k);
+    a[enemy::boss::finishing.breakingFree] = breakingFree(k);
+    a[enemy::boss::lastFinishing.held] = heldPose(k, 3, 4);
+    a[enemy::boss::lastFinishing.finished] = thrownUp(k);
+    a[enemy::boss::lastFinishing.breakingFree] = breakingFree(k);
     a[43] = once({k.shimmer(power, 200), k.shimmer(weaponAt(power, 175), 200), k.shimmer(power, 200),
                   k.shimmer(weaponAt(power, 175), 200)});
-    a[44] = repeating({hold(lifted(stance(0), 6), 200, 0, -2), hold(lifted(stance(1), 8), 200, 0, 2)}, true);
+    a[enemy::boss::hover] =
+        repeating({hold(lifted(stance(0), 6), 200, 0, -2), hold(lifted(stance(1), 8), 200, 0, 2)}, true);
     a[45] = once(
         {hold(weaponAt(stance(0), 160), 300), hold(weaponAt(stance(1), 170), 300), hold(stance(0), 200)});
     a[46] = repeating({k.shimmer(glowing(guard()), 200), k.shimmer(glowing(weaponAt(guard(), 165)), 200)});
-    a[47] = heldPose(k, 3, 4);
-    a[48] = thrownUp(k);
-    a[49] = breakingFree(k);
+    a[enemy::boss::firstLevelFinishing.held] = heldPose(k, 3, 4);
+    a[enemy::boss::firstLevelFinishing.finished] = thrownUp(k);
+    a[enemy::boss::firstLevelFinishing.breakingFree] = breakingFree(k);
     return a;
 }
 
@@ -344,30 +354,33 @@ Animations wraith(const KindPoser& k) {
     return a;
 }
 
-// Kind 8, the giant: a heavy overhead blow that breaks a block (6), a leap that lands with a cut
-// (33), and a turn (26) whose last steps face back.
+// Kind 8, the giant: a heavy overhead blow that breaks a block, a leap that lands with a cut, and
+// a turn whose last steps face back.
 Animations giant(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
     FrameBox crush = k.box(4, -56, 38, 56);
-    a[6] = once({hold(stance(0), 100), hold(windUp(3), 300), k.strike(blow(3), 100, crush, k.scaled(6)),
-                 k.strike(followThrough(3), 140, crush), hold(crouch(), 200), hold(stance(0), 140)});
+    a[enemy::secondAttack] =
+        once({hold(stance(0), 100), hold(windUp(3), 300), k.strike(blow(3), 100, crush, k.scaled(6)),
+              k.strike(followThrough(3), 140, crush), hold(crouch(), 200), hold(stance(0), 140)});
     FrameBox leaping = k.box(0, -56, 40, 56);
-    a[33] = once({hold(crouch(), 160), hold(lifted(leap(), 4), 120, k.scaled(8), -16),
-                  k.strike(lifted(blow(3), 4), 100, leaping, k.scaled(8), -4),
-                  k.strike(followThrough(3), 100, leaping, k.scaled(4), 20), hold(crouch(), 160)},
-                 true);
+    a[enemy::giant::leap] =
+        once({hold(crouch(), 160), hold(lifted(leap(), 4), 120, k.scaled(8), -16),
+              k.strike(lifted(blow(3), 4), 100, leaping, k.scaled(8), -4),
+              k.strike(followThrough(3), 100, leaping, k.scaled(4), 20), hold(crouch(), 160)},
+             true);
     FigureStep turned = hold(stance(0), 120);
     turned.mirrored = true;
     FigureStep turning = hold(stance(1), 120);
     turning.mirrored = true;
-    a[26] = once({hold(weaponAt(stance(0), 150), 120), hold(sheathed(stance(1)), 100), turning, turned});
-    a[27] = heldPose(k, 3, 4);
-    a[28] = broughtDown(k);
-    a[29] = breakingFree(k);
-    a[30] = heldPose(k, 3, 4);
-    a[31] = broughtDown(k);
-    a[32] = breakingFree(k);
+    a[enemy::giant::turn] =
+        once({hold(weaponAt(stance(0), 150), 120), hold(sheathed(stance(1)), 100), turning, turned});
+    a[enemy::giant::finishing.held] = heldPose(k, 3, 4);
+    a[enemy::giant::finishing.finished] = broughtDown(k);
+    a[enemy::giant::finishing.breakingFree] = breakingFree(k);
+    a[enemy::giant::lastFinishing.held] = heldPose(k, 3, 4);
+    a[enemy::giant::lastFinishing.finished] = broughtDown(k);
+    a[enemy::giant::lastFinishing.breakingFree] = breakingFree(k);
     return a;
 }
 
@@ -390,14 +403,15 @@ Animations finalBoss(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
     FrameBox rising = k.box(0, -66, 40, 66);
-    a[24] = once({hold(crouch(), 140), hold(windUp(5), 120), k.strike(blow(5), 90, rising, k.scaled(6)),
-                  k.strike(followThrough(5), 110, rising), hold(stance(0), 160)});
-    a[27] = heldPose(k, 3, 4);
-    a[28] = thrownUp(k);
-    a[29] = breakingFree(k);
-    a[30] = heldPose(k, 3, 4);
-    a[31] = broughtDown(k);
-    a[32] = breakingFree(k);
+    a[enemy::lastAdversary::risingCut] =
+        once({hold(crouch(), 140), hold(windUp(5), 120), k.strike(blow(5), 90, rising, k.scaled(6)),
+              k.strike(followThrough(5), 110, rising), hold(stance(0), 160)});
+    a[enemy::lastAdversary::finishing.held] = heldPose(k, 3, 4);
+    a[enemy::lastAdversary::finishing.finished] = thrownUp(k);
+    a[enemy::lastAdversary::finishing.breakingFree] = breakingFree(k);
+    a[enemy::lastAdversary::lastFinishing.held] = heldPose(k, 3, 4);
+    a[enemy::lastAdversary::lastFinishing.finished] = broughtDown(k);
+    a[enemy::lastAdversary::lastFinishing.breakingFree] = breakingFree(k);
     return a;
 }
 
@@ -416,7 +430,11 @@ Proportions heavy(double scale) {
     return p;
 }
 
-KindLook lookOf(int kind) {
+Error noSpriteSet(int kind) {
+    return j2me::sys::makeError("no sprite set for enemy kind " + std::to_string(kind));
+}
+
+Result<KindLook> lookOf(int kind) {
     KindLook look;
     switch (kind) {
     case 1: // spearman: tall and lean, a long shaft with a leaf point, a red tabard and an iron cap
@@ -521,7 +539,7 @@ KindLook lookOf(int kind) {
                         0xFFFFD860, 0xFFD0A030, 0xFF8C6A14, 0xFFF0C040, 0xFFC09020, 0xFF806010, 0xFFFF2020};
         break;
     default:
-        throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
+        return noSpriteSet(kind);
     }
     return look;
 }
@@ -563,46 +581,50 @@ TrailMarkers glow(int kind) {
 }
 } // namespace
 
-EnemySetIds enemySetIds(int kind) {
+Result<EnemySetIds> enemySetIds(int kind) {
     // Each sheet takes the next free entry of its kind's pack.
     switch (kind) {
     case 0:
-        return {figureIds::kindZeroBank,
-                figureIds::kindZeroImages,
-                figureIds::kindZeroPalette,
-                figureIds::kindZeroSheet,
-                {},
-                -1};
+        return EnemySetIds{figureIds::kindZeroBank,
+                           figureIds::kindZeroImages,
+                           figureIds::kindZeroPalette,
+                           figureIds::kindZeroSheet,
+                           {},
+                           -1};
     case 1:
-        return {sprites(1).bank, sprites(1).images, sprites(1).palette, sprites(1).sheet, {}, -1};
+        return EnemySetIds{sprites(1).bank, sprites(1).images, sprites(1).palette, sprites(1).sheet, {}, -1};
     case 3:
-        return {sprites(3).bank, sprites(3).images, sprites(3).palette, sprites(3).sheet, glow(3), -1};
+        return EnemySetIds{sprites(3).bank,  sprites(3).images, sprites(3).palette,
+                           sprites(3).sheet, glow(3),           -1};
     case 4:
-        return {sprites(4).bank, sprites(4).images, sprites(4).palette, sprites(4).sheet, glow(4), -1};
+        return EnemySetIds{sprites(4).bank,  sprites(4).images, sprites(4).palette,
+                           sprites(4).sheet, glow(4),           -1};
     case 5:
-        return {sprites(5).bank, sprites(5).images, sprites(5).palette, sprites(5).sheet, {}, -1};
+        return EnemySetIds{sprites(5).bank, sprites(5).images, sprites(5).palette, sprites(5).sheet, {}, -1};
     case 6:
-        return {sprites(6).bank,  sprites(6).images, sprites(6).palette,
-                sprites(6).sheet, glow(6),           format::markers::kindSixShake};
+        return EnemySetIds{sprites(6).bank,  sprites(6).images, sprites(6).palette,
+                           sprites(6).sheet, glow(6),           format::markers::kindSixShake};
     case 7:
-        return {sprites(7).bank, sprites(7).images, sprites(7).palette, sprites(7).sheet, {}, -1};
+        return EnemySetIds{sprites(7).bank, sprites(7).images, sprites(7).palette, sprites(7).sheet, {}, -1};
     case 8:
-        return {sprites(8).bank, sprites(8).images, sprites(8).palette, sprites(8).sheet, glow(8), -1};
+        return EnemySetIds{sprites(8).bank,  sprites(8).images, sprites(8).palette,
+                           sprites(8).sheet, glow(8),           -1};
     case 9:
-        return {sprites(9).bank, sprites(9).images, sprites(9).palette, sprites(9).sheet, {}, -1};
+        return EnemySetIds{sprites(9).bank, sprites(9).images, sprites(9).palette, sprites(9).sheet, {}, -1};
     case 10:
-        return {sprites(10).bank, sprites(10).images, sprites(10).palette, sprites(10).sheet, glow(10), -1};
+        return EnemySetIds{sprites(10).bank,  sprites(10).images, sprites(10).palette,
+                           sprites(10).sheet, glow(10),           -1};
     default:
-        throw std::invalid_argument("no sprite set for enemy kind " + std::to_string(kind));
+        return noSpriteSet(kind);
     }
 }
 
-FigureSprites makeEnemySprites(int kind) {
-    EnemySetIds ids = enemySetIds(kind);
+Result<FigureSprites> makeEnemySprites(int kind) {
+    TRY(EnemySetIds ids, enemySetIds(kind));
     if (kind == 0) {
         return makeKindZeroSprites(static_cast<uint16_t>(ids.sheet));
     }
-    KindLook look = lookOf(kind);
+    TRY(KindLook look, lookOf(kind));
     KindPoser poser(look, ids);
     Animations animations = animationsOf(kind, poser, ids);
     int imageCount = ids.glow.start != ids.glow.end ? ids.glow.end + 1 : 0;

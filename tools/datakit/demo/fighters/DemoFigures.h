@@ -24,7 +24,7 @@ inline constexpr int32_t kindZeroSheet = format::ids::kindZeroSheet;
 
 // The player: animation k is the animation of state k; images 341..346 are the trigger and
 // weapon-trail markers.
-FigureSprites makePlayerSprites(uint16_t sheetId);
+Result<FigureSprites> makePlayerSprites(uint16_t sheetId);
 
 namespace playerImages {
 inline constexpr int count = format::markers::playerImageCount;
@@ -37,7 +37,7 @@ inline constexpr int trailEnd = format::markers::player.end;
 } // namespace playerImages
 
 // Enemy kind 0, a small hooded fighter with a cleaver.
-FigureSprites makeKindZeroSprites(uint16_t sheetId);
+Result<FigureSprites> makeKindZeroSprites(uint16_t sheetId);
 
 // The enemy kinds' sprite sets. Kind 2 has none (it reads only a data resource), so kinds 0, 1
 // and 3..10 are listed; kinds 5..10 draw with their sheet's own palette (no palette resource).
@@ -47,8 +47,9 @@ struct EnemySetIds {
     int shake = -1;    // image whose part first in a frame shakes the screen (kind 6), or -1
 };
 inline constexpr int enemyKindsWithSets[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
-EnemySetIds enemySetIds(int kind);
-FigureSprites makeEnemySprites(int kind);
+// An error for a kind without a set.
+Result<EnemySetIds> enemySetIds(int kind);
+Result<FigureSprites> makeEnemySprites(int kind);
 
 // The colours of a figure sheet in the index layout of `ink`.
 std::vector<uint32_t> playerPalette();

@@ -410,7 +410,7 @@ std::vector<uint32_t> playerPalette() {
             0xFF100808};                        // eye
 }
 
-FigureSprites makePlayerSprites(uint16_t sheetId) {
+Result<FigureSprites> makePlayerSprites(uint16_t sheetId) {
     std::map<int, FigureAnimation> states;
     addMovement(states);
     addJumps(states);
@@ -432,8 +432,8 @@ FigureSprites makePlayerSprites(uint16_t sheetId) {
         auto found = states.find(number);
         builder.add(found != states.end() ? found->second : states.at(0));
     }
-    FigureSprites sprites = builder.build(sheetId);
-    require(sprites.poses <= playerImages::shake, "the player's poses reach its marker images");
+    TRY(FigureSprites sprites, builder.build(sheetId));
+    TRY_VOID(require(sprites.poses <= playerImages::shake, "the player's poses reach its marker images"));
     return sprites;
 }
 

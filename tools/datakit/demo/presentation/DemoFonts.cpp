@@ -2,10 +2,12 @@
 
 #include "tools/datakit/demo/presentation/DemoFonts.h"
 
+#include "game/format/FrameTable.h"
 #include "tools/datakit/ResourcePack.h"
 #include "tools/datakit/demo/drawing/Lettering.h"
 #include "tools/datakit/demo/drawing/SpriteSheet.h"
 
+#include <iterator>
 #include <memory>
 
 namespace datakit::demo {
@@ -16,8 +18,6 @@ constexpr uint8_t bodyShadow = 2;
 constexpr uint8_t headingOutline = 1;
 constexpr uint8_t headingFirstShade = 2;
 constexpr int headingShades = 5;
-// Field h of the fourth glyph marks a table still in its stored form.
-constexpr int storedFormMark = 255;
 
 const std::vector<uint32_t> bodyPalette = {0x00000000, 0xFFFFFFFF, 0xFF181818};
 const std::vector<uint32_t> headingPalette = {0x00000000, 0xFF2A1206, 0xFFFFF4B8, 0xFFFFE07A,
@@ -79,7 +79,7 @@ std::u16string fontCharacters() {
     return characters;
 }
 
-BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, uint16_t sheetId) {
+Result<BitmapFont> makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, uint16_t sheetId) {
     std::unique_ptr<j2me::GlyphFace> face = rasteriser.openFace(faceFor(style));
     std::u16string characters = fontCharacters();
     SpriteSheet sheet(style == FontStyle::Body ? bodyPalette : headingPalette, 256);
@@ -96,11 +96,16 @@ BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, ui
         glyphs.push_back(style == FontStyle::Body ? bodyGlyph(ink) : headingGlyph(ink, face->height()));
         sheet.add(glyphs.back().picture);
     }
-    sheet.build();
+    TRY_VOID(sheet.build());
     // The stored form: values 0 and 1 hold the step from the previous glyph's char code (as
     // value0 × 256 + value1), values 6 and 7 the anchor offsets that the unpacking moves into
     // values 0 and 1, value 8 the advance and value 9 the font metrics on the first four glyphs.
-    int metrics[4] = {face->height() + 1, face->ascent(), face->measure(u' '), storedFormMark};
+    namespace font = format::font;
+    int metrics[font::markGlyph + 1] = {};
+    metrics[font::lineHeightGlyph] = face->height() + 1;
+    metrics[font::ascentGlyph] = face->ascent();
+    metrics[font::spaceGlyph] = face->measure(u' ');
+    metrics[font::markGlyph] = font::storedFormMark;
     FrameTable table{sheetId, {}};
     int previous = 0;
     for (std::size_t k = 0; k < characters.size(); ++k) {
@@ -109,9 +114,11 @@ BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, ui
         int low = ((step + 128) & 0xFF) - 128;
         const Placement& p = sheet.placements()[k];
         table.frames.push_back({(step - low) / 256, low, p.x, p.y, p.width, p.height, glyphs[k].left,
-                                glyphs[k].top, advances[k], k < 4 ? metrics[k] : 0});
+                                glyphs[k].top, advances[k], k < std::size(metrics) ? metrics[k] : 0});
     }
-    return {encodeFrameTable(table), sheet.png()};
+    TRY(Bytes glyphTable, encodeFrameTable(table));
+    TRY(Bytes sheetPng, sheet.png());
+    return BitmapFont{std::move(glyphTable), std::move(sheetPng)};
 }
 
 } // namespace datakit::demo

@@ -4,6 +4,7 @@
 
 #include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,6 @@ struct BitmapFont {
 // The characters every font carries: printable ASCII and Latin-1.
 std::u16string fontCharacters();
 
-BitmapFont makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, uint16_t sheetId);
+Result<BitmapFont> makeBitmapFont(j2me::GlyphRasteriser& rasteriser, FontStyle style, uint16_t sheetId);
 
 } // namespace datakit::demo

@@ -26,7 +26,7 @@ public:
         pictures[number].emplace(std::move(picture));
         anchors[number] = anchor;
     }
-    void finish(DemoEntries& entries) {
+    Result<void> finish(DemoEntries& entries) {
         SpriteSheet sheet(palette(), 512);
         for (std::optional<IndexedPicture>& picture : pictures) {
             if (picture) {
@@ -35,10 +35,11 @@ public:
                 sheet.addEmpty();
             }
         }
-        sheet.build();
-        entries.push_back({hud::images, encodeFrameTable({static_cast<uint16_t>(hud::sheet),
-                                                          sheet.imageSetFrames(anchors)})});
-        entries.push_back({hud::sheet, sheet.png()});
+        TRY_VOID(sheet.build());
+        TRY(std::vector<FrameValues> frames, sheet.imageSetFrames(anchors));
+        TRY_VOID(addEntry(entries, hud::images,
+                          encodeFrameTable({static_cast<uint16_t>(hud::sheet), std::move(frames)})));
+        return addEntry(entries, hud::sheet, sheet.png());
     }
 
 private:
@@ -237,7 +238,7 @@ public:
         }
         bank.animations.push_back(std::move(animation));
     }
-    Bytes encode() const { return encodeAnimationBank(bank); }
+    Result<Bytes> encode() const { return encodeAnimationBank(bank); }
 
 private:
     AnimationBank bank;
@@ -314,7 +315,7 @@ int meterFrame(Bank& bank, int body) {
     return bank.frame(std::move(parts));
 }
 
-Bytes hudBank() {
+Result<Bytes> hudBank() {
     Bank bank;
     auto still = [&](int image) {
         return bank.frame({{image, 0, 0, 0}});
@@ -360,7 +361,7 @@ Bytes hudBank() {
 }
 
 // The prompts: up, down (the up arrow flipped), left, right (mirrored), fire; each bobs.
-Bytes promptBank() {
+Result<Bytes> promptBank() {
     Bank bank;
     const std::array<FramePart, 5> prompts = {{{PromptUp, 0, 0, 0},
                                                {PromptUp, 0, 0, 1},
@@ -378,13 +379,13 @@ Bytes promptBank() {
 
 } // namespace
 
-DemoEntries makeHud() {
+Result<DemoEntries> makeHud() {
     DemoEntries entries;
     HudImages images;
     drawImages(images);
-    images.finish(entries);
-    entries.push_back({hud::bank, hudBank()});
-    entries.push_back({hud::promptBank, promptBank()});
+    TRY_VOID(images.finish(entries));
+    TRY_VOID(addEntry(entries, hud::bank, hudBank()));
+    TRY_VOID(addEntry(entries, hud::promptBank, promptBank()));
     return entries;
 }
 

@@ -55,6 +55,6 @@ inline constexpr int healthStartY = -29; // from y = H: above the soft-key bar
 inline constexpr int meterSpan = 200;    // from x = W/2 - 100
 } // namespace hud
 
-DemoEntries makeHud();
+Result<DemoEntries> makeHud();
 
 } // namespace datakit::demo

@@ -207,7 +207,7 @@ void addDrums(MidiTrack& drums, const SongPlan& plan, Random& random) {
     }
 }
 
-Bytes composeSong(const SongPlan& plan) {
+Result<Bytes> composeSong(const SongPlan& plan) {
     Random random(plan.seed);
     MidiTrack conductor, lead, pad, bass, drums;
     conductor.trackName(0, plan.name);
@@ -239,7 +239,7 @@ Bytes composeSong(const SongPlan& plan) {
 
 } // namespace
 
-std::vector<Bytes> demoSongs() {
+Result<std::vector<Bytes>> demoSongs() {
     // Keys by their bass-register root: D2 = 38, A1 = 33, E2 = 40, C2 = 36, F#2 = 42.
     const SongPlan plans[] = {
         {"Ashen Road", 1, 132, 38, naturalMinor, {0, 5, 2, 6}, 16, 0x5eed0001, 81, 48, 38, Drums::Driving, 4},
@@ -262,12 +262,13 @@ std::vector<Bytes> demoSongs() {
     };
     std::vector<Bytes> songs;
     for (const SongPlan& plan : plans) {
-        songs.push_back(composeSong(plan));
+        TRY(Bytes song, composeSong(plan));
+        songs.push_back(std::move(song));
     }
     return songs;
 }
 
-Bytes demoChime() {
+Result<Bytes> demoChime() {
     constexpr int rate = 22050;
     constexpr int length = rate * 3 / 10;
     constexpr double pi = 3.14159265358979323846;

@@ -4,6 +4,7 @@
 // short synthesised chime.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <vector>
 
@@ -11,9 +12,9 @@ namespace datakit::demo {
 
 // The five tracks in slot order: two level themes, the main-menu theme, the arena theme and the
 // theme of the special mode.
-std::vector<Bytes> demoSongs();
+Result<std::vector<Bytes>> demoSongs();
 
 // A RIFF WAVE chime, 16-bit mono at 22050 Hz.
-Bytes demoChime();
+Result<Bytes> demoChime();
 
 } // namespace datakit::demo

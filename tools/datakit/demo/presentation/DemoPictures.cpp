@@ -4,6 +4,7 @@
 
 #include "tools/datakit/demo/presentation/DemoPictures.h"
 
+#include "game/format/Screens.h"
 #include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/ResourcePack.h"
@@ -171,7 +172,7 @@ Animation holding(std::initializer_list<std::pair<int, int>> framesAndDurations,
 
 } // namespace
 
-StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sheetId) {
+Result<StartupSprites> makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sheetId) {
     SpriteSheet sheet(startupPalette, 512);
     sheet.add(emblemPicture());
     sheet.add(backgroundStrip());
@@ -194,7 +195,7 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
     sheet.add(sparklePicture(17));
     sheet.add(arrowPicture(true));
     sheet.add(arrowPicture(false));
-    sheet.build();
+    TRY_VOID(sheet.build());
 
     std::vector<std::pair<int, int>> anchors;
     for (std::size_t k = 0; k < sheet.placements().size(); ++k) {
@@ -204,8 +205,9 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
                                                    : centred(sheet.placements()[k]));
     }
     StartupSprites sprites;
-    sprites.imageSet = encodeFrameTable({sheetId, sheet.imageSetFrames(anchors)});
-    sprites.sheet = sheet.png();
+    TRY(std::vector<FrameValues> frames, sheet.imageSetFrames(anchors));
+    TRY(sprites.imageSet, encodeFrameTable({sheetId, std::move(frames)}));
+    TRY(sprites.sheet, sheet.png());
 
     // The title is centred on the sprite's position, its baseline 20 pixels below it.
     constexpr int baseline = 20;
@@ -229,19 +231,25 @@ StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sh
         shining.parts.push_back({startup::largeSparkle, pens[k] - titleWidth / 2 + 30, baseline - 48, 0});
         title.frames.push_back(shining);
     }
-    title.animations.push_back(holding({{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 400}}, 1));
-    title.animations.push_back(
-        holding({{7, 100}, {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {6, 1400}}, -1));
-    sprites.titleBank = encodeAnimationBank(title);
+    title.animations.resize(format::menu::titleAnimations);
+    title.animations[format::menu::titleReveal] =
+        holding({{0, 90}, {1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 400}}, 1);
+    title.animations[format::menu::titleShine] =
+        holding({{7, 100}, {8, 100}, {9, 100}, {10, 100}, {11, 100}, {12, 100}, {6, 1400}}, -1);
+    TRY(sprites.titleBank, encodeAnimationBank(title));
 
     // Right arrows are the left ones drawn mirrored (part transform 2).
     AnimationBank arrows;
     arrows.frames = {{{{startup::arrow, 0, 0, 0}}, {}},    {{{startup::arrow, -4, 0, 0}}, {}},
                      {{{startup::arrow, 0, 0, 2}}, {}},    {{{startup::arrow, 4, 0, 2}}, {}},
                      {{{startup::dimArrow, 0, 0, 0}}, {}}, {{{startup::dimArrow, 0, 0, 2}}, {}}};
-    arrows.animations = {holding({{0, 250}, {1, 250}}, -1), holding({{2, 250}, {3, 250}}, -1),
-                         holding({{4, 100}}, 0), holding({{5, 100}}, 0)};
-    sprites.arrowBank = encodeAnimationBank(arrows);
+    namespace menu = format::menu;
+    arrows.animations.resize(menu::arrowAnimations);
+    arrows.animations[menu::leftArrow] = holding({{0, 250}, {1, 250}}, -1);
+    arrows.animations[menu::rightArrow] = holding({{2, 250}, {3, 250}}, -1);
+    arrows.animations[menu::leftArrowDimmed] = holding({{4, 100}}, 0);
+    arrows.animations[menu::rightArrowDimmed] = holding({{5, 100}}, 0);
+    TRY(sprites.arrowBank, encodeAnimationBank(arrows));
     return sprites;
 }
 
@@ -359,7 +367,7 @@ IndexedPicture smokePicture(int size) {
 
 // A palette resource as the resource manager reads it: a PNG whose palette chunk holds the
 // colours (a one-row picture showing each of them once).
-Bytes paletteResource(const std::vector<uint32_t>& colours) {
+Result<Bytes> paletteResource(const std::vector<uint32_t>& colours) {
     std::vector<uint8_t> everyIndex;
     for (std::size_t k = 0; k < colours.size(); ++k) {
         everyIndex.push_back(static_cast<uint8_t>(k));
@@ -375,7 +383,7 @@ std::vector<uint32_t> splatterPalette(const std::vector<uint32_t>& shades) {
 
 } // namespace
 
-EffectSprites makeEffectSprites(uint16_t sheetId) {
+Result<EffectSprites> makeEffectSprites(uint16_t sheetId) {
     std::vector<uint32_t> palette = effectsPalette();
     SpriteSheet sheet(palette, 256);
     sheet.add(sparkPicture(9));          // 0
@@ -392,17 +400,18 @@ EffectSprites makeEffectSprites(uint16_t sheetId) {
     sheet.add(smokePicture(24));         // 11
     sheet.add(streakPicture(38, 9));     // 12
     sheet.add(streakPicture(9, 38));     // 13
-    sheet.build();
+    TRY_VOID(sheet.build());
     std::vector<std::pair<int, int>> anchors;
     for (const Placement& p : sheet.placements()) {
         anchors.push_back(centred(p));
     }
     EffectSprites sprites;
-    sprites.imageSet = encodeFrameTable({sheetId, sheet.imageSetFrames(anchors)});
-    sprites.sheet = sheet.png();
-    sprites.palette = paletteResource(palette);
-    sprites.redSplatter = paletteResource(splatterPalette(redSplatterColours));
-    sprites.greenSplatter = paletteResource(splatterPalette(greenSplatterColours));
+    TRY(std::vector<FrameValues> frames, sheet.imageSetFrames(anchors));
+    TRY(sprites.imageSet, encodeFrameTable({sheetId, std::move(frames)}));
+    TRY(sprites.sheet, sheet.png());
+    TRY(sprites.palette, paletteResource(palette));
+    TRY(sprites.redSplatter, paletteResource(splatterPalette(redSplatterColours)));
+    TRY(sprites.greenSplatter, paletteResource(splatterPalette(greenSplatterColours)));
 
     // One frame per image; every effect plays once and ends, which removes it.
     AnimationBank bank;
@@ -432,11 +441,11 @@ EffectSprites makeEffectSprites(uint16_t sheetId) {
         once({{13, 40, 0}, {0, 40, 0}, {13, 40, 0}}),
         once({{9, 40, 0}, {0, 40, 0}, {10, 50, 0}}),
     };
-    sprites.bank = encodeAnimationBank(bank);
+    TRY(sprites.bank, encodeAnimationBank(bank));
     return sprites;
 }
 
-Bytes makeBrandPicture(j2me::GlyphRasteriser& rasteriser) {
+Result<Bytes> makeBrandPicture(j2me::GlyphRasteriser& rasteriser) {
     constexpr int width = 400;
     constexpr int height = 240;
     Picture picture(width, height, 0xFF000000);
@@ -465,7 +474,7 @@ Bytes makeBrandPicture(j2me::GlyphRasteriser& rasteriser) {
     return encodePng(compactImage(width, height, picture.pixels()));
 }
 
-Bytes makeTurnScreenPicture() {
+Result<Bytes> makeTurnScreenPicture() {
     constexpr int size = 200;
     Picture picture(size, size);
     // The phone upright, faded, and the phone turned, bright, with a curved arrow between them.

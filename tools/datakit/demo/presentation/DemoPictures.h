@@ -6,6 +6,7 @@
 #include "game/format/Effects.h"
 #include "runtime/sys/GlyphRasteriser.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ struct StartupSprites {
     Bytes arrowBank; // animations 0..3: left, right, left at the first item, right at the last
 };
 
-StartupSprites makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sheetId);
+Result<StartupSprites> makeStartupSprites(j2me::GlyphRasteriser& rasteriser, uint16_t sheetId);
 
 struct EffectSprites {
     Bytes imageSet;
@@ -30,11 +31,11 @@ struct EffectSprites {
     Bytes greenSplatter; // the same, green
 };
 
-EffectSprites makeEffectSprites(uint16_t sheetId);
+Result<EffectSprites> makeEffectSprites(uint16_t sheetId);
 
 // The start-up brand picture (RGB) and the turn-the-screen picture (RGBA).
-Bytes makeBrandPicture(j2me::GlyphRasteriser& rasteriser);
-Bytes makeTurnScreenPicture();
+Result<Bytes> makeBrandPicture(j2me::GlyphRasteriser& rasteriser);
+Result<Bytes> makeTurnScreenPicture();
 
 // Image numbers within the start-up image set.
 namespace startup {

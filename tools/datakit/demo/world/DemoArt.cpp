@@ -58,25 +58,26 @@ std::pair<int, int> footAnchor(const Placement& p) {
     return {-(p.width / 2), -p.height};
 }
 
-StillSet stillSet(std::vector<IndexedPicture> pictures, uint16_t sheetId) {
+Result<StillSet> stillSet(std::vector<IndexedPicture> pictures, uint16_t sheetId) {
     SpriteSheet sheet(palette(), 512);
     for (IndexedPicture& picture : pictures) {
         sheet.add(std::move(picture));
     }
-    sheet.build();
+    TRY_VOID(sheet.build());
     std::vector<std::pair<int, int>> anchors;
     for (const Placement& p : sheet.placements()) {
         anchors.push_back(footAnchor(p));
     }
     StillSet set;
-    set.images = encodeFrameTable({sheetId, sheet.imageSetFrames(anchors)});
-    set.sheet = sheet.png();
+    TRY(std::vector<FrameValues> frames, sheet.imageSetFrames(anchors));
+    TRY(set.images, encodeFrameTable({sheetId, std::move(frames)}));
+    TRY(set.sheet, sheet.png());
     AnimationBank bank;
     for (int k = 0; k < static_cast<int>(sheet.placements().size()); ++k) {
         bank.frames.push_back({{{k, 0, 0, 0}}, {}});
         bank.animations.push_back({1, {{100, 0, 0, k, 0, 0}}});
     }
-    set.bank = encodeAnimationBank(bank);
+    TRY(set.bank, encodeAnimationBank(bank));
     return set;
 }
 

@@ -55,7 +55,7 @@ struct StillSet {
     Bytes sheet;
     Bytes bank;
 };
-StillSet stillSet(std::vector<IndexedPicture> pictures, uint16_t sheetId);
+Result<StillSet> stillSet(std::vector<IndexedPicture> pictures, uint16_t sheetId);
 
 // Anchor offsets that put a placement's centre, or the middle of its bottom edge, on the
 // sprite's position.

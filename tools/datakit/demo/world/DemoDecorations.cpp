@@ -559,10 +559,11 @@ Pictures piecesOf(int type, int count) {
 
 } // namespace
 
-DemoEntries makeDecorations() {
+Result<DemoEntries> makeDecorations() {
     DemoEntries entries;
     for (const decor::Set& set : decor::sets) {
-        StillSet still = stillSet(piecesOf(set.type, set.animations), static_cast<uint16_t>(set.images + 1));
+        TRY(StillSet still,
+            stillSet(piecesOf(set.type, set.animations), static_cast<uint16_t>(set.images + 1)));
         entries.push_back({set.bank, std::move(still.bank)});
         entries.push_back({set.images, std::move(still.images)});
         entries.push_back({set.images + 1, std::move(still.sheet)});

@@ -20,7 +20,13 @@ constexpr Set setOf(int type, int animations) {
     return {type, decoration.bank, decoration.images, animations};
 }
 inline constexpr Set sets[] = {
-    setOf(1, 8), setOf(3, 8), setOf(6, 8), setOf(9, 8), setOf(13, 8), setOf(15, 8), setOf(19, 47),
+    setOf(1, 8),
+    setOf(3, 8),
+    setOf(6, 8),
+    setOf(9, 8),
+    setOf(13, 8),
+    setOf(15, 8),
+    setOf(format::decoration::mixed, 47),
 };
 
 // Type 1, road and ruins.
@@ -37,10 +43,10 @@ enum Plants { Tuft, TallGrass, RedFlowers, YellowFlowers, BlueFlowers, Clover, C
 enum Small { Skull, Bones, Stones, Ribs, Pebbles, Sword, Helmet, Twigs };
 // Type 19: 0..44 rocks and shrubs of many sizes; 45 and 46 blood stains (hidden in the green
 // edition).
-inline constexpr int bloodPool = 45;
-inline constexpr int bloodSplash = 46;
+inline constexpr int bloodPool = format::decoration::bloodPool;
+inline constexpr int bloodSplash = format::decoration::bloodSplash;
 } // namespace decor
 
-DemoEntries makeDecorations();
+Result<DemoEntries> makeDecorations();
 
 } // namespace datakit::demo

@@ -132,8 +132,7 @@ public:
             }
             set(x, rows - 1, Cell::Spikes);
         }
-        object(type::Hazard, x0 * tileSize, (rows - 3) * tileSize,
-               {{static_cast<uint32_t>(x1 - x0), 8}, {3, 8}});
+        object(type::Hazard, x0 * tileSize, (rows - 3) * tileSize, objects::hazard(x1 - x0, 3));
     }
     void water(int x0, int x1, int row) {
         for (int x = x0; x < x1; ++x) {
@@ -141,8 +140,7 @@ public:
                 set(x, y, Cell::Water);
             }
         }
-        object(type::Hazard, x0 * tileSize, (row + 1) * tileSize,
-               {{static_cast<uint32_t>(x1 - x0), 8}, {static_cast<uint32_t>(rows - row - 1), 8}});
+        object(type::Hazard, x0 * tileSize, (row + 1) * tileSize, objects::hazard(x1 - x0, rows - row - 1));
     }
     // Masonry behind the play area where the cells are still empty.
     void wall(int x0, int x1, int y0, int y1) {
@@ -214,13 +212,23 @@ public:
     }
     void region(int x, int y, int width, int height, const ScriptBuilder& script) {
         object(type::Script, x * tileSize, y * tileSize,
-               objects::scriptRegion(width, height, script.bytes()));
+               objects::scriptRegion(width, height, scriptOf(script)));
+    }
+    // The script's bytes; a script that cannot be written leaves its fault for the level to report.
+    Bytes scriptOf(const ScriptBuilder& script) {
+        Result<Bytes> bytes = script.bytes();
+        if (!bytes) {
+            faults.note(std::move(bytes).error());
+            return {};
+        }
+        return std::move(*bytes);
     }
     // The way out: the level is won when the player walks in, after the script's own steps.
     void exitRegion(int x, int width, ScriptBuilder script = {}) { trigger(x, width, script.win()); }
 
     std::vector<ObjectGroup> groups;
     std::vector<Decoration> decorations;
+    FirstFailure faults;
 
 private:
     std::vector<Cell> cells;
@@ -369,11 +377,7 @@ void addFlagLines(LevelMap& map, const std::vector<uint8_t>& flags) {
                     ++length;
                 }
                 map.object(type::FlagLine, x * tileSize, y * tileSize,
-                           {{static_cast<uint32_t>(flag), 2},
-                            {0, 8},
-                            {0, 8},
-                            {0, 8},
-                            {static_cast<uint32_t>(length - 1), 8}});
+                           objects::flagLine(flag, 0, 0, 0, length - 1));
                 x += length;
             }
         }
@@ -495,37 +499,32 @@ void camera(LevelMap& map, int kind, int x, int y, int length) {
 }
 
 void enemy(LevelMap& map, int id, int x, bool facingLeft, const ScriptBuilder& deathScript = {}) {
-    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, deathScript.bytes()));
+    map.standing(type::Enemy, x, objects::enemy(id, 0, 1, 3000, facingLeft, true, map.scriptOf(deathScript)));
 }
 
 // An enemy of any kind with its respawns and the delay before each.
 void fighter(LevelMap& map, int id, int kind, int x, bool facingLeft, int respawns, int respawnDelay,
              const ScriptBuilder& deathScript = {}) {
-    map.standing(type::Enemy, x,
-                 objects::enemy(id, kind, respawns, respawnDelay, facingLeft, true, deathScript.bytes()));
+    map.standing(
+        type::Enemy, x,
+        objects::enemy(id, kind, respawns, respawnDelay, facingLeft, true, map.scriptOf(deathScript)));
 }
 
 void ambient(LevelMap& map, int kind, int x, int y) {
-    map.object(type::Ambient, x * tileSize + tileSize / 2, y * tileSize, {{static_cast<uint32_t>(kind), 3}});
+    map.object(type::Ambient, x * tileSize + tileSize / 2, y * tileSize, objects::ambient(kind));
 }
 
 void breakable(LevelMap& map, int x, int kind, int value) {
-    map.standing(type::Breakable, x,
-                 {{static_cast<uint32_t>(value), 8},
-                  {static_cast<uint32_t>(kind), 3},
-                  {35, 16},
-                  {0, 16},
-                  {0, 1},
-                  {1, 1}});
+    map.standing(type::Breakable, x, objects::breakable(value, kind, 35, 0, false, true));
 }
 
 void lantern(LevelMap& map, int x, int y, int look) {
     map.object(type::Lantern, x * tileSize + tileSize / 2, y * tileSize,
-               {{static_cast<uint32_t>(look), 4}, {static_cast<uint32_t>(800 + 100 * look), 16}});
+               objects::lantern(look, 800 + 100 * look));
 }
 
 void trap(LevelMap& map, int x, int kind, bool armed) {
-    map.standing(type::Trap, x, {{static_cast<uint32_t>(kind), 2}, {armed ? 1u : 0u, 1}});
+    map.standing(type::Trap, x, objects::trap(kind, armed));
 }
 
 // A block to push: it stands on the ground of columns x and x + 1.
@@ -543,20 +542,15 @@ void lever(LevelMap& map, int x, int kind, std::array<int, 4> doors) {
 }
 
 void zone(LevelMap& map, int x, int y, int width, int height, bool flag) {
-    map.object(type::Zone, x * tileSize, y * tileSize,
-               {{static_cast<uint32_t>(height), 4}, {static_cast<uint32_t>(width), 4}, {flag ? 1u : 0u, 1}});
+    map.object(type::Zone, x * tileSize, y * tileSize, objects::zone(width, height, flag));
 }
 
 void pickupZone(LevelMap& map, int x, int y, int width, int height, std::array<int, 4> values) {
-    std::vector<BitField> fields = {{static_cast<uint32_t>(width), 8}, {static_cast<uint32_t>(height), 8}};
-    for (int v : values) {
-        fields.push_back({static_cast<uint32_t>(v), 8});
-    }
-    map.object(type::PickupZone, x * tileSize, y * tileSize, std::move(fields));
+    map.object(type::PickupZone, x * tileSize, y * tileSize, objects::pickupZone(width, height, values));
 }
 
 void cellMark(LevelMap& map, int x, int y, bool high) {
-    map.object(type::CellMark, x * tileSize, y * tileSize, {{high ? 1u : 0u, 1}});
+    map.object(type::CellMark, x * tileSize, y * tileSize, objects::cellMark(high));
 }
 
 // Ashen Road: a long road through ruins, with steps to climb, two pits, a beam to swing along,
@@ -1229,7 +1223,7 @@ void announceKinds(DemoLevel& level, bool enemies, uint32_t ignored) {
     level.layers[level.collisionLayer].kinds = kinds;
 }
 
-std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) {
+Result<std::vector<DemoLevel>> buildLevels(const Backdrops& backdrops, bool withFights) {
     std::vector<LevelMap> maps = {ashenRoad(),     lanternDocks(), saltMarsh(),    bellTower(),
                                   sunkenArchive(), glassOrchard(), ironCauseway(), stormTerrace(),
                                   hollowCrown(),   lastGate(),     arena()};
@@ -1241,6 +1235,7 @@ std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) 
                               {0, true, true},  {1, false, false}, {1, false, true}};
     std::vector<DemoLevel> levels;
     for (std::size_t k = 0; k < maps.size(); ++k) {
+        TRY_VOID(maps[k].faults.result());
         levels.push_back(assemble(std::move(maps[k]), layouts[k], backdrops));
     }
     announceKinds(levels[0], true, 0);
@@ -1256,41 +1251,49 @@ std::vector<DemoLevel> buildLevels(const Backdrops& backdrops, bool withFights) 
     return levels;
 }
 
-Backdrops makeBackdrops() {
-    return {makeBackdrop(Theme::Road), makeBackdrop(Theme::Forest), makeBackdrop(Theme::Cave),
-            makeBackdrop(Theme::Castle)};
+Result<Backdrops> makeBackdrops() {
+    Backdrops backdrops;
+    for (int theme = 0; theme < themeCount; ++theme) {
+        TRY(backdrops[theme], makeBackdrop(static_cast<Theme>(theme)));
+    }
+    return backdrops;
 }
 
 } // namespace
 
-std::vector<DemoLevel> demoLevels(bool withFights) {
-    return buildLevels(makeBackdrops(), withFights);
+Result<std::vector<DemoLevel>> demoLevels(bool withFights) {
+    TRY(Backdrops backdrops, makeBackdrops());
+    return buildLevels(backdrops, withFights);
 }
 
-DemoEntries makeLevelWorld(bool withFights) {
-    Backdrops backdrops = makeBackdrops();
+Result<DemoEntries> makeLevelWorld(bool withFights) {
+    TRY(Backdrops backdrops, makeBackdrops());
     DemoEntries entries;
     for (int theme = 0; theme < themeCount; ++theme) {
-        entries.push_back({world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))});
+        TRY_VOID(
+            addEntry(entries, world::firstMainTileset + theme, makeMainTileset(static_cast<Theme>(theme))));
         entries.push_back({world::firstBackTileset + theme, backdrops[theme].tileset});
     }
-    std::vector<DemoLevel> levels = buildLevels(backdrops, withFights);
+    TRY(std::vector<DemoLevel> levels, buildLevels(backdrops, withFights));
     std::vector<LevelEntry> directory;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         LevelEntry entry{levels[k].collisionLayer, {}};
         for (std::size_t layer = 0; layer < levels[k].layers.size(); ++layer) {
             int32_t id = resourceId(world::firstLevelPack + static_cast<int>(k), static_cast<int>(layer));
             entry.layerIds.push_back(id);
-            entries.push_back({id, encodeLayerStream(levels[k].layers[layer])});
+            TRY_VOID(addEntry(entries, id, encodeLayerStream(levels[k].layers[layer])));
         }
         directory.push_back(std::move(entry));
     }
-    entries.push_back({format::ids::levelDirectory, encodeLevelDirectory(directory)});
+    TRY_VOID(addEntry(entries, format::ids::levelDirectory, encodeLevelDirectory(directory)));
     for (DemoEntry& table : makeBehaviourTables(withFights)) {
         entries.push_back(std::move(table));
     }
-    for (DemoEntries made : {makeDecorations(), makeProps(), makeHud()}) {
-        for (DemoEntry& entry : made) {
+    TRY(DemoEntries decorations, makeDecorations());
+    TRY(DemoEntries props, makeProps());
+    TRY(DemoEntries hud, makeHud());
+    for (DemoEntries* made : {&decorations, &props, &hud}) {
+        for (DemoEntry& entry : *made) {
             entries.push_back(std::move(entry));
         }
     }

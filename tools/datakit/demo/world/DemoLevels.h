@@ -25,9 +25,9 @@ struct DemoLevel {
 // With its fights (the default): the encounters of every kind, the boss fights, the arena's
 // respawning crowd and kind 0's behaviour table. Without them only kind 0 stands in the levels,
 // idle, without its table.
-std::vector<DemoLevel> demoLevels(bool withFights = true);
+Result<std::vector<DemoLevel>> demoLevels(bool withFights = true);
 
 // The level directory (1025), the layer streams and the tilesets.
-DemoEntries makeLevelWorld(bool withFights = true);
+Result<DemoEntries> makeLevelWorld(bool withFights = true);
 
 } // namespace datakit::demo

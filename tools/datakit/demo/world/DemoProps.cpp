@@ -50,12 +50,14 @@ public:
         return static_cast<int>(anchors.size()) - 1;
     }
 
-    void finish(DemoEntries& entries) {
-        require(anchors.size() > static_cast<std::size_t>(props::meshEnd), "the mesh markers are in the set");
-        sheet.build();
-        entries.push_back({props::images, encodeFrameTable({static_cast<uint16_t>(props::sheet),
-                                                            sheet.imageSetFrames(anchors)})});
-        entries.push_back({props::sheet, sheet.png()});
+    Result<void> finish(DemoEntries& entries) {
+        TRY_VOID(require(anchors.size() > static_cast<std::size_t>(props::meshEnd),
+                         "the mesh markers are in the set"));
+        TRY_VOID(sheet.build());
+        TRY(std::vector<FrameValues> frames, sheet.imageSetFrames(anchors));
+        TRY_VOID(addEntry(entries, props::images,
+                          encodeFrameTable({static_cast<uint16_t>(props::sheet), std::move(frames)})));
+        return addEntry(entries, props::sheet, sheet.png());
     }
 
 private:
@@ -81,7 +83,7 @@ public:
         }
         bank.animations.push_back(std::move(animation));
     }
-    Bytes encode() const { return encodeAnimationBank(bank); }
+    Result<Bytes> encode() const { return encodeAnimationBank(bank); }
 
 private:
     AnimationBank bank;
@@ -101,7 +103,7 @@ IndexedPicture gem(Ramp ramp, bool bright) {
 }
 
 // Each pickup pulses, and its frames carry a diamond of glow around it as a mesh.
-void addPickups(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addPickups(ImageSetBuilder& images, DemoEntries& entries) {
     BankBuilder bank;
     const Ramp ramps[] = {Teal, Gold, Purple, Blue};
     for (Ramp ramp : ramps) {
@@ -120,7 +122,8 @@ void addPickups(ImageSetBuilder& images, DemoEntries& entries) {
         int b = withGlow(bright, 11);
         bank.animation(-1, {{a, 120}, {b, 120}});
     }
-    entries.push_back({props::pickupBank, bank.encode()});
+    TRY_VOID(addEntry(entries, props::pickupBank, bank.encode()));
+    return {};
 }
 
 // ---- Doors ----
@@ -133,7 +136,7 @@ struct Material {
 // Hatches (kinds 0, 2, 5) lie over three cells from the position to the right; gates (the other
 // kinds) stand two cells wide and five high on the position. A gate's bars are five pieces that
 // slide up into its lintel one after the other.
-void addDoors(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addDoors(ImageSetBuilder& images, DemoEntries& entries) {
     const std::array<Material, 8> materials = {{{Wood, Iron},
                                                 {Iron, Stone},
                                                 {Iron, Wood},
@@ -217,13 +220,14 @@ void addDoors(ImageSetBuilder& images, DemoEntries& entries) {
                                {shown[1], 80},
                                {shown[0], 60}});
         }
-        entries.push_back({props::firstDoorBank + kind, bank.encode()});
+        TRY_VOID(addEntry(entries, props::firstDoorBank + kind, bank.encode()));
     }
+    return {};
 }
 
 // ---- Switches ----
 
-void addSwitches(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addSwitches(ImageSetBuilder& images, DemoEntries& entries) {
     const Ramp knobs[] = {Red, Blue, Gold, Teal};
     std::array<int, 2> bases{};
     for (int b = 0; b < 2; ++b) {
@@ -261,13 +265,14 @@ void addSwitches(ImageSetBuilder& images, DemoEntries& entries) {
         bank.animation(0, {{frames[2], 100}});
         bank.animation(1, {{frames[0], 60}, {frames[1], 80}, {frames[2], 60}});
         bank.animation(1, {{frames[2], 60}, {frames[1], 80}, {frames[0], 60}});
-        entries.push_back({props::firstSwitchBank + kind, bank.encode()});
+        TRY_VOID(addEntry(entries, props::firstSwitchBank + kind, bank.encode()));
     }
+    return {};
 }
 
 // ---- Blocks ----
 
-void addBlock(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addBlock(ImageSetBuilder& images, DemoEntries& entries) {
     int size = 2 * tileSize;
     IndexedPicture crate(size, size);
     fill(crate, rectangle(0, 0, size, size), Wood);
@@ -286,7 +291,8 @@ void addBlock(ImageSetBuilder& images, DemoEntries& entries) {
     int right = bank.frame({{image, 1, 0, 0}});
     bank.animation(0, {{still, 100}});
     bank.animation(-1, {{left, 60}, {still, 60}, {right, 60}, {still, 60}});
-    entries.push_back({props::blockBank, bank.encode()});
+    TRY_VOID(addEntry(entries, props::blockBank, bank.encode()));
+    return {};
 }
 
 // ---- Ambient actors ----
@@ -384,7 +390,7 @@ IndexedPicture pennant(int phase) {
     return p;
 }
 
-void addAmbient(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addAmbient(ImageSetBuilder& images, DemoEntries& entries) {
     BankBuilder bank;
     // Ambient actors stay where the level puts them: what moves inside them moves by the parts of
     // their frames, never by step offsets, which would carry the sprite away a little every loop.
@@ -440,7 +446,8 @@ void addAmbient(ImageSetBuilder& images, DemoEntries& entries) {
         flags[k] = bank.still(images.add(pennant(k), Anchor::Foot));
     }
     bank.animation(-1, {{flags[0], 160}, {flags[1], 160}, {flags[2], 160}, {flags[1], 160}});
-    entries.push_back({props::ambientBank, bank.encode()});
+    TRY_VOID(addEntry(entries, props::ambientBank, bank.encode()));
+    return {};
 }
 
 // ---- Lanterns (type 5): hanging things that swing ----
@@ -479,7 +486,7 @@ IndexedPicture hanging(int look, int phase) {
     return p;
 }
 
-void addLanterns(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addLanterns(ImageSetBuilder& images, DemoEntries& entries) {
     BankBuilder bank;
     for (int look = 0; look < 4; ++look) {
         std::array<int, 3> swings{};
@@ -488,12 +495,13 @@ void addLanterns(ImageSetBuilder& images, DemoEntries& entries) {
         }
         bank.animation(-1, {{swings[0], 300}, {swings[1], 200}, {swings[2], 300}, {swings[1], 200}});
     }
-    entries.push_back({props::lanternBank, bank.encode()});
+    TRY_VOID(addEntry(entries, props::lanternBank, bank.encode()));
+    return {};
 }
 
 // ---- Traps (type 22) ----
 
-void addTraps(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addTraps(ImageSetBuilder& images, DemoEntries& entries) {
     BankBuilder bank;
     // 0 spikes rising from a slot in the floor.
     IndexedPicture spikes(tileSize * 2, 18);
@@ -558,7 +566,8 @@ void addTraps(ImageSetBuilder& images, DemoEntries& entries) {
                         {bank.frame({{block, 0, 0, 0}}), 500},
                         {bank.frame({{block, 0, -24, 0}}), 300},
                         {bank.frame({{block, 0, -48, 0}}), 300}});
-    entries.push_back({props::trapBank, bank.encode()});
+    TRY_VOID(addEntry(entries, props::trapBank, bank.encode()));
+    return {};
 }
 
 // ---- Breakables (type 23) ----
@@ -612,7 +621,7 @@ IndexedPicture breakablePicture(int kind, int state) {
     return p;
 }
 
-void addBreakables(ImageSetBuilder& images, DemoEntries& entries) {
+Result<void> addBreakables(ImageSetBuilder& images, DemoEntries& entries) {
     BankBuilder bank;
     std::array<std::array<int, 3>, 8> frames{};
     for (int kind = 0; kind < 8; ++kind) {
@@ -624,23 +633,24 @@ void addBreakables(ImageSetBuilder& images, DemoEntries& entries) {
     for (int kind = 0; kind < 8; ++kind) {
         bank.animation(1, {{frames[kind][1], 80}, {frames[kind][2], 400}});
     }
-    entries.push_back({props::breakableBank, bank.encode()});
+    TRY_VOID(addEntry(entries, props::breakableBank, bank.encode()));
+    return {};
 }
 
 } // namespace
 
-DemoEntries makeProps() {
+Result<DemoEntries> makeProps() {
     DemoEntries entries;
     ImageSetBuilder images;
-    addPickups(images, entries);
-    addDoors(images, entries);
-    addSwitches(images, entries);
-    addBlock(images, entries);
-    addAmbient(images, entries);
-    addLanterns(images, entries);
-    addTraps(images, entries);
-    addBreakables(images, entries);
-    images.finish(entries);
+    TRY_VOID(addPickups(images, entries));
+    TRY_VOID(addDoors(images, entries));
+    TRY_VOID(addSwitches(images, entries));
+    TRY_VOID(addBlock(images, entries));
+    TRY_VOID(addAmbient(images, entries));
+    TRY_VOID(addLanterns(images, entries));
+    TRY_VOID(addTraps(images, entries));
+    TRY_VOID(addBreakables(images, entries));
+    TRY_VOID(images.finish(entries));
     return entries;
 }
 

@@ -27,6 +27,6 @@ inline constexpr int meshStripEnd = format::markers::levelObjects.stripEnd;
 inline constexpr int meshEnd = format::markers::levelObjects.end;
 } // namespace props
 
-DemoEntries makeProps();
+Result<DemoEntries> makeProps();
 
 } // namespace datakit::demo

@@ -12,16 +12,28 @@ namespace datakit::demo {
 ScriptBuilder& ScriptBuilder::put(std::initializer_list<int> words) {
     int opcode = *words.begin();
     if (opcode < 1 || opcode > op::Highest || instructionWords[opcode] != static_cast<int>(words.size())) {
-        throw FormatError("script instruction " + std::to_string(opcode) + " with a wrong operand count");
+        faults.note(j2me::sys::makeError("script instruction " + std::to_string(opcode) +
+                                         " with a wrong operand count"));
+        return *this;
     }
     for (int word : words) {
         if (word < -32768 || word > 65535) {
-            throw FormatError("script operand " + std::to_string(word) + " does not fit 16 bits");
+            faults.note(
+                j2me::sys::makeError("script operand " + std::to_string(word) + " does not fit 16 bits"));
+            return *this;
         }
+    }
+    for (int word : words) {
         data.push_back(static_cast<uint8_t>(word >> 8 & 0xFF));
         data.push_back(static_cast<uint8_t>(word & 0xFF));
     }
     return *this;
+}
+
+Result<Bytes> ScriptBuilder::bytes() const {
+    TRY_VOID(faults.result());
+    TRY_VOID(require(data.size() <= 0xFFFF, "object script too long"));
+    return data;
 }
 
 bool decodeScript(const Bytes& script, std::vector<Instruction>& out) {

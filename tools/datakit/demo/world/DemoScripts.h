@@ -6,6 +6,7 @@
 #include "game/format/Resources.h"
 #include "game/format/Script.h"
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -86,7 +87,9 @@ enum : int {
 };
 } // namespace track
 
-// Builds a script; positions are in cells of the level (24 pixels), times in milliseconds.
+// Builds a script; positions are in cells of the level (24 pixels), times in milliseconds. An
+// instruction that cannot be written (a wrong operand count, an operand beyond 16 bits) is left
+// out, and the script fails where its bytes are taken.
 class ScriptBuilder {
 public:
     ScriptBuilder& openDialog() { return put({op::OpenDialog}); }
@@ -139,11 +142,13 @@ public:
     ScriptBuilder& effect(int animation, int x, int y) { return put({op::Effect, animation, x, y}); }
     ScriptBuilder& removeEffect() { return put({op::RemoveEffect}); }
 
-    Bytes bytes() const { return data; }
+    // The script's bytes, or the first instruction that could not be written.
+    Result<Bytes> bytes() const;
 
 private:
     ScriptBuilder& put(std::initializer_list<int> words);
     Bytes data;
+    FirstFailure faults;
 };
 
 // One decoded instruction.

@@ -479,7 +479,7 @@ Picture sheetOf(const std::vector<Picture>& tiles, int columns) {
     return sheet;
 }
 
-Bytes pngOf(const Picture& picture) {
+Result<Bytes> pngOf(const Picture& picture) {
     return encodePng(compactImage(picture.width(), picture.height(), picture.pixels()));
 }
 
@@ -763,7 +763,7 @@ private:
 
 } // namespace
 
-Bytes makeMainTileset(Theme theme) {
+Result<Bytes> makeMainTileset(Theme theme) {
     TilePainter painter(theme);
     std::vector<Picture> tiles;
     for (uint16_t role = tile::Blank; role < tile::Count; ++role) {
@@ -772,7 +772,7 @@ Bytes makeMainTileset(Theme theme) {
     return pngOf(sheetOf(tiles, sheetColumns));
 }
 
-Backdrop makeBackdrop(Theme theme) {
+Result<Backdrop> makeBackdrop(Theme theme) {
     Picture far(static_cast<int>(backWidth), static_cast<int>(backHeight));
     Picture near(static_cast<int>(backWidth), static_cast<int>(backHeight));
     switch (theme) {
@@ -800,9 +800,9 @@ Backdrop makeBackdrop(Theme theme) {
     backdrop.rows = backRows;
     backdrop.far = cutter.cut(far); // the far scenery's top-left sky tile becomes tile 1
     backdrop.near = cutter.cut(near);
-    require(tiles.size() < 4096, "back scenery with too many tiles");
+    TRY_VOID(require(tiles.size() < 4096, "back scenery with too many tiles"));
     backdrop.tileCount = static_cast<int>(tiles.size());
-    backdrop.tileset = pngOf(sheetOf(tiles, 16));
+    TRY(backdrop.tileset, pngOf(sheetOf(tiles, 16)));
     return backdrop;
 }
 

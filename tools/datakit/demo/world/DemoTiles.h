@@ -4,6 +4,7 @@
 // and a back scenery tileset cut from two painted panoramas, a far one and a near one.
 
 #include "tools/datakit/Bytes.h"
+#include "tools/datakit/Errors.h"
 
 #include <cstdint>
 #include <vector>
@@ -56,7 +57,7 @@ inline constexpr uint16_t turned = 3 << 12;   // turned half round
 inline constexpr int mainTileCount = tile::Count - 1;
 
 // The main tileset of a theme as a PNG, eight tiles to a row.
-Bytes makeMainTileset(Theme theme);
+Result<Bytes> makeMainTileset(Theme theme);
 
 // A theme's back scenery: the tileset and two periodic maps of tile values (columns × rows,
 // rows top to bottom) that repeat across any width: the far scenery (opaque, tile 1 its sky) and
@@ -70,6 +71,6 @@ struct Backdrop {
     std::vector<uint16_t> near;
 };
 
-Backdrop makeBackdrop(Theme theme);
+Result<Backdrop> makeBackdrop(Theme theme);
 
 } // namespace datakit::demo
