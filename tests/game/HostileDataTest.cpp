@@ -15,7 +15,7 @@
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Image.h"
 #include "tests/game/NoMidlet.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tools/datakit/Deflate.h"
 #include "tools/datakit/LevelData.h"
 
@@ -213,7 +213,7 @@ TEST(HostileData, ALevelOf255LayersCutToOneByteLoadsAsEmptyLayers) {
         }
         return {};
     };
-    EXPECT_EQ(vptest::errorOf(check(3)), "");
+    EXPECT_TRUE(vptest::succeeded(check(3)));
     underAddressSpaceLimit([&] { return check(255); });
 }
 

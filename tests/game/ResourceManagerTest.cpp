@@ -4,7 +4,7 @@
 #include "game/j.h"
 #include "runtime/io/Resources.h"
 #include "tests/game/DrawFixtures.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
 
@@ -292,7 +292,7 @@ void expectSameBank(g& bank, const datakit::AnimationBank& expected) {
 
 datakit::AnimationBank readByDataKit(const Arr<int8_t>& bytes) {
     datakit::AnimationBank bank;
-    EXPECT_EQ(vptest::errorOf(datakit::test::readAnimationBank(plainBytes(bytes), bank)), "");
+    EXPECT_TRUE(vptest::succeeded(datakit::test::readAnimationBank(plainBytes(bytes), bank)));
     return bank;
 }
 

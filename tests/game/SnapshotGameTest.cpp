@@ -4,6 +4,7 @@
 #include "game/GameDigest.h"
 #include "runtime/bridge/Bridge.h"
 #include "tests/game/GameRig.h"
+#include "tests/support/ResultChecks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +17,10 @@
 
 namespace {
 
+using vptest::failed;
+using vptest::failedWith;
+using vptest::succeeded;
+
 struct Moment {
     uint64_t digest = 0;
     std::vector<uint32_t> picture;
@@ -27,12 +32,6 @@ Moment now() {
     const j2me::PictureView screen = j2me::screenPicture();
     return {j2me::takeGameDigest(nullptr),
             std::vector<uint32_t>(screen.pixels, screen.pixels + std::size_t(screen.width) * screen.height)};
-}
-
-// The error's text, or empty when the snapshot was restored.
-std::string restoreError(std::span<const uint8_t> snapshot) {
-    const j2me::sys::Result<void> restored = j2me::restoreSnapshot(snapshot);
-    return restored.ok() ? std::string() : restored.errorText();
 }
 
 // The splash screens skipped, the main menu reached and a menu entry stepped through: ticks that
@@ -65,13 +64,13 @@ TEST(GameSnapshot, ARestoreRepeatsTheTicksThatFollowedTheSnapshot) {
             ASSERT_TRUE(snapshot.ok()) << snapshot.errorText();
             std::vector<Moment> first, second;
             play(rig, first, 200, ticksBefore);
-            ASSERT_EQ(restoreError(*snapshot), "");
+            ASSERT_TRUE(succeeded(j2me::restoreSnapshot(*snapshot)));
             EXPECT_TRUE(now() == atSnapshot) << "the restored game is the saved one";
             play(rig, second, 200, ticksBefore);
             for (std::size_t tick = 0; tick < first.size(); ++tick) {
                 ASSERT_TRUE(first[tick] == second[tick]) << "tick " << tick << " after the snapshot";
             }
-            ASSERT_EQ(restoreError(*snapshot), "");
+            ASSERT_TRUE(succeeded(j2me::restoreSnapshot(*snapshot)));
         }
     }
 }
@@ -103,7 +102,7 @@ TEST(GameSnapshot, ASnapshotThatCannotBeReadLeavesTheGameRunningAsItWas) {
         otherRun,
     };
     for (const std::vector<uint8_t>& snapshotBytes : damaged) {
-        EXPECT_NE(restoreError(snapshotBytes), "");
+        EXPECT_TRUE(failed(j2me::restoreSnapshot(snapshotBytes)));
     }
     play(rig, played, 150, 150);
     ASSERT_EQ(played.size(), expected.size());
@@ -119,7 +118,7 @@ TEST(GameSnapshot, NothingIsTakenBeforeTheGameStarts) {
     const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot();
     ASSERT_FALSE(snapshot.ok());
     EXPECT_EQ(snapshot.errorText(), "the game has not started");
-    EXPECT_EQ(restoreError(std::vector<uint8_t>(64, 0)), "the game has not started");
+    EXPECT_TRUE(failedWith(j2me::restoreSnapshot(std::vector<uint8_t>(64, 0)), "the game has not started"));
 }
 
 } // namespace

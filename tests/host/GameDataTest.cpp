@@ -4,7 +4,7 @@
 #include "runtime/io/Sha256.h"
 #include "tests/host/support/GameDataFixtures.h"
 #include "tests/host/support/TestServices.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST_F(GameDataTest, ImportErrorsNameTheProblem) {
          "This JAR is not " + std::string(buildTitle) + ": it has no 'RP41' resource."},
     };
     for (const auto& [path, error] : cases) {
-        EXPECT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::Yes)), error) << path;
+        EXPECT_TRUE(vptest::endedAs(importJar(rig.host, path, Interactive::Yes), error)) << path;
     }
     EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
     EXPECT_TRUE(rig.dialogs.asked.empty());
@@ -92,7 +92,7 @@ TEST_F(GameDataTest, AVerifiedJarIsInstalledWithoutClassFiles) {
     rig.host.verifiedJarDigest = digestOf(storedZip(gameJarContent(extra)));
     rig.host.gameResources.dataFolder = "/some/folder";
 
-    EXPECT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::No)), "");
+    EXPECT_TRUE(vptest::succeeded(importJar(rig.host, path, Interactive::No)));
     EXPECT_TRUE(rig.dialogs.asked.empty());
     EXPECT_EQ(rig.host.gameResources.dataFolder, "");
     EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP1"), "later");
@@ -105,7 +105,7 @@ TEST_F(GameDataTest, AVerifiedJarIsInstalledWithoutClassFiles) {
 
 TEST_F(GameDataTest, AnotherBuildIsSkippedQuietlyWhenNotInteractive) {
     rig.host.gameResources.jarTable["old"] = {1};
-    EXPECT_EQ(vptest::errorOf(importJar(rig.host, jar("other.jar", gameJarContent()), Interactive::No)), "");
+    EXPECT_TRUE(vptest::succeeded(importJar(rig.host, jar("other.jar", gameJarContent()), Interactive::No)));
     EXPECT_TRUE(rig.dialogs.asked.empty());
     EXPECT_EQ(rig.host.gameResources.jarTable.size(), 1u);
 }
@@ -114,7 +114,7 @@ TEST_F(GameDataTest, AnotherBuildNeedsThePlayersYes) {
     const std::string path = jar("other.jar", gameJarContent());
     const std::string digest = digestOf(storedZip(gameJarContent()));
     rig.dialogs.answers = {MessageAnswer::No};
-    EXPECT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::Yes)), "Import cancelled.");
+    EXPECT_TRUE(vptest::failedWith(importJar(rig.host, path, Interactive::Yes), "Import cancelled."));
     EXPECT_TRUE(rig.host.gameResources.jarTable.empty());
     ASSERT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(rig.dialogs.asked[0].text,
@@ -125,7 +125,7 @@ TEST_F(GameDataTest, AnotherBuildNeedsThePlayersYes) {
     EXPECT_EQ(rig.dialogs.asked[0].icon, MessageIcon::Warning);
 
     rig.dialogs.answers = {MessageAnswer::Yes};
-    EXPECT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::Yes)), "");
+    EXPECT_TRUE(vptest::succeeded(importJar(rig.host, path, Interactive::Yes)));
     EXPECT_EQ(resourceText(rig.host.gameResources.jarTable, "RP55"), "RP55");
 }
 
@@ -133,13 +133,13 @@ TEST_F(GameDataTest, AnAcceptedBuildCountsAsVerifiedFromThenOn) {
     writeFile(rig.host.saveDir + "/" + std::string(acceptedJarsFileName), std::string_view("0123\n"));
     const std::string path = jar("other.jar", gameJarContent());
     rig.dialogs.answers = {MessageAnswer::Yes};
-    ASSERT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::Yes)), "");
+    ASSERT_TRUE(vptest::succeeded(importJar(rig.host, path, Interactive::Yes)));
     const std::string digest = digestOf(storedZip(gameJarContent()));
     EXPECT_EQ(readFile(rig.host.saveDir + "/" + std::string(acceptedJarsFileName)), "0123\n" + digest + "\n");
 
     rig.host.gameResources.jarTable.clear();
-    EXPECT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::No)), "");
-    EXPECT_EQ(vptest::errorOf(importJar(rig.host, path, Interactive::Yes)), "");
+    EXPECT_TRUE(vptest::succeeded(importJar(rig.host, path, Interactive::No)));
+    EXPECT_TRUE(vptest::succeeded(importJar(rig.host, path, Interactive::Yes)));
     EXPECT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_FALSE(rig.host.gameResources.jarTable.empty());
 }

@@ -1,7 +1,7 @@
 #include "runtime/io/Zip.h"
 #include "runtime/io/Sha256.h"
 #include "runtime/sys/Files.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +304,7 @@ TEST(Zip, UnpackLimitsFailTheArchiveBeforeAnythingIsDecompressed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(vptest::errorOf(extract(c.archive)), c.error);
+        EXPECT_TRUE(vptest::endedAs(extract(c.archive), c.error));
     }
 }
 

@@ -2,12 +2,19 @@
 #include "runtime/lang/String.h"
 #include "runtime/lcdui/Image.h"
 
+#include "tests/support/ResultChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace j2me {
 namespace {
+
+using vptest::endedAs;
+using vptest::failed;
+using vptest::failedWith;
+using vptest::succeeded;
 
 // A small object graph of its own: a node type with a number, a name, a picture and two links,
 // which lets a cycle and a shared object be built.
@@ -96,11 +103,9 @@ protected:
         return bytes.ok() ? std::move(bytes).value() : std::vector<uint8_t>();
     }
 
-    // The error's text, or empty when the snapshot was restored.
-    static std::string read(std::span<const uint8_t> bytes, Roots& roots) {
-        const sys::Result<void> restored = StateCodec::read(
+    static sys::Result<void> read(std::span<const uint8_t> bytes, Roots& roots) {
+        return StateCodec::read(
             bytes, [&](StateCodec& codec) { roots.walk(codec); }, [] { return sys::Result<void>(); });
-        return restored.ok() ? std::string() : restored.errorText();
     }
 };
 
@@ -109,7 +114,7 @@ TEST_F(Snapshot, ARestoreGivesTheGraphBackWithItsSharingAndItsCycle) {
     const std::vector<uint8_t> bytes = write(saved);
     for (StateCodec::Images images : {StateCodec::Images::Whole, StateCodec::Images::SharedInProcess}) {
         Roots restored;
-        ASSERT_EQ(read(write(saved, images), restored), "");
+        ASSERT_TRUE(succeeded(read(write(saved, images), restored)));
         ASSERT_TRUE(restored.first);
         EXPECT_NE(restored.first.get(), saved.first.get());
         EXPECT_EQ(restored.first->number, 7);
@@ -129,7 +134,7 @@ TEST_F(Snapshot, ARestoreGivesTheGraphBackWithItsSharingAndItsCycle) {
         EXPECT_EQ(restored.clock, 1234567);
     }
     Roots again;
-    ASSERT_EQ(read(bytes, again), "");
+    ASSERT_TRUE(succeeded(read(bytes, again)));
     EXPECT_EQ(write(again), bytes) << "a restored graph writes the same snapshot";
 }
 
@@ -171,16 +176,16 @@ TEST_F(Snapshot, AnImageThatCannotChangeIsSharedOnlyWithinTheProcess) {
     Roots saved = sample();
     saved.first->picture->mutableImage = false;
     Roots restored;
-    ASSERT_EQ(read(write(saved, StateCodec::Images::SharedInProcess), restored), "");
+    ASSERT_TRUE(succeeded(read(write(saved, StateCodec::Images::SharedInProcess), restored)));
     EXPECT_EQ(restored.first->picture.get(), saved.first->picture.get()) << "named, not copied";
-    ASSERT_EQ(read(write(saved, StateCodec::Images::Whole), restored), "");
+    ASSERT_TRUE(succeeded(read(write(saved, StateCodec::Images::Whole), restored)));
     EXPECT_NE(restored.first->picture.get(), saved.first->picture.get());
     EXPECT_EQ(restored.first->picture->pixels, saved.first->picture->pixels);
 
     // Another process has another run: its number is not this one's.
     std::vector<uint8_t> shared = write(saved, StateCodec::Images::SharedInProcess);
     shared[12] ^= 0x5A;
-    EXPECT_EQ(read(shared, restored), "a snapshot that only the run which took it can restore");
+    EXPECT_TRUE(failedWith(read(shared, restored), "a snapshot that only the run which took it can restore"));
 }
 
 // Every prefix of a snapshot and every byte changed in its counts fails with a text, and the
@@ -192,14 +197,13 @@ TEST_F(Snapshot, ADamagedOrShortSnapshotFailsAndLeavesTheRootsAsTheyWere) {
     live.clock = 99;
     Node* const first = live.first.get();
     for (std::size_t size = 0; size < bytes.size(); ++size) {
-        const std::string error = read(std::span(bytes).first(size), live);
-        ASSERT_NE(error, "") << size;
+        ASSERT_TRUE(failed(read(std::span(bytes).first(size), live))) << size;
         ASSERT_EQ(live.first.get(), first) << size;
         ASSERT_EQ(live.clock, 99) << size;
     }
     std::vector<uint8_t> longer = bytes;
     longer.push_back(0);
-    EXPECT_NE(read(longer, live), "");
+    EXPECT_TRUE(failed(read(longer, live)));
     EXPECT_EQ(live.clock, 99);
 
     struct Case {
@@ -217,7 +221,7 @@ TEST_F(Snapshot, ADamagedOrShortSnapshotFailsAndLeavesTheRootsAsTheyWere) {
     for (const Case& c : cases) {
         std::vector<uint8_t> damaged = bytes;
         damaged[c.offset] = c.value;
-        EXPECT_EQ(read(damaged, live), c.error) << c.what;
+        EXPECT_TRUE(endedAs(read(damaged, live), c.error)) << c.what;
         EXPECT_EQ(live.clock, 99) << c.what;
     }
 }
@@ -239,9 +243,8 @@ TEST_F(Snapshot, ATrueOrFalseByteThatIsNeitherFailsTheRestore) {
         return bytes.ok() ? std::move(bytes).value() : std::vector<uint8_t>();
     };
     const auto readInto = [](std::span<const uint8_t> bytes, Flags& flags) {
-        const sys::Result<void> restored = StateCodec::read(
+        return StateCodec::read(
             bytes, [&](StateCodec& codec) { flags.walk(codec); }, [] { return sys::Result<void>(); });
-        return restored.ok() ? std::string() : restored.errorText();
     };
     // The byte that differs between two snapshots is the one that holds the flag.
     const auto placeOf = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -263,7 +266,7 @@ TEST_F(Snapshot, ATrueOrFalseByteThatIsNeitherFailsTheRestore) {
     ASSERT_EQ(plainBytes.size(), markedBytes.size());
 
     Flags restored;
-    ASSERT_EQ(readInto(markedBytes, restored), "");
+    ASSERT_TRUE(succeeded(readInto(markedBytes, restored)));
     EXPECT_FALSE(restored.awake);
     EXPECT_TRUE(restored.marks[1]);
     EXPECT_FALSE(restored.marks[2]);
@@ -277,7 +280,8 @@ TEST_F(Snapshot, ATrueOrFalseByteThatIsNeitherFailsTheRestore) {
         std::vector<uint8_t> damaged = setBytes;
         damaged[at] = 'A';
         Flags live;
-        EXPECT_EQ(readInto(damaged, live), "a true-or-false value of the snapshot is neither") << at;
+        EXPECT_TRUE(failedWith(readInto(damaged, live), "a true-or-false value of the snapshot is neither"))
+            << at;
         EXPECT_FALSE(live.awake) << at;
     }
 }
@@ -299,7 +303,7 @@ TEST_F(Snapshot, ARestoreMakesTheOldGraphLetGoOfItsCycle) {
     Roots live = sample();
     Ref<Node> oldFirst = live.first;
     Roots saved = sample();
-    ASSERT_EQ(read(write(saved), live), "");
+    ASSERT_TRUE(succeeded(read(write(saved), live)));
     EXPECT_FALSE(oldFirst->next) << "the old graph's references are let go, so its cycle is freed";
     EXPECT_EQ(oldFirst->referenceCount(), 1);
 }

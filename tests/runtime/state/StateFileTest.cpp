@@ -1,6 +1,6 @@
 #include "runtime/state/StateFile.h"
 #include "runtime/state/Compression.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,10 @@
 
 namespace fs = std::filesystem;
 using namespace j2me;
-using vptest::errorOf;
+using vptest::endedAs;
+using vptest::failed;
+using vptest::failedWith;
+using vptest::succeeded;
 
 namespace {
 
@@ -41,7 +44,7 @@ StateFile sampleState() {
 
 std::vector<uint8_t> sampleFile() {
     sys::Result<std::vector<uint8_t>> file = encodeStateFile(sampleState());
-    EXPECT_EQ(errorOf(file), "");
+    EXPECT_TRUE(succeeded(file));
     return file ? std::move(file).value() : std::vector<uint8_t>();
 }
 
@@ -77,9 +80,9 @@ TEST(StateFileTest, GivesBackWhatWasWrittenWithThePixelsTopByteCleared) {
     StateFile state = sampleState();
     state.thumbnail.pixels[0] = 0xff112233;
     const sys::Result<std::vector<uint8_t>> file = encodeStateFile(state);
-    ASSERT_EQ(errorOf(file), "");
+    ASSERT_TRUE(succeeded(file));
     const sys::Result<StateFile> read = decodeStateFile(*file, gameA);
-    ASSERT_EQ(errorOf(read), "");
+    ASSERT_TRUE(succeeded(read));
     state.thumbnail.pixels[0] = 0x112233;
     EXPECT_EQ(*read, state);
     EXPECT_LT(file->size(), state.payload.size()) << "the payload is compressed";
@@ -104,10 +107,10 @@ TEST(StateFileTest, WritesItsHeaderLittleEndianAtFixedOffsets) {
 TEST(StateFileTest, ReadsTheKeptFileOfVersionOne) {
     const std::string path = std::string(VP_STATE_FIXTURES) + "/sample-v1.vpstate";
     if (std::getenv("VP_REWRITE_STATE_FIXTURE") != nullptr) {
-        ASSERT_EQ(errorOf(saveStateFile(path, sampleState())), "");
+        ASSERT_TRUE(succeeded(saveStateFile(path, sampleState())));
     }
     const sys::Result<StateFile> read = loadStateFile(path, gameA);
-    ASSERT_EQ(errorOf(read), "");
+    ASSERT_TRUE(succeeded(read));
     EXPECT_EQ(*read, sampleState());
 }
 
@@ -115,7 +118,7 @@ TEST(StateFileTest, ReadsAnEmptyPayloadAndAnEmptyPicture) {
     StateFile state;
     state.gameData = gameB;
     const sys::Result<StateFile> read = decodeStateFile(encodeStateFile(state).value(), gameB);
-    ASSERT_EQ(errorOf(read), "");
+    ASSERT_TRUE(succeeded(read));
     EXPECT_EQ(*read, state);
 }
 
@@ -124,11 +127,11 @@ TEST(StateFileTest, ASlotListReadsThePictureWithoutThePayload) {
     bytes[payloadFrameStart(bytes) + 20] ^= 0x55; // the payload frame alone is damaged
     reseal(bytes);
     const sys::Result<StateFile> summary = decodeStateFile(bytes, gameA, PayloadReading::Skipped);
-    ASSERT_EQ(errorOf(summary), "");
+    ASSERT_TRUE(succeeded(summary));
     EXPECT_EQ(summary->tick, sampleState().tick);
     EXPECT_EQ(summary->thumbnail, sampleState().thumbnail);
     EXPECT_TRUE(summary->payload.empty());
-    EXPECT_NE(errorOf(decodeStateFile(bytes, gameA)), "");
+    EXPECT_TRUE(failed(decodeStateFile(bytes, gameA)));
 }
 
 struct BadFile {
@@ -208,18 +211,19 @@ TEST(StateFileTest, RefusesAPayloadOfTwoFrames) {
     bytes.insert(bytes.end() - stateChecksumSize, extraFrame.begin(), extraFrame.end());
     putLittleEndian(bytes, 68, getLittleEndian(bytes, 68, 8) + extraFrame.size(), 8);
     reseal(bytes);
-    EXPECT_EQ(errorOf(decodeStateFile(bytes, gameA)),
-              "This state file is damaged: its game state cannot be read (bytes follow the frame).");
+    EXPECT_TRUE(
+        failedWith(decodeStateFile(bytes, gameA),
+                   "This state file is damaged: its game state cannot be read (bytes follow the frame)."));
 }
 
 TEST(StateFileTest, RefusesToWriteWhatItCouldNotReadBack) {
     StateFile wide = sampleState();
     wide.thumbnail = {1025, 1, std::vector<uint32_t>(1025)};
-    EXPECT_EQ(errorOf(encodeStateFile(wide)), "The state's picture is larger than 1024 pixels a side.");
+    EXPECT_TRUE(failedWith(encodeStateFile(wide), "The state's picture is larger than 1024 pixels a side."));
     StateFile mismatched = sampleState();
     mismatched.thumbnail.pixels.pop_back();
-    EXPECT_EQ(errorOf(encodeStateFile(mismatched)),
-              "The state's picture does not have width x height pixels.");
+    EXPECT_TRUE(
+        failedWith(encodeStateFile(mismatched), "The state's picture does not have width x height pixels."));
 }
 
 TEST(CompressionTest, RefusesAFrameClaimingMoreThanItCanHoldBeforeAllocating) {
@@ -269,7 +273,7 @@ TEST(ThumbnailTest, KeepsEverySideWithinTheLargestThumbnail) {
         EXPECT_EQ(thumbnail.pixels.size(), std::size_t(thumbnail.width) * thumbnail.height);
         StateFile state;
         state.thumbnail = thumbnail;
-        EXPECT_EQ(errorOf(encodeStateFile(state)), "");
+        EXPECT_TRUE(succeeded(encodeStateFile(state)));
     }
     EXPECT_EQ(makeThumbnail(std::vector<uint32_t>(5), 3, 2), Thumbnail{}) << "fewer pixels than 3 x 2";
 }
@@ -286,28 +290,29 @@ protected:
 };
 
 TEST_F(StateFileOnDiskTest, SavesAndLoadsThroughTheAtomicReplace) {
-    ASSERT_EQ(errorOf(saveStateFile(path("slot1.vpstate"), sampleState())), "");
+    ASSERT_TRUE(succeeded(saveStateFile(path("slot1.vpstate"), sampleState())));
     EXPECT_FALSE(fs::exists(path("slot1.vpstate.tmp")));
     const sys::Result<StateFile> read = loadStateFile(path("slot1.vpstate"), gameA);
-    ASSERT_EQ(errorOf(read), "");
+    ASSERT_TRUE(succeeded(read));
     EXPECT_EQ(*read, sampleState());
-    EXPECT_EQ(errorOf(loadStateFile(path("slot1.vpstate"), gameB)), "This state belongs to other game data.");
+    EXPECT_TRUE(
+        failedWith(loadStateFile(path("slot1.vpstate"), gameB), "This state belongs to other game data."));
 }
 
 TEST_F(StateFileOnDiskTest, TellsWhyAFileCannotBeSavedOrLoaded) {
     const std::string inMissingFolder = path("missing/slot.vpstate");
-    EXPECT_EQ(errorOf(saveStateFile(inMissingFolder, sampleState())),
-              "The state could not be written to " + inMissingFolder + ".");
-    EXPECT_EQ(errorOf(loadStateFile(path("none.vpstate"), gameA)),
-              "There is no state file " + path("none.vpstate") + ".");
+    EXPECT_TRUE(endedAs(saveStateFile(inMissingFolder, sampleState()),
+                        "The state could not be written to " + inMissingFolder + "."));
+    EXPECT_TRUE(endedAs(loadStateFile(path("none.vpstate"), gameA),
+                        "There is no state file " + path("none.vpstate") + "."));
 }
 
 TEST_F(StateFileOnDiskTest, DoesNotReadAFileOfAGigabyte) {
     const std::string huge = path("huge.vpstate");
     { std::ofstream(huge) << "VPSTATE\x1a\x01"; }
     fs::resize_file(huge, std::uintmax_t(1) << 30); // sparse: nothing is written to the disk
-    EXPECT_EQ(errorOf(loadStateFile(huge, gameA)),
-              "The state file " + huge + " cannot be read or is larger than 320 MB.");
+    EXPECT_TRUE(endedAs(loadStateFile(huge, gameA),
+                        "The state file " + huge + " cannot be read or is larger than 320 MB."));
 }
 
 TEST_F(StateFileOnDiskTest, NamesADataFolderByItsFilesNamesAndContents) {
@@ -317,13 +322,13 @@ TEST_F(StateFileOnDiskTest, NamesADataFolderByItsFilesNamesAndContents) {
             std::ofstream(folder / name / file) << text;
         }
         const sys::Result<Sha256Digest> digest = dataFolderDigest((folder / name).string());
-        EXPECT_EQ(errorOf(digest), "");
+        EXPECT_TRUE(succeeded(digest));
         return digest ? *digest : Sha256Digest{};
     };
     const Sha256Digest base = makeFolder("base", {{"RP1", "level"}, {"dual.png", "picture"}});
     fs::create_directories(folder / "base" / "sub"); // folders inside are not game data
     const sys::Result<Sha256Digest> again = dataFolderDigest((folder / "base").string());
-    ASSERT_EQ(errorOf(again), "");
+    ASSERT_TRUE(succeeded(again));
     EXPECT_EQ(*again, base);
     EXPECT_EQ(makeFolder("reordered", {{"dual.png", "picture"}, {"RP1", "level"}}), base);
     EXPECT_NE(makeFolder("changed", {{"RP1", "levem"}, {"dual.png", "picture"}}), base);
@@ -331,7 +336,7 @@ TEST_F(StateFileOnDiskTest, NamesADataFolderByItsFilesNamesAndContents) {
     // The same bytes cut between name and contents elsewhere.
     EXPECT_NE(makeFolder("shifted", {{"RP1l", "evel"}, {"dual.png", "picture"}}), base);
     EXPECT_NE(makeFolder("fewer", {{"RP1", "level"}}), base);
-    EXPECT_EQ(errorOf(dataFolderDigest(path("absent"))), "cannot list the data folder " + path("absent"));
+    EXPECT_TRUE(endedAs(dataFolderDigest(path("absent")), "cannot list the data folder " + path("absent")));
 }
 
 } // namespace

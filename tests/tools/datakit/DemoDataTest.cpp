@@ -3,7 +3,7 @@
 #include "runtime/io/Zip.h"
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/sys/SystemFonts.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Checksums.h"
 #include "tools/datakit/TextTable.h"
@@ -38,7 +38,7 @@ public:
             byName[file.name] = &file.bytes;
             if (file.name.rfind("RP", 0) == 0) {
                 Pack& pack = packs[std::stoi(file.name.substr(2))];
-                EXPECT_EQ(vptest::errorOf(test::readPack(file.bytes, pack)), "") << file.name;
+                EXPECT_TRUE(vptest::succeeded(test::readPack(file.bytes, pack))) << file.name;
             }
         }
     }
@@ -75,7 +75,7 @@ DecodedImage decodeImage(std::span<const uint8_t> png) {
 
 test::FrameTableRead readImageSet(const DemoSet& demo, int32_t id) {
     test::FrameTableRead table;
-    EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(id), table)), "") << id;
+    EXPECT_TRUE(vptest::succeeded(test::readFrameTable(demo.entry(id), table))) << id;
     return table;
 }
 
@@ -99,7 +99,7 @@ void expectImageSetFitsItsSheet(const DemoSet& demo, int32_t id, std::size_t ima
 // Steps show existing frames and parts show existing images.
 AnimationBank expectBankFits(const DemoSet& demo, int32_t id, std::size_t images) {
     AnimationBank bank;
-    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(id), bank)), "") << id;
+    EXPECT_TRUE(vptest::succeeded(test::readAnimationBank(demo.entry(id), bank))) << id;
     for (const Animation& animation : bank.animations) {
         for (const AnimationStep& step : animation.steps) {
             EXPECT_LT(step.frame, static_cast<int>(bank.frames.size())) << id;
@@ -168,7 +168,7 @@ TEST(DemoData, TextBanksHoldEveryTextInEveryLanguage) {
     std::set<std::u16string> englishTexts;
     for (int language = 0; language < languageCount; ++language) {
         test::TextTableRead table;
-        ASSERT_EQ(vptest::errorOf(test::readTextTable(demo.entry(ids::firstTextBank + language), table)), "");
+        ASSERT_TRUE(vptest::succeeded(test::readTextTable(demo.entry(ids::firstTextBank + language), table)));
         ASSERT_EQ(table.count(), highestTextId + 1);
         std::vector<std::string> expected = textBank(language);
         for (int id : used) {

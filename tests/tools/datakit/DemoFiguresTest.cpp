@@ -5,7 +5,7 @@
 
 #include "tools/datakit/demo/fighters/DemoFigures.h"
 #include "runtime/io/Png.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/PngWriter.h"
 #include "tools/datakit/demo/drawing/FigurePoses.h"
@@ -30,8 +30,8 @@ struct ReadSet {
 
 ReadSet readSet(FigureSprites sprites, uint16_t sheetId) {
     ReadSet set{std::move(sprites), {}, {}};
-    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(set.sprites.bank, set.bank)), "");
-    EXPECT_EQ(vptest::errorOf(test::readFrameTable(set.sprites.imageSet, set.images)), "");
+    EXPECT_TRUE(vptest::succeeded(test::readAnimationBank(set.sprites.bank, set.bank)));
+    EXPECT_TRUE(vptest::succeeded(test::readFrameTable(set.sprites.imageSet, set.images)));
     EXPECT_EQ(set.images.imageId, sheetId);
     return set;
 }

@@ -4,7 +4,7 @@
 #include "runtime/sys/FileOutput.h"
 #include "runtime/sys/SystemFonts.h"
 #include "tests/host/support/TestServices.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tools/datakit/demo/DemoData.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +58,11 @@ TEST_F(DemoImportTest, TheFolderHasTheLayoutAndServesEveryResource) {
 TEST_F(DemoImportTest, TheJarImportsAsAnotherBuildOnceThePlayerAgrees) {
     std::string jar = rig.folder / "demo.jar";
     ASSERT_TRUE(j2me::sys::writeWholeFile(jar, buildDemoJar(files).value()));
-    EXPECT_EQ(vptest::errorOf(j2mehost::importJar(rig.host, jar, Interactive::No)), "");
+    EXPECT_TRUE(vptest::succeeded(j2mehost::importJar(rig.host, jar, Interactive::No)));
     EXPECT_TRUE(rig.host.gameResources.jarTable.empty()) << "not the verified build: skipped without asking";
 
     rig.dialogs.answers = {MessageAnswer::Yes};
-    EXPECT_EQ(vptest::errorOf(j2mehost::importJar(rig.host, jar, Interactive::Yes)), "");
+    EXPECT_TRUE(vptest::succeeded(j2mehost::importJar(rig.host, jar, Interactive::Yes)));
     ASSERT_EQ(rig.dialogs.asked.size(), 1u);
     EXPECT_EQ(rig.dialogs.asked[0].text.rfind("This JAR is not the verified build:", 0), 0u);
     const j2me::ResourceTable& table = rig.host.gameResources.jarTable;

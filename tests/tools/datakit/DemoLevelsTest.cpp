@@ -1,7 +1,7 @@
 #include "tools/datakit/demo/world/DemoLevels.h"
 #include "runtime/io/Png.h"
 #include "runtime/sys/SystemFonts.h"
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/PngWriter.h"
@@ -37,8 +37,8 @@ public:
         const std::vector<DataFile> files = buildDemoData(**rasteriser).value();
         for (const DataFile& file : files) {
             if (file.name.rfind("RP", 0) == 0) {
-                EXPECT_EQ(vptest::errorOf(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))])),
-                          "")
+                EXPECT_TRUE(
+                    vptest::succeeded(test::readPack(file.bytes, packs[std::stoi(file.name.substr(2))])))
                     << file.name;
             }
         }
@@ -73,7 +73,7 @@ struct DecodedLevel {
 
 DecodedLayer decodeLayer(const std::vector<uint8_t>& bytes, bool last) {
     DecodedLayer layer;
-    EXPECT_EQ(vptest::errorOf(test::decodeLayerStream(bytes, layer.read)), "");
+    EXPECT_TRUE(vptest::succeeded(test::decodeLayerStream(bytes, layer.read)));
     EXPECT_FALSE(layer.read.readPastEnd);
     for (const test::LevelCall& call : layer.read.calls) {
         if (call.kind == test::LevelCall::LayerImage) {
@@ -227,8 +227,8 @@ struct SpriteSetRead {
 // image of the set, and every image lies inside the sheet.
 SpriteSetRead readSpriteSet(const DemoPacks& demo, int32_t bankId, int32_t imagesId) {
     SpriteSetRead set;
-    EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(bankId), set.bank)), "") << bankId;
-    EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(imagesId), set.images)), "") << imagesId;
+    EXPECT_TRUE(vptest::succeeded(test::readAnimationBank(demo.entry(bankId), set.bank))) << bankId;
+    EXPECT_TRUE(vptest::succeeded(test::readFrameTable(demo.entry(imagesId), set.images))) << imagesId;
     set.sheet = decodeImage(demo.entry(set.images.imageId));
     EXPECT_TRUE(set.sheet.hasAlpha) << imagesId;
     for (const auto& v : set.images.frames) {
@@ -421,8 +421,8 @@ public:
         auto found = sprites.find(bankId);
         if (found == sprites.end()) {
             StillSprites set;
-            EXPECT_EQ(vptest::errorOf(test::readAnimationBank(demo.entry(bankId), set.bank)), "") << bankId;
-            EXPECT_EQ(vptest::errorOf(test::readFrameTable(demo.entry(imagesId), set.images)), "")
+            EXPECT_TRUE(vptest::succeeded(test::readAnimationBank(demo.entry(bankId), set.bank))) << bankId;
+            EXPECT_TRUE(vptest::succeeded(test::readFrameTable(demo.entry(imagesId), set.images)))
                 << imagesId;
             set.sheet = decodeImage(demo.entry(set.images.imageId));
             found = sprites.emplace(bankId, std::move(set)).first;

@@ -1,4 +1,4 @@
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/AnimationBank.h"
 #include "tools/datakit/GameRecords.h"
@@ -20,7 +20,7 @@ TEST(ResourcePackWriter, EntriesReadBackWithTwoAndFourByteSizes) {
     for (SizeWidth width : {SizeWidth::Two, SizeWidth::Four, SizeWidth::Smallest}) {
         Bytes file = encodePack(entries, width).value();
         Pack pack;
-        ASSERT_EQ(vptest::errorOf(test::readPack(file, pack)), "");
+        ASSERT_TRUE(vptest::succeeded(test::readPack(file, pack)));
         EXPECT_EQ(file[0], width == SizeWidth::Four ? 1 : 0);
         ASSERT_EQ(pack.entrySizes.size(), entries.size());
         EXPECT_EQ(pack.offsetOf(3), 30);
@@ -36,13 +36,13 @@ TEST(ResourcePackWriter, LargeEntriesNeedFourByteSizes) {
     Bytes file = encodePack(entries).value();
     EXPECT_EQ(file[0], 1);
     Pack pack;
-    ASSERT_EQ(vptest::errorOf(test::readPack(file, pack)), "");
+    ASSERT_TRUE(vptest::succeeded(test::readPack(file, pack)));
     EXPECT_EQ(pack.entrySizes[0], 70000);
     Result<Bytes> narrow = encodePack(entries, SizeWidth::Two);
     ASSERT_FALSE(narrow);
     EXPECT_EQ(narrow.errorText(), "resource pack entry too large for 2-byte sizes");
     // An empty pack is valid: the layout check only needs the file.
-    ASSERT_EQ(vptest::errorOf(test::readPack(encodePack({}).value(), pack)), "");
+    ASSERT_TRUE(vptest::succeeded(test::readPack(encodePack({}).value(), pack)));
     EXPECT_TRUE(pack.entrySizes.empty());
 }
 
@@ -79,7 +79,7 @@ TEST(FrameTableWriter, MasksRoundTripWithTheGamesSignedness) {
         FrameTable table{4321, c.frames};
         Bytes file = encodeFrameTable(table, c.mask).value();
         test::FrameTableRead read;
-        ASSERT_EQ(vptest::errorOf(test::readFrameTable(file, read)), "") << c.name;
+        ASSERT_TRUE(vptest::succeeded(test::readFrameTable(file, read))) << c.name;
         EXPECT_EQ(read.imageId, 4321);
         EXPECT_EQ(file.size(), 9 + c.columnBytes) << c.name;
         ASSERT_EQ(read.frames.size(), c.frames.size()) << c.name;
@@ -122,7 +122,7 @@ TEST(AnimationBankWriter, RoundTripsThroughTheVariableLengthForms) {
     AnimationBank bank = sampleBank();
     Bytes file = encodeAnimationBank(bank).value();
     AnimationBank read;
-    ASSERT_EQ(vptest::errorOf(test::readAnimationBank(file, read)), "");
+    ASSERT_TRUE(vptest::succeeded(test::readAnimationBank(file, read)));
     EXPECT_EQ(read, bank);
 }
 
@@ -169,7 +169,7 @@ TEST(TextTableWriter, TextsOfOneTwoAndThreeByteCharactersReadBack) {
                                       "Ελληνικά", "€ 5 – ok", "line one\nline two"};
     Bytes resource = encodeTextTable(texts).value();
     test::TextTableRead table;
-    ASSERT_EQ(vptest::errorOf(test::readTextTable(resource, table)), "");
+    ASSERT_TRUE(vptest::succeeded(test::readTextTable(resource, table)));
     ASSERT_EQ(table.count(), static_cast<int>(texts.size()));
     for (std::size_t k = 0; k < texts.size(); ++k) {
         EXPECT_EQ(table.text(static_cast<int>(k)), utf16Of(texts[k]).value()) << k;

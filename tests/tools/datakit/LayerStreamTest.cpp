@@ -1,4 +1,4 @@
-#include "tests/support/ErrorOf.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/LevelData.h"
 
@@ -12,7 +12,7 @@ using test::LevelRead;
 
 LevelRead decode(const Bytes& bytes) {
     LevelRead read;
-    EXPECT_EQ(vptest::errorOf(test::decodeLayerStream(bytes, read)), "");
+    EXPECT_TRUE(vptest::succeeded(test::decodeLayerStream(bytes, read)));
     EXPECT_FALSE(read.readPastEnd);
     return read;
 }
@@ -195,7 +195,8 @@ TEST(LayerStreamReader, FirstCellMustNotUsePredictionBeforeAnyCode) {
     out.bits(0, 1); // P0
     out.bits(2, 2); // op 2 with no previous code
     LevelRead read;
-    EXPECT_EQ(vptest::errorOf(test::decodeLayerStream(out.finish(), read)), "ArrayIndexOutOfBoundsException");
+    EXPECT_TRUE(
+        vptest::failedWith(test::decodeLayerStream(out.finish(), read), "ArrayIndexOutOfBoundsException"));
 }
 
 TEST(LayerStreamWriter, KindsAndObjectsOfEveryTypeReadBackInPositionOrder) {
