@@ -4,6 +4,7 @@
 #include "runtime/media/music/MidiFile.h"
 #include "runtime/sys/SystemFonts.h"
 #include "tests/support/ResultChecks.h"
+#include "tests/tools/datakit/DecodedPng.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Checksums.h"
 #include "tools/datakit/TextTable.h"
@@ -54,25 +55,6 @@ public:
     std::map<int, Pack> packs;
 };
 
-struct DecodedImage {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
-};
-
-DecodedImage decodeImage(std::span<const uint8_t> png) {
-    DecodedImage image;
-    j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(png);
-    EXPECT_TRUE(decoded);
-    if (decoded) {
-        image.width = decoded->width;
-        image.height = decoded->height;
-        image.pixels = std::move(decoded->pixels);
-        image.hasAlpha = decoded->hasAlpha;
-    }
-    return image;
-}
-
 test::FrameTableRead readImageSet(const DemoSet& demo, int32_t id) {
     test::FrameTableRead table;
     EXPECT_TRUE(vptest::succeeded(test::readFrameTable(demo.entry(id), table))) << id;
@@ -84,7 +66,7 @@ void expectImageSetFitsItsSheet(const DemoSet& demo, int32_t id, std::size_t ima
     test::FrameTableRead set = readImageSet(demo, id);
     ASSERT_EQ(set.frames.size(), images) << id;
     EXPECT_EQ(packOf(set.imageId), packOf(id)) << "the sheet shares its image set's pack";
-    DecodedImage sheet = decodeImage(demo.entry(set.imageId));
+    j2me::PngPicture sheet = test::decodedPng(demo.entry(set.imageId));
     EXPECT_TRUE(sheet.hasAlpha);
     for (const auto& frame : set.frames) {
         EXPECT_GE(frame[2], 0);
@@ -132,7 +114,7 @@ TEST(DemoData, HasEveryRequiredResourceAndThePacksTheGameReadsBeyondThem) {
     EXPECT_TRUE(demo.byName.count("RP7")) << "hit effects";
     EXPECT_TRUE(demo.byName.count("RP8")) << "start-up sprites";
     for (const char* picture : {"brand0.png", "dual.png"}) {
-        DecodedImage image = decodeImage(*demo.byName.at(picture));
+        j2me::PngPicture image = test::decodedPng(*demo.byName.at(picture));
         EXPECT_GT(image.width, 0) << picture;
     }
 }
@@ -345,7 +327,7 @@ TEST(DemoData, EffectsSwapInEitherSplatterPalette) {
         test::fillPaletteCrc(recoloured);
         std::vector<uint8_t> png = sheet;
         test::swapPalette(png, recoloured);
-        DecodedImage image = decodeImage(png);
+        j2me::PngPicture image = test::decodedPng(png);
         std::set<uint32_t> colours(image.pixels.begin(), image.pixels.end());
         EXPECT_EQ(colours.count(0xFF000000u), 0u) << "the transparent entry stays transparent";
         int shown = 0;

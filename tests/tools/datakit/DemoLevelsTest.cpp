@@ -2,6 +2,7 @@
 #include "runtime/io/Png.h"
 #include "runtime/sys/SystemFonts.h"
 #include "tests/support/ResultChecks.h"
+#include "tests/tools/datakit/DecodedPng.h"
 #include "tests/tools/datakit/GameReaders.h"
 #include "tools/datakit/Errors.h"
 #include "tools/datakit/PngWriter.h"
@@ -119,25 +120,6 @@ std::vector<test::LevelCall> objectsOf(const DecodedLayer& layer) {
     return out;
 }
 
-struct Image {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    bool hasAlpha = false;
-};
-
-Image decodeImage(const std::vector<uint8_t>& png) {
-    Image image;
-    j2me::sys::Result<j2me::PngPicture> decoded = j2me::decodePng(png);
-    EXPECT_TRUE(decoded);
-    if (decoded) {
-        image.width = decoded->width;
-        image.height = decoded->height;
-        image.pixels = std::move(decoded->pixels);
-        image.hasAlpha = decoded->hasAlpha;
-    }
-    return image;
-}
-
 // ---- Structure ----
 
 TEST(DemoLevels, DirectoryAndEveryLayerStreamDecode) {
@@ -154,7 +136,7 @@ TEST(DemoLevels, DirectoryAndEveryLayerStreamDecode) {
             EXPECT_EQ(packOf(level.ids[layer]), world::firstLevelPack + static_cast<int>(k));
             const DecodedLayer& decoded = level.layers[layer];
             ASSERT_GT(decoded.columns, 0) << "level " << k << " layer " << layer;
-            Image tileset = decodeImage(demo.entry(decoded.tileset));
+            j2me::PngPicture tileset = test::decodedPng(demo.entry(decoded.tileset));
             int tileCount = (tileset.width / decoded.tileWidth) * (tileset.height / decoded.tileHeight);
             for (uint16_t value : decoded.tiles) {
                 EXPECT_LE(value & 0xFFF, tileCount) << "level " << k << " layer " << layer;
@@ -220,7 +202,7 @@ TEST(DemoLevels, UseEveryObjectTypeAndEveryStreamForm) {
 struct SpriteSetRead {
     AnimationBank bank;
     test::FrameTableRead images;
-    Image sheet;
+    j2me::PngPicture sheet;
 };
 
 // A bank with the image set it draws from; every step shows a frame of the bank, every part an
@@ -229,7 +211,7 @@ SpriteSetRead readSpriteSet(const DemoPacks& demo, int32_t bankId, int32_t image
     SpriteSetRead set;
     EXPECT_TRUE(vptest::succeeded(test::readAnimationBank(demo.entry(bankId), set.bank))) << bankId;
     EXPECT_TRUE(vptest::succeeded(test::readFrameTable(demo.entry(imagesId), set.images))) << imagesId;
-    set.sheet = decodeImage(demo.entry(set.images.imageId));
+    set.sheet = test::decodedPng(demo.entry(set.images.imageId));
     EXPECT_TRUE(set.sheet.hasAlpha) << imagesId;
     for (const auto& v : set.images.frames) {
         EXPECT_LE(v[2] + v[4], set.sheet.width) << imagesId;
@@ -359,10 +341,10 @@ public:
         }
     }
 
-    const Image& tileset(int32_t id) {
+    const j2me::PngPicture& tileset(int32_t id) {
         auto found = images.find(id);
         if (found == images.end()) {
-            found = images.emplace(id, decodeImage(demo.entry(id))).first;
+            found = images.emplace(id, test::decodedPng(demo.entry(id))).first;
         }
         return found->second;
     }
@@ -370,7 +352,7 @@ public:
 private:
     const DemoPacks& demo;
     const DecodedLevel& level;
-    std::map<int32_t, Image> images;
+    std::map<int32_t, j2me::PngPicture> images;
 
     static int scaled(int camera, int range, int mainRange) {
         if (range <= 0 || mainRange <= 0) {
@@ -381,7 +363,7 @@ private:
 
     void paintLayer(std::vector<uint32_t>& out, int width, const DecodedLayer& layer, int sx, int sy,
                     int viewW, int viewH) {
-        const Image& sheet = tileset(layer.tileset);
+        const j2me::PngPicture& sheet = tileset(layer.tileset);
         int perRow = sheet.width / layer.tileWidth;
         for (int y = 0; y < viewH; ++y) {
             for (int x = 0; x < viewW; ++x) {
@@ -413,7 +395,7 @@ private:
     struct StillSprites {
         AnimationBank bank;
         test::FrameTableRead images;
-        Image sheet;
+        j2me::PngPicture sheet;
     };
 
 public:
@@ -424,7 +406,7 @@ public:
             EXPECT_TRUE(vptest::succeeded(test::readAnimationBank(demo.entry(bankId), set.bank))) << bankId;
             EXPECT_TRUE(vptest::succeeded(test::readFrameTable(demo.entry(imagesId), set.images)))
                 << imagesId;
-            set.sheet = decodeImage(demo.entry(set.images.imageId));
+            set.sheet = test::decodedPng(demo.entry(set.images.imageId));
             found = sprites.emplace(bankId, std::move(set)).first;
         }
         return found->second;

@@ -2,7 +2,7 @@
 // Readers of the game's own formats, written as the game reads them, so that the data kit's
 // writers can be checked before the game's classes exist. Each keeps the steps, the widths and
 // the signedness of the game's reading code; failures the game would raise as Java exceptions
-// come back as a `false` result with the exception's name.
+// come back as a failed result naming the exception.
 
 #include "runtime/sys/Result.h"
 #include "tools/datakit/AnimationBank.h"
