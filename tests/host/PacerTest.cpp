@@ -41,16 +41,9 @@ public:
     std::vector<double> alphas;
 };
 
-class PacerTest : public ::testing::Test {
-protected:
-    PacerTest() { platform.clock = 0; }
-
-    // Starts the pacer, then lets `seconds` pass before the first pass.
-    int firstPassAfter(double seconds) {
-        pacer.start();
-        platform.clock += seconds;
-        return pacer.pass();
-    }
+// A pacer over a test platform whose clock starts at 0 and a loop that counts what it is asked.
+struct PacerRig {
+    PacerRig() { platform.clock = 0; }
 
     TempFolder folder;
     TestPlatform platform{folder.path()};
@@ -58,6 +51,16 @@ protected:
     bool focusRunning = true;
     FakeLoop loop;
     Pacer pacer{platform, settings, focusRunning, loop};
+};
+
+class PacerTest : public ::testing::Test, protected PacerRig {
+protected:
+    // Starts the pacer, then lets `seconds` pass before the first pass.
+    int firstPassAfter(double seconds) {
+        pacer.start();
+        platform.clock += seconds;
+        return pacer.pass();
+    }
 };
 
 TEST_F(PacerTest, AStallAddsAQuarterSecondAndRunsAtMostThreeTicks) {
@@ -211,20 +214,15 @@ TEST_F(PacerTest, WaitsPerFrameRateSetting) {
         {50, true, 60, {3}, false},  // native: as without in-between pictures, no frame rate
     };
     for (const WaitCase& entry : cases) {
-        TempFolder caseFolder;
-        TestPlatform casePlatform(caseFolder.path());
-        casePlatform.clock = 0;
-        casePlatform.refreshRate = entry.refreshRate;
-        HostSettings caseSettings;
-        caseSettings.fps = entry.fps;
-        caseSettings.interpolation = entry.interpolation;
-        FakeLoop caseLoop;
-        caseLoop.tickLength = 0.0625;
-        Pacer casePacer(casePlatform, caseSettings, focusRunning, caseLoop);
-        casePacer.start();
-        casePacer.pass();
-        EXPECT_EQ(casePlatform.sleeps, entry.sleeps) << entry.fps << " " << entry.interpolation;
-        EXPECT_EQ(casePlatform.spins > 0, entry.spins) << entry.fps << " " << entry.interpolation;
+        PacerRig rig;
+        rig.platform.refreshRate = entry.refreshRate;
+        rig.settings.fps = entry.fps;
+        rig.settings.interpolation = entry.interpolation;
+        rig.loop.tickLength = 0.0625;
+        rig.pacer.start();
+        rig.pacer.pass();
+        EXPECT_EQ(rig.platform.sleeps, entry.sleeps) << entry.fps << " " << entry.interpolation;
+        EXPECT_EQ(rig.platform.spins > 0, entry.spins) << entry.fps << " " << entry.interpolation;
     }
 }
 
@@ -273,27 +271,22 @@ TEST_F(PacerTest, RewindingStepsBackOncePerPictureShown) {
     for (const StepCase& entry : cases) {
         SCOPED_TRACE(::testing::Message() << entry.fps << " fps, interpolation " << entry.interpolation
                                           << ", display " << entry.refreshRate << " Hz");
-        TempFolder caseFolder;
-        TestPlatform casePlatform(caseFolder.path());
-        casePlatform.clock = 0;
-        casePlatform.refreshRate = entry.refreshRate;
-        HostSettings caseSettings;
-        caseSettings.fps = entry.fps;
-        caseSettings.interpolation = entry.interpolation;
-        FakeLoop caseLoop;
-        caseLoop.tickLength = 0.02;
-        caseLoop.rewind = true;
-        caseLoop.inBetweenChanges = true;
-        Pacer casePacer(casePlatform, caseSettings, focusRunning, caseLoop);
-        casePacer.start();
-        while (casePlatform.clock < 1.0) {
-            casePacer.pass();
-            casePlatform.clock += 0.0002; // the pass itself takes time
+        PacerRig rig;
+        rig.platform.refreshRate = entry.refreshRate;
+        rig.settings.fps = entry.fps;
+        rig.settings.interpolation = entry.interpolation;
+        rig.loop.tickLength = 0.02;
+        rig.loop.rewind = true;
+        rig.loop.inBetweenChanges = true;
+        rig.pacer.start();
+        while (rig.platform.clock < 1.0) {
+            rig.pacer.pass();
+            rig.platform.clock += 0.0002; // the pass itself takes time
         }
-        EXPECT_NEAR(caseLoop.stepsBack, entry.steps, 1);
-        EXPECT_EQ(caseLoop.paints, caseLoop.stepsBack + 1); // each step shown once, after the first picture
-        EXPECT_EQ(caseLoop.ticks, 0);
-        EXPECT_TRUE(caseLoop.alphas.empty()); // in-between pictures would move forward
+        EXPECT_NEAR(rig.loop.stepsBack, entry.steps, 1);
+        EXPECT_EQ(rig.loop.paints, rig.loop.stepsBack + 1); // each step shown once, after the first picture
+        EXPECT_EQ(rig.loop.ticks, 0);
+        EXPECT_TRUE(rig.loop.alphas.empty()); // in-between pictures would move forward
     }
 }
 
