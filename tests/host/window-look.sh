@@ -4,6 +4,17 @@
 failures=0
 cw='' ch='' px='' py='' pw='' ph='' scale='' lx='' ly='' lw='' lh='' picture_rows=''
 
+# A check needs these X tools; without one of them it is skipped (exit code 77), not failed.
+skip_unless_installed() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
 check() {
     local what=$1
     shift

@@ -11,18 +11,13 @@
 # it needs are not installed.
 set -uo pipefail
 PROGRAM=$1 DATA=$2 KEYS=$3 WORK=$4
-for tool in Xvfb openbox xwininfo xprop xdotool xdpyinfo wmctrl import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+# shellcheck source=tests/host/window-look.sh
+source "$(dirname "$0")/../window-look.sh"
+skip_unless_installed Xvfb openbox xwininfo xprop xdotool xdpyinfo wmctrl import convert
 rm -rf "$WORK"
 SHOTS=$WORK/shots
 mkdir -p "$SHOTS" "$WORK/save"
 program_pid='' wm_pid='' xvfb_pid=''
-# shellcheck source=tests/host/window-look.sh
-source "$(dirname "$0")/../window-look.sh"
 
 finish() {
     [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null

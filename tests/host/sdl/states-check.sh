@@ -16,18 +16,13 @@
 # tools it needs are not installed.
 set -uo pipefail
 PROGRAM=$1 DATA=$2 KEYS=$3 WORK=$4
-for tool in Xvfb openbox xwininfo xdotool xdpyinfo wmctrl import compare convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+# shellcheck source=tests/host/window-look.sh
+source "$(dirname "$0")/../window-look.sh"
+skip_unless_installed Xvfb openbox xwininfo xdotool xdpyinfo wmctrl import compare convert
 rm -rf "$WORK"
 SHOTS=$WORK/shots SAVE=$WORK/save
 mkdir -p "$SHOTS" "$SAVE"
 program_pid='' wm_pid='' xvfb_pid='' window=''
-# shellcheck source=tests/host/window-look.sh
-source "$(dirname "$0")/../window-look.sh"
 
 # A program that waits in its question box does not end on a plain kill.
 stop_program() {
