@@ -465,27 +465,37 @@ bool snapshotsKnown() {
 
 } // namespace
 
-sys::Result<void> checkSnapshotPossible() {
+// The lasting refusals come first, so that one waiting for the end of a pass has nothing else in
+// its way.
+sys::Result<void, SnapshotRefusal> checkSnapshotPossible() {
     const DisplayState& screen = display();
     if (!screen.gameStarted) {
-        return sys::makeError("the game has not started");
+        return SnapshotRefusal{"the game has not started"};
     }
     if (screen.gameEnded || gameThreadStand() == GameThreadStand::Ended) {
-        return sys::makeError("the game has ended");
+        return SnapshotRefusal{"the game has ended"};
     }
     if (!snapshotsKnown()) {
-        return sys::makeError("this game cannot be saved");
-    }
-    if (gameThreadStand() == GameThreadStand::Elsewhere) {
-        return sys::makeError("the game is between two passes of its main loop");
+        return SnapshotRefusal{"this game cannot be saved"};
     }
     if (serviceThreadsRunning()) {
-        return sys::makeError("the game runs threads of its own");
+        return SnapshotRefusal{"the game runs threads of its own"};
+    }
+    if (gameThreadStand() == GameThreadStand::Elsewhere) {
+        return SnapshotRefusal{"the game is between two passes of its main loop", true};
     }
     return {};
 }
 
 namespace {
+
+// The check in the form the taking of a snapshot passes on.
+sys::Result<void> snapshotPossible() {
+    if (const sys::Result<void, SnapshotRefusal> possible = checkSnapshotPossible(); !possible.ok()) {
+        return sys::makeError(possible.errorText());
+    }
+    return {};
+}
 
 RuntimeRoots rootsNow() {
     RuntimeRoots roots;
@@ -503,13 +513,13 @@ StateCodec::Images imagesFor(SnapshotUse use) {
 } // namespace
 
 sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use) {
-    TRY_VOID(checkSnapshotPossible());
+    TRY_VOID(snapshotPossible());
     RuntimeRoots roots = rootsNow();
     return StateCodec::write([&](StateCodec& codec) { roots.walk(codec); }, imagesFor(use));
 }
 
 sys::Result<std::size_t> takeSnapshotInto(std::span<uint8_t> out, SnapshotUse use) {
-    TRY_VOID(checkSnapshotPossible());
+    TRY_VOID(snapshotPossible());
     RuntimeRoots roots = rootsNow();
     return StateCodec::writeInto(
         out, [&](StateCodec& codec) { roots.walk(codec); }, imagesFor(use));

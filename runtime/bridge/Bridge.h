@@ -108,8 +108,15 @@ sys::Result<std::vector<uint8_t>> takeSnapshot(SnapshotUse use = SnapshotUse::Fi
 // The same snapshot written straight into `out` (a frontend's state buffer): its size, or an error,
 // also when it does not fit.
 sys::Result<std::size_t> takeSnapshotInto(std::span<uint8_t> out, SnapshotUse use);
-// Succeeds when takeSnapshot would succeed now, else the error tells why.
-sys::Result<void> checkSnapshotPossible();
+// Why a snapshot cannot be taken now, in words fit to show. `waitsForPassEnd` when the game
+// thread only stands inside a sleep between two passes of its main loop: a later tick that ends a
+// pass can take it. Every other refusal lasts.
+struct SnapshotRefusal {
+    std::string text;
+    bool waitsForPassEnd = false;
+};
+// Succeeds when takeSnapshot would succeed now, else the refusal tells why.
+sys::Result<void, SnapshotRefusal> checkSnapshotPossible();
 // Puts the running game back to the moment of the snapshot: the ticks that follow give what
 // followed the snapshot. On failure the error tells why, and the game runs on untouched. The
 // in-between pictures start again from the next two recorded paints.

@@ -112,9 +112,10 @@ TEST(GameSnapshot, ASnapshotThatCannotBeReadLeavesTheGameRunningAsItWas) {
 }
 
 TEST(GameSnapshot, NothingIsTakenBeforeTheGameStarts) {
-    const j2me::sys::Result<void> possible = j2me::checkSnapshotPossible();
+    const j2me::sys::Result<void, j2me::SnapshotRefusal> possible = j2me::checkSnapshotPossible();
     ASSERT_FALSE(possible.ok());
     EXPECT_EQ(possible.errorText(), "the game has not started");
+    EXPECT_FALSE(possible.error().waitsForPassEnd);
     const j2me::sys::Result<std::vector<uint8_t>> snapshot = j2me::takeSnapshot();
     ASSERT_FALSE(snapshot.ok());
     EXPECT_EQ(snapshot.errorText(), "the game has not started");
