@@ -6,6 +6,7 @@
 #include "host/Host.h"
 #include "host/OptionsMenuService.h"
 #include "host/Pacer.h"
+#include "host/Shortcuts.h"
 #include "host/Text.h"
 #include "host/WindowEvents.h"
 #include "runtime/bridge/Bridge.h"
@@ -22,10 +23,6 @@ constexpr int64_t rewindKeyframeInterval = 8;
 constexpr int64_t rewindReachTicks = 60 * 50;
 constexpr std::size_t rewindMemoryBudget = std::size_t(64) << 20;
 
-// A quit inside the game's sleeps (the longest, after it is shown again, lasts 750 ms) goes on
-// this far toward a moment that can be kept.
-constexpr int maxTicksToReachASaveableMoment = 50;
-
 class DesktopLoop final : public PacedLoop {
 public:
     explicit DesktopLoop(Host& host) : host_(host) {}
@@ -35,6 +32,7 @@ public:
         j2me::deliverScriptedKeys(host_.autoplay, host_.tickCounter);
         ++host_.tickCounter;
         j2me::runTick();
+        makeWaitingSave(host_);
     }
     bool drawInBetween(double alpha) override { return drawInBetweenPicture(alpha); }
     void paint() override { presentGame(host_); }
@@ -45,6 +43,7 @@ public:
             return false;
         }
         host_.tickCounter = j2me::ticksRun();
+        makeWaitingSave(host_);
         return true;
     }
 
@@ -151,7 +150,7 @@ void forgetMomentForResume(Host& host) {
 // A quit may come while the game stands inside a sleep, where it cannot be saved; a few more ticks
 // reach the end of a pass, and no one sees them.
 bool reachSaveableMoment(Host& host) {
-    for (int extra = 0; extra < maxTicksToReachASaveableMoment; ++extra) {
+    for (int32_t extra = 0; extra < maxTicksToReachASaveableMoment; ++extra) {
         if (j2me::checkSnapshotPossible().ok()) {
             return true;
         }

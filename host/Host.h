@@ -35,6 +35,14 @@ struct CaptureState {
     void end() { capturing = false; }
 };
 
+// A quick save asked for while the game stood inside one of its sleeps, where it cannot be saved:
+// it waits for the first tick that ends a pass of the game's main loop.
+struct WaitingSave {
+    bool waiting = false;
+    int32_t slot = 0; // the slot it was asked for
+    int32_t ticksWaited = 0;
+};
+
 class Host final : public Spine {
 public:
     Host(Platform& platform, Dialogs& dialogs);
@@ -72,6 +80,7 @@ public:
     j2me::Sha256Digest gameDataName{};
     // The state slot that quick save writes and quick load reads, 0 to stateSlotCount - 1.
     int32_t stateSlot = 0;
+    WaitingSave waitingSave;
     // The rewind key or button is held: the ticks go backwards through the last minute of play.
     bool rewindHeld = false;
 

@@ -74,13 +74,32 @@ std::string timeOfDay(int64_t millis) {
     return text;
 }
 
-void quickSave(Host& host) {
+void saveIntoSlot(Host& host, int32_t slot) {
     const int64_t now = j2me::sys::wallClockMillis();
     // The state is the game after the last tick run; a load counts on from the one after it.
-    const j2me::sys::Result<void> saved = j2me::saveGameState(stateSlotPath(host, host.stateSlot),
-                                                              host.gameDataName, host.tickCounter - 1, now);
-    host.overlay().showToast(saved.ok() ? slotName(host.stateSlot) + " saved (" + timeOfDay(now) + ")"
-                                        : slotName(host.stateSlot) + ": " + saved.errorText());
+    const j2me::sys::Result<void> saved =
+        j2me::saveGameState(stateSlotPath(host, slot), host.gameDataName, host.tickCounter - 1, now);
+    host.overlay().showToast(saved.ok() ? slotName(slot) + " saved (" + timeOfDay(now) + ")"
+                                        : slotName(slot) + ": " + saved.errorText());
+}
+
+// Only a game standing inside a sleep is worth waiting for, and only so far: every other refusal
+// lasts and is shown at once.
+bool saveMustWait(int32_t ticksWaited) {
+    const j2me::sys::Result<void, j2me::SnapshotRefusal> possible = j2me::checkSnapshotPossible();
+    return !possible.ok() && possible.error().waitsForPassEnd && ticksWaited < maxTicksToReachASaveableMoment;
+}
+
+// A press while a save waits adds nothing: the one asked for first is made at the end of the pass.
+void quickSave(Host& host) {
+    if (host.waitingSave.waiting) {
+        return;
+    }
+    if (saveMustWait(0)) {
+        host.waitingSave = {true, host.stateSlot, 0};
+        return;
+    }
+    saveIntoSlot(host, host.stateSlot);
 }
 
 void quickLoad(Host& host) {
@@ -97,6 +116,8 @@ void quickLoad(Host& host) {
         return;
     }
     host.tickCounter = read->tick + 1;
+    // The moment a waiting save was for is gone: the loaded one is in its place.
+    host.waitingSave = {};
     host.overlay().showToast(slotName(host.stateSlot) + " loaded (saved " + timeOfDay(read->savedAtMillis) +
                              ")");
 }
@@ -139,6 +160,19 @@ std::string frameRateText(int32_t fps, int32_t refreshRate) {
     default:
         return std::to_string(fps) + " fps";
     }
+}
+
+void makeWaitingSave(Host& host) {
+    WaitingSave& save = host.waitingSave;
+    if (!save.waiting) {
+        return;
+    }
+    ++save.ticksWaited;
+    if (saveMustWait(save.ticksWaited)) {
+        return;
+    }
+    save.waiting = false;
+    saveIntoSlot(host, save.slot);
 }
 
 void runShortcut(Host& host, int32_t virtualKey) {

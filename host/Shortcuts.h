@@ -15,6 +15,11 @@ inline constexpr int32_t stateSlotCount = 4;
 // The file of a slot in the save folder.
 std::string stateSlotPath(const Host& host, int32_t slot);
 
+// A save asked for inside one of the game's sleeps (the longest, after it is shown again, lasts
+// 750 ms) goes on this many ticks at most toward the end of a pass, where it can be taken: the quit
+// for the moment it keeps, quick save for its slot.
+inline constexpr int32_t maxTicksToReachASaveableMoment = 50;
+
 // How the frame-rate setting reads in its toast.
 std::string frameRateText(int32_t fps, int32_t refreshRate);
 
@@ -22,6 +27,11 @@ std::string frameRateText(int32_t fps, int32_t refreshRate);
 // memory; F5, the options menu and the shut-down write them.
 void runShortcut(Host& host, int32_t virtualKey);
 // Quick save, quick load or the next slot (the actions bound in the settings); others do nothing.
+// A quick save inside one of the game's sleeps waits for the end of the pass; a quick load that
+// puts another moment in place drops it, a change of slot leaves it aimed at its own.
 void runStateShortcut(Host& host, int32_t action);
+// After every tick (forward or back): makes the waiting quick save once the game stands at the end
+// of a pass, or shows its refusal when none came within maxTicksToReachASaveableMoment ticks.
+void makeWaitingSave(Host& host);
 
 } // namespace j2mehost

@@ -1,6 +1,8 @@
 #include "host/Desktop.h"
 #include "host/CommandLine.h"
 #include "host/GameData.h"
+#include "host/KeyNames.h"
+#include "host/Shortcuts.h"
 #include "runtime/bridge/Bridge.h"
 #include "runtime/io/Resources.h"
 #include "runtime/io/Sha256.h"
@@ -12,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 namespace j2mehost {
 namespace {
@@ -236,6 +240,195 @@ TEST_F(ResumeTest, NoMomentIsLeftWhenResumeIsOffOrTheGameEndedItself) {
     EXPECT_EQ(runAgain({MessageAnswer::Yes}), 0);
     EXPECT_TRUE(j2me::gameFinished());
     EXPECT_FALSE(fs::exists(resume));
+}
+
+// ---- Quick save inside one of the game's sleeps ----
+
+// From pump 10 on the game stands inside a sleep at `sleepTicks` tick boundaries in a row (one tick
+// runs a pass of the loop here); at the first of them the player presses quick save, and `later`
+// runs at every pump after it. Each pump from the press on is seen after what it did.
+class WaitingSaveTest : public DesktopTest {
+protected:
+    struct Seen {
+        int64_t tick;
+        bool saveable;
+        std::size_t toasts;
+    };
+
+    void pressSaveInsideASleep(int32_t sleepTicks, std::function<void(std::size_t pump)> later = {}) {
+        constexpr std::size_t pumps = 150;
+        rig.window.closeAtPump = pumps;
+        rig.window.script.resize(pumps);
+        rig.window.script[10] = [sleepTicks](WindowEvents&) {
+            testGameRecord().framesEndingInASleep = sleepTicks;
+        };
+        for (std::size_t pump = 11; pump < pumps; ++pump) {
+            rig.window.script[pump] = [this, pump, later](WindowEvents&) {
+                if (pressTick < 0) {
+                    pressTick = rig.host.tickCounter;
+                    pressedInsideASleep = !j2me::checkSnapshotPossible().ok();
+                    rig.host.runStateAction(quickSaveAction);
+                } else if (later) {
+                    later(pump);
+                }
+                seen.push_back(
+                    {rig.host.tickCounter, j2me::checkSnapshotPossible().ok(), rig.overlay.toasts.size()});
+            };
+        }
+    }
+    // The first tick boundary after the press where the game could be saved.
+    const Seen& firstSaveableAfterThePress() const {
+        const auto found =
+            std::find_if(seen.begin() + 1, seen.end(), [](const Seen& at) { return at.saveable; });
+        EXPECT_NE(found, seen.end());
+        return found == seen.end() ? seen.back() : *found;
+    }
+    std::string slotFile(int32_t slot) const { return stateSlotPath(rig.host, slot); }
+
+    int64_t pressTick = -1;
+    bool pressedInsideASleep = false;
+    std::vector<Seen> seen;
+};
+
+// The save waits without a word and is made at the first tick that ends the pass; it names the
+// tick before it, so that a load goes on with the tick of that moment.
+TEST_F(WaitingSaveTest, AQuickSaveInsideASleepIsMadeAtTheEndOfThePass) {
+    std::size_t seenAtLoad = 0;
+    int64_t ticksAfterLoad = -1;
+    pressSaveInsideASleep(2, [&](std::size_t pump) {
+        if (pump == 40) {
+            rig.host.runStateAction(quickLoadAction);
+            seenAtLoad = seen.size();
+            ticksAfterLoad = rig.host.tickCounter;
+        }
+    });
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_TRUE(pressedInsideASleep);
+    const Seen& saved = firstSaveableAfterThePress();
+    EXPECT_EQ(saved.tick, pressTick + 2);
+    ASSERT_GT(seenAtLoad, 0u);
+    for (std::size_t at = 0; at < seenAtLoad; ++at) {
+        EXPECT_EQ(seen[at].toasts, seen[at].tick < saved.tick ? 0u : 1u) << seen[at].tick;
+    }
+    const j2me::sys::Result<j2me::SavedMoment> moment =
+        j2me::peekGameState(slotFile(0), rig.host.gameDataName);
+    ASSERT_TRUE(moment.ok()) << moment.errorText();
+    EXPECT_EQ(moment->tick, saved.tick - 1);
+    EXPECT_EQ(ticksAfterLoad, saved.tick);
+    ASSERT_EQ(rig.overlay.toasts.size(), 2u);
+    const std::string loaded = rig.overlay.toasts[1];
+    ASSERT_TRUE(loaded.starts_with("Slot 1 loaded (saved ")) << loaded;
+    // Both name the time the file holds.
+    EXPECT_EQ(rig.overlay.toasts[0], "Slot 1 saved (" + loaded.substr(loaded.find("saved ") + 6));
+}
+
+// A game that stays inside its sleeps is given as many ticks as a quit gives it, then the refusal
+// is shown; the end of the pass after that saves nothing.
+TEST_F(WaitingSaveTest, ASaveThatWaitsLongerThanTheBoundIsRefused) {
+    pressSaveInsideASleep(maxTicksToReachASaveableMoment + 10);
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_TRUE(pressedInsideASleep);
+    ASSERT_TRUE(seen.back().saveable);
+    for (const Seen& at : seen) {
+        EXPECT_EQ(at.toasts, at.tick < pressTick + maxTicksToReachASaveableMoment ? 0u : 1u) << at.tick;
+    }
+    EXPECT_EQ(rig.overlay.toasts,
+              std::vector<std::string>{"Slot 1: The game cannot be saved now: the game is "
+                                       "between two passes of its main loop."});
+    EXPECT_FALSE(fs::exists(slotFile(0)));
+}
+
+// The save goes to the slot it was asked for, whatever slot is chosen while it waits.
+TEST_F(WaitingSaveTest, AChangeOfSlotLeavesTheWaitingSaveAimedAtItsOwn) {
+    pressSaveInsideASleep(3, [&](std::size_t pump) {
+        if (pump == 12) {
+            rig.host.runStateAction(nextSlotAction);
+        }
+    });
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_TRUE(pressedInsideASleep);
+    const Seen& saved = firstSaveableAfterThePress();
+    ASSERT_EQ(rig.overlay.toasts.size(), 2u);
+    EXPECT_EQ(rig.overlay.toasts[0], "Slot 2: empty");
+    EXPECT_TRUE(rig.overlay.toasts[1].starts_with("Slot 1 saved (")) << rig.overlay.toasts[1];
+    EXPECT_EQ(rig.host.stateSlot, 1);
+    EXPECT_FALSE(fs::exists(slotFile(1)));
+    const j2me::sys::Result<j2me::SavedMoment> moment =
+        j2me::peekGameState(slotFile(0), rig.host.gameDataName);
+    ASSERT_TRUE(moment.ok()) << moment.errorText();
+    EXPECT_EQ(moment->tick, saved.tick - 1);
+}
+
+// A load while a save waits puts another moment in place of the one the save was for: the save
+// is dropped and the slot keeps what was loaded.
+TEST_F(WaitingSaveTest, AQuickLoadWhileASaveWaitsDropsTheSave) {
+    std::string before;
+    pressSaveInsideASleep(3, [&](std::size_t pump) {
+        if (pump == 12) {
+            rig.host.runStateAction(quickLoadAction);
+        }
+    });
+    rig.window.script[5] = [&](WindowEvents&) {
+        rig.host.runStateAction(quickSaveAction);
+        before = readFile(slotFile(0));
+    };
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_TRUE(pressedInsideASleep);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(rig.overlay.toasts.size(), 2u);
+    EXPECT_TRUE(rig.overlay.toasts[0].starts_with("Slot 1 saved (")) << rig.overlay.toasts[0];
+    EXPECT_TRUE(rig.overlay.toasts[1].starts_with("Slot 1 loaded (saved ")) << rig.overlay.toasts[1];
+    EXPECT_EQ(readFile(slotFile(0)), before);
+    EXPECT_FALSE(rig.host.waitingSave.waiting);
+}
+
+// A refusal no tick can lift is shown at the press, as it always was.
+TEST_F(DesktopTest, AQuickSaveThatCannotWaitItOutIsRefusedAtOnce) {
+    struct Case {
+        std::string reason;
+        std::function<void(j2me::GameBinding&)> setUp;
+        bool pressAfterTheRun;
+    };
+    const Case cases[] = {
+        {"the game has ended", [](j2me::GameBinding&) { testGameRecord().framesBeforeExit = 5; }, true},
+        {"this game cannot be saved", [](j2me::GameBinding& binding) { binding.resumeRunnable = nullptr; },
+         false},
+        // Inside a sleep too: the thread is what stands in the way.
+        {"the game runs threads of its own",
+         [](j2me::GameBinding&) {
+             testGameRecord().framesEndingInASleep = 20;
+             testGameRecord().helperThreadTicks = 100;
+         },
+         false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.reason);
+        j2me::stopGame();
+        testGameRecord() = {};
+        HostRig each;
+        j2me::GameBinding binding = testing::testGameBinding();
+        entry.setUp(binding);
+        std::vector<std::string> toastsAtPress;
+        const auto press = [&] {
+            each.host.runStateAction(quickSaveAction);
+            toastsAtPress = each.overlay.toasts;
+        };
+        each.window.closeAtPump = entry.pressAfterTheRun ? -1 : 12;
+        each.window.script.resize(12);
+        if (!entry.pressAfterTheRun) {
+            each.window.script[11] = [&](WindowEvents&) {
+                press();
+            };
+        }
+        ASSERT_EQ(runDesktop(each.host, {"veyraplus", "--data", dataFolder}, binding), 0);
+        if (entry.pressAfterTheRun) {
+            press();
+        }
+        EXPECT_EQ(toastsAtPress,
+                  std::vector<std::string>{"Slot 1: The game cannot be saved now: " + entry.reason + "."});
+        EXPECT_EQ(each.overlay.toasts, toastsAtPress);
+        EXPECT_FALSE(each.host.waitingSave.waiting);
+    }
 }
 
 TEST_F(DesktopTest, TheWindowShapeSetsTheLogicalWidthAndTheMenusOption) {

@@ -10,6 +10,20 @@ namespace {
 
 using j2me::Ref;
 
+class HelperThread final : public j2me::Object {
+public:
+    explicit HelperThread(int32_t ticks) : ticks_(ticks) {}
+    // A thread of the game's own gets one turn a tick, which its sleep ends.
+    void run() {
+        for (int32_t tick = 0; tick < ticks_; ++tick) {
+            j2me::Thread::sleep(20);
+        }
+    }
+
+private:
+    int32_t ticks_;
+};
+
 class TestCanvas final : public j2me::Canvas {
 public:
     void paint(Ref<j2me::Graphics>) override {}
@@ -21,6 +35,10 @@ public:
     void run() {
         TestGameRecord& game = testGameRecord();
         while (game.framesBeforeExit < 0 || game.frames < game.framesBeforeExit) {
+            if (game.helperThreadTicks > 0) {
+                j2me::make<j2me::Thread>(j2me::make<HelperThread>(game.helperThreadTicks))->start();
+                game.helperThreadTicks = 0;
+            }
             if (game.framesEndingInASleep > 0) {
                 --game.framesEndingInASleep;
                 repaint();
@@ -88,6 +106,8 @@ j2me::GameBinding testGameBinding() {
     binding.runRunnable = [](Ref<j2me::Object> runnable) {
         if (auto* canvas = dynamic_cast<TestCanvas*>(runnable.get())) {
             canvas->run();
+        } else if (auto* helper = dynamic_cast<HelperThread*>(runnable.get())) {
+            helper->run();
         }
     };
     // Saveable: the game thread stands in serviceRepaints at the end of each frame, and its loop

@@ -29,6 +29,9 @@ struct TestGameRecord {
     // This many of the next frames end inside the frame's sleep (asked to repaint before it), where
     // the game cannot be saved.
     int32_t framesEndingInASleep = 0;
+    // At the next frame the game starts a thread of its own that sleeps once a tick for this many
+    // ticks and ends; the game cannot be saved while it runs.
+    int32_t helperThreadTicks = 0;
 };
 
 TestGameRecord& testGameRecord();
