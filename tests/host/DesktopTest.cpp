@@ -382,6 +382,27 @@ TEST_F(WaitingSaveTest, AQuickLoadWhileASaveWaitsDropsTheSave) {
     EXPECT_FALSE(rig.host.waitingSave.waiting);
 }
 
+// Rewinding goes through tick boundaries too: the first step back that lands where the game can
+// be saved makes the save, of the moment it shows.
+TEST_F(WaitingSaveTest, ASaveWaitingWhileThePlayerRewindsIsMadeAtTheFirstSaveableStep) {
+    pressSaveInsideASleep(6, [&](std::size_t pump) {
+        if (pump == 12 || pump == 20) {
+            rig.host.holdRewind(pump == 12);
+        }
+    });
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_TRUE(pressedInsideASleep);
+    const Seen& saved = firstSaveableAfterThePress();
+    ASSERT_LT(saved.tick, pressTick); // reached going back
+    for (const Seen& at : seen) {
+        EXPECT_EQ(at.toasts, &at < &saved ? 0u : 1u) << at.tick;
+    }
+    const j2me::sys::Result<j2me::SavedMoment> moment =
+        j2me::peekGameState(slotFile(0), rig.host.gameDataName);
+    ASSERT_TRUE(moment.ok()) << moment.errorText();
+    EXPECT_EQ(moment->tick, saved.tick - 1);
+}
+
 // A refusal no tick can lift is shown at the press, as it always was.
 TEST_F(DesktopTest, AQuickSaveThatCannotWaitItOutIsRefusedAtOnce) {
     struct Case {
