@@ -148,7 +148,7 @@ void forgetMomentForResume(Host& host) {
 }
 
 // A quit may come while the game stands inside a sleep, where it cannot be saved; a few more ticks
-// reach the end of a pass, and no one sees them.
+// reach the end of a pass, and no one sees them. A quick save waiting for it is made there.
 bool reachSaveableMoment(Host& host) {
     for (int32_t extra = 0; extra < maxTicksToReachASaveableMoment; ++extra) {
         if (j2me::checkSnapshotPossible().ok()) {
@@ -159,15 +159,19 @@ bool reachSaveableMoment(Host& host) {
         }
         ++host.tickCounter;
         j2me::runTick();
+        makeWaitingSave(host);
     }
     return j2me::checkSnapshotPossible().ok();
 }
 
 // The moment the player quits at, for the next start to go on from. A game that ended itself
 // leaves nothing to go on from, and neither does a moment that could not be kept: the older one
-// goes. A failure here has no one to report to.
+// goes. A quick save pressed just before the quit is still made, resume on start or not. A failure
+// here has no one to report to.
 void keepMomentForResume(Host& host) {
-    if (host.settings.resumeOnStart && !j2me::gameFinished() && reachSaveableMoment(host) &&
+    const bool reached = (host.settings.resumeOnStart || host.waitingSave.waiting) && !j2me::gameFinished() &&
+                         reachSaveableMoment(host);
+    if (reached && host.settings.resumeOnStart &&
         j2me::saveGameState(resumePath(host), host.gameDataName, host.tickCounter - 1,
                             j2me::sys::wallClockMillis())
             .ok()) {

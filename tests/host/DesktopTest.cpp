@@ -403,6 +403,28 @@ TEST_F(WaitingSaveTest, ASaveWaitingWhileThePlayerRewindsIsMadeAtTheFirstSaveabl
     EXPECT_EQ(moment->tick, saved.tick - 1);
 }
 
+// A quit right after the press still makes the save on its way to the moment it keeps, also when
+// it keeps none (resume on start on and off).
+class QuitWhileASaveWaitsTest : public WaitingSaveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitWhileASaveWaitsTest, StillMakesTheSave) {
+    const bool resumeOnStart = GetParam();
+    fs::create_directories(rig.platform.defaultSaveFolderPath);
+    writeFile(savedSettingsPath(),
+              std::string("[game]\nresume_on_start=") + (resumeOnStart ? "1" : "0") + "\n");
+    pressSaveInsideASleep(3);
+    rig.window.closeAtPump = 11; // the pump of the press
+    ASSERT_EQ(run({"--data", dataFolder}), 0);
+    ASSERT_TRUE(pressedInsideASleep);
+    const j2me::sys::Result<j2me::SavedMoment> moment =
+        j2me::peekGameState(slotFile(0), rig.host.gameDataName);
+    ASSERT_TRUE(moment.ok()) << moment.errorText();
+    EXPECT_EQ(moment->tick, pressTick + 2);
+    EXPECT_EQ(fs::exists(rig.platform.defaultSaveFolderPath + "/" + resumeFileName), resumeOnStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResumeOnStart, QuitWhileASaveWaitsTest, ::testing::Bool());
+
 // A refusal no tick can lift is shown at the press, as it always was.
 TEST_F(DesktopTest, AQuickSaveThatCannotWaitItOutIsRefusedAtOnce) {
     struct Case {
