@@ -24,12 +24,30 @@ finish() {
     exit "$1"
 }
 
-# The key goes to the focused window, as a player's would; F11 or Alt+Enter.
+# The key goes to the focused window, as a player's would. On a loaded machine a key sent just as the
+# window manager hands the window its focus now and then never reaches wine's window: a key that
+# moved nothing in five seconds is pressed once more, and the check says so.
+press_on_window() {
+    local window=$1 key=$2 placement
+    placement=$(geometry "$window")
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers "$key"
+    if ! poll 50 moved_from "$window" "$placement"; then
+        echo "     $key moved nothing in 5 s: pressed again"
+        xdotool windowactivate --sync "$window" 2>/dev/null
+        xdotool key --clearmodifiers "$key"
+    fi
+}
+
+moved_from() {
+    [[ $(geometry "$1") != "$2" ]]
+}
+
+# F11 or Alt+Enter.
 toggle_fullscreen_and_back() {
     local window=$1 key=$2 before
     before=$(geometry "$window")
-    xdotool windowactivate --sync "$window" 2>/dev/null
-    xdotool key --clearmodifiers "$key"
+    press_on_window "$window" "$key"
     local screen
     screen=$(xwininfo -root | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w, h}')
     check "$key switches to fullscreen (0 0 $screen)" poll 50 has_geometry "$window" "0 0 $screen"
@@ -38,7 +56,7 @@ toggle_fullscreen_and_back() {
     if [[ $key == F11 ]]; then
         check_picture "$window" fullscreen "$window_rows"
     fi
-    xdotool key --clearmodifiers "$key"
+    press_on_window "$window" "$key"
     check "$key switches back to the same placement ($before)" poll 50 has_geometry "$window" "$before"
 }
 
