@@ -8,6 +8,7 @@
 #include "host/libretro/CoreAudio.h"
 #include "host/libretro/CoreStores.h"
 #include "host/libretro/LibretroApi.h"
+#include "host/libretro/StateBytes.h"
 
 #include "host/GameData.h"
 #include "host/GameLink.h"
@@ -259,46 +260,6 @@ public:
     void logLine(std::string_view text) override {
         j2mehost::logLine(RETRO_LOG_INFO, "[game] " + std::string(text));
     }
-};
-
-void putNumber(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-// Reads fixed-width little-endian numbers; once past the end every read gives 0 and ok() is false.
-class StateReader {
-public:
-    explicit StateReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    uint64_t number(int count) {
-        if (bytes_.size() - at_ < static_cast<std::size_t>(count)) {
-            failed_ = true;
-            at_ = bytes_.size();
-            return 0;
-        }
-        uint64_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            value |= static_cast<uint64_t>(bytes_[at_++]) << (8 * i);
-        }
-        return value;
-    }
-    std::span<const uint8_t> take(std::size_t count) {
-        if (bytes_.size() - at_ < count) {
-            failed_ = true;
-            at_ = bytes_.size();
-            return {};
-        }
-        std::span<const uint8_t> part = bytes_.subspan(at_, count);
-        at_ += count;
-        return part;
-    }
-    bool ok() const { return !failed_; }
-
-private:
-    std::span<const uint8_t> bytes_;
-    std::size_t at_ = 0;
-    bool failed_ = false;
 };
 
 constexpr uint32_t stateMagic = 0x524C5056; // "VPLR"

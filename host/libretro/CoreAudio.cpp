@@ -1,4 +1,5 @@
 #include "host/libretro/CoreAudio.h"
+#include "host/libretro/StateBytes.h"
 
 #include "host/FluidSynthMessages.h"
 #include "runtime/media/music/MidiFile.h"
@@ -43,21 +44,6 @@ int64_t samplesForMilliseconds(double milliseconds) {
 
 int16_t scaled(int32_t sample, int32_t volume) {
     return static_cast<int16_t>(std::clamp(sample * volume / 100, -32768, 32767));
-}
-
-void putLittle(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-uint64_t getLittle(std::span<const uint8_t> bytes, std::size_t& offset, int count) {
-    uint64_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value |= static_cast<uint64_t>(bytes[offset + static_cast<std::size_t>(i)]) << (8 * i);
-    }
-    offset += static_cast<std::size_t>(count);
-    return value;
 }
 
 uint16_t read16(std::span<const uint8_t> b, std::size_t at) {
@@ -389,19 +375,19 @@ void CoreAudio::render(int16_t* out, std::size_t frames) {
 
 void CoreAudio::writeState(std::vector<uint8_t>& out) const {
     out.push_back(static_cast<uint8_t>(kind_));
-    putLittle(out, key_, 8);
-    putLittle(out, static_cast<uint32_t>(loops_), 4);
-    putLittle(out, static_cast<uint64_t>(position_), 8);
-    putLittle(out, previousSong_, 8);
+    putNumber(out, key_, 8);
+    putNumber(out, static_cast<uint32_t>(loops_), 4);
+    putNumber(out, static_cast<uint64_t>(position_), 8);
+    putNumber(out, previousSong_, 8);
 }
 
 void CoreAudio::readState(std::span<const uint8_t, stateSize> bytes) {
-    std::size_t at = 0;
-    const auto kind = static_cast<Kind>(getLittle(bytes, at, 1));
-    const uint64_t key = getLittle(bytes, at, 8);
-    const auto loops = static_cast<int32_t>(getLittle(bytes, at, 4));
-    const auto position = static_cast<int64_t>(getLittle(bytes, at, 8));
-    const uint64_t previous = getLittle(bytes, at, 8);
+    StateReader reader(bytes);
+    const auto kind = static_cast<Kind>(reader.number(1));
+    const uint64_t key = reader.number(8);
+    const auto loops = static_cast<int32_t>(reader.number(4));
+    const auto position = static_cast<int64_t>(reader.number(8));
+    const uint64_t previous = reader.number(8);
     const bool known =
         (kind == Kind::Song && songs_.contains(key)) || (kind == Kind::Wave && waves_.contains(key));
     kind_ = known && position >= 0 ? kind : Kind::None;

@@ -1,4 +1,5 @@
 #include "host/libretro/CoreStores.h"
+#include "host/libretro/StateBytes.h"
 
 #include <algorithm>
 
@@ -8,41 +9,6 @@ namespace {
 
 // The game keeps its progress in one small store; more than this many is a damaged state.
 constexpr uint32_t maxStores = 64;
-
-void putNumber(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-// Takes fixed-width little-endian numbers and runs of bytes off the front; false once short.
-class PartReader {
-public:
-    explicit PartReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    bool number(int count, uint64_t& value) {
-        if (bytes_.size() < static_cast<std::size_t>(count)) {
-            return false;
-        }
-        value = 0;
-        for (int i = 0; i < count; ++i) {
-            value |= static_cast<uint64_t>(bytes_[static_cast<std::size_t>(i)]) << (8 * i);
-        }
-        bytes_ = bytes_.subspan(static_cast<std::size_t>(count));
-        return true;
-    }
-    bool take(uint64_t count, std::span<const uint8_t>& part) {
-        if (bytes_.size() < count) {
-            return false;
-        }
-        part = bytes_.first(static_cast<std::size_t>(count));
-        bytes_ = bytes_.subspan(static_cast<std::size_t>(count));
-        return true;
-    }
-    bool atEnd() const { return bytes_.empty(); }
-
-private:
-    std::span<const uint8_t> bytes_;
-};
 
 } // namespace
 
@@ -99,23 +65,22 @@ void CoreStores::writeState(std::vector<uint8_t>& out) {
 }
 
 std::optional<CoreStores::Contents> CoreStores::readState(std::span<const uint8_t> bytes) {
-    PartReader reader(bytes);
-    uint64_t count = 0;
-    if (!reader.number(4, count) || count > maxStores) {
+    StateReader reader(bytes);
+    const uint64_t count = reader.number(4);
+    if (!reader.ok() || count > maxStores) {
         return std::nullopt;
     }
     Contents stores;
     for (uint64_t i = 0; i < count; ++i) {
-        uint64_t nameSize = 0;
-        uint64_t size = 0;
-        std::span<const uint8_t> name;
-        std::span<const uint8_t> contents;
-        if (!reader.number(2, nameSize) || !reader.take(nameSize, name) || !reader.number(4, size) ||
-            size > j2me::maxStoreFileSize || !reader.take(size, contents)) {
+        const uint64_t nameSize = reader.number(2);
+        const std::span<const uint8_t> name = reader.take(static_cast<std::size_t>(nameSize));
+        const uint64_t size = reader.number(4);
+        if (!reader.ok() || size > j2me::maxStoreFileSize) {
             return std::nullopt;
         }
+        const std::span<const uint8_t> contents = reader.take(static_cast<std::size_t>(size));
         std::string storeName(name.begin(), name.end());
-        if (!j2me::isSafeStoreName(storeName)) {
+        if (!reader.ok() || !j2me::isSafeStoreName(storeName)) {
             return std::nullopt;
         }
         stores.insert_or_assign(std::move(storeName), std::vector<uint8_t>(contents.begin(), contents.end()));
