@@ -21,11 +21,12 @@ KEYS=$5
 source "$(dirname "$0")/../window-look.sh"
 skip_unless_installed retroarch Xvfb xdpyinfo dbus-run-session python3 identify compare
 
-# The keys until the pause menu opens; the game then waits in that menu, the same picture on every
-# frame, however late the commands of the second run arrive.
+# The keys until the pause menu opens. The game then waits in that menu, whose arrows bob: its
+# pictures come round every MENU_CYCLE ticks, however late the commands of the second run arrive.
 PAUSED_BY_TICK=215
 PLAY_FRAMES=151
-MENU_FRAMES=260
+MENU_FROM_TICK=240
+MENU_CYCLE=25
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -43,9 +44,20 @@ fail() {
 }
 
 awk -v last="$PAUSED_BY_TICK" 'NF == 3 && $1 < last' "$KEYS" >"$WORK/keys.txt"
-"$REPLAY" --data "$DATA" --quiet --script "$WORK/keys.txt" --ticks "$MENU_FRAMES" --width 854 \
-    --shot $((PLAY_FRAMES - 1)) "$WORK/play.ppm" --shot $((MENU_FRAMES - 1)) "$WORK/menu.ppm" ||
-    fail "the replay program could not draw the expected pictures"
+mkdir -p "$WORK/menu"
+SHOTS=(--shot $((PLAY_FRAMES - 1)) "$WORK/play.ppm")
+for ((tick = MENU_FROM_TICK; tick < MENU_FROM_TICK + MENU_CYCLE; tick++)); do
+    SHOTS+=(--shot "$tick" "$WORK/menu/$tick.ppm")
+done
+"$REPLAY" --data "$DATA" --quiet --script "$WORK/keys.txt" --ticks $((MENU_FROM_TICK + MENU_CYCLE)) \
+    --width 854 "${SHOTS[@]}" || fail "the replay program could not draw the expected pictures"
+# One file for each of the menu's pictures.
+declare -A seen
+for picture in "$WORK/menu"/*.ppm; do
+    sum=$(md5sum <"$picture")
+    [[ -n "${seen[$sum]:-}" ]] && rm "$picture"
+    seen[$sum]=1
+done
 
 # A RetroArch input movie (BSV1): a header (magic, serializer, the content's CRC-32, no start
 # state), then the value of every input query the core makes, in order. The core asks for the
@@ -149,11 +161,20 @@ screenshot_readable() {
     shot=$(find "$WORK/shots" -name '*.png' -print -quit)
     [[ -n "$shot" ]] && identify "$shot" >/dev/null 2>&1 && mv "$shot" "$WORK/now.png"
 }
-shows() {
+take_screenshot() {
     rm -f "$WORK/shots"/*.png "$WORK/now.png"
     command SCREENSHOT
-    poll 20 screenshot_readable && same_picture "$WORK/now.png" "$1"
+    poll 20 screenshot_readable
 }
+is_menu() {
+    local picture
+    for picture in "$WORK/menu"/*.ppm; do
+        same_picture "$WORK/now.png" "$picture" && return 0
+    done
+    return 1
+}
+shows_menu() { take_screenshot && is_menu; }
+shows_no_menu() { take_screenshot && ! is_menu; }
 
 start_retroarch --max-frames "$PLAY_FRAMES" --max-frames-ss --max-frames-ss-path "$WORK/shots/play.png"
 retroarch_ended
@@ -170,7 +191,7 @@ rm -f "$WORK/shots"/*.png
 
 # The safety net of frames is far more than the commands take; RetroArch is told to quit.
 start_retroarch --max-frames 100000
-poll 600 shows "$WORK/menu.ppm" || fail "RetroArch never showed the pause menu"
+poll 600 shows_menu || fail "RetroArch never showed the pause menu"
 # RetroArch loads no state while a movie is open. The movie ends with the key that opens the menu,
 # so by the menu's picture it has played out and the movie command closes it. That command also
 # starts a video recording, which the null recording driver keeps from writing anything. It is
@@ -190,11 +211,14 @@ state_written() {
     return 1
 }
 poll 300 state_written || fail "no state was saved"
+# The game starts again from its brand screen; loading the state must bring the menu back.
+command RESET
+poll 300 shows_no_menu || fail "RetroArch's reset left the pause menu"
 command LOAD_STATE
-state_loaded() { grep -qiE "loaded state|loading state" "$WORK/retroarch.log"; }
+state_loaded() { grep -qi "loading state" "$WORK/retroarch.log"; }
 poll 300 state_loaded || fail "the state was not loaded"
-poll 300 shows "$WORK/menu.ppm" || fail "after the state was loaded RetroArch does not show the pause menu"
+poll 300 shows_menu || fail "after the state was loaded RetroArch does not show the pause menu"
 command QUIT
 retroarch_ended
 echo "retroarch-check: play after $PLAY_FRAMES frames as the replay program draws it ($COLOURS colours)," \
-    "state $(stat -c %s "$STATE") bytes saved and loaded in the pause menu"
+    "state of the pause menu $(stat -c %s "$STATE") bytes saved, and loaded after a reset"
