@@ -95,7 +95,7 @@ poll 100 env DISPLAY=":$DISPLAY_NUMBER" xdpyinfo >/dev/null 2>&1 || fail "the vi
 # The command port follows the display, so that checks side by side do not share it either.
 PORT=$((55300 + DISPLAY_NUMBER % 1000))
 
-mkdir -p "$WORK/records" "$WORK/saves" "$WORK/states" "$WORK/shots" "$WORK/system" "$WORK/cores" "$WORK/info"
+mkdir -p "$WORK/saves" "$WORK/states" "$WORK/shots" "$WORK/system" "$WORK/cores" "$WORK/info"
 # RetroArch takes a core's abilities (save states among them) from the info file of a core in its
 # core folder; a core loaded from elsewhere counts as one without states.
 cp "$CORE" "$WORK/cores/veyraplus_libretro.so"
@@ -106,7 +106,7 @@ video_vsync = "false"
 video_gpu_screenshot = "false"
 audio_driver = "null"
 audio_enable = "false"
-recording_output_directory = "$WORK/records"
+recording_output_directory = "$WORK/no-records"
 input_joypad_driver = "null"
 menu_driver = "rgui"
 gamemode_enable = "false"
@@ -114,6 +114,7 @@ pause_nonactive = "false"
 config_save_on_exit = "false"
 quit_press_twice = "false"
 savestate_thumbnail_enable = "false"
+savestate_file_compression = "false"
 network_cmd_enable = "true"
 network_cmd_port = "$PORT"
 savefile_directory = "$WORK/saves"
@@ -151,7 +152,7 @@ retroarch_ended() {
 same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 
 # RetroArch's network commands are UDP datagrams; only the loopback address is ever written to.
-command() {
+send_command() {
     python3 -c 'import socket, sys; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(sys.argv[2].encode(), ("127.0.0.1", int(sys.argv[1])))' "$PORT" "$1"
 }
 # The running game's picture now, as RetroArch's screenshot command writes it: a datagram can be
@@ -163,7 +164,7 @@ screenshot_readable() {
 }
 take_screenshot() {
     rm -f "$WORK/shots"/*.png "$WORK/now.png"
-    command SCREENSHOT
+    send_command SCREENSHOT
     poll 20 screenshot_readable
 }
 is_menu() {
@@ -189,36 +190,38 @@ same_picture "$WORK/shots/play.png" "$WORK/play.ppm" ||
 COLOURS=$(identify -format '%k' "$WORK/shots/play.png")
 rm -f "$WORK/shots"/*.png
 
-# The safety net of frames is far more than the commands take; RetroArch is told to quit.
+# The frames are only a safety net, far more than the commands take; RetroArch is told to quit.
 start_retroarch --max-frames 100000
 poll 600 shows_menu || fail "RetroArch never showed the pause menu"
 # RetroArch loads no state while a movie is open. The movie ends with the key that opens the menu,
 # so by the menu's picture it has played out and the movie command closes it. That command also
-# starts a video recording, which the null recording driver keeps from writing anything. It is
-# sent once: on no open movie it would start recording one.
+# starts a video recording, which fails in a recording folder that does not exist. It is sent once:
+# on no open movie it would start recording one.
 movie_closed() { grep -qi "movie playback ended" "$WORK/retroarch.log"; }
-command BSV_RECORD_TOGGLE
+send_command BSV_RECORD_TOGGLE
 poll 100 movie_closed || fail "RetroArch did not close the played input movie"
-command SAVE_STATE
+send_command SAVE_STATE
 STATE="$WORK/states/$(basename "${JAR%.*}").state"
-# The state is written after the log line: it is taken once its size stays the same.
-STATE_SIZE=
+# The state file is written after the log line that gives its size; it is whole at that size.
 state_written() {
     local size
-    size=$(stat -c %s "$STATE" 2>/dev/null) || return 1
-    [[ "$size" != 0 && "$size" == "$STATE_SIZE" ]] && grep -q "Saving state" "$WORK/retroarch.log" && return 0
-    STATE_SIZE=$size
-    return 1
+    size=$(sed -n 's|^.*Saving state "'"$STATE"'", \([0-9]*\) bytes.*$|\1|p' "$WORK/retroarch.log")
+    [[ -n "$size" && "$(stat -c %s "$STATE" 2>/dev/null)" == "$size" ]]
 }
 poll 300 state_written || fail "no state was saved"
 # The game starts again from its brand screen; loading the state must bring the menu back.
-command RESET
+send_command RESET
 poll 300 shows_no_menu || fail "RetroArch's reset left the pause menu"
-command LOAD_STATE
+send_command LOAD_STATE
 state_loaded() { grep -qi "loading state" "$WORK/retroarch.log"; }
 poll 300 state_loaded || fail "the state was not loaded"
 poll 300 shows_menu || fail "after the state was loaded RetroArch does not show the pause menu"
-command QUIT
+retroarch_gone() { ! kill -0 "$RETROARCH_PID" 2>/dev/null; }
+quit_retroarch() {
+    send_command QUIT
+    poll 50 retroarch_gone
+}
+poll 5 quit_retroarch || fail "RetroArch did not quit"
 retroarch_ended
 echo "retroarch-check: play after $PLAY_FRAMES frames as the replay program draws it ($COLOURS colours)," \
     "state of the pause menu $(stat -c %s "$STATE") bytes saved, and loaded after a reset"
