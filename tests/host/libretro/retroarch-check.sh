@@ -4,9 +4,9 @@
 # played to the core as a RetroArch input movie, so that every button lands on its frame.
 #  - The picture after 151 frames must be the replay program's picture after tick 150 of the same
 #    keys, pixel for pixel: play in the first level, which only the keys lead to.
-#  - In a second run that ends in the pause menu, a state is saved and loaded again through
-#    RetroArch's network commands on the loopback address, and the picture after the load must be
-#    the replay program's picture of that menu.
+#  - In a second run that waits in the pause menu, a state is saved through RetroArch's network
+#    commands on the loopback address, the game is reset, and once the state is loaded the picture
+#    must be one of the replay program's pictures of that menu again.
 # usage: retroarch-check.sh CORE JAR DATA REPLAY KEYS
 # DATA is the game data packed in JAR, REPLAY the replay program, KEYS a key script ("TICK + CODE").
 # The virtual display is one the server picks free, so that two checks at once never share one.
