@@ -7,14 +7,11 @@
 
 namespace j2mehost {
 
-bool readAutoplayFile(const std::string& path, j2me::KeySchedule& schedule) {
-    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(path);
-    if (!bytes) {
-        return false;
-    }
-    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+j2me::sys::Result<void> readAutoplayFile(const std::string& path, j2me::KeySchedule& schedule) {
+    TRY(const std::vector<uint8_t> bytes, j2me::sys::readWholeFile(path));
+    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                         j2me::ScriptLayout::FreeRunning, schedule);
-    return true;
+    return {};
 }
 
 } // namespace j2mehost

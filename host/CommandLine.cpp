@@ -94,7 +94,7 @@ CommandLineOptions readOptions(const std::vector<std::string>& arguments, Host& 
             options.noPortMenus = true;
         } else if (option == "--autoplay") {
             // An unreadable script is ignored without a message.
-            readAutoplayFile(value(), host.autoplay);
+            (void)readAutoplayFile(value(), host.autoplay);
         } else if (isHelp(option)) {
             options.helpRequested = true;
             break;

@@ -227,7 +227,7 @@ int shutDown(Host& host, const CommandLineOptions& options) {
     j2me::releaseServices();
     host.log.appendWithoutLimit(host.sound().shutDown());
     // Failures to write here have no one to report to; the F5 shortcut reports its own.
-    saveSettings(host.settingsPath, host.settings);
+    (void)saveSettings(host.settingsPath, host.settings);
     const std::string logPath = logFilePath(host, options);
     const bool logWritten = !logPath.empty() && host.log.writeTo(logPath);
     host.window().destroy();
@@ -251,13 +251,15 @@ int runDesktop(Host& host, const std::vector<std::string>& arguments, const j2me
     }
     host.sound().useSaveFolder(host.saveDir);
     host.settingsPath = chooseSettingsPath(host, options.configArg);
-    const bool loaded = loadSettings(host.settingsPath, host.settings);
+    const bool loaded = loadSettings(host.settingsPath, host.settings).ok();
     applyOverrides(options, host.settings);
     if (!locateGameData(host, options.dataArg, options.jarArg)) {
         return exitNoDataOrWindow;
     }
     if (!loaded) {
-        saveSettings(host.settingsPath, host.settings);
+        // A first start writes the defaults for the player to find; a folder that refuses them
+        // leaves the program running on them.
+        (void)saveSettings(host.settingsPath, host.settings);
     }
     nameDataFolder(host);
     const bool goOn = playerGoesOn(host);

@@ -260,7 +260,7 @@ bool askForJar(Host& host) {
         const j2me::sys::Result<void> imported = importJar(host, *chosen, Interactive::Yes);
         if (imported) {
             host.settings.jar = host.platform.absolutePath(*chosen);
-            saveSettings(host.settingsPath, host.settings);
+            (void)saveSettings(host.settingsPath, host.settings);
             return true;
         }
         if (host.dialogs.showMessage(imported.errorText() + "\n\nChoose another file?",

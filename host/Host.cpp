@@ -46,7 +46,7 @@ void Host::setFullscreen(bool on) {
 
 void Host::storeSettings() {
     // A failed write keeps the settings in force; the F5 shortcut reports its own failures.
-    saveSettings(settingsPath, settings);
+    (void)saveSettings(settingsPath, settings);
 }
 
 void Host::presentPicture() {

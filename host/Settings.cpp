@@ -302,24 +302,22 @@ void parseSettings(std::string_view text, HostSettings& settings) {
     }
 }
 
-bool loadSettings(const std::string& path, HostSettings& settings) {
-    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(path, maxSettingsFileSize);
-    if (!bytes) {
-        return false;
-    }
-    parseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), settings);
-    return true;
+j2me::sys::Result<void> loadSettings(const std::string& path, HostSettings& settings) {
+    TRY(const std::vector<uint8_t> bytes, j2me::sys::readWholeFile(path, maxSettingsFileSize));
+    parseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings);
+    return {};
 }
 
-bool saveSettings(const std::string& path, const HostSettings& settings) {
-    if (j2me::sys::writeFileAtomic(path, std::string_view(formatSettings(settings)))) {
-        return true;
+j2me::sys::Result<void> saveSettings(const std::string& path, const HostSettings& settings) {
+    j2me::sys::Result<void> written =
+        j2me::sys::writeFileAtomic(path, std::string_view(formatSettings(settings)));
+    if (!written) {
+        // A device or a pipe in the settings file's place is left alone; the log says so.
+        if (const j2me::sys::Result<void> replaceable = j2me::sys::checkReplaceable(path); !replaceable) {
+            j2me::logLine("settings file " + path + " " + replaceable.errorText() + ": left alone");
+        }
     }
-    // A device or a pipe in the settings file's place is left alone; the log says so.
-    if (const j2me::sys::Result<void> replaceable = j2me::sys::checkReplaceable(path); !replaceable) {
-        j2me::logLine("settings file " + path + " " + replaceable.errorText() + ": left alone");
-    }
-    return false;
+    return written;
 }
 
 } // namespace j2mehost

@@ -2,6 +2,7 @@
 // The desktop program's own settings and their file, "settings.ini".
 
 #include "host/KeyNames.h"
+#include "runtime/sys/Result.h"
 
 #include <array>
 #include <cstddef>
@@ -53,10 +54,10 @@ void parseSettings(std::string_view text, HostSettings& settings);
 // this. A larger file is no settings file and is not read.
 inline constexpr std::size_t maxSettingsFileSize = std::size_t{1} << 20;
 
-// False, with the settings untouched, when the file is missing, larger than maxSettingsFileSize,
+// Fails, with the settings untouched, when the file is missing, larger than maxSettingsFileSize,
 // not a regular file (a pipe would block start-up) or cannot be read whole.
-bool loadSettings(const std::string& path, HostSettings& settings);
+j2me::sys::Result<void> loadSettings(const std::string& path, HostSettings& settings);
 // Replaces the file as a whole; a failed write leaves the previous file as it was.
-bool saveSettings(const std::string& path, const HostSettings& settings);
+j2me::sys::Result<void> saveSettings(const std::string& path, const HostSettings& settings);
 
 } // namespace j2mehost

@@ -18,8 +18,9 @@ std::vector<uint8_t> encodePpm(const uint32_t* pixels, int32_t width, int32_t he
     return bytes;
 }
 
-bool writePpm(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height) {
-    return j2me::sys::writeWholeFile(path, encodePpm(pixels, width, height)).ok();
+j2me::sys::Result<void> writePpm(const std::string& path, const uint32_t* pixels, int32_t width,
+                                 int32_t height) {
+    return j2me::sys::writeWholeFile(path, encodePpm(pixels, width, height));
 }
 
 } // namespace j2mehost

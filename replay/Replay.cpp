@@ -125,23 +125,17 @@ bool ReplayRun::dataFolderReadable() const {
     return j2me::sys::listRegularFiles(options_.dataFolder).ok();
 }
 
-bool ReplayRun::readSave() {
-    j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(options_.saveInPath);
-    if (!bytes) {
-        return false;
-    }
-    host_->stores().memoryStores[saveStoreName] = std::move(bytes).value();
-    return true;
+j2me::sys::Result<void> ReplayRun::readSave() {
+    TRY(std::vector<uint8_t> bytes, j2me::sys::readWholeFile(options_.saveInPath));
+    host_->stores().memoryStores[saveStoreName] = std::move(bytes);
+    return {};
 }
 
-bool ReplayRun::readScript() {
-    const j2me::sys::Result<std::vector<uint8_t>> bytes = j2me::sys::readWholeFile(options_.scriptPath);
-    if (!bytes) {
-        return false;
-    }
-    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+j2me::sys::Result<void> ReplayRun::readScript() {
+    TRY(const std::vector<uint8_t> bytes, j2me::sys::readWholeFile(options_.scriptPath));
+    j2me::readKeyScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                         j2me::ScriptLayout::OnePerLine, script_);
-    return true;
+    return {};
 }
 
 bool ReplayRun::wantsTick(int32_t tick) const {
@@ -297,7 +291,8 @@ void ReplayRun::verifyTick(int32_t tick) {
                  std::to_string(difference.left) + "," + std::to_string(difference.top) + ")-(" +
                  std::to_string(difference.right) + "," + std::to_string(difference.bottom) + ")\n");
     const std::string name = "replay-mismatch-" + std::to_string(tick) + ".ppm";
-    writePpm(inFolder(options_.mismatchFolder, name), shown.pixels, shown.width, shown.height);
+    // The mismatch is reported either way; its picture is a help for looking, when it can be written.
+    (void)writePpm(inFolder(options_.mismatchFolder, name), shown.pixels, shown.width, shown.height);
 }
 
 // Shots leave their list once written; what is left at the end was not.
@@ -402,16 +397,16 @@ int ReplayRun::finish() {
 }
 
 // Only the save record's store leaves the run, and only when asked for.
-bool ReplayRun::writeSave() {
+j2me::sys::Result<void> ReplayRun::writeSave() {
     if (options_.saveOutPath.empty()) {
-        return true;
+        return {};
     }
     const auto& stores = host_->stores().memoryStores;
     auto store = stores.find(saveStoreName);
     if (store == stores.end()) {
-        return true;
+        return {};
     }
-    return j2me::sys::writeWholeFile(options_.saveOutPath, store->second).ok();
+    return j2me::sys::writeWholeFile(options_.saveOutPath, store->second);
 }
 
 int runReplay(const ReplayOptions& options, const j2me::GameBinding& game, DigestFunction digest,

@@ -11,6 +11,7 @@
 #include "runtime/bridge/Bridge.h"
 #include "runtime/bridge/KeyScript.h"
 #include "runtime/io/Sha256.h"
+#include "runtime/sys/Result.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -68,8 +69,8 @@ public:
 
 private:
     bool dataFolderReadable() const;
-    bool readSave();
-    bool readScript();
+    j2me::sys::Result<void> readSave();
+    j2me::sys::Result<void> readScript();
     void closeCallsFile();
     void writeTraceLine(int32_t tick);
     void writeDump();
@@ -80,7 +81,7 @@ private:
     void describeTick(int32_t tick);
     int32_t screenState() const;
     std::string stateText() const;
-    bool writeSave();
+    j2me::sys::Result<void> writeSave();
     std::optional<int> loadState();
     void saveStateAfter(int32_t tick);
     void checkStateAfter(int32_t tick);
