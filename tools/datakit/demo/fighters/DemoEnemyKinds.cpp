@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace datakit::demo {
 namespace {
@@ -181,6 +182,15 @@ FigureAnimation thrownUp(const KindPoser& k) {
                  hold(k.back(dazed(kneeling())), 400, 0, 12)});
 }
 
+// A kind's finishing move: held while the prompts run, its own way of being finished off, and
+// the breaking free every kind shares.
+void addFinishing(Animations& a, const KindPoser& k, const enemy::Finishing& move, FigureAnimation held,
+                  FigureAnimation finished) {
+    a[move.held] = std::move(held);
+    a[move.finished] = std::move(finished);
+    a[move.breakingFree] = breakingFree(k);
+}
+
 void addCommon(Animations& a, const KindPoser& k) {
     addMoving(a, k);
     addGroundAttacks(a, k);
@@ -194,9 +204,7 @@ void addCommon(Animations& a, const KindPoser& k) {
 Animations spearman(const KindPoser& k) {
     Animations a;
     addCommon(a, k);
-    a[enemy::spearman::finishing.held] = heldPose(k, 2, 6);
-    a[enemy::spearman::finishing.finished] = finishedOff(k);
-    a[enemy::spearman::finishing.breakingFree] = breakingFree(k);
+    addFinishing(a, k, enemy::spearman::finishing, heldPose(k, 2, 6), finishedOff(k));
     a[enemy::spearman::knockedOut] = knockedOut();
     return a;
 }
@@ -218,9 +226,7 @@ Animations brute(const KindPoser& k) {
     a[enemy::brute::charge] = once(charge, true);
     a[enemy::brute::shove] =
         once({hold(guard(), 160), hold(weaponAt(blow(1), 70), 120, k.scaled(4)), hold(stance(0), 120)});
-    a[enemy::brute::finishing.held] = heldPose(k, 3, 4);
-    a[enemy::brute::finishing.finished] = finishedOff(k);
-    a[enemy::brute::finishing.breakingFree] = breakingFree(k);
+    addFinishing(a, k, enemy::brute::finishing, heldPose(k, 3, 4), finishedOff(k));
     a[enemy::brute::knockedOut] = knockedOut();
     return a;
 }
@@ -249,9 +255,7 @@ Animations warden(const KindPoser& k) {
               k.strike(lifted(blow(3), 6), 80, leaping, k.scaled(6), -4),
               k.strike(followThrough(3), 80, leaping, k.scaled(4), 18), hold(crouch(), 120)},
              true);
-    a[enemy::warden::finishing.held] = heldPose(k, 3, 4);
-    a[enemy::warden::finishing.finished] = finishedOff(k);
-    a[enemy::warden::finishing.breakingFree] = breakingFree(k);
+    addFinishing(a, k, enemy::warden::finishing, heldPose(k, 3, 4), finishedOff(k));
     a[enemy::warden::knockedOut] = knockedOut();
     return a;
 }
@@ -316,9 +320,7 @@ Animations boss(const KindPoser& k, int shake) {
         once({hold(guard(), 160), hold(weaponAt(guard(), 160), 160, -k.scaled(4)), hold(stance(0), 120)});
     a[enemy::boss::counter] = once({hold(guard(), 120), k.strike(blow(1), 80, high, k.scaled(4)),
                                     hold(followThrough(1), 100), hold(stance(0), 120)});
-    a[enemy::boss::finishing.held] = heldPose(k, 3, 10);
-    a[enemy::boss::finishing.finished] = broughtDown(k);
-    a[enemy::boss::finishing.breakingFree] = breakingFree(k);
+    addFinishing(a, k, enemy::boss::finishing, heldPose(k, 3, 10), broughtDown(k));
     a[enemy::boss::lastFinishing.held] = heldPose(k, 3, 4);
     a[enemy::boss::lastFinishing.finished] = thrownUp(k);
     a[enemy::boss::lastFinishing.breakingFree] = breakingFree(k);
@@ -375,9 +377,7 @@ Animations giant(const KindPoser& k) {
     turning.mirrored = true;
     a[enemy::giant::turn] =
         once({hold(weaponAt(stance(0), 150), 120), hold(sheathed(stance(1)), 100), turning, turned});
-    a[enemy::giant::finishing.held] = heldPose(k, 3, 4);
-    a[enemy::giant::finishing.finished] = broughtDown(k);
-    a[enemy::giant::finishing.breakingFree] = breakingFree(k);
+    addFinishing(a, k, enemy::giant::finishing, heldPose(k, 3, 4), broughtDown(k));
     a[enemy::giant::lastFinishing.held] = heldPose(k, 3, 4);
     a[enemy::giant::lastFinishing.finished] = broughtDown(k);
     a[enemy::giant::lastFinishing.breakingFree] = breakingFree(k);
@@ -406,9 +406,7 @@ Animations finalBoss(const KindPoser& k) {
     a[enemy::lastAdversary::risingCut] =
         once({hold(crouch(), 140), hold(windUp(5), 120), k.strike(blow(5), 90, rising, k.scaled(6)),
               k.strike(followThrough(5), 110, rising), hold(stance(0), 160)});
-    a[enemy::lastAdversary::finishing.held] = heldPose(k, 3, 4);
-    a[enemy::lastAdversary::finishing.finished] = thrownUp(k);
-    a[enemy::lastAdversary::finishing.breakingFree] = breakingFree(k);
+    addFinishing(a, k, enemy::lastAdversary::finishing, heldPose(k, 3, 4), thrownUp(k));
     a[enemy::lastAdversary::lastFinishing.held] = heldPose(k, 3, 4);
     a[enemy::lastAdversary::lastFinishing.finished] = broughtDown(k);
     a[enemy::lastAdversary::lastFinishing.breakingFree] = breakingFree(k);
